@@ -1,0 +1,79 @@
+#pragma once
+// A loaded document: the DocumentImage record, the PackDictionary and the two
+// TextVolumes, checked once at load. Every accessor is safe afterwards: no
+// offset, length byte or count can lead outside the blocks.
+//
+// Read-only, apart from three fields the viewer changes in memory and never
+// saves: the colour scheme, the menu entries and the menu style.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "document/document_blocks.h"
+
+namespace selfdoc {
+
+class Document;
+
+struct LoadResult {
+  std::optional<Document> document;  // set on success
+  std::string error;                 // what is wrong, when refused
+};
+
+class Document {
+ public:
+  // Checks the blocks and takes them over; refuses them with a message that
+  // says what is wrong.
+  static LoadResult Load(DocumentBlocks blocks);
+
+  // Fields of the DocumentImage, by name.
+  std::uint8_t leftMargin() const;
+  std::uint8_t colourScheme() const;
+  void setColourScheme(std::uint8_t scheme);
+  std::uint8_t ownStatusAttr() const;
+  std::uint8_t ownTextAttr() const;
+  std::uint8_t ownEmphasisAttr1() const;
+  std::uint8_t ownEmphasisAttr2() const;
+  std::uint8_t ownEmphasisAttr3() const;
+  std::uint8_t customMenuAttr() const;
+  std::uint8_t customMenuHighlightAttr() const;
+  std::string_view title() const;
+  std::uint8_t titleLineCount() const;
+  std::string_view titleLine(int i) const;  // 1..titleLineCount
+  std::uint8_t menuStyle() const;
+  void setMenuStyle(std::uint8_t style);
+  std::uint8_t menuEntryCount() const;
+  std::string_view menuEntry(int i) const;  // 1..menuEntryCount
+  void setMenuEntry(int i, std::string_view text);  // cut to 40 characters
+  std::uint16_t volumeSplit() const;
+  std::uint16_t lineCountWord() const;
+  std::uint16_t lineIndex(int n) const;  // 1..lineCount + menuScreenLines
+  std::uint8_t sectionCount() const;
+  std::uint16_t sectionStart(int i) const;  // 1..sectionCount
+  std::uint8_t packed() const;
+  std::uint8_t infoLineCount() const;
+  std::string_view infoLine(int i) const;  // 1..infoLineCount
+  std::uint8_t outputPermission() const;
+  std::uint8_t hiddenChar() const;
+  std::uint8_t menuScreenFlag() const;
+  std::uint8_t menuScreenLines() const;
+  std::uint16_t maxMarkedLines() const;
+
+  // The PackDictionary entry that code 127..254 stands for.
+  std::string_view dictionaryEntry(std::uint8_t code) const;
+
+  // The bytes of text volume 1 or 2 (64,512 each).
+  const std::uint8_t* volume(int which) const;
+
+  // The raw blocks, for writing them out again.
+  const DocumentBlocks& blocks() const { return blocks_; }
+
+ private:
+  explicit Document(DocumentBlocks blocks) : blocks_(std::move(blocks)) {}
+  DocumentBlocks blocks_;
+};
+
+}  // namespace selfdoc

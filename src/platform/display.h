@@ -1,0 +1,59 @@
+#pragma once
+// The display a ScreenGrid is shown on: a real terminal on the host, a memory
+// display in tests. The grid stays the truth; Present shows it as it stands.
+
+#include <cstdint>
+
+#include "platform/screen_grid.h"
+
+namespace selfdoc {
+
+// The kind of display adapter, as the video services report it.
+enum class AdapterKind : std::uint8_t {
+  kNone = 0,
+  kMda = 1,
+  kCga = 2,
+  kMcgaMono = 3,
+  kMcgaColour = 4,
+  kEgaMono = 5,
+  kEgaColour = 6,
+  kVgaMono = 7,
+  kVgaColour = 8,
+};
+
+// The hardware cursor: position on the whole screen (from 1) and its scan
+// lines; start 0 and end 0 is a hidden cursor.
+struct CursorState {
+  int x = 1;
+  int y = 1;
+  std::uint8_t start = 6;
+  std::uint8_t end = 7;
+  bool hidden() const { return start == 0 && end == 0; }
+  friend bool operator==(const CursorState&, const CursorState&) = default;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  // Rows the display offers now (the terminal's height on the host).
+  virtual int RowCount() const = 0;
+  virtual AdapterKind Adapter() const = 0;
+  virtual bool EgaOrVga() const = 0;
+  virtual std::uint8_t VideoMode() const = 0;
+  virtual void SetVideoMode(std::uint8_t mode) = 0;
+
+  // Whether attribute bit 7 blinks (true) or selects a bright background.
+  virtual void SetBlink(bool blinking) = 0;
+
+  // Rows top..bottom of the grid moved by one row (up when lines < 0, down when
+  // > 0) since the last Present; lets a terminal scroll instead of repainting.
+  virtual void NoteScroll(int top, int bottom, int lines) = 0;
+
+  // Shows the grid and the cursor. Called before every wait for a key or time.
+  virtual void Present(const ScreenGrid& grid, const CursorState& cursor) = 0;
+
+  virtual void Bell() = 0;
+};
+
+}  // namespace selfdoc

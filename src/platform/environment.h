@@ -1,0 +1,20 @@
+#pragma once
+// The process environment: variables and the command-line parameters.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace selfdoc {
+
+class Environment {
+ public:
+  virtual ~Environment() = default;
+  // The variable's value; names are matched exactly as the host does.
+  virtual std::optional<std::string> Variable(std::string_view name) const = 0;
+  // The parameters after the program name.
+  virtual const std::vector<std::string>& Parameters() const = 0;
+};
+
+}  // namespace selfdoc

@@ -1,0 +1,65 @@
+#pragma once
+// Files and directories. Every operation leaves a result code (0 = success);
+// a failure never stops the program, the caller decides what to do.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+
+namespace selfdoc {
+
+// Result codes, in the spirit of the classic I/O result numbers.
+enum ResultCode : int {
+  kOk = 0,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kAccessDenied = 5,
+  kInvalidHandle = 6,
+  kDiskFull = 101,
+  kDiskReadError = 100,
+  kFileNotOpen = 103,
+  kFileNotOpenForInput = 104,
+  kFileNotOpenForOutput = 105,
+};
+
+// An open text file; lines end with CR LF or LF when read, CR LF when written.
+class TextFile {
+ public:
+  virtual ~TextFile() = default;
+  // Reads the next line without its line end.
+  virtual int ReadLine(std::string& line) = 0;
+  virtual bool AtEnd() = 0;
+  virtual int Write(std::string_view text) = 0;
+  virtual int Close() = 0;
+};
+
+struct FileEntry {
+  std::string name;
+  std::uint64_t size = 0;
+  DateTime modified;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual int Create(std::string_view path, std::unique_ptr<TextFile>& file) = 0;      // truncates
+  virtual int OpenAppend(std::string_view path, std::unique_ptr<TextFile>& file) = 0;  // creates if absent
+  virtual int OpenRead(std::string_view path, std::unique_ptr<TextFile>& file) = 0;
+  virtual int Delete(std::string_view path) = 0;
+  // The first entry of a name (any attributes), with its date.
+  virtual std::optional<FileEntry> FindFirst(std::string_view path) = 0;
+  virtual std::string CurrentDirectory() = 0;
+  virtual int ChangeDirectory(std::string_view path) = 0;
+  // The name made absolute against the current directory; not resolved further.
+  virtual std::string FullPath(std::string_view name) = 0;
+};
+
+// Looks for name in each directory of a semicolon-separated list, in order;
+// gives the full path of the first regular file found.
+std::optional<std::string> SearchFile(FileSystem& files, std::string_view name, std::string_view directoryList);
+
+}  // namespace selfdoc

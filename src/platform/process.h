@@ -1,0 +1,13 @@
+#pragma once
+// Ending the process. On the host this runs the exit chain and exits; in tests
+// it unwinds to the harness, which records the code.
+
+namespace selfdoc {
+
+class Process {
+ public:
+  virtual ~Process() = default;
+  [[noreturn]] virtual void Exit(int code) = 0;
+};
+
+}  // namespace selfdoc

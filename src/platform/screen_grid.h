@@ -1,0 +1,61 @@
+#pragma once
+// The text screen: 80 columns by a number of rows of character cells. Cells lie
+// row after row, so a run that passes column 80 continues on the next row; a
+// write outside the grid is dropped cell by cell. The grid is the truth: every
+// backend shows it, and every cell can be read back.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace selfdoc {
+
+using TextAttr = std::uint8_t;
+
+struct ScreenCell {
+  std::uint8_t ch = ' ';  // code page 437
+  TextAttr attr = 0x07;
+  friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
+};
+
+class ScreenGrid {
+ public:
+  static constexpr int kColumns = 80;
+
+  explicit ScreenGrid(int rows = 25) { resize(rows); }
+
+  int rows() const { return rows_; }
+  // Keeps the cells that still fit; new rows are blank in 07h.
+  void resize(int rows) {
+    rows_ = rows < 1 ? 1 : rows;
+    cells_.resize(static_cast<std::size_t>(rows_) * kColumns);
+  }
+
+  // Cell number of (x, y), both from 1; may lie outside the grid.
+  static long IndexOf(int x, int y) { return static_cast<long>(y - 1) * kColumns + (x - 1); }
+  bool ValidIndex(long index) const { return index >= 0 && index < static_cast<long>(cells_.size()); }
+  bool Contains(int x, int y) const { return x >= 1 && x <= kColumns && y >= 1 && y <= rows_; }
+
+  // Reads give a blank 07h cell outside the grid.
+  ScreenCell CellAt(long index) const { return ValidIndex(index) ? cells_[static_cast<std::size_t>(index)] : ScreenCell{}; }
+  ScreenCell Cell(int x, int y) const { return Contains(x, y) ? CellAt(IndexOf(x, y)) : ScreenCell{}; }
+
+  // Writes outside the grid are dropped.
+  void SetCellAt(long index, ScreenCell cell) {
+    if (ValidIndex(index)) cells_[static_cast<std::size_t>(index)] = cell;
+  }
+  void SetCharAt(long index, std::uint8_t ch) {
+    if (ValidIndex(index)) cells_[static_cast<std::size_t>(index)].ch = ch;
+  }
+  void SetAttrAt(long index, TextAttr attr) {
+    if (ValidIndex(index)) cells_[static_cast<std::size_t>(index)].attr = attr;
+  }
+
+  const std::vector<ScreenCell>& cells() const { return cells_; }
+
+ private:
+  int rows_ = 25;
+  std::vector<ScreenCell> cells_;
+};
+
+}  // namespace selfdoc

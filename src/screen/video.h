@@ -1,0 +1,60 @@
+#pragma once
+// Direct drawing into the ScreenGrid, the display adapter and the blink switch.
+// None of these moves the console cursor or reads the console's attribute.
+// Coordinates are columns x (1..80) and rows y from 1.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/display.h"
+#include "platform/screen_grid.h"
+
+namespace selfdoc {
+
+// bg * 16 + fg, kept to 8 bits; fg is not masked.
+constexpr TextAttr MakeAttr(std::uint8_t fg, std::uint8_t bg) {
+  return static_cast<TextAttr>((bg * 16) | fg);
+}
+
+// count copies of ch; 0 gives "", above 80 gives one copy.
+std::string RepeatChar(int count, char ch);
+// count copies of ch (0..255).
+std::string CharString(char ch, int count);
+
+class Video {
+ public:
+  Video(ScreenGrid& grid, Display& display);
+
+  void InitVideo();
+  std::uint8_t GetVideoMode() const;
+  bool HasEgaOrVga() const;
+  AdapterKind DetectAdapter() const;
+  bool IsColorDisplay() const;
+  bool RetraceWait() const { return retraceWait_; }
+  bool MonochromeBuffer() const { return monochromeBuffer_; }
+
+  void PutString(int x, int y, TextAttr attr, std::string_view s);
+  void PutChars(int x, int y, std::string_view s);
+  void PutAttrs(int x, int y, TextAttr attr, int count);
+  void FillAttr(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg);
+  void ClearRect(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg);
+  void DrawBox(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg, std::uint16_t style);
+  void DrawFrame(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg, std::uint16_t style);
+  void WriteColored(int x, int y, std::uint8_t fg, std::uint8_t bg, std::string_view s);
+  void WriteCentered(int left, int right, int y, std::uint8_t fg, std::uint8_t bg, std::string_view s);
+  void BlinkOff(std::uint8_t displayType);
+  void BlinkOn(std::uint8_t displayType);
+
+  ScreenGrid& grid() { return grid_; }
+  const ScreenGrid& grid() const { return grid_; }
+  Display& display() { return display_; }
+
+ private:
+  ScreenGrid& grid_;
+  Display& display_;
+  bool retraceWait_ = false;
+  bool monochromeBuffer_ = false;
+};
+
+}  // namespace selfdoc
