@@ -1,0 +1,16 @@
+#pragma once
+// The run of the viewer: StartViewer, the key loop, RestoreScreen. The entry
+// sequence calls RunViewer once the screen services have been started.
+
+#include "document/document.h"
+#include "frame/swap_hooks.h"
+#include "platform/services.h"
+#include "screen/screen.h"
+
+namespace selfdoc {
+
+// Runs the viewer on document until the reader quits with Q; ends the process
+// itself (through services.process) when the reader quits otherwise.
+void RunViewer(Services& services, Screen& screen, Document& document, const SwapHooks& hooks);
+
+}  // namespace selfdoc
