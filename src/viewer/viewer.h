@@ -1,0 +1,89 @@
+#pragma once
+// The viewer: its state, the screen layout with the title and status lines and
+// the status-row dialogues, the text window, marks, the bookmark, sections and
+// the key loop. Its routines are split by subject over layout.cpp, render.cpp,
+// marks.cpp and dispatch.cpp.
+
+#include <cstdint>
+#include <string_view>
+
+#include "document/document.h"
+#include "document/line_decoder.h"
+#include "platform/services.h"
+#include "screen/screen.h"
+#include "viewer/viewer_state.h"
+
+namespace selfdoc {
+
+enum class ScrollDirection { kUp, kDown };
+
+class Viewer {
+ public:
+  Viewer(Services& services, Screen& screen, Document& image);
+
+  ViewerState state;
+  LineDecoder decoder;
+
+  // Screen set-up and colours.
+  void SetUpScreen();
+  void DetectDisplayType();
+  void ChooseColourScheme();  // may end the program on a bad parameter
+  void ApplyColourScheme(int scheme);
+  void SetMessageAttr();
+
+  // Title and status lines, messages and small drawing helpers.
+  void DrawTitleAndStatus();
+  void ShowMessage(std::string_view text);
+  void ClearStatusRow();
+  void PutCentered(int left, int right, int row, TextAttr attr, std::string_view text);
+  void UseTextAttr();
+  static int BackgroundOf(TextAttr attr) { return attr >> 4; }
+  static std::string FormatNumber(long value, int width);
+  void RefreshPosition();
+  void ShowSectionCaption(int h, int x0, int x1);
+  void PutStringHere(std::string_view text);
+  LineText AskLine(std::string_view prompt, std::string_view defaultText);
+  // A status-row question: writes question and the default letter, shows the
+  // cursor on the letter, reads upper-cased keys until one of answers (Enter
+  // gives the default), then restores the status line. Extended keys are
+  // ignored unless acceptExtended.
+  std::uint8_t AskQuestion(std::string_view question, char defaultLetter, std::string_view answers,
+                           TextAttr attr, bool acceptExtended = false);
+
+  // The text window.
+  void DrawWindow();
+  void DrawLine(int n, int r);
+  void ScrollWindow(ScrollDirection direction);
+
+  // Marks, the bookmark and sections.
+  int LastVisibleLine() const;
+  void ToggleMark();
+  void UpdateMark();
+  void SetBookmark();
+  void GoToBookmark();
+  int SectionFirstLine();
+  int SectionLastLine() const;
+  void NextSection();
+  void PreviousSection();
+
+  // The key loop and its shared movements.
+  void DispatchKeys();
+  void LineDown();
+  void ShiftLeft8();
+  void ShiftRight8();
+  void AskQuit();
+
+  // The terminal changed its row count: redraw everything for the new size.
+  void Resized();
+
+  Services& services() { return services_; }
+  Screen& screen() { return screen_; }
+  Document& image() { return image_; }
+
+ private:
+  Services& services_;
+  Screen& screen_;
+  Document& image_;
+};
+
+}  // namespace selfdoc

@@ -1,0 +1,57 @@
+#pragma once
+// The viewer's state: one instance per viewer, owned by the Viewer object. All
+// lines are 1-based line numbers; windowTop is the count of lines above the
+// text window (firstLine - 1).
+
+#include <cstdint>
+#include <string>
+
+#include "platform/bounded_string.h"
+#include "platform/screen_grid.h"
+
+namespace selfdoc {
+
+struct ViewerState {
+  int screenRows = 25;
+  int lineCount = 0;
+  int firstLine = 1;
+  int windowTop = 0;
+  int columnOffset = 0;  // 0..193
+
+  bool markActive = false;
+  bool markFollows = false;
+  int markAnchor = 0;
+  int markFirst = 0;
+  int markLast = 0;
+
+  int bookmarkLine = 0;  // 0: no bookmark
+  int bookmarkTop = 0;
+  int bookmarkColumn = 0;
+
+  int currentSection = 0;  // 0 before any lookup
+
+  std::uint8_t displayType = 1;  // 1 monochrome, 2 colour without EGA/VGA, 3 EGA or VGA
+  bool cgaDisplay = false;
+
+  TextAttr textAttr = 0x07;
+  TextAttr emphasisAttr1 = 0x0E;  // control byte 6
+  TextAttr emphasisAttr2 = 0x0A;  // control byte 16
+  TextAttr emphasisAttr3 = 0x0F;  // control byte 3
+  TextAttr statusAttr = 0x70;
+  TextAttr messageAttr = 0x1F;
+  TextAttr markAttr = 0x70;
+  TextAttr hitAttr = 0x30;
+  TextAttr lineAttr = 0x07;
+  TextAttr savedTextAttr = 0x07;
+
+  BoundedString<80> marginBlanks;
+  bool helpFileFound = false;
+  BoundedString<80> helpFilePath;
+
+  std::uint8_t lastKey = 0;
+  bool drawPastEnd = false;
+  std::uint8_t promptKey = 0;  // 27: the last question or prompt was cancelled
+  LineText lineBuffer;
+};
+
+}  // namespace selfdoc
