@@ -1,0 +1,257 @@
+#pragma once
+// The scripted backend: every host service in memory, so that tests drive the
+// real program with keys in and read screens out.
+//
+// How a scripted run ends: when the program waits for a key and the script has
+// none left, ScriptedKeys::WaitKey throws ScriptExhausted; when the program
+// ends itself, ScriptedProcess::Exit throws ProgramEnded{code}. Both are
+// test-only exceptions that unwind to the harness: wrap the run in
+// ScriptedServices::Run (or catch them yourself) and look at the RunOutcome.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/environment.h"
+#include "platform/exit_chain.h"
+#include "platform/files.h"
+#include "platform/key_source.h"
+#include "platform/process.h"
+#include "platform/screen_grid.h"
+#include "platform/services.h"
+
+namespace selfdoc {
+
+// Thrown by ScriptedKeys::WaitKey when the script has no key left.
+struct ScriptExhausted {};
+
+// Thrown by ScriptedProcess::Exit.
+struct ProgramEnded {
+  int code = 0;
+};
+
+// A display in memory: adapter, mode and row count are whatever the test sets.
+class MemoryDisplay : public Display {
+ public:
+  struct ScrollNote {
+    int top = 0;
+    int bottom = 0;
+    int lines = 0;
+    friend bool operator==(const ScrollNote&, const ScrollNote&) = default;
+  };
+
+  // A VGA with colour display in 80x25 colour text mode, like a colour terminal.
+  MemoryDisplay() = default;
+
+  void SetRowCount(int rows) { rows_ = rows; }
+  void SetAdapter(AdapterKind adapter) { adapter_ = adapter; }
+  void SetEgaOrVga(bool egaOrVga) { egaOrVga_ = egaOrVga; }
+
+  int RowCount() const override { return rows_; }
+  AdapterKind Adapter() const override { return adapter_; }
+  bool EgaOrVga() const override { return egaOrVga_; }
+  std::uint8_t VideoMode() const override { return videoMode_; }
+  void SetVideoMode(std::uint8_t mode) override {
+    videoMode_ = mode;
+    modeChanges.push_back(mode);
+  }
+  void SetBlink(bool blinking) override {
+    blinking_ = blinking;
+    blinkCalls.push_back(blinking);
+  }
+  void NoteScroll(int top, int bottom, int lines) override { scrolls.push_back({top, bottom, lines}); }
+  void Present(const ScreenGrid& grid, const CursorState& cursor) override {
+    ++presentCount;
+    lastCursor = cursor;
+    lastPresented = grid;
+  }
+  void Bell() override { ++bellCount; }
+
+  bool Blinking() const { return blinking_; }
+
+  // What the program did to the display, for tests to read.
+  std::vector<std::uint8_t> modeChanges;  // every SetVideoMode, in order
+  std::vector<bool> blinkCalls;           // every SetBlink, in order
+  std::vector<ScrollNote> scrolls;        // every NoteScroll, in order
+  int presentCount = 0;
+  CursorState lastCursor{};
+  ScreenGrid lastPresented{25};
+  int bellCount = 0;
+
+ private:
+  int rows_ = 25;
+  AdapterKind adapter_ = AdapterKind::kVgaColour;
+  bool egaOrVga_ = true;
+  std::uint8_t videoMode_ = 3;
+  bool blinking_ = true;
+};
+
+// A queue of keys. KeyWaiting is true while an event is queued (and the front
+// is not a pause); WaitKey takes the front, or throws ScriptExhausted.
+class ScriptedKeys : public KeySource {
+ public:
+  // display, when given, takes the row count of each resize as it is read.
+  explicit ScriptedKeys(MemoryDisplay* display = nullptr) : display_(display) {}
+
+  // An ordinary key: its character.
+  void PushKey(std::uint8_t code) { PushEvent({KeyEvent::Kind::kKey, code, false}); }
+  // An extended key: its scan code (see scan:: in screen/keyboard.h).
+  void PushExtended(std::uint8_t scanCode) { PushEvent({KeyEvent::Kind::kKey, scanCode, true}); }
+  // One ordinary key per character.
+  void PushText(std::string_view text) {
+    for (char c : text) PushKey(static_cast<std::uint8_t>(c));
+  }
+  void PushEnter() { PushKey(13); }
+  void PushEsc() { PushKey(27); }
+  // The display changes to rows rows when this event is read, then reports it.
+  void PushResize(int rows) { Push({KeyEvent{KeyEvent::Kind::kResize, 0, false}, rows, false}); }
+  void PushBreak() { PushEvent({KeyEvent::Kind::kBreak, 0, false}); }
+  // Until the program next waits, no key is waiting: KeyWaiting stays false,
+  // so a loop that polls for Esc runs to its end although keys are queued.
+  void PushPause() { Push({KeyEvent{}, std::nullopt, true}); }
+
+  // Any event as it is.
+  void PushEvent(KeyEvent event) { Push({event, std::nullopt, false}); }
+
+  bool KeyWaiting() override {
+    ++pollCount;
+    return !queue_.empty() && !queue_.front().pause;
+  }
+  KeyEvent WaitKey() override;
+
+  std::size_t Pending() const;  // events still queued, pauses not counted
+  bool Empty() const { return Pending() == 0; }
+
+  // Called at the start of every WaitKey, before the queue is looked at: lets a
+  // test look at the screen at each wait.
+  std::function<void()> onWait;
+
+  int waitCount = 0;
+  int pollCount = 0;
+
+ private:
+  struct Entry {
+    KeyEvent event;
+    std::optional<int> resizeRows;
+    bool pause = false;
+  };
+  void Push(Entry entry) { queue_.push_back(entry); }
+
+  MemoryDisplay* display_;
+  std::deque<Entry> queue_;
+};
+
+// Time that passes only when the program waits.
+class VirtualClock : public Clock {
+ public:
+  void Delay(int milliseconds) override {
+    delays.push_back(milliseconds);
+    elapsedMilliseconds += milliseconds;
+  }
+  DateTime Now() const override { return now; }
+
+  DateTime now{1994, 6, 15, 12, 0, 0};
+  long long elapsedMilliseconds = 0;
+  std::vector<int> delays;
+};
+
+class ScriptedEnvironment : public Environment {
+ public:
+  std::optional<std::string> Variable(std::string_view name) const override;
+  const std::vector<std::string>& Parameters() const override { return parameters; }
+
+  std::map<std::string, std::string, std::less<>> variables;
+  std::vector<std::string> parameters;
+};
+
+class ScriptedProcess : public Process {
+ public:
+  [[noreturn]] void Exit(int code) override {
+    exitCode = code;
+    throw ProgramEnded{code};
+  }
+  std::optional<int> exitCode;
+};
+
+// Files in memory under absolute slash-separated paths. Directories must exist
+// for a file to be created in them ("/" always does). Every file read or
+// written is visible in `files` at once.
+class MemoryFileSystem : public FileSystem {
+ public:
+  struct File {
+    std::string content;
+    DateTime modified{1994, 1, 1, 0, 0, 0};
+  };
+
+  MemoryFileSystem() { directories.insert("/"); }
+
+  // Puts a file (and its directories) in place; path relative to the current
+  // directory unless it begins with "/".
+  void AddFile(std::string_view path, std::string_view content, DateTime modified = {1994, 1, 1, 0, 0, 0});
+  void AddDirectory(std::string_view path);
+  // The content of a file, or nullopt when there is none.
+  std::optional<std::string> Content(std::string_view path);
+
+  int Create(std::string_view path, std::unique_ptr<TextFile>& file) override;
+  int OpenAppend(std::string_view path, std::unique_ptr<TextFile>& file) override;
+  int OpenRead(std::string_view path, std::unique_ptr<TextFile>& file) override;
+  int Delete(std::string_view path) override;
+  std::optional<FileEntry> FindFirst(std::string_view path) override;
+  std::string CurrentDirectory() override { return currentDirectory; }
+  int ChangeDirectory(std::string_view path) override;
+  std::string FullPath(std::string_view name) override;
+
+  std::map<std::string, File, std::less<>> files;
+  std::set<std::string, std::less<>> directories;
+  std::string currentDirectory = "/";
+  // Paths that cannot be opened for writing (kAccessDenied).
+  std::set<std::string, std::less<>> readOnly;
+  // Writes fail with kDiskFull once this many bytes are in a file being written.
+  std::optional<std::size_t> diskFullAt;
+
+ private:
+  int OpenForWriting(std::string_view path, bool truncate, std::unique_ptr<TextFile>& file);
+  bool ParentExists(const std::string& fullPath) const;
+};
+
+// How a scripted run ended.
+struct RunOutcome {
+  enum class Kind { kReturned, kScriptExhausted, kProgramEnded };
+  Kind kind = Kind::kReturned;
+  int exitCode = 0;  // for kProgramEnded
+};
+
+// Every service of the program, scripted, in one object.
+struct ScriptedServices {
+  ScriptedServices() = default;
+  ScriptedServices(const ScriptedServices&) = delete;
+  ScriptedServices& operator=(const ScriptedServices&) = delete;
+
+  MemoryDisplay display;
+  ScriptedKeys keys{&display};
+  VirtualClock clock;
+  MemoryFileSystem files;
+  ScriptedEnvironment environment;
+  ExitChain exits;
+  ScriptedProcess process;
+
+  Services& services() { return services_; }
+
+  // Runs body; a ScriptExhausted or ProgramEnded coming out of it ends the run
+  // and is reported in the outcome. The exit chain is run when the program
+  // ended itself, as the host's exit() would.
+  RunOutcome Run(const std::function<void()>& body);
+
+ private:
+  Services services_{display, keys, clock, files, environment, exits, process};
+};
+
+}  // namespace selfdoc
