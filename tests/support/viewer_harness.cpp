@@ -1,0 +1,123 @@
+#include "support/viewer_harness.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "frame/run_viewer.h"
+#include "screen/video.h"
+
+namespace selfdoc {
+
+HarnessServices::HarnessServices(const HarnessOptions& options) {
+  display.SetRowCount(options.rows);
+  display.SetAdapter(options.adapter);
+  display.SetEgaOrVga(options.egaOrVga);
+  display.SetVideoMode(options.videoMode);
+  display.modeChanges.clear();  // the mode the test starts in is no change of the program's
+  environment.parameters = options.parameters;
+  for (const auto& [name, value] : options.environment) environment.variables[name] = value;
+  if (options.helpFile) files.AddFile("/HELP.DOC", *options.helpFile);
+}
+
+Document LoadFixture(DocumentBlocks blocks) {
+  LoadResult loaded = Document::Load(std::move(blocks));
+  if (!loaded.document) throw std::runtime_error("fixture document refused: " + loaded.error);
+  return std::move(*loaded.document);
+}
+
+ViewerHarness::ViewerHarness(DocumentBlocks blocks, const HarnessOptions& options)
+    : scripted(options),
+      document(LoadFixture(std::move(blocks))),
+      screen(scripted.services()),
+      viewer(scripted.services(), screen, document),
+      options_(options) {
+  screen.video.InitVideo();
+  screen.windows.InitWindows();
+  screen.keyboard.InitKeyboard();
+}
+
+void ViewerHarness::PrepareState() {
+  ViewerState& s = viewer.state;
+  s.savedTextAttr = screen.console.Attr();
+  viewer.SetUpScreen();
+  s.bookmarkLine = 0;
+  viewer.ChooseColourScheme();
+  s.lineCount = document.lineCountWord();
+  s.columnOffset = 0;
+  // The console's attribute becomes the text colour, as start-up does.
+  viewer.UseTextAttr();
+  if (viewer.screen().video.IsColorDisplay()) {
+    s.hitAttr = MakeAttr(0, 3);
+    viewer.SetMessageAttr();
+  } else {
+    s.hitAttr = MakeAttr(0, 7);
+    s.messageAttr = MakeAttr(15, 0);
+  }
+  if (Viewer::BackgroundOf(s.markAttr) == Viewer::BackgroundOf(s.textAttr)) s.markAttr = MakeAttr(7, 0);
+  s.helpFileFound = options_.helpFile.has_value();
+  s.helpFilePath.assign(s.helpFileFound ? "/HELP.DOC" : "");
+  screen.windows.FillRect(1, 1, ScreenGrid::kColumns, s.screenRows, 7, 0, ' ');
+  screen.windows.HideCursor();
+  s.firstLine = 1;
+  s.windowTop = 0;
+  s.marginBlanks.assign(std::string(document.leftMargin(), ' '));
+}
+
+void ViewerHarness::ShowFirstPage() {
+  PrepareState();
+  viewer.DrawTitleAndStatus();
+  viewer.DrawWindow();
+}
+
+ViewerHarness& ViewerHarness::Key(std::uint8_t code) {
+  scripted.keys.PushKey(code);
+  return *this;
+}
+
+ViewerHarness& ViewerHarness::Extended(std::uint8_t scanCode) {
+  scripted.keys.PushExtended(scanCode);
+  return *this;
+}
+
+ViewerHarness& ViewerHarness::Text(std::string_view text) {
+  scripted.keys.PushText(text);
+  return *this;
+}
+
+ViewerHarness& ViewerHarness::Keys(std::uint8_t code, int count) {
+  for (int i = 0; i < count; ++i) Key(code);
+  return *this;
+}
+
+ViewerHarness& ViewerHarness::ExtendedKeys(std::uint8_t scanCode, int count) {
+  for (int i = 0; i < count; ++i) Extended(scanCode);
+  return *this;
+}
+
+RunOutcome ViewerHarness::Dispatch() {
+  outcome_ = scripted.Run([this] { viewer.DispatchKeys(); });
+  return outcome_;
+}
+
+RunOutcome ViewerHarness::RunWholeViewer() {
+  outcome_ = scripted.Run([this] { RunViewer(scripted.services(), screen, document, SwapHooks{}); });
+  return outcome_;
+}
+
+std::string ViewerHarness::Row(int y, bool keepTrailing) const {
+  return RowText(screen.grid, y, 1, ScreenGrid::kColumns, keepTrailing);
+}
+
+std::string ViewerHarness::Attrs(int y, const AttrLegend& legend) const {
+  return RowAttrs(screen.grid, y, legend);
+}
+
+::testing::AssertionResult ViewerHarness::RowsAre(int firstRow, const std::vector<std::string>& expected) const {
+  ::testing::AssertionResult result = RowsEqual(screen.grid, firstRow, expected);
+  if (!result) result << "\n" << Dump();
+  return result;
+}
+
+std::string ViewerHarness::Dump(int first, int last) const { return RenderScreen(screen.grid, first, last); }
+
+}  // namespace selfdoc

@@ -1,0 +1,117 @@
+#pragma once
+// A scenario fixture for the viewer: a fixture document, the scripted services,
+// a Screen and a Viewer, wired as the entry sequence wires them. Tests set the
+// viewer up (like start-up, or through the real RunViewer), queue keys, run the
+// key loop and read the screen back as text and attributes.
+//
+//   ViewerHarness h(std::move(builder).Take());
+//   h.ShowFirstPage();
+//   h.Extended(scan::kPgDn).Key('B');
+//   h.Dispatch();                       // until the keys run out
+//   EXPECT_TRUE(h.RowsAre(2, {...})) << h.Dump();
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/document.h"
+#include "document/document_blocks.h"
+#include "platform/display.h"
+#include "platform/screen_grid.h"
+#include "screen/keyboard.h"
+#include "screen/screen.h"
+#include "support/scripted_backend.h"
+#include "support/screen_text.h"
+#include "viewer/viewer.h"
+
+namespace selfdoc {
+
+struct HarnessOptions {
+  int rows = 25;  // 25, 43 or 50
+  AdapterKind adapter = AdapterKind::kVgaColour;
+  bool egaOrVga = true;
+  std::uint8_t videoMode = 3;
+  std::vector<std::string> parameters;             // the command line
+  std::map<std::string, std::string> environment;  // PATH and the like
+  // Puts "/HELP.DOC" (the current directory is "/") with this text in place.
+  std::optional<std::string> helpFile;
+
+  // A monochrome adapter in mode 7.
+  static HarnessOptions Monochrome(int rows = 25) {
+    HarnessOptions o;
+    o.rows = rows;
+    o.adapter = AdapterKind::kMda;
+    o.egaOrVga = false;
+    o.videoMode = 7;
+    return o;
+  }
+};
+
+// The scripted services, configured before the Screen is made from them (the
+// grid takes its row count from the display).
+struct HarnessServices : ScriptedServices {
+  explicit HarnessServices(const HarnessOptions& options);
+};
+
+// Loads blocks as a Document; a refused fixture is a broken test, so it throws
+// with the loader's message.
+Document LoadFixture(DocumentBlocks blocks);
+
+class ViewerHarness {
+ public:
+  explicit ViewerHarness(DocumentBlocks blocks, const HarnessOptions& options = {});
+  ViewerHarness(const ViewerHarness&) = delete;
+  ViewerHarness& operator=(const ViewerHarness&) = delete;
+
+  HarnessServices scripted;
+  Document document;
+  Screen screen;
+  Viewer viewer;
+
+  ViewerState& state() { return viewer.state; }
+  const ScreenGrid& grid() const { return screen.grid; }
+
+  // The viewer's part of start-up without the menu and without drawing: screen
+  // set-up, colours (command-line parameter included), lineCount, the help
+  // file flag as the options put it, marginBlanks, firstLine 1, a blank screen.
+  void PrepareState();
+  // PrepareState, then the title and status lines and the window from line 1.
+  void ShowFirstPage();
+
+  // Keys for the script.
+  ViewerHarness& Key(std::uint8_t code);
+  ViewerHarness& Extended(std::uint8_t scanCode);
+  ViewerHarness& Text(std::string_view text);
+  ViewerHarness& Enter() { return Key(13); }
+  ViewerHarness& Esc() { return Key(27); }
+  // The same ordinary key or extended key count times.
+  ViewerHarness& Keys(std::uint8_t code, int count);
+  ViewerHarness& ExtendedKeys(std::uint8_t scanCode, int count);
+
+  // Runs DispatchKeys until Q, the end of the script or the end of the program.
+  RunOutcome Dispatch();
+  // Runs the whole viewer (StartViewer, the key loop, RestoreScreen).
+  RunOutcome RunWholeViewer();
+  // The outcome of the last Dispatch or RunWholeViewer.
+  const RunOutcome& outcome() const { return outcome_; }
+
+  // Row y as UTF-8, trailing blanks cut (keepTrailing keeps all 80 columns).
+  std::string Row(int y, bool keepTrailing = false) const;
+  ScreenCell Cell(int x, int y) const { return screen.grid.Cell(x, y); }
+  TextAttr AttrAt(int x, int y) const { return Cell(x, y).attr; }
+  // Row y's attributes, one letter per cell through legend.
+  std::string Attrs(int y, const AttrLegend& legend) const;
+  // Rows from firstRow on read as expected; the failure prints the screen.
+  ::testing::AssertionResult RowsAre(int firstRow, const std::vector<std::string>& expected) const;
+  // The screen as a block a person can read, for failure messages.
+  std::string Dump(int first = 1, int last = -1) const;
+
+ private:
+  HarnessOptions options_;
+  RunOutcome outcome_;
+};
+
+}  // namespace selfdoc
