@@ -4,6 +4,7 @@
 // the key loop. Its routines are split by subject over layout.cpp, render.cpp,
 // marks.cpp and dispatch.cpp.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -81,6 +82,11 @@ class Viewer {
   Document& image() { return image_; }
 
  private:
+  // Walks the line's bytes from position while the covered width (from
+  // startColumn) is at most columnOffset; gives the width and leaves position
+  // on the first byte not taken into account.
+  int SkipColumns(std::size_t& position, int startColumn);
+
   Services& services_;
   Screen& screen_;
   Document& image_;
