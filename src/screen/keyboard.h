@@ -61,6 +61,8 @@ class Keyboard {
   // Called on Ctrl-Break before "^C" is written and the program ends with 255;
   // gives the terminal back.
   void SetBreakHandler(std::function<void()> handler) { breakHandler_ = std::move(handler); }
+  // Where "^C" goes on Ctrl-Break: standard output unless set (tests catch it).
+  void SetStandardOutput(std::function<void(std::string_view)> write) { standardOutput_ = std::move(write); }
 
   TextAttr FieldAttr() const { return MonoDisplay ? 0x70 : 0x1F; }
   static bool IsEditable(std::uint8_t c) { return c >= 32 && c <= 125; }
@@ -79,6 +81,7 @@ class Keyboard {
   Process& process_;
   std::function<void()> resizeHandler_;
   std::function<void()> breakHandler_;
+  std::function<void(std::string_view)> standardOutput_;
 };
 
 }  // namespace selfdoc

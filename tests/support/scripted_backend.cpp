@@ -158,8 +158,14 @@ int MemoryFileSystem::Delete(std::string_view path) {
 std::optional<FileEntry> MemoryFileSystem::FindFirst(std::string_view path) {
   const std::string full = FullPath(path);
   const auto found = files.find(full);
-  if (found != files.end()) return FileEntry{BaseName(full), found->second.content.size(), found->second.modified};
-  if (full != "/" && directories.contains(full)) return FileEntry{BaseName(full), 0, DateTime{}};
+  FileEntry entry;
+  entry.name = BaseName(full);
+  if (found != files.end()) {
+    entry.size = found->second.content.size();
+    entry.modified = found->second.modified;
+    return entry;
+  }
+  if (full != "/" && directories.contains(full)) return entry;
   return std::nullopt;
 }
 

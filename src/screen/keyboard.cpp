@@ -1,0 +1,199 @@
+#include "screen/keyboard.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace selfdoc {
+
+namespace {
+
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEsc = 27;
+
+}  // namespace
+
+Keyboard::Keyboard(KeySource& keys, Console& console, Video& video, Windows& windows, Process& process)
+    : keys_(keys), console_(console), video_(video), windows_(windows), process_(process) {}
+
+void Keyboard::InitKeyboard() { MonoDisplay = video_.GetVideoMode() == 7; }
+
+bool Keyboard::KeyWaiting() { return keys_.KeyWaiting(); }
+
+std::uint8_t Keyboard::GetKey() {
+  console_.Present();
+  for (;;) {
+    const KeyEvent event = keys_.WaitKey();
+    switch (event.kind) {
+      case KeyEvent::Kind::kKey:
+        ExtendedKey = event.extended;
+        return event.code;
+      case KeyEvent::Kind::kResize:
+        // The grid follows the display; the viewer redraws, and the wait goes on.
+        console_.grid().resize(console_.display().RowCount());
+        console_.GridResized();
+        if (resizeHandler_) resizeHandler_();
+        console_.Present();
+        break;
+      case KeyEvent::Kind::kBreak:
+        if (breakHandler_) breakHandler_();
+        if (standardOutput_) {
+          standardOutput_("^C\n");
+        } else {
+          std::fputs("^C\n", stdout);
+          std::fflush(stdout);
+        }
+        process_.Exit(255);
+    }
+  }
+}
+
+LineText Keyboard::UpperCase(std::string_view s) {
+  LineText result;
+  for (char c : s) result.push_back(static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(c))));
+  return result;
+}
+
+void Keyboard::SetEditCursor() {
+  if (MonoDisplay) {
+    windows_.SetCursorShape(12, 13);
+  } else {
+    windows_.SetCursorShape(6, 7);
+  }
+}
+
+void Keyboard::WriteAt(int x, int y, std::string_view s) {
+  console_.GotoXY(x, y);
+  console_.Write(s);
+}
+
+LineText Keyboard::EditLine(int x, int y, int maxLen, std::string_view initial, std::uint8_t& exitKey) {
+  // A field longer than the text can hold would let pos run past it.
+  maxLen = std::min<int>(maxLen, static_cast<int>(LineText::kCapacity));
+  LineText work = initial;
+  console_.GotoXY(x, y);
+  const int startCol = console_.WhereX();
+  WriteAt(startCol, y, work);
+  SetEditCursor();
+  int pos = static_cast<int>(work.size()) + 1;
+  bool firstKey = true;
+  // The cursor always stands at the column of pos.
+  const auto placeCursor = [&] { console_.GotoXY(startCol + pos - 1, y); };
+  const auto eraseAtPos = [&] {
+    if (pos <= static_cast<int>(work.size())) {
+      std::string rest(work.view());
+      rest.erase(static_cast<std::size_t>(pos - 1), 1);
+      work.assign(rest);
+    }
+  };
+
+  for (;;) {
+    const std::uint8_t key = GetKey();
+    const bool text = !ExtendedKey && IsEditable(key);
+
+    if (firstKey && text) {
+      // Typing at once replaces the offered text.
+      work.clear();
+      pos = 1;
+      console_.GotoXY(startCol, y);
+      console_.Write(std::string(static_cast<std::size_t>(std::max(maxLen, 0)), ' '));
+      console_.GotoXY(startCol, y);
+    }
+    firstKey = false;
+
+    if (text && pos <= maxLen) {
+      const char c = static_cast<char>(key);
+      if (InsertMode) {
+        if (static_cast<int>(work.size()) < maxLen) {
+          std::string edited(work.view());
+          edited.insert(static_cast<std::size_t>(pos - 1), 1, c);
+          work.assign(edited);
+          WriteAt(startCol, y, work);
+          if (pos < maxLen) ++pos;
+          placeCursor();
+        }
+      } else {
+        if (pos > static_cast<int>(work.size())) {
+          work.push_back(c);
+        } else {
+          work[static_cast<std::size_t>(pos - 1)] = c;
+        }
+        console_.WriteChar(c);
+        if (pos < maxLen) ++pos;
+        placeCursor();
+      }
+    } else if (!ExtendedKey) {
+      if (key == kBackspace && pos > 1) {
+        --pos;
+        eraseAtPos();
+        WriteAt(startCol, y, std::string(work.view()) + ' ');
+        placeCursor();
+      } else if (key == kEsc) {
+        work = initial;
+        WriteAt(startCol, y, work);
+        const int rest = maxLen - static_cast<int>(work.size());
+        if (rest > 0) console_.Write(std::string(static_cast<std::size_t>(rest), ' '));
+      }
+    } else {
+      const int length = static_cast<int>(work.size());
+      switch (key) {
+        case scan::kDel:
+          eraseAtPos();
+          WriteAt(startCol, y, std::string(work.view()) + ' ');
+          placeCursor();
+          break;
+        case scan::kIns:
+          InsertMode = !InsertMode;
+          break;
+        case scan::kLeft:
+          if (pos != 1) {
+            --pos;
+            placeCursor();
+          }
+          break;
+        case scan::kRight:
+          if (pos < maxLen && pos <= length) {
+            ++pos;
+            placeCursor();
+          }
+          break;
+        case scan::kHome:
+          pos = 1;
+          placeCursor();
+          break;
+        case scan::kEnd:
+          pos = length < maxLen ? length + 1 : length;
+          placeCursor();
+          break;
+        default:
+          break;
+      }
+    }
+
+    const bool ends = ExtendedKey ? (key == scan::kUp || key == scan::kDown) : (key == kEnter || key == kEsc);
+    if (ends) {
+      exitKey = key;
+      return work;
+    }
+  }
+}
+
+void Keyboard::PromptLine(int x, int y, int fieldLen, std::string_view prompt, LineText& text, std::uint8_t& exitKey) {
+  fieldLen = static_cast<std::uint8_t>(fieldLen);
+  console_.GotoXY(x, y);
+  const TextAttr saved = console_.Attr();
+  // White on the current background, not blinking.
+  console_.SetAttr(static_cast<TextAttr>((saved & 0x70) | 0x0F));
+  console_.Write(prompt);
+  console_.SetAttr(FieldAttr());
+  console_.Write(std::string(static_cast<std::size_t>(fieldLen), ' '));
+  text = EditLine(x + static_cast<int>(prompt.size()), y, fieldLen, text, exitKey);
+  console_.SetAttr(saved);
+  WriteAt(x, y, prompt);
+  console_.Write(text);
+  const int rest = fieldLen - static_cast<int>(text.size());
+  if (rest > 0) console_.Write(std::string(static_cast<std::size_t>(rest), ' '));
+}
+
+}  // namespace selfdoc
