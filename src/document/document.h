@@ -11,17 +11,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "document/document_blocks.h"
 
 namespace selfdoc {
 
-class Document;
-
-struct LoadResult {
-  std::optional<Document> document;  // set on success
-  std::string error;                 // what is wrong, when refused
-};
+struct LoadResult;
 
 class Document {
  public:
@@ -51,6 +47,8 @@ class Document {
   std::uint16_t volumeSplit() const;
   std::uint16_t lineCountWord() const;
   std::uint16_t lineIndex(int n) const;  // 1..lineCount + menuScreenLines
+  // Out-of-range numbers give an empty string or 0: no accessor reads outside
+  // the blocks.
   std::uint8_t sectionCount() const;
   std::uint16_t sectionStart(int i) const;  // 1..sectionCount
   std::uint8_t packed() const;
@@ -62,10 +60,16 @@ class Document {
   std::uint8_t menuScreenLines() const;
   std::uint16_t maxMarkedLines() const;
 
+  // lineCountWord as a count, and the lines the index holds (manuscript and
+  // menu picture).
+  int lineCount() const { return lineCountWord(); }
+  int storedLineCount() const { return lineCountWord() + menuScreenLines(); }
+
   // The PackDictionary entry that code 127..254 stands for.
   std::string_view dictionaryEntry(std::uint8_t code) const;
 
-  // The bytes of text volume 1 or 2 (64,512 each).
+  // The bytes of text volume 1 or 2 (64,512 each); any other number gives
+  // volume 1.
   const std::uint8_t* volume(int which) const;
 
   // The raw blocks, for writing them out again.
@@ -73,7 +77,17 @@ class Document {
 
  private:
   explicit Document(DocumentBlocks blocks) : blocks_(std::move(blocks)) {}
+  std::uint8_t Byte(std::size_t offset) const { return blocks_.image[offset]; }
+  std::uint16_t Word(std::size_t offset) const;
+  std::string_view String(std::size_t offset) const;
+
   DocumentBlocks blocks_;
+};
+
+// Defined after Document: std::optional needs the complete type.
+struct LoadResult {
+  std::optional<Document> document;  // set on success
+  std::string error;                 // what is wrong, when refused
 };
 
 }  // namespace selfdoc

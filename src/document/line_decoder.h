@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "document/document.h"
+#include "document/image_layout.h"
 #include "platform/bounded_string.h"
 
 namespace selfdoc {
@@ -25,6 +26,10 @@ class LineDecoder {
   std::uint8_t runChar = ' ';
   std::uint8_t runCount = 0;
   std::uint8_t runBytes = 0;
+  // The run last read had every item; a run cut short by the line's carriage
+  // return leaves the items it could not read at their previous values and
+  // adds nothing to the line.
+  bool runComplete = false;
   // The volume (1 or 2) of the line last looked at.
   int currentVolume = 1;
 
@@ -40,17 +45,26 @@ class LineDecoder {
   // it; a character-run line takes textAttr as the run's attribute.
   void ReadRun(std::size_t& position, std::uint8_t textAttr);
   bool IsEscape(std::size_t position) const;
+  // The value of the escape at position; advances by 3. An escape cut short
+  // by the carriage return (0, 0, 13) gives 0 and stops on the carriage
+  // return, which is never stepped over.
   std::uint8_t ReadEscape(std::size_t& position);
   static char RunChar(std::uint8_t c) { return c >= 32 ? static_cast<char>(c) : ' '; }
 
-  // Byte at position in currentVolume.
-  std::uint8_t ByteAt(std::size_t position) const { return volume_[position]; }
-  // First byte of line n (after SelectVolume(n)).
+  // Byte at position in currentVolume; past the volume's end it reads as a
+  // carriage return, so that no walk can leave the volume.
+  std::uint8_t ByteAt(std::size_t position) const {
+    return position < layout::kVolumeSize ? volume_[position] : std::uint8_t{13};
+  }
+  // First byte of line n (after SelectVolume(n)); 0 for a line the index
+  // does not hold.
   std::size_t LineStart(int n) const;
 
   const Document& document() const { return document_; }
 
  private:
+  bool ReadItem(std::size_t& position, std::uint8_t& item);
+
   const Document& document_;
   const std::uint8_t* volume_;
 };

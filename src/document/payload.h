@@ -19,6 +19,12 @@ namespace selfdoc {
 
 inline constexpr std::size_t kTrailerSize = 32;
 inline constexpr std::uint32_t kPayloadVersion = 1;
+inline constexpr char kPayloadMagic[8] = {'S', 'E', 'L', 'F', 'D', 'O', 'C', '\0'};
+
+// The error of a file that carries no payload (no trailer at its end). The
+// viewer prints it after its name, as one line.
+inline constexpr std::string_view kNoPayloadError =
+    "no document is bound to this program; bind one with: selfdoc build MANUSCRIPT -o OUTPUT";
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
 
@@ -26,9 +32,13 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> EncodePayload(const DocumentBlocks& blocks);
 
 // Finds the payload at the end of file bytes, checks it and loads the document.
+// The error says which check failed: no payload (kNoPayloadError), wrong
+// version, wrong sizes, truncated, checksum mismatch, or an invalid document.
 LoadResult LoadPayload(std::span<const std::uint8_t> fileBytes);
 
-// Reads a file and loads the payload at its end; the error names the file.
+// Reads a file and loads the payload at its end (only the tail it needs).
+// A file that cannot be read, or a damaged payload, gives an error that names
+// the file; a file without payload gives kNoPayloadError as it is.
 LoadResult LoadPayloadFromFile(const std::string& path);
 
 }  // namespace selfdoc

@@ -1,0 +1,98 @@
+#include "document/document.h"
+
+#include <algorithm>
+
+#include "document/image_layout.h"
+
+namespace selfdoc {
+
+namespace {
+
+bool InRange(int i, int count) { return i >= 1 && i <= count; }
+
+}  // namespace
+
+std::uint16_t Document::Word(std::size_t offset) const {
+  return static_cast<std::uint16_t>(blocks_.image[offset] | (blocks_.image[offset + 1] << 8));
+}
+
+// Load has checked every length byte that an accessor can reach.
+std::string_view Document::String(std::size_t offset) const {
+  return {reinterpret_cast<const char*>(blocks_.image.data() + offset + 1), blocks_.image[offset]};
+}
+
+std::uint8_t Document::leftMargin() const { return Byte(layout::kLeftMargin); }
+std::uint8_t Document::colourScheme() const { return Byte(layout::kColourScheme); }
+void Document::setColourScheme(std::uint8_t scheme) { blocks_.image[layout::kColourScheme] = scheme; }
+std::uint8_t Document::ownStatusAttr() const { return Byte(layout::kOwnStatusAttr); }
+std::uint8_t Document::ownTextAttr() const { return Byte(layout::kOwnTextAttr); }
+std::uint8_t Document::ownEmphasisAttr1() const { return Byte(layout::kOwnEmphasisAttr1); }
+std::uint8_t Document::ownEmphasisAttr2() const { return Byte(layout::kOwnEmphasisAttr2); }
+std::uint8_t Document::ownEmphasisAttr3() const { return Byte(layout::kOwnEmphasisAttr3); }
+std::uint8_t Document::customMenuAttr() const { return Byte(layout::kCustomMenuAttr); }
+std::uint8_t Document::customMenuHighlightAttr() const { return Byte(layout::kCustomMenuHighlightAttr); }
+std::string_view Document::title() const { return String(layout::kTitle); }
+std::uint8_t Document::titleLineCount() const { return Byte(layout::kTitleLineCount); }
+
+std::string_view Document::titleLine(int i) const {
+  if (!InRange(i, titleLineCount())) return {};
+  return String(layout::TitleLineOffset(static_cast<std::size_t>(i)));
+}
+
+std::uint8_t Document::menuStyle() const { return Byte(layout::kMenuStyle); }
+void Document::setMenuStyle(std::uint8_t style) { blocks_.image[layout::kMenuStyle] = style; }
+std::uint8_t Document::menuEntryCount() const { return Byte(layout::kMenuEntryCount); }
+
+std::string_view Document::menuEntry(int i) const {
+  if (!InRange(i, menuEntryCount())) return {};
+  return String(layout::MenuEntryOffset(static_cast<std::size_t>(i)));
+}
+
+void Document::setMenuEntry(int i, std::string_view text) {
+  if (!InRange(i, menuEntryCount())) return;
+  const std::size_t offset = layout::MenuEntryOffset(static_cast<std::size_t>(i));
+  const std::size_t length = std::min(text.size(), layout::kMenuEntryMax);
+  blocks_.image[offset] = static_cast<std::uint8_t>(length);
+  std::copy_n(text.begin(), length, blocks_.image.begin() + static_cast<std::ptrdiff_t>(offset + 1));
+}
+
+std::uint16_t Document::volumeSplit() const { return Word(layout::kVolumeSplit); }
+std::uint16_t Document::lineCountWord() const { return Word(layout::kLineCountWord); }
+
+std::uint16_t Document::lineIndex(int n) const {
+  if (!InRange(n, storedLineCount())) return 0;
+  return Word(layout::LineIndexOffset(static_cast<std::size_t>(n)));
+}
+
+std::uint8_t Document::sectionCount() const { return Byte(layout::kSectionCount); }
+
+std::uint16_t Document::sectionStart(int i) const {
+  if (!InRange(i, sectionCount())) return 0;
+  return Word(layout::SectionStartOffset(static_cast<std::size_t>(i)));
+}
+
+std::uint8_t Document::packed() const { return Byte(layout::kPacked); }
+std::uint8_t Document::infoLineCount() const { return Byte(layout::kInfoLineCount); }
+
+std::string_view Document::infoLine(int i) const {
+  if (!InRange(i, infoLineCount())) return {};
+  return String(layout::InfoLineOffset(static_cast<std::size_t>(i)));
+}
+
+std::uint8_t Document::outputPermission() const { return Byte(layout::kOutputPermission); }
+std::uint8_t Document::hiddenChar() const { return Byte(layout::kHiddenChar); }
+std::uint8_t Document::menuScreenFlag() const { return Byte(layout::kMenuScreenFlag); }
+std::uint8_t Document::menuScreenLines() const { return Byte(layout::kMenuScreenLines); }
+std::uint16_t Document::maxMarkedLines() const { return Word(layout::kMaxMarkedLines); }
+
+std::string_view Document::dictionaryEntry(std::uint8_t code) const {
+  if (code < 127 || code > 254) return {};
+  const std::uint8_t* entry = blocks_.dictionary.data() + (code - 127) * layout::kDictionaryEntrySize;
+  return {reinterpret_cast<const char*>(entry + 1), entry[0]};
+}
+
+const std::uint8_t* Document::volume(int which) const {
+  return which == 2 ? blocks_.volume2.data() : blocks_.volume1.data();
+}
+
+}  // namespace selfdoc
