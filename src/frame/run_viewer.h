@@ -6,11 +6,19 @@
 #include "frame/swap_hooks.h"
 #include "platform/services.h"
 #include "screen/screen.h"
+#include "viewer/viewer.h"
 
 namespace selfdoc {
 
 // Runs the viewer on document until the reader quits with Q; ends the process
 // itself (through services.process) when the reader quits otherwise.
 void RunViewer(Services& services, Screen& screen, Document& document, const SwapHooks& hooks);
+
+// Prepares the screen, the viewer's state and the first display. Ends the
+// process with code 0 when the command-line colour parameter is refused.
+void StartViewer(Viewer& viewer);
+
+// Gives the screen back to the shell (Viewer::RestoreScreen).
+void RestoreScreen(Viewer& viewer);
 
 }  // namespace selfdoc

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "document/document.h"
@@ -47,9 +48,18 @@ class Viewer {
   // A status-row question: writes question and the default letter, shows the
   // cursor on the letter, reads upper-cased keys until one of answers (Enter
   // gives the default), then restores the status line. Extended keys are
-  // ignored unless acceptExtended.
+  // ignored unless acceptExtended. after is written behind the letter (a
+  // blank, or more); the cursor goes back onto the letter. Leaves 27 in
+  // promptKey when the answer is Esc, else 0.
   std::uint8_t AskQuestion(std::string_view question, char defaultLetter, std::string_view answers,
-                           TextAttr attr, bool acceptExtended = false);
+                           TextAttr attr, bool acceptExtended = false, std::string_view after = " ");
+
+  // The title and status lines as DrawTitleAndStatus writes them (80
+  // characters each), without the position figure and the section caption.
+  std::string TitleLine() const;
+  std::string StatusLine() const;
+  // Not a monochrome display.
+  bool ColourDisplay() const;
 
   // The text window.
   void DrawWindow();
@@ -73,6 +83,12 @@ class Viewer {
   void ShiftLeft8();
   void ShiftRight8();
   void AskQuit();
+  // Lines a page move goes by: one fewer than the window holds, at least 1.
+  int PageStep() const;
+
+  // Gives the screen back to the shell: blinking on, the cursor shown, the
+  // start-up attribute, a cleared screen with the cursor at the top left.
+  void RestoreScreen();
 
   // The terminal changed its row count: redraw everything for the new size.
   void Resized();

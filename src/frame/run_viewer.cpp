@@ -1,0 +1,96 @@
+// The run of the viewer: StartViewer, the key loop, RestoreScreen.
+
+#include "frame/run_viewer.h"
+
+#include <optional>
+#include <string>
+
+#include "platform/files.h"
+#include "screen/video.h"
+#include "viewer/viewer.h"
+
+namespace selfdoc {
+
+namespace {
+
+constexpr std::string_view kHelpFileName = "HELP.DOC";
+constexpr std::size_t kHelpFilePathMax = 80;
+
+// The help file in the current directory or along the PATH. A full path longer
+// than the viewer keeps counts as not found: cut, it would name another file.
+void FindHelpFile(Viewer& viewer) {
+  ViewerState& state = viewer.state;
+  const std::optional<std::string> path = viewer.services().environment.Variable("PATH");
+  const std::optional<std::string> found =
+      SearchFile(viewer.services().files, kHelpFileName, PathSearchList(path.value_or("")));
+  state.helpFileFound = found.has_value() && found->size() <= kHelpFilePathMax;
+  state.helpFilePath.assign(state.helpFileFound ? std::string_view(*found) : std::string_view());
+}
+
+// Connects the keyboard's resize and break calls to a viewer for as long as it
+// lives, also when the program ends by unwinding out of the key loop.
+class KeyboardHandlers {
+ public:
+  KeyboardHandlers(Keyboard& keyboard, Viewer& viewer) : keyboard_(keyboard) {
+    keyboard_.SetResizeHandler([&viewer] { viewer.Resized(); });
+    keyboard_.SetBreakHandler([&viewer] { viewer.RestoreScreen(); });
+  }
+  ~KeyboardHandlers() {
+    keyboard_.SetResizeHandler(nullptr);
+    keyboard_.SetBreakHandler(nullptr);
+  }
+  KeyboardHandlers(const KeyboardHandlers&) = delete;
+  KeyboardHandlers& operator=(const KeyboardHandlers&) = delete;
+
+ private:
+  Keyboard& keyboard_;
+};
+
+}  // namespace
+
+void StartViewer(Viewer& viewer) {
+  ViewerState& state = viewer.state;
+  Screen& screen = viewer.screen();
+  Document& image = viewer.image();
+
+  state.savedTextAttr = screen.console.Attr();
+  viewer.SetUpScreen();
+  state.bookmarkLine = 0;
+  viewer.decoder.currentVolume = 1;
+  viewer.ChooseColourScheme();
+  state.savedTextAttr = screen.console.Attr();
+  state.lineCount = image.lineCountWord();
+  state.columnOffset = 0;
+  viewer.UseTextAttr();
+  if (viewer.ColourDisplay()) {
+    state.hitAttr = MakeAttr(0, 3);
+    viewer.SetMessageAttr();
+  } else {
+    state.hitAttr = MakeAttr(0, 7);
+    state.messageAttr = MakeAttr(15, 0);
+  }
+  if (Viewer::BackgroundOf(state.markAttr) == Viewer::BackgroundOf(state.textAttr)) state.markAttr = MakeAttr(7, 0);
+  FindHelpFile(viewer);
+  screen.windows.FillRect(1, 1, ScreenGrid::kColumns, state.screenRows, 7, 0, ' ');
+  screen.windows.HideCursor();
+  state.firstLine = 1;
+  state.windowTop = 0;
+  state.marginBlanks.assign(std::string(image.leftMargin(), ' '));
+  // Documents with an entry menu start in the text as well until the menu
+  // can be shown.
+  viewer.DrawTitleAndStatus();
+  viewer.DrawWindow();
+}
+
+void RestoreScreen(Viewer& viewer) { viewer.RestoreScreen(); }
+
+void RunViewer(Services& services, Screen& screen, Document& document, const SwapHooks& hooks) {
+  (void)hooks;
+  Viewer viewer(services, screen, document);
+  const KeyboardHandlers handlers(screen.keyboard, viewer);
+  StartViewer(viewer);
+  viewer.DispatchKeys();
+  RestoreScreen(viewer);
+}
+
+}  // namespace selfdoc

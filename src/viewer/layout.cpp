@@ -1,0 +1,275 @@
+// The screen layout: set-up and colours, the title and status lines, the
+// position figure and section caption, and the status-row dialogues.
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "screen/video.h"
+#include "viewer/colour_schemes.h"
+#include "viewer/viewer.h"
+
+namespace selfdoc {
+
+namespace {
+
+constexpr int kColumns = ScreenGrid::kColumns;
+constexpr std::uint8_t kColourTextMode = 3;
+
+// The part of text that fits on the row from column x on: a run past column 80
+// would otherwise go on at the start of the next row.
+std::string_view FitFrom(int x, std::string_view text) {
+  const int room = std::max(0, kColumns - x + 1);
+  return text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(room)));
+}
+
+// The colour parameter: the first 6 characters as a decimal whole number, an
+// optional sign included; nullopt when they are not one.
+std::optional<long> ReadSchemeParameter(std::string_view parameter) {
+  std::string_view digits = parameter.substr(0, 6);
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  if (digits.empty()) return std::nullopt;
+  long value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+Viewer::Viewer(Services& services, Screen& screen, Document& image)
+    : decoder(image), services_(services), screen_(screen), image_(image) {}
+
+void Viewer::SetUpScreen() {
+  if (screen_.video.GetVideoMode() > 7) services_.display.SetVideoMode(kColourTextMode);
+  // Title, status and at least one text row, whatever the terminal offers.
+  state.screenRows = std::max(3, screen_.grid.rows());
+  DetectDisplayType();
+  screen_.windows.HideCursor();
+}
+
+void Viewer::DetectDisplayType() {
+  if (!screen_.video.IsColorDisplay()) {
+    state.displayType = 1;
+  } else if (screen_.video.HasEgaOrVga()) {
+    state.displayType = 3;
+  } else {
+    state.displayType = 2;
+  }
+  state.cgaDisplay = state.displayType == 2;
+  screen_.video.BlinkOff(state.displayType);
+}
+
+bool Viewer::ColourDisplay() const { return state.displayType != 1; }
+
+void Viewer::ChooseColourScheme() {
+  ApplyColourScheme(ColourDisplay() ? image_.colourScheme() : 0);
+  const auto& parameters = services_.environment.Parameters();
+  if (parameters.size() != 1) return;
+  const std::optional<long> scheme = ReadSchemeParameter(parameters.front());
+  if (!scheme || *scheme < 0 || *scheme > kLastColourScheme) {
+    // Nothing has been drawn yet: the message stands on the console, and the
+    // display passes it on to the shell once the terminal is given back.
+    constexpr std::string_view kMessage = "Valid colours 0..";
+    screen_.console.WriteLine("");
+    screen_.console.Write(kMessage);
+    screen_.console.WriteLine("18");
+    services_.display.NoteForShell(std::string("\n") + std::string(kMessage) + "18\n");
+    services_.process.Exit(0);
+  }
+  ApplyColourScheme(static_cast<int>(*scheme));
+}
+
+void Viewer::ApplyColourScheme(int scheme) {
+  SchemeAttrs attrs = FixedColourScheme(scheme);
+  if (scheme == 1) {
+    attrs = {image_.ownTextAttr(), image_.ownEmphasisAttr1(), image_.ownEmphasisAttr2(), image_.ownEmphasisAttr3(),
+             image_.ownStatusAttr()};
+  } else if (scheme == 0 && !ColourDisplay()) {
+    attrs.emphasis1 = attrs.emphasis2 = attrs.emphasis3 = 0x0E;
+  }
+  state.textAttr = attrs.text;
+  state.emphasisAttr1 = attrs.emphasis1;
+  state.emphasisAttr2 = attrs.emphasis2;
+  state.emphasisAttr3 = attrs.emphasis3;
+  state.statusAttr = attrs.status;
+}
+
+void Viewer::SetMessageAttr() {
+  const std::uint8_t scheme = image_.colourScheme();
+  state.messageAttr = (scheme == 4 || scheme == 7) ? MakeAttr(15, 0) : MakeAttr(15, 1);
+}
+
+std::string Viewer::TitleLine() const {
+  std::string keys;
+  if (image_.menuEntryCount() > 0) {
+    if (state.helpFileFound) keys += " F1, ";
+    keys += "<M>enu, <I>nfo ";
+  } else {
+    keys = " <H>elp, <I>nfo ";
+  }
+  std::string line(image_.title());
+  const std::size_t used = line.size() + keys.size();
+  if (used < static_cast<std::size_t>(kColumns)) line.append(kColumns - used, ' ');
+  line += keys;
+  line.resize(std::min<std::size_t>(line.size(), kColumns));
+  return line;
+}
+
+std::string Viewer::StatusLine() const {
+  std::string outputKeys;
+  switch (image_.outputPermission()) {
+    case 1:
+      outputKeys = "<P>rint, ";
+      break;
+    case 2:
+    case 3:
+      outputKeys = "<P>rint, <T>o file,";
+      break;
+    default:
+      break;
+  }
+  outputKeys.resize(19, ' ');
+  std::string line = " L: ";
+  line.append(10, ' ');
+  line += "\x18/\x19, ";
+  line += "PgUp/Dn,Hm,End, <F>ind, <R>epeat, ";
+  line += outputKeys;
+  line += " <Q>uit ";
+  return line;
+}
+
+void Viewer::DrawTitleAndStatus() {
+  screen_.video.PutString(1, 1, state.statusAttr, TitleLine());
+  PutCentered(1, kColumns, state.screenRows, state.statusAttr, StatusLine());
+  RefreshPosition();
+}
+
+void Viewer::ShowMessage(std::string_view text) {
+  std::string line = "  ";
+  line += text.substr(0, std::min<std::size_t>(text.size(), kColumns));
+  line += ".  Press any key.  ";
+  screen_.video.PutString(1, state.screenRows, state.messageAttr, FitFrom(1, line));
+  screen_.keyboard.GetKey();
+  DrawTitleAndStatus();
+}
+
+void Viewer::ClearStatusRow() {
+  screen_.video.PutString(1, state.screenRows, state.textAttr, std::string(kColumns, ' '));
+}
+
+void Viewer::PutCentered(int left, int right, int row, TextAttr attr, std::string_view text) {
+  const int width = right - left + 1;
+  const int length = static_cast<int>(text.size());
+  const int x = length >= width ? left : left + (width - length) / 2;
+  screen_.video.PutString(x, row, attr, FitFrom(x, text));
+}
+
+void Viewer::UseTextAttr() { screen_.console.SetAttr(state.textAttr); }
+
+std::string Viewer::FormatNumber(long value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  return digits;
+}
+
+void Viewer::RefreshPosition() {
+  const int last = std::min(state.screenRows - 2 + state.windowTop, state.lineCount);
+  // An empty manuscript is all on screen.
+  const long percent =
+      state.lineCount > 0 ? (200L * last + state.lineCount) / (2L * state.lineCount) : 100;
+  screen_.video.PutString(4, state.screenRows, state.statusAttr, FormatNumber(last, 5) + FormatNumber(percent, 4) + "%");
+
+  const int entries = image_.menuEntryCount();
+  if (entries == 0) return;
+  // The section being read: the last whose start is at or before the top line;
+  // lines above the first section count as section 1. A menu entry without a
+  // section start of its own ends the search.
+  const int sections = image_.sectionCount();
+  int h = entries;
+  for (int i = 1; i <= entries - 1; ++i) {
+    if (i + 1 > sections || image_.sectionStart(i + 1) > state.firstLine) {
+      h = i;
+      break;
+    }
+  }
+  const int titleLength = static_cast<int>(image_.title().size());
+  ShowSectionCaption(h, titleLength + 3, state.helpFileFound ? 60 : 65);
+}
+
+void Viewer::ShowSectionCaption(int h, int x0, int x1) {
+  state.lineBuffer.assign(image_.menuEntry(h));
+  TrimTrailingBlanks(state.lineBuffer);
+  const int length = static_cast<int>(state.lineBuffer.size());
+  const int titleLength = static_cast<int>(image_.title().size());
+  if (length + x0 >= x1 - 1 && titleLength >= 10) --x0;
+  const int mid = x0 + (x1 - x0) / 2 - length / 2;
+
+  const auto blank = [this](int from, int to) {
+    if (to >= from) screen_.video.PutString(from, 1, state.statusAttr, FitFrom(from, std::string(to - from + 1, ' ')));
+  };
+  blank(titleLength + 1, mid - 1);
+  blank(length + mid, x1 - 1);
+
+  std::string caption = "\x15-";
+  caption += state.lineBuffer.view();
+  PutCentered(x0, x1, 1, state.statusAttr, caption);
+}
+
+void Viewer::PutStringHere(std::string_view text) {
+  Console& console = screen_.console;
+  const CursorState at = console.Cursor();
+  screen_.video.PutString(at.x, at.y, console.Attr(), FitFrom(at.x, text));
+  console.PlaceCursor(std::min(at.x + static_cast<int>(text.size()), kColumns), at.y);
+}
+
+LineText Viewer::AskLine(std::string_view prompt, std::string_view defaultText) {
+  screen_.console.SetAttr(state.messageAttr);
+  std::string promptText = " ";
+  promptText += prompt;
+  LineText text(defaultText);
+  std::uint8_t exitKey = 0;
+  screen_.keyboard.PromptLine(1, state.screenRows, 37, promptText, text, exitKey);
+  state.promptKey = exitKey;
+  screen_.windows.HideCursor();
+  screen_.console.GotoXY(1, 1);
+  UseTextAttr();
+  DrawTitleAndStatus();
+  return text;
+}
+
+std::uint8_t Viewer::AskQuestion(std::string_view question, char defaultLetter, std::string_view answers,
+                                 TextAttr attr, bool acceptExtended, std::string_view after) {
+  Console& console = screen_.console;
+  console.SetAttr(attr);
+  console.PlaceCursor(1, state.screenRows);
+  PutStringHere(question);
+  PutStringHere(std::string(1, defaultLetter) + std::string(after));
+  const CursorState at = console.Cursor();
+  console.PlaceCursor(std::max(1, at.x - static_cast<int>(after.size()) - 1), at.y);
+  screen_.windows.ShowCursor();
+
+  std::uint8_t answer = 0;
+  for (;;) {
+    const std::uint8_t key = Keyboard::UpperCaseKey(screen_.keyboard.GetKey());
+    if (screen_.keyboard.ExtendedKey && !acceptExtended) continue;
+    if (key == 13) {
+      answer = static_cast<std::uint8_t>(defaultLetter);
+      break;
+    }
+    if (answers.find(static_cast<char>(key)) != std::string_view::npos) {
+      answer = key;
+      break;
+    }
+  }
+  state.promptKey = answer == 27 ? 27 : 0;
+  screen_.windows.HideCursor();
+  DrawTitleAndStatus();
+  return answer;
+}
+
+}  // namespace selfdoc
