@@ -41,6 +41,7 @@ struct FileEntry {
   std::string name;
   std::uint64_t size = 0;
   DateTime modified;
+  bool isRegularFile = true;  // false for a directory or a device
 };
 
 class FileSystem {
@@ -58,8 +59,15 @@ class FileSystem {
   virtual std::string FullPath(std::string_view name) = 0;
 };
 
-// Looks for name in each directory of a semicolon-separated list, in order;
-// gives the full path of the first regular file found.
+// Looks for name in each directory of a semicolon-separated list, in order (an
+// empty entry or "." is the current directory); gives the full path of the
+// first regular file found. The list is semicolon-separated whatever the host
+// uses in its PATH: build it with PathSearchList.
 std::optional<std::string> SearchFile(FileSystem& files, std::string_view name, std::string_view directoryList);
+
+// The search list for a program or help file: the current directory, then each
+// directory of the host's PATH value (colon-separated), as ".;" + the value
+// with its colons turned into semicolons.
+std::string PathSearchList(std::string_view pathVariable);
 
 }  // namespace selfdoc

@@ -1,0 +1,20 @@
+#include "platform/host/posix_environment.h"
+
+#include <cstdlib>
+
+namespace selfdoc {
+
+PosixEnvironment::PosixEnvironment(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] != nullptr) parameters_.emplace_back(argv[i]);
+  }
+}
+
+std::optional<std::string> PosixEnvironment::Variable(std::string_view name) const {
+  if (name.empty() || name.find('=') != std::string_view::npos) return std::nullopt;
+  const char* value = std::getenv(std::string(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace selfdoc

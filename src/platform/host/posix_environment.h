@@ -1,0 +1,25 @@
+#pragma once
+// Variables from the process environment and the parameters from argv.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/environment.h"
+
+namespace selfdoc {
+
+class PosixEnvironment final : public Environment {
+ public:
+  // Keeps argv[1..argc-1]; argv[0], the program's name, is not a parameter.
+  PosixEnvironment(int argc, const char* const* argv);
+
+  std::optional<std::string> Variable(std::string_view name) const override;
+  const std::vector<std::string>& Parameters() const override { return parameters_; }
+
+ private:
+  std::vector<std::string> parameters_;
+};
+
+}  // namespace selfdoc

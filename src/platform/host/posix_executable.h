@@ -1,0 +1,13 @@
+#pragma once
+// Where the running program's own executable lies, so that the viewer can read
+// the document bound to its end.
+
+#include <optional>
+#include <string>
+
+namespace selfdoc {
+
+// The executable's path, from /proc/self/exe; nothing when it cannot be read.
+std::optional<std::string> OwnExecutablePath();
+
+}  // namespace selfdoc

@@ -1,0 +1,200 @@
+#include "platform/host/posix_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace selfdoc {
+
+namespace {
+
+// The directory part of path ("." when it has none).
+std::string ParentOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string_view::npos) return ".";
+  if (slash == 0) return "/";
+  return std::string(path.substr(0, slash));
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+DateTime LocalDate(std::time_t when) {
+  std::tm parts{};
+  if (::localtime_r(&when, &parts) == nullptr) return DateTime{};
+  return DateTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+                  parts.tm_hour, parts.tm_min, parts.tm_sec};
+}
+
+// A text file opened for reading or for writing, on a stdio stream.
+class PosixTextFile final : public TextFile {
+ public:
+  PosixTextFile(std::FILE* stream, bool forInput) : stream_(stream), forInput_(forInput) {}
+  ~PosixTextFile() override {
+    if (stream_ != nullptr) std::fclose(stream_);
+  }
+  PosixTextFile(const PosixTextFile&) = delete;
+  PosixTextFile& operator=(const PosixTextFile&) = delete;
+
+  int ReadLine(std::string& line) override {
+    line.clear();
+    if (stream_ == nullptr) return kFileNotOpen;
+    if (!forInput_) return kFileNotOpenForInput;
+    int c = 0;
+    while ((c = std::getc(stream_)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+    if (std::ferror(stream_) != 0) {
+      std::clearerr(stream_);
+      return kDiskReadError;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return kOk;
+  }
+
+  bool AtEnd() override {
+    if (stream_ == nullptr || !forInput_) return true;
+    const int c = std::getc(stream_);
+    if (c == EOF) {
+      std::clearerr(stream_);
+      return true;
+    }
+    std::ungetc(c, stream_);
+    return false;
+  }
+
+  // The bytes go out as given: the callers write their own line ends.
+  int Write(std::string_view text) override {
+    if (stream_ == nullptr) return kFileNotOpen;
+    if (forInput_) return kFileNotOpenForOutput;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) {
+      const int error = errno;
+      std::clearerr(stream_);
+      return error == 0 ? kDiskFull : ResultCodeForErrno(error, {});
+    }
+    return kOk;
+  }
+
+  // Buffered bytes are written here, so a full disk can first show at Close.
+  int Close() override {
+    if (stream_ == nullptr) return kFileNotOpen;
+    errno = 0;
+    const int status = std::fclose(stream_);
+    stream_ = nullptr;
+    if (status != 0) return errno == 0 ? kDiskFull : ResultCodeForErrno(errno, {});
+    return kOk;
+  }
+
+ private:
+  std::FILE* stream_;
+  bool forInput_;
+};
+
+int Open(std::string_view path, const char* mode, bool forInput, std::unique_ptr<TextFile>& file) {
+  file.reset();
+  const std::string name(path);
+  if (name.empty()) return kFileNotFound;
+  if (IsDirectory(name)) return kAccessDenied;
+  errno = 0;
+  std::FILE* stream = std::fopen(name.c_str(), mode);
+  if (stream == nullptr) return ResultCodeForErrno(errno, path);
+  file = std::make_unique<PosixTextFile>(stream, forInput);
+  return kOk;
+}
+
+}  // namespace
+
+int ResultCodeForErrno(int error, std::string_view path) {
+  switch (error) {
+    case 0:
+      return kOk;
+    case ENOENT:
+      // A missing directory on the way is a missing path, not a missing file.
+      return (path.empty() || IsDirectory(ParentOf(path))) ? kFileNotFound : kPathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EEXIST:
+      return kAccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kDiskFull;
+    case EBADF:
+      return kInvalidHandle;
+    default:
+      return kDiskReadError;
+  }
+}
+
+int PosixFileSystem::Create(std::string_view path, std::unique_ptr<TextFile>& file) {
+  return Open(path, "wb", false, file);
+}
+
+int PosixFileSystem::OpenAppend(std::string_view path, std::unique_ptr<TextFile>& file) {
+  return Open(path, "ab", false, file);
+}
+
+int PosixFileSystem::OpenRead(std::string_view path, std::unique_ptr<TextFile>& file) {
+  return Open(path, "rb", true, file);
+}
+
+int PosixFileSystem::Delete(std::string_view path) {
+  const std::string name(path);
+  if (name.empty()) return kFileNotFound;
+  if (IsDirectory(name)) return kAccessDenied;
+  if (::unlink(name.c_str()) != 0) return ResultCodeForErrno(errno, path);
+  return kOk;
+}
+
+std::optional<FileEntry> PosixFileSystem::FindFirst(std::string_view path) {
+  const std::string name(path);
+  struct stat info {};
+  if (name.empty() || ::stat(name.c_str(), &info) != 0) return std::nullopt;
+  FileEntry entry;
+  const std::size_t slash = name.find_last_of('/');
+  entry.name = slash == std::string::npos ? name : name.substr(slash + 1);
+  entry.size = static_cast<std::uint64_t>(info.st_size);
+  entry.modified = LocalDate(info.st_mtime);
+  entry.isRegularFile = S_ISREG(info.st_mode);
+  return entry;
+}
+
+std::string PosixFileSystem::CurrentDirectory() {
+  std::vector<char> buffer(256);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return ".";
+    buffer.resize(buffer.size() * 2);
+  }
+  return std::string(buffer.data());
+}
+
+int PosixFileSystem::ChangeDirectory(std::string_view path) {
+  const std::string name(path);
+  if (name.empty()) return kPathNotFound;
+  if (::chdir(name.c_str()) != 0) {
+    return errno == ENOENT ? kPathNotFound : ResultCodeForErrno(errno, path);
+  }
+  return kOk;
+}
+
+std::string PosixFileSystem::FullPath(std::string_view name) {
+  if (!name.empty() && name.front() == '/') return std::string(name);
+  std::string directory = CurrentDirectory();
+  if (name.empty()) return directory;
+  if (directory.empty() || directory.back() != '/') directory.push_back('/');
+  return directory + std::string(name);
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,30 @@
+#pragma once
+// Files and directories on a POSIX host. Every failure becomes a result code;
+// nothing here throws or ends the program.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace selfdoc {
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  int Create(std::string_view path, std::unique_ptr<TextFile>& file) override;
+  int OpenAppend(std::string_view path, std::unique_ptr<TextFile>& file) override;
+  int OpenRead(std::string_view path, std::unique_ptr<TextFile>& file) override;
+  int Delete(std::string_view path) override;
+  std::optional<FileEntry> FindFirst(std::string_view path) override;
+  std::string CurrentDirectory() override;
+  int ChangeDirectory(std::string_view path) override;
+  std::string FullPath(std::string_view name) override;
+};
+
+// The result code for an errno value left by an operation on path; a missing
+// name tells a missing file from a missing directory on its way.
+int ResultCodeForErrno(int error, std::string_view path);
+
+}  // namespace selfdoc

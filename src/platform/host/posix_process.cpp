@@ -1,0 +1,84 @@
+#include "platform/host/posix_process.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace selfdoc {
+
+namespace {
+
+// The one chain the signal handler and the atexit handler reach. Taken with an
+// exchange so that only one of the ends runs it.
+std::atomic<ExitChain*> activeChain{nullptr};
+std::atomic<bool> atexitRegistered{false};
+
+sigset_t ChainSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  sigaddset(&set, SIGINT);
+  return set;
+}
+
+void RunActiveChain() {
+  if (ExitChain* chain = activeChain.exchange(nullptr)) RunExitChain(*chain);
+}
+
+void OnExit() { RunActiveChain(); }
+
+void OnSignal(int signalNumber) {
+  // The handler runs with all three signals blocked (sa_mask), so the chain
+  // cannot be entered twice from here.
+  if (ExitChain* chain = activeChain.exchange(nullptr)) chain->RunAll();
+  std::signal(signalNumber, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  std::raise(signalNumber);
+}
+
+}  // namespace
+
+void RunExitChain(ExitChain& chain) {
+  const sigset_t held = ChainSignals();
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &held, &before);
+  chain.RunAll();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+ExitChainWiring::ExitChainWiring(ExitChain& chain) {
+  ExitChain* expected = nullptr;
+  if (!activeChain.compare_exchange_strong(expected, &chain)) {
+    throw std::logic_error("the exit chain is already wired to the process");
+  }
+  if (!atexitRegistered.exchange(true)) std::atexit(OnExit);
+
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  action.sa_mask = ChainSignals();
+  action.sa_flags = 0;
+  for (int i = 0; i < 3; ++i) {
+    struct sigaction old {};
+    if (sigaction(kSignals[i], nullptr, &old) != 0) continue;
+    if (old.sa_handler == SIG_IGN) continue;  // left ignored, as the parent asked
+    installed_[i] = sigaction(kSignals[i], &action, &previous_[i]) == 0;
+  }
+}
+
+ExitChainWiring::~ExitChainWiring() {
+  RunActiveChain();
+  for (int i = 0; i < 3; ++i) {
+    if (installed_[i]) sigaction(kSignals[i], &previous_[i], nullptr);
+  }
+}
+
+void PosixProcess::Exit(int code) {
+  RunExitChain(chain_);
+  std::exit(code);
+}
+
+}  // namespace selfdoc

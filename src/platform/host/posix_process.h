@@ -1,0 +1,47 @@
+#pragma once
+// Ending the process on the host, and the connection of the exit chain to every
+// end of the process: a normal end (the wiring going out of scope at the end of
+// main), exit() from anywhere, and SIGTERM, SIGHUP or SIGINT.
+
+#include <csignal>
+
+#include "platform/exit_chain.h"
+#include "platform/process.h"
+
+namespace selfdoc {
+
+// While it lives, the chain runs once at whichever end comes first. On one of
+// the three signals the chain runs and then the signal is raised again with its
+// default action, so that the exit status still shows the signal. A signal
+// that was ignored when the wiring began (nohup) stays ignored. One wiring at a
+// time: a second one is a programming error.
+class ExitChainWiring {
+ public:
+  explicit ExitChainWiring(ExitChain& chain);
+  // The normal end: runs the chain, then gives the signals their old actions.
+  ~ExitChainWiring();
+  ExitChainWiring(const ExitChainWiring&) = delete;
+  ExitChainWiring& operator=(const ExitChainWiring&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+  struct sigaction previous_[3] {};
+  bool installed_[3] {};
+};
+
+// Runs the chain with the three signals held back, so that a signal arriving
+// meanwhile cannot run it a second time in the middle; a held signal is taken
+// afterwards and ends the process by its default action.
+void RunExitChain(ExitChain& chain);
+
+class PosixProcess final : public Process {
+ public:
+  explicit PosixProcess(ExitChain& chain) : chain_(chain) {}
+  // Runs the chain, then exits with code (stdio buffers are flushed).
+  [[noreturn]] void Exit(int code) override;
+
+ private:
+  ExitChain& chain_;
+};
+
+}  // namespace selfdoc

@@ -1,0 +1,169 @@
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/exit_chain.h"
+#include "platform/host/posix_process.h"
+#include "posix_temp_dir.h"
+
+namespace selfdoc {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+
+// Appends text to a marker file with plain system calls, so that a handler
+// leaves its trace even when it runs from a signal handler.
+void Mark(const std::string& path, const char* text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return;
+  const ssize_t ignored = ::write(fd, text, std::char_traits<char>::length(text));
+  (void)ignored;
+  ::close(fd);
+}
+
+// A child with a wired chain of three handlers that mark "1", "2" and "3" as
+// they run (pushed in that order); then end ends it. Gives the wait status.
+int RunChild(const std::string& marker, const std::function<void(ExitChain&)>& end) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    ExitChain chain;
+    {
+      ExitChainWiring wiring(chain);
+      chain.Push([&] { Mark(marker, "1"); });
+      chain.Push([&] { Mark(marker, "2"); });
+      chain.Push([&] { Mark(marker, "3"); });
+      end(chain);
+    }
+    // The wiring ended normally: nothing may run again after this.
+    Mark(marker, "|");
+    ::_exit(0);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return -1;
+  return status;
+}
+
+TEST(ExitChainWiring, RunsNewestFirstOnceAtTheNormalEnd) {
+  TempDir dir;
+  const int status = RunChild(dir / "marker", [](ExitChain&) {});
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadBytes(dir / "marker"), "321|");
+}
+
+TEST(ExitChainWiring, RunsNewestFirstOnceAtExit) {
+  TempDir dir;
+  const int status = RunChild(dir / "marker", [](ExitChain&) { std::exit(7); });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+  EXPECT_EQ(ReadBytes(dir / "marker"), "321");
+}
+
+TEST(ExitChainWiring, ProcessExitRunsTheChainOnceAndExitsWithTheCode) {
+  TempDir dir;
+  const int status = RunChild(dir / "marker", [](ExitChain& chain) {
+    PosixProcess process(chain);
+    process.Exit(42);
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 42);
+  EXPECT_EQ(ReadBytes(dir / "marker"), "321");
+}
+
+TEST(ExitChainWiring, AHandlerAddedWhileRunningIsNotLost) {
+  TempDir dir;
+  const std::string marker = dir / "marker";
+  const int status = RunChild(marker, [&marker](ExitChain& chain) {
+    chain.Push([&chain, &marker] {
+      Mark(marker, "a");
+      chain.Push([&marker] { Mark(marker, "b"); });
+    });
+    std::exit(3);
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(ReadBytes(marker), "ab321");
+}
+
+class ExitChainOnSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(ExitChainOnSignal, RunsTheChainThenDiesByTheSignal) {
+  const int signalNumber = GetParam();
+  TempDir dir;
+  const int status = RunChild(dir / "marker", [signalNumber](ExitChain&) {
+    ::kill(::getpid(), signalNumber);
+    ::_exit(99);  // not reached: the signal ends the process
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), signalNumber);
+  EXPECT_EQ(ReadBytes(dir / "marker"), "321");
+}
+
+INSTANTIATE_TEST_SUITE_P(TermHupInt, ExitChainOnSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
+
+TEST(ExitChainWiring, ASignalDuringTheChainDoesNotRunItTwice) {
+  TempDir dir;
+  const std::string marker = dir / "marker";
+  const int status = RunChild(marker, [&marker](ExitChain& chain) {
+    chain.Push([&marker] {
+      Mark(marker, "t");
+      ::kill(::getpid(), SIGTERM);  // held back until the chain has run
+    });
+    std::exit(5);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(ReadBytes(marker), "t321");
+}
+
+TEST(ExitChainWiring, ASignalIgnoredBeforeStaysIgnored) {
+  TempDir dir;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGHUP, SIG_IGN);
+    ExitChain chain;
+    ExitChainWiring wiring(chain);
+    chain.Push([&] { Mark(dir / "marker", "x"); });
+    ::kill(::getpid(), SIGHUP);
+    ::_exit(6);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 6);
+  EXPECT_EQ(ReadBytes(dir / "marker"), "");
+}
+
+TEST(ExitChainWiring, OnlyOneChainAtATimeAndTheSignalsAreGivenBack) {
+  struct sigaction before {};
+  ASSERT_EQ(sigaction(SIGTERM, nullptr, &before), 0);
+  int ran = 0;
+  {
+    ExitChain first;
+    ExitChain second;
+    first.Push([&ran] { ++ran; });
+    ExitChainWiring wiring(first);
+    EXPECT_THROW(ExitChainWiring again(second), std::logic_error);
+  }
+  EXPECT_EQ(ran, 1);
+  struct sigaction after {};
+  ASSERT_EQ(sigaction(SIGTERM, nullptr, &after), 0);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+  // A new wiring may start once the old one is gone.
+  ExitChain third;
+  EXPECT_NO_THROW(ExitChainWiring later(third));
+}
+
+}  // namespace
+}  // namespace selfdoc

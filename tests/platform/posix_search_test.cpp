@@ -1,0 +1,101 @@
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/host/posix_files.h"
+#include "posix_temp_dir.h"
+
+namespace selfdoc {
+namespace {
+
+using testing::ScopedDirectory;
+using testing::TempDir;
+using testing::WriteBytes;
+
+// Three directories a, b, c under a temp dir that is the current directory.
+class SearchFileOnDisk : public ::testing::Test {
+ protected:
+  SearchFileOnDisk() : here_(dir_.path()) {
+    for (const char* name : {"a", "b", "c"}) std::filesystem::create_directory(dir_ / name);
+  }
+  std::optional<std::string> Search(const std::string& name, const std::string& list) {
+    return SearchFile(fs_, name, list);
+  }
+  std::string List(std::initializer_list<std::string> names) {
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ";") + (n == "." || n.empty() ? n : dir_ / n);
+    return list;
+  }
+
+  TempDir dir_;
+  ScopedDirectory here_;
+  PosixFileSystem fs_;
+};
+
+TEST_F(SearchFileOnDisk, TheCurrentDirectoryComesFirst) {
+  WriteBytes(dir_ / "HELP.DOC", "here");
+  WriteBytes(dir_ / "a/HELP.DOC", "in a");
+  EXPECT_EQ(Search("HELP.DOC", List({".", "a"})), dir_ / "HELP.DOC");
+  EXPECT_EQ(Search("HELP.DOC", List({"a", "."})), dir_ / "a/HELP.DOC");
+}
+
+TEST_F(SearchFileOnDisk, EachDirectoryIsTriedInOrderAndTheFirstFileWins) {
+  WriteBytes(dir_ / "b/HELP.DOC", "in b");
+  WriteBytes(dir_ / "c/HELP.DOC", "in c");
+  EXPECT_EQ(Search("HELP.DOC", List({".", "a", "b", "c"})), dir_ / "b/HELP.DOC");
+  EXPECT_EQ(Search("HELP.DOC", List({".", "c", "b"})), dir_ / "c/HELP.DOC");
+  EXPECT_EQ(Search("HELP.DOC", List({".", "a"})), std::nullopt);
+}
+
+TEST_F(SearchFileOnDisk, AnEmptyEntryIsTheCurrentDirectory) {
+  WriteBytes(dir_ / "HELP.DOC", "here");
+  WriteBytes(dir_ / "c/HELP.DOC", "in c");
+  EXPECT_EQ(Search("HELP.DOC", dir_ / "a" + ";;" + dir_ / "c"), dir_ / "HELP.DOC");
+  EXPECT_EQ(Search("HELP.DOC", ""), dir_ / "HELP.DOC");
+}
+
+TEST_F(SearchFileOnDisk, ADirectoryOfTheNameIsPassedOver) {
+  std::filesystem::create_directory(dir_ / "HELP.DOC");
+  std::filesystem::create_directory(dir_ / "a/HELP.DOC");
+  WriteBytes(dir_ / "b/HELP.DOC", "in b");
+  EXPECT_EQ(Search("HELP.DOC", List({".", "a", "b"})), dir_ / "b/HELP.DOC");
+}
+
+TEST_F(SearchFileOnDisk, TrailingSlashesAndMissingDirectoriesDoNoHarm) {
+  WriteBytes(dir_ / "c/HELP.DOC", "in c");
+  EXPECT_EQ(Search("HELP.DOC", dir_ / "missing" + ";" + dir_ / "c/"), dir_ / "c/HELP.DOC");
+  EXPECT_EQ(Search("", List({".", "c"})), std::nullopt);
+}
+
+TEST_F(SearchFileOnDisk, ARelativeDirectoryGivesAFullPath) {
+  WriteBytes(dir_ / "a/HELP.DOC", "in a");
+  EXPECT_EQ(Search("HELP.DOC", ".;a"), dir_ / "a/HELP.DOC");
+}
+
+TEST_F(SearchFileOnDisk, ThePathSearchListFindsTheFileOnTheHostPath) {
+  WriteBytes(dir_ / "c/HELP.DOC", "in c");
+  const std::string hostPath = dir_ / "a" + ":" + dir_ / "c";
+  EXPECT_EQ(Search("HELP.DOC", PathSearchList(hostPath)), dir_ / "c/HELP.DOC");
+  WriteBytes(dir_ / "HELP.DOC", "here");
+  EXPECT_EQ(Search("HELP.DOC", PathSearchList(hostPath)), dir_ / "HELP.DOC");
+}
+
+TEST(PathSearchList, PutsTheCurrentDirectoryFirstAndSemicolonsBetween) {
+  struct Case {
+    const char* path;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"", ".;"},
+      {"/usr/bin", ".;/usr/bin"},
+      {"/usr/local/bin:/usr/bin:/bin", ".;/usr/local/bin;/usr/bin;/bin"},
+      {"/opt/x::/bin:", ".;/opt/x;;/bin;"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PathSearchList(c.path), c.expected) << c.path;
+}
+
+}  // namespace
+}  // namespace selfdoc
