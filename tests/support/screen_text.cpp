@@ -117,7 +117,9 @@ std::string RenderScreen(const ScreenGrid& grid, int first, int last) {
     }
   }
   std::ostringstream out;
-  const std::string ruler = "    |1234567890123456789012345678901234567890123456789012345678901234567890123456789|";
+  std::string ruler = "    |";
+  for (int x = 1; x <= ScreenGrid::kColumns; ++x) ruler.push_back(static_cast<char>('0' + x % 10));
+  ruler += "|";
   out << ruler << "\n";
   for (int y = first; y <= last; ++y) {
     std::string number = std::to_string(y);
