@@ -39,6 +39,11 @@ struct HarnessOptions {
   // Puts "/HELP.DOC" (the current directory is "/") with this text in place.
   std::optional<std::string> helpFile;
 
+  static HarnessOptions WithRows(int rows) {
+    HarnessOptions o;
+    o.rows = rows;
+    return o;
+  }
   // A monochrome adapter in mode 7.
   static HarnessOptions Monochrome(int rows = 25) {
     HarnessOptions o;
