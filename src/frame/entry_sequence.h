@@ -1,0 +1,64 @@
+#pragma once
+// The program's entry sequence: the order in which the units start, the swap
+// hooks filled, the run of the viewer, and the end with exit code 0.
+//
+// The process services (files, exit handling) are started by whoever makes the
+// Services: on the host, main wires the exit chain to exit() and the signals
+// before it calls this.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "document/document.h"
+#include "frame/swap_hooks.h"
+#include "launch/swap_unit.h"
+#include "platform/services.h"
+#include "screen/screen.h"
+
+namespace selfdoc {
+
+// The steps, in the order the entry sequence takes them.
+enum class EntryStep : std::uint8_t {
+  kConsole,            // the console (and the grid it writes into)
+  kInitVideo,
+  kInitWindows,
+  kInitKeyboard,
+  kStartSwapUnit,      // its exit handler registered
+  kExecSwappedHook,
+  kPrepareSwapHook,
+  kReleaseSwapHook,
+  kUseExpandedMemory,  // set to 1
+  kRunViewer,          // RunViewer returned (the reader pressed Q)
+};
+
+// What the entry sequence builds, in the order it builds it. Lives until the
+// process ends.
+struct ProgramUnits {
+  explicit ProgramUnits(Services& services) : screen(services) {}
+  Screen screen;
+  std::shared_ptr<SwapUnit> swapUnit;
+  SwapHooks hooks;
+};
+
+using RunViewerRoutine = std::function<void(Services&, Screen&, Document&, const SwapHooks&)>;
+
+struct EntryOptions {
+  // Told after each step is done, with the units as they stand then: lets a
+  // caller trace the start-up.
+  std::function<void(EntryStep, const ProgramUnits&)> afterStep;
+  // The run of the application; RunViewer when empty.
+  RunViewerRoutine runViewer;
+  // Where the keyboard writes "^C" on Ctrl-Break, after the viewer's break
+  // handler has restored the screen; standard output when empty. The host puts
+  // the terminal back here first, so that the "^C" lands in the shell's screen.
+  std::function<void(std::string_view)> breakOutput;
+};
+
+// Starts the units, runs the viewer on document and ends the process through
+// services.process with exit code 0. The quit paths inside the viewer and
+// Ctrl-Break (code 255) end the process themselves.
+[[noreturn]] void RunEntrySequence(Services& services, Document& document, const EntryOptions& options = {});
+
+}  // namespace selfdoc
