@@ -1,0 +1,73 @@
+#include "selfdoc/checker.h"
+
+#include "selfdoc/compiler.h"
+#include "selfdoc/decompiler.h"
+
+namespace selfdoc::authoring {
+
+namespace {
+
+using std::to_string;
+
+constexpr std::uint8_t kCarriageReturn = 13;
+
+void CheckSections(const Document& d, std::vector<std::string>& problems) {
+  for (int i = 1; i <= d.sectionCount(); ++i) {
+    const int start = d.sectionStart(i);
+    if (start < 1 || start > d.lineCountWord()) {
+      problems.push_back("section " + to_string(i) + " starts at line " + to_string(start) + ", outside the " +
+                         to_string(d.lineCountWord()) + " lines");
+    }
+    if (i > 1 && start <= d.sectionStart(i - 1)) {
+      problems.push_back("section " + to_string(i) + " does not start after section " + to_string(i - 1));
+    }
+  }
+  for (int i = d.sectionCount() + 1; i <= d.menuEntryCount(); ++i) {
+    problems.push_back("menu entry " + to_string(i) + " leads to no section");
+  }
+}
+
+void CheckLine(const Document& d, int n, std::vector<std::string>& problems) {
+  const std::uint8_t* volume = d.volume(n <= d.volumeSplit() ? 1 : 2);
+  std::size_t p = d.lineIndex(n);
+  if (volume[p] == 0 || volume[p] == 27) return;  // a picture line
+  const bool packed = d.packed() != 0;
+  if (packed && volume[p] == 1) {
+    if (volume[p + 1] == 0 || volume[p + 1] == 27) {
+      problems.push_back("line " + to_string(n) + " is a literal line whose text begins with code " +
+                         to_string(volume[p + 1]) + ": the screen would show it as a picture line");
+    }
+  } else if (packed) {
+    for (; volume[p] != kCarriageReturn; ++p) {
+      if (volume[p] >= 127 && volume[p] <= 254 && d.dictionaryEntry(volume[p]).empty()) {
+        problems.push_back("line " + to_string(n) + " uses dictionary code " + to_string(volume[p]) +
+                           ", whose entry is empty");
+        break;
+      }
+    }
+  }
+  const auto text = StoredLineText(d, n);
+  std::size_t length = 0;
+  for (const char c : *text) length += c == '\t' ? 8 : 1;
+  if (length > kMaxDecodedLine) {
+    problems.push_back("line " + to_string(n) + " is " + to_string(length) + " characters long once decoded; the viewer cuts it at " +
+                       to_string(kMaxDecodedLine));
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckDocument(const Document& d) {
+  std::vector<std::string> problems;
+  if (d.colourScheme() > 18) problems.push_back("colour scheme " + to_string(d.colourScheme()) + " is above 18");
+  if (d.outputPermission() > 3) {
+    problems.push_back("output permission " + to_string(d.outputPermission()) + " is above 3 (it acts as 0)");
+  }
+  if (d.leftMargin() > 80) problems.push_back("the left margin " + to_string(d.leftMargin()) + " is wider than the screen");
+  CheckSections(d, problems);
+  const int stored = d.lineCountWord() + d.menuScreenLines();
+  for (int n = 1; n <= stored; ++n) CheckLine(d, n, problems);
+  return problems;
+}
+
+}  // namespace selfdoc::authoring

@@ -1,0 +1,189 @@
+#include "selfdoc/compiler.h"
+
+#include <string>
+#include <vector>
+
+#include "document/block_writer.h"
+#include "document/image_layout.h"
+#include "selfdoc/pack_dictionary_builder.h"
+
+namespace selfdoc::authoring {
+
+namespace {
+
+constexpr char kLiteralMarker = 1;
+constexpr std::uint8_t kTab = 9;
+
+// Length of the prefix the viewer matches on the stored bytes themselves.
+std::size_t ProtectedPrefix(const std::string& text) {
+  if (text.starts_with("-C-")) return 3;
+  if (text.starts_with("[X")) {
+    const std::size_t close = text.find(']');
+    return close == std::string::npos ? text.size() : close + 1;
+  }
+  return 0;
+}
+
+std::size_t DecodedLength(const std::string& text) {
+  std::size_t length = 0;
+  for (const char c : text) length += static_cast<std::uint8_t>(c) == kTab ? 8 : 1;
+  return length;
+}
+
+Diagnostic Refuse(int line, std::string reason) { return {line, std::move(reason)}; }
+
+std::string Count(std::size_t limit, const char* what) { return "more than " + std::to_string(limit) + " " + what; }
+
+class Compilation {
+ public:
+  explicit Compilation(const Manuscript& manuscript) : m_(manuscript), s_(manuscript.settings) {}
+
+  CompileResult Run() {
+    CompileResult result;
+    if (!Settings() || !Sections() || !Lines()) {
+      result.error = error_;
+      return result;
+    }
+    result.blocks = std::move(writer_).Take();
+    return result;
+  }
+
+ private:
+  bool Fail(Diagnostic d) {
+    error_ = std::move(d);
+    return false;
+  }
+
+  bool String(WriteResult written, const SourceText& text, std::size_t limit, const char* what) {
+    if (written == WriteResult::kOk) return true;
+    if (written == WriteResult::kTextTooLong) {
+      return Fail(Refuse(text.sourceLine, std::string(what) + " is " + std::to_string(text.bytes.size()) +
+                                              " characters long; at most " + std::to_string(limit) + " fit"));
+    }
+    return Fail(Refuse(text.sourceLine, std::string(Describe(written))));
+  }
+
+  bool Settings() {
+    writer_.setLeftMargin(s_.leftMargin);
+    writer_.setColourScheme(s_.colourScheme);
+    writer_.setOwnTextAttr(s_.ownTextAttr);
+    writer_.setOwnEmphasisAttr1(s_.ownEmphasisAttr1);
+    writer_.setOwnEmphasisAttr2(s_.ownEmphasisAttr2);
+    writer_.setOwnEmphasisAttr3(s_.ownEmphasisAttr3);
+    writer_.setOwnStatusAttr(s_.ownStatusAttr);
+    writer_.setCustomMenuAttr(s_.customMenuAttr);
+    writer_.setCustomMenuHighlightAttr(s_.customMenuHighlightAttr);
+    writer_.setMenuStyle(s_.menuStyle);
+    writer_.setOutputPermission(static_cast<std::uint8_t>(s_.outputPermission));
+    writer_.setMaxMarkedLines(s_.maxMarkedLines);
+    writer_.setHiddenChar(s_.hiddenChar);
+    writer_.setPacked(s_.packed);
+    if (!String(writer_.setTitle(s_.title.bytes), s_.title, layout::kTitleMax, "the title")) return false;
+    for (std::size_t i = 0; i < s_.bannerLines.size(); ++i) {
+      const auto& line = s_.bannerLines[i];
+      if (i == layout::kMaxTitleLines) return Fail(Refuse(line.sourceLine, Count(layout::kMaxTitleLines, "banner lines")));
+      if (!String(writer_.addTitleLine(line.bytes), line, layout::kTitleLineMax, "the banner line")) return false;
+    }
+    for (std::size_t i = 0; i < s_.infoLines.size(); ++i) {
+      const auto& line = s_.infoLines[i];
+      if (i == layout::kMaxInfoLines) return Fail(Refuse(line.sourceLine, Count(layout::kMaxInfoLines, "information lines")));
+      if (!String(writer_.addInfoLine(line.bytes), line, layout::kInfoLineMax, "the information line")) return false;
+    }
+    return true;
+  }
+
+  bool Sections() {
+    bool entriesEnded = false;
+    std::size_t entries = 0;
+    const int lineCount = static_cast<int>(m_.lines.size());
+    for (std::size_t i = 0; i < m_.sections.size(); ++i) {
+      const SectionStart& section = m_.sections[i];
+      if (i == layout::kMaxSections) return Fail(Refuse(section.sourceLine, Count(layout::kMaxSections, "sections")));
+      const bool empty = section.firstLine > lineCount ||
+                         (i + 1 < m_.sections.size() && m_.sections[i + 1].firstLine == section.firstLine);
+      if (empty) return Fail(Refuse(section.sourceLine, "the section has no text lines"));
+      if (section.menuEntry) {
+        if (entriesEnded) {
+          return Fail(Refuse(section.sourceLine, "a section with a menu entry after one without: menu entry i leads to section i"));
+        }
+        if (entries == layout::kMaxMenuEntries) {
+          return Fail(Refuse(section.sourceLine, Count(layout::kMaxMenuEntries, "menu entries")));
+        }
+        const SourceText text{*section.menuEntry, section.sourceLine};
+        if (!String(writer_.addMenuEntry(text.bytes), text, layout::kMenuEntryMax, "the menu entry")) return false;
+        ++entries;
+      } else {
+        entriesEnded = true;
+      }
+      const WriteResult added = writer_.addSection(static_cast<std::uint16_t>(section.firstLine));
+      if (added != WriteResult::kOk) return Fail(Refuse(section.sourceLine, std::string(Describe(added))));
+    }
+    return true;
+  }
+
+  bool Lines() {
+    for (std::size_t i = 0; i < m_.lines.size(); ++i) {
+      const TextLine& line = m_.lines[i];
+      if (i == layout::kMaxLines) return Fail(Refuse(line.sourceLine, Count(layout::kMaxLines, "lines")));
+      const std::size_t decoded = DecodedLength(line.bytes);
+      if (decoded > kMaxDecodedLine) {
+        return Fail(Refuse(line.sourceLine, "the line is " + std::to_string(decoded) + " characters long once decoded (a tab counts 8); at most " +
+                                                std::to_string(kMaxDecodedLine) + " fit"));
+      }
+    }
+    std::vector<std::string> stored;
+    stored.reserve(m_.lines.size());
+    if (s_.packed) {
+      std::vector<std::string> packable;
+      for (const auto& line : m_.lines) {
+        if (!NeedsLiteralLine(line.bytes)) packable.emplace_back(PackablePart(line.bytes));
+      }
+      const std::vector<std::string> entries = BuildPackDictionary(packable, s_.hiddenChar);
+      for (std::size_t k = 0; k < entries.size(); ++k) {
+        writer_.setDictionaryEntry(static_cast<std::uint8_t>(kFirstPackCode + k), entries[k]);
+      }
+      const PackEncoder encoder(entries);
+      for (const auto& line : m_.lines) stored.push_back(PackLine(line.bytes, encoder));
+    } else {
+      for (const auto& line : m_.lines) stored.push_back(line.bytes);
+    }
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      const WriteResult added = writer_.addLine(stored[i]);
+      if (added == WriteResult::kVolumeOverflow) {
+        return Fail(Refuse(m_.lines[i].sourceLine, "the text does not fit in the two text volumes of 64512 bytes each"));
+      }
+      if (added != WriteResult::kOk) return Fail(Refuse(m_.lines[i].sourceLine, std::string(Describe(added))));
+    }
+    return true;
+  }
+
+  const Manuscript& m_;
+  const authoring::Settings& s_;
+  BlockWriter writer_;
+  Diagnostic error_;
+};
+
+}  // namespace
+
+bool NeedsLiteralLine(const std::string& text) {
+  if (!text.empty() && text[0] == kLiteralMarker) return true;
+  for (const char c : text) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (b >= kFirstPackCode && b <= 254) return true;
+  }
+  return false;
+}
+
+std::string_view PackablePart(const std::string& text) {
+  return std::string_view(text).substr(ProtectedPrefix(text));
+}
+
+std::string PackLine(const std::string& text, const PackEncoder& encoder) {
+  if (NeedsLiteralLine(text)) return kLiteralMarker + text;
+  const std::size_t prefix = ProtectedPrefix(text);
+  return text.substr(0, prefix) + encoder.Pack(std::string_view(text).substr(prefix));
+}
+
+CompileResult Compile(const Manuscript& manuscript) { return Compilation(manuscript).Run(); }
+
+}  // namespace selfdoc::authoring

@@ -1,0 +1,34 @@
+#pragma once
+// Compiles a Manuscript into document blocks through BlockWriter, refusing
+// what the stored format cannot hold, with the source line that caused it.
+
+#include <optional>
+
+#include "document/document_blocks.h"
+#include "selfdoc/manuscript.h"
+
+namespace selfdoc::authoring {
+
+inline constexpr std::size_t kMaxDecodedLine = 255;
+
+struct CompileResult {
+  std::optional<DocumentBlocks> blocks;
+  Diagnostic error;  // when blocks is empty
+};
+
+CompileResult Compile(const Manuscript& manuscript);
+
+// The stored bytes of a text line in a packed document: a literal line
+// (marker byte 1) when the text holds bytes 127..254 or begins with byte 1,
+// else the text with dictionary codes, its "-C-" or "[X...]" prefix kept as
+// it stands so that the viewer still recognises it.
+class PackEncoder;
+std::string PackLine(const std::string& text, const PackEncoder& encoder);
+
+// The part of a packed line's text that dictionary codes may replace.
+std::string_view PackablePart(const std::string& text);
+
+// True when a packed document must store text as a literal line.
+bool NeedsLiteralLine(const std::string& text);
+
+}  // namespace selfdoc::authoring

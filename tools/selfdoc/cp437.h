@@ -1,0 +1,29 @@
+#pragma once
+// Code page 437 and UTF-8: manuscripts are written in Unicode, documents store
+// one byte per character. Every byte has the glyph the PC shows for it, also
+// the control bytes 0x01..0x1F and 0x7F.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace selfdoc::authoring {
+
+// The Unicode code point of the glyph for byte b (0 for byte 0, which has none).
+char32_t Cp437ToUnicode(std::uint8_t b);
+
+// The byte whose glyph is code point c, if code page 437 has one.
+std::optional<std::uint8_t> UnicodeToCp437(char32_t c);
+
+// Appends c to out in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
+// Decodes the next code point of text at position (advancing it); nullopt for
+// a malformed sequence, with position past the offending byte.
+std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& position);
+
+// "U+2665" for messages.
+std::string CodePointName(char32_t c);
+
+}  // namespace selfdoc::authoring

@@ -1,0 +1,133 @@
+#include "selfdoc/decompiler.h"
+
+#include <cstdio>
+
+#include "selfdoc/cp437.h"
+#include "selfdoc/manuscript.h"
+#include "selfdoc/markup.h"
+
+namespace selfdoc::authoring {
+
+namespace {
+
+constexpr std::uint8_t kCarriageReturn = 13;
+constexpr std::uint8_t kTab = 9;
+
+std::string Hex(std::uint8_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(value));
+  return text;
+}
+
+void Directive(std::string& out, std::string_view name, std::string_view argument) {
+  out += '@';
+  out += name;
+  out += ' ';
+  out += argument;
+  out += '\n';
+}
+
+void Header(std::string& out, const Document& d) {
+  const Settings defaults;
+  if (!d.title().empty()) Directive(out, "title", ManuscriptText(d.title()));
+  if (d.colourScheme() != defaults.colourScheme) Directive(out, "colour-scheme", std::to_string(d.colourScheme()));
+  if (d.ownTextAttr() != defaults.ownTextAttr || d.ownEmphasisAttr1() != defaults.ownEmphasisAttr1 ||
+      d.ownEmphasisAttr2() != defaults.ownEmphasisAttr2 || d.ownEmphasisAttr3() != defaults.ownEmphasisAttr3 ||
+      d.ownStatusAttr() != defaults.ownStatusAttr) {
+    Directive(out, "own-colours",
+              Hex(d.ownTextAttr()) + " " + Hex(d.ownEmphasisAttr1()) + " " + Hex(d.ownEmphasisAttr2()) + " " +
+                  Hex(d.ownEmphasisAttr3()) + " " + Hex(d.ownStatusAttr()));
+  }
+  if (d.leftMargin() != defaults.leftMargin) Directive(out, "left-margin", std::to_string(d.leftMargin()));
+  switch (d.outputPermission()) {
+    case 1: Directive(out, "output", "print"); break;
+    case 2: Directive(out, "output", "file"); break;
+    case 3: Directive(out, "output", "marked " + std::to_string(d.maxMarkedLines())); break;
+    default: break;  // 0, and values above 3, which act as 0
+  }
+  if (d.menuStyle() != defaults.menuStyle) Directive(out, "menu-style", std::to_string(d.menuStyle()));
+  if (d.customMenuAttr() != defaults.customMenuAttr || d.customMenuHighlightAttr() != defaults.customMenuHighlightAttr) {
+    Directive(out, "menu-colours", Hex(d.customMenuAttr()) + " " + Hex(d.customMenuHighlightAttr()));
+  }
+  for (int i = 1; i <= d.titleLineCount(); ++i) Directive(out, "banner", ManuscriptText(d.titleLine(i)));
+  for (int i = 1; i <= d.infoLineCount(); ++i) Directive(out, "info", ManuscriptText(d.infoLine(i)));
+  if (d.hiddenChar() != defaults.hiddenChar) {
+    Directive(out, "page-break", ManuscriptText(std::string(1, static_cast<char>(d.hiddenChar()))));
+  }
+  if (d.packed() != 0) Directive(out, "packed", "yes");
+}
+
+}  // namespace
+
+std::string ManuscriptText(std::string_view bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (b == kTab) {
+      out += '\t';
+    } else if (c == kMarkupOpen) {
+      out += "{{";
+    } else if (const auto markup = MarkupFor(b)) {
+      out += '{';
+      out += *markup;
+      out += '}';
+    } else {
+      AppendUtf8(out, Cp437ToUnicode(b));
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> StoredLineText(const Document& document, int n) {
+  const std::uint8_t* volume = document.volume(n <= document.volumeSplit() ? 1 : 2);
+  std::size_t p = document.lineIndex(n);
+  if (volume[p] == 0 || volume[p] == 27) return std::nullopt;
+  const bool packed = document.packed() != 0;
+  const bool literal = packed && volume[p] == 1;
+  if (literal) ++p;
+  std::string text;
+  for (; volume[p] != kCarriageReturn; ++p) {
+    const std::uint8_t b = volume[p];
+    if (packed && !literal && b >= 127 && b <= 254) {
+      text += document.dictionaryEntry(b);
+    } else {
+      text += static_cast<char>(b);
+    }
+  }
+  return text;
+}
+
+DecompileResult Decompile(const Document& document) {
+  DecompileResult result;
+  std::string out;
+  Header(out, document);
+  out += "@body\n";
+  int section = 1;
+  for (int n = 1; n <= document.lineCountWord(); ++n) {
+    for (; section <= document.sectionCount() && document.sectionStart(section) == n; ++section) {
+      if (section <= document.menuEntryCount()) {
+        Directive(out, "section", ManuscriptText(document.menuEntry(section)));
+      } else {
+        out += "@section\n";
+      }
+    }
+    const auto text = StoredLineText(document, n);
+    if (!text) {
+      result.error = "line " + std::to_string(n) + " is a picture line; this version cannot write picture lines yet";
+      return result;
+    }
+    if (!text->empty() && (*text)[0] == '@') out += '@';
+    out += ManuscriptText(*text);
+    out += '\n';
+  }
+  for (int i = document.sectionCount() + 1; i <= document.menuEntryCount(); ++i) {
+    out += "@# menu entry " + std::to_string(i) + " leads to no section: " + ManuscriptText(document.menuEntry(i)) + "\n";
+  }
+  if (document.menuScreenLines() > 0) {
+    out += "@# the menu picture (" + std::to_string(document.menuScreenLines()) + " lines) is not written out by this version\n";
+  }
+  result.manuscript = std::move(out);
+  return result;
+}
+
+}  // namespace selfdoc::authoring

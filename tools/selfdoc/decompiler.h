@@ -1,0 +1,29 @@
+#pragma once
+// Writes a loaded document back out as a manuscript in canonical form: the
+// settings that differ from their defaults in a fixed order, "@body", then
+// every line with its section starts. Reading that text and compiling it
+// gives the same document text again.
+
+#include <optional>
+#include <string>
+
+#include "document/document.h"
+
+namespace selfdoc::authoring {
+
+struct DecompileResult {
+  std::optional<std::string> manuscript;
+  std::string error;  // what cannot be written, when manuscript is empty
+};
+
+DecompileResult Decompile(const Document& document);
+
+// The manuscript text of stored characters (code page 437, attribute control
+// bytes and tabs included): glyphs in UTF-8, markup for the control bytes.
+std::string ManuscriptText(std::string_view bytes);
+
+// The characters a stored line stands for, dictionary codes expanded and the
+// literal-line marker removed; nullopt for a picture line.
+std::optional<std::string> StoredLineText(const Document& document, int n);
+
+}  // namespace selfdoc::authoring

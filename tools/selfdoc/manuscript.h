@@ -1,0 +1,71 @@
+#pragma once
+// A manuscript as read from its source file: the document settings and the
+// body, every item with the source line it came from, so that whatever is
+// refused later can be reported as FILE:LINE. Text is held as code page 437
+// bytes, attribute control bytes and tabs included, exactly as it is stored.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selfdoc::authoring {
+
+// Output permission as the manuscript names it; the numbers are the stored ones.
+enum class OutputPermission : std::uint8_t { kNone = 0, kPrint = 1, kFile = 2, kMarked = 3 };
+
+struct SourceText {
+  std::string bytes;  // code page 437
+  int sourceLine = 0;
+};
+
+struct TextLine {
+  std::string bytes;  // code page 437, attribute control bytes and tabs as stored
+  int sourceLine = 0;
+};
+
+struct SectionStart {
+  int firstLine = 0;                // 1-based number of the section's first text line
+  std::optional<std::string> menuEntry;  // code page 437; absent: a section without an entry
+  int sourceLine = 0;
+};
+
+// Settings and their defaults. The colours default to colour scheme 0's, so
+// a document that switches to scheme 1 without naming its colours still reads.
+struct Settings {
+  SourceText title;
+  std::uint8_t colourScheme = 0;
+  std::uint8_t ownTextAttr = 0x07;
+  std::uint8_t ownEmphasisAttr1 = 0x0E;
+  std::uint8_t ownEmphasisAttr2 = 0x0A;
+  std::uint8_t ownEmphasisAttr3 = 0x0F;
+  std::uint8_t ownStatusAttr = 0x70;
+  std::uint8_t leftMargin = 0;
+  OutputPermission outputPermission = OutputPermission::kNone;
+  std::uint16_t maxMarkedLines = 0;
+  std::uint8_t menuStyle = 0;
+  std::uint8_t customMenuAttr = 0x07;
+  std::uint8_t customMenuHighlightAttr = 0x30;
+  std::vector<SourceText> bannerLines;
+  std::vector<SourceText> infoLines;
+  std::uint8_t hiddenChar = '~';
+  bool packed = false;
+};
+
+struct Manuscript {
+  std::string fileName;  // as given, for messages
+  Settings settings;
+  std::vector<TextLine> lines;
+  std::vector<SectionStart> sections;
+};
+
+// A refusal: the source line (0 when it concerns the whole file) and why.
+struct Diagnostic {
+  int line = 0;
+  std::string reason;
+};
+
+// "FILE:LINE: reason" (or "FILE: reason" for line 0).
+std::string FormatDiagnostic(const std::string& fileName, const Diagnostic& diagnostic);
+
+}  // namespace selfdoc::authoring

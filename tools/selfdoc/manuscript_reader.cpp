@@ -1,0 +1,383 @@
+#include "selfdoc/manuscript_reader.h"
+
+#include <charconv>
+#include <map>
+#include <vector>
+
+#include "selfdoc/cp437.h"
+#include "selfdoc/markup.h"
+
+namespace selfdoc::authoring {
+
+namespace {
+
+constexpr std::uint8_t kTab = 9;
+
+std::string Glyph(char32_t c) {
+  std::string out;
+  AppendUtf8(out, c);
+  return out;
+}
+
+// Why a code page 437 byte cannot stand in the text as its glyph, if it cannot.
+std::optional<std::string> RefusedGlyph(std::uint8_t b, char32_t c) {
+  const std::string what = Glyph(c) + " (" + CodePointName(c) + ") is code " + std::to_string(b);
+  if (IsAttributeControlByte(b)) return what + ", an attribute control byte; it cannot stand as a character";
+  if (b == kTab) return what + ", the tab; write a tab character for a tab";
+  if (b == 13) return what + ", which ends a stored line; it cannot stand as a character";
+  if (b == 12) return what + ", the form feed, which the viewer shows as a blank; write {#12} for it";
+  return std::nullopt;
+}
+
+// Splits "name rest" after the "@": the name runs to the first blank, the
+// argument is everything after that one blank, trailing blanks included.
+std::pair<std::string_view, std::string_view> SplitDirective(std::string_view line) {
+  const std::string_view body = line.substr(1);
+  const std::size_t blank = body.find(' ');
+  if (blank == std::string_view::npos) return {body, {}};
+  return {body.substr(0, blank), body.substr(blank + 1)};
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  text = Trim(text);
+  while (!text.empty()) {
+    std::size_t end = 0;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+    words.push_back(text.substr(0, end));
+    text = Trim(text.substr(end));
+  }
+  return words;
+}
+
+// A whole number in decimal or, with "0x", in hexadecimal, within [low, high].
+std::optional<unsigned> ParseNumber(std::string_view word, unsigned low, unsigned high) {
+  int base = 10;
+  if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
+    base = 16;
+    word.remove_prefix(2);
+  }
+  unsigned value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value, base);
+  if (word.empty() || ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::string RangeText(unsigned low, unsigned high) {
+  return std::to_string(low) + " to " + std::to_string(high);
+}
+
+class Reader {
+ public:
+  Reader(std::string_view text, const std::string& fileName) : text_(text) {
+    manuscript_.fileName = fileName;
+  }
+
+  ReadResult Run() {
+    std::vector<int> pendingBlanks;  // blank lines in the header, body lines unless @body follows
+    std::size_t position = 0;
+    int lineNumber = 0;
+    while (position < text_.size()) {
+      std::size_t end = text_.find('\n', position);
+      if (end == std::string_view::npos) end = text_.size();
+      std::string_view line = text_.substr(position, end - position);
+      position = end + 1;
+      ++lineNumber;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CR LF files read the same
+
+      if (inHeader_) {
+        if (line.empty()) {
+          pendingBlanks.push_back(lineNumber);
+          continue;
+        }
+        if (IsHeaderLine(line)) {
+          if (SplitDirective(line).first == "body") {
+            pendingBlanks.clear();
+            inHeader_ = false;
+            continue;
+          }
+          if (!HeaderDirective(line, lineNumber)) return Failed();
+          continue;
+        }
+        inHeader_ = false;
+        for (const int blank : pendingBlanks) manuscript_.lines.push_back({{}, blank});
+      }
+      if (!BodyLine(line, lineNumber)) return Failed();
+    }
+    // Blank lines after the last setting, with no text after them, are part
+    // of the header: the document has no lines.
+    ReadResult result;
+    result.manuscript = std::move(manuscript_);
+    return result;
+  }
+
+ private:
+  static bool IsHeaderLine(std::string_view line) {
+    if (line.size() < 2 || line[0] != '@' || line[1] == '@') return false;
+    if (line[1] == '#') return true;  // a comment
+    return SplitDirective(line).first != "section";
+  }
+
+  bool Fail(int line, std::string reason) {
+    error_ = {line, std::move(reason)};
+    return false;
+  }
+  ReadResult Failed() {
+    ReadResult result;
+    result.error = error_;
+    return result;
+  }
+
+  // The stored bytes of a setting's string.
+  std::optional<std::string> SettingText(std::string_view text, int line) {
+    MarkupResult parsed = ParseMarkup(text, false);
+    if (!parsed.bytes) {
+      Fail(line, parsed.error);
+      return std::nullopt;
+    }
+    return parsed.bytes;
+  }
+
+  bool Once(std::string_view name, int line) {
+    const auto [it, fresh] = seen_.emplace(std::string(name), line);
+    if (!fresh) return Fail(line, "@" + std::string(name) + " is given twice (first on line " + std::to_string(it->second) + ")");
+    return true;
+  }
+
+  bool Number(std::string_view word, unsigned low, unsigned high, std::string_view what, int line, unsigned& out) {
+    const auto value = ParseNumber(word, low, high);
+    if (!value) return Fail(line, std::string(what) + " must be a number from " + RangeText(low, high) + ", not \"" + std::string(word) + "\"");
+    out = *value;
+    return true;
+  }
+
+  bool Attributes(std::string_view argument, std::string_view name, std::vector<std::uint8_t*> targets, int line) {
+    const auto words = Words(argument);
+    if (words.size() != targets.size()) {
+      return Fail(line, "@" + std::string(name) + " takes " + std::to_string(targets.size()) + " colour attributes");
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      unsigned value = 0;
+      if (!Number(words[i], 0, 255, "a colour attribute", line, value)) return false;
+      *targets[i] = static_cast<std::uint8_t>(value);
+    }
+    return true;
+  }
+
+  bool HeaderDirective(std::string_view line, int lineNumber) {
+    if (line[1] == '#') return true;
+    const auto [name, argument] = SplitDirective(line);
+    Settings& s = manuscript_.settings;
+    unsigned value = 0;
+    const bool repeatable = name == "banner" || name == "info";
+    const bool known = name == "title" || name == "colour-scheme" || name == "own-colours" || name == "left-margin" ||
+                       name == "output" || name == "menu-style" || name == "menu-colours" || name == "page-break" ||
+                       name == "packed" || repeatable;
+    if (!known) return UnknownDirective(name, lineNumber);
+    if (!repeatable && !Once(name, lineNumber)) return false;
+
+    if (name == "title" || name == "banner" || name == "info") {
+      auto bytes = SettingText(argument, lineNumber);
+      if (!bytes) return false;
+      SourceText item{std::move(*bytes), lineNumber};
+      if (name == "title") s.title = std::move(item);
+      if (name == "banner") s.bannerLines.push_back(std::move(item));
+      if (name == "info") s.infoLines.push_back(std::move(item));
+      return true;
+    }
+    if (name == "colour-scheme") {
+      if (!Number(Trim(argument), 0, 18, "the colour scheme", lineNumber, value)) return false;
+      s.colourScheme = static_cast<std::uint8_t>(value);
+      return true;
+    }
+    if (name == "own-colours") {
+      return Attributes(argument, name,
+                        {&s.ownTextAttr, &s.ownEmphasisAttr1, &s.ownEmphasisAttr2, &s.ownEmphasisAttr3, &s.ownStatusAttr},
+                        lineNumber);
+    }
+    if (name == "menu-colours") {
+      return Attributes(argument, name, {&s.customMenuAttr, &s.customMenuHighlightAttr}, lineNumber);
+    }
+    if (name == "left-margin") {
+      if (!Number(Trim(argument), 0, 80, "the left margin", lineNumber, value)) return false;
+      s.leftMargin = static_cast<std::uint8_t>(value);
+      return true;
+    }
+    if (name == "menu-style") {
+      if (!Number(Trim(argument), 0, 255, "the menu style", lineNumber, value)) return false;
+      s.menuStyle = static_cast<std::uint8_t>(value);
+      return true;
+    }
+    if (name == "output") return Output(argument, lineNumber);
+    if (name == "page-break") {
+      auto bytes = SettingText(argument, lineNumber);
+      if (!bytes) return false;
+      if (bytes->size() != 1) return Fail(lineNumber, "@page-break takes one character");
+      s.hiddenChar = static_cast<std::uint8_t>((*bytes)[0]);
+      return true;
+    }
+    // packed
+    const std::string_view word = Trim(argument);
+    if (word != "yes" && word != "no") return Fail(lineNumber, "@packed takes \"yes\" or \"no\"");
+    s.packed = word == "yes";
+    return true;
+  }
+
+  bool Output(std::string_view argument, int lineNumber) {
+    Settings& s = manuscript_.settings;
+    const auto words = Words(argument);
+    const std::string_view kind = words.empty() ? std::string_view() : words[0];
+    if (kind == "marked") {
+      unsigned value = 0;
+      if (words.size() != 2) return Fail(lineNumber, "@output marked takes the largest block in lines");
+      if (!Number(words[1], 1, 65535, "the largest marked block", lineNumber, value)) return false;
+      s.outputPermission = OutputPermission::kMarked;
+      s.maxMarkedLines = static_cast<std::uint16_t>(value);
+      return true;
+    }
+    if (words.size() != 1 || (kind != "none" && kind != "print" && kind != "file")) {
+      return Fail(lineNumber, "@output takes none, print, file or marked N");
+    }
+    s.outputPermission = kind == "none" ? OutputPermission::kNone
+                         : kind == "print" ? OutputPermission::kPrint
+                                           : OutputPermission::kFile;
+    return true;
+  }
+
+  bool UnknownDirective(std::string_view name, int lineNumber) {
+    if (name == "picture" || name == "picture-chars" || name == "menu-picture") {
+      return Fail(lineNumber, "@" + std::string(name) + " is reserved for picture lines, which this version cannot write yet");
+    }
+    if (name == "body" || name == "section") {
+      return Fail(lineNumber, "@" + std::string(name) + " cannot stand here");
+    }
+    static constexpr std::string_view kHeaderNames[] = {"title", "colour-scheme", "own-colours", "left-margin",
+                                                        "output", "menu-style", "menu-colours", "banner",
+                                                        "info", "page-break", "packed"};
+    for (const auto header : kHeaderNames) {
+      if (name == header) {
+        return Fail(lineNumber, "@" + std::string(name) + " is a setting; settings belong in the header, before the first text line");
+      }
+    }
+    return Fail(lineNumber, "unknown directive @" + std::string(name));
+  }
+
+  bool BodyLine(std::string_view line, int lineNumber) {
+    if (line.size() >= 2 && line[0] == '@' && line[1] == '@') {
+      line.remove_prefix(1);  // "@@" writes a text line that begins with "@"
+    } else if (!line.empty() && line[0] == '@') {
+      if (line.size() >= 2 && line[1] == '#') return true;
+      const auto [name, argument] = SplitDirective(line);
+      if (name != "section") return UnknownDirective(name, lineNumber);
+      SectionStart section;
+      section.firstLine = static_cast<int>(manuscript_.lines.size()) + 1;
+      section.sourceLine = lineNumber;
+      if (line.size() > std::string_view("@section").size()) {
+        auto bytes = SettingText(argument, lineNumber);
+        if (!bytes) return false;
+        section.menuEntry = std::move(*bytes);
+      }
+      manuscript_.sections.push_back(std::move(section));
+      return true;
+    }
+    MarkupResult parsed = ParseMarkup(line, true);
+    if (!parsed.bytes) return Fail(lineNumber, parsed.error);
+    const std::string& bytes = *parsed.bytes;
+    if (!bytes.empty() && (bytes[0] == 27 || bytes[0] == 0)) {
+      return Fail(lineNumber, "a text line cannot begin with code " + std::to_string(static_cast<unsigned char>(bytes[0])) +
+                                  ": the viewer would read it as a picture line");
+    }
+    manuscript_.lines.push_back({bytes, lineNumber});
+    return true;
+  }
+
+  std::string_view text_;
+  Manuscript manuscript_;
+  bool inHeader_ = true;
+  std::map<std::string, int> seen_;
+  Diagnostic error_;
+};
+
+}  // namespace
+
+MarkupResult ParseMarkup(std::string_view text, bool allowControls) {
+  MarkupResult result;
+  std::string bytes;
+  std::size_t position = 0;
+  while (position < text.size()) {
+    const char first = text[position];
+    if (first == kMarkupOpen) {
+      if (position + 1 < text.size() && text[position + 1] == kMarkupOpen) {
+        bytes.push_back(kMarkupOpen);
+        position += 2;
+        continue;
+      }
+      const std::size_t close = text.find('}', position);
+      if (close == std::string_view::npos) {
+        result.error = "markup \"{\" without its \"}\" (write {{ for a brace)";
+        return result;
+      }
+      const std::string_view name = text.substr(position + 1, close - position - 1);
+      const auto byte = ByteForMarkup(name);
+      if (!byte) {
+        result.error = "unknown markup {" + std::string(name) + "} (write {{ for a brace)";
+        return result;
+      }
+      if (!allowControls && IsAttributeControlByte(*byte)) {
+        result.error = "emphasis markup {" + std::string(name) + "} works only in text lines";
+        return result;
+      }
+      bytes.push_back(static_cast<char>(*byte));
+      position = close + 1;
+      continue;
+    }
+    const std::size_t start = position;
+    const auto c = NextUtf8(text, position);
+    if (!c) {
+      result.error = "malformed UTF-8 (byte " + std::to_string(static_cast<unsigned char>(text[start])) + ")";
+      return result;
+    }
+    if (*c == '\t') {
+      if (!allowControls) {
+        result.error = "a tab works only in text lines";
+        return result;
+      }
+      bytes.push_back(static_cast<char>(kTab));
+      continue;
+    }
+    if (*c < 0x20 || *c == 0x7F) {
+      result.error = "control character " + CodePointName(*c) + " in the manuscript; write characters as their code page 437 glyphs";
+      return result;
+    }
+    const auto byte = UnicodeToCp437(*c);
+    if (!byte) {
+      result.error = "character " + Glyph(*c) + " (" + CodePointName(*c) + ") is not in code page 437";
+      return result;
+    }
+    if (auto refused = RefusedGlyph(*byte, *c)) {
+      result.error = *refused;
+      return result;
+    }
+    bytes.push_back(static_cast<char>(*byte));
+  }
+  result.bytes = std::move(bytes);
+  return result;
+}
+
+std::string FormatDiagnostic(const std::string& fileName, const Diagnostic& diagnostic) {
+  if (diagnostic.line <= 0) return fileName + ": " + diagnostic.reason;
+  return fileName + ":" + std::to_string(diagnostic.line) + ": " + diagnostic.reason;
+}
+
+ReadResult ReadManuscript(std::string_view text, const std::string& fileName) {
+  return Reader(text, fileName).Run();
+}
+
+}  // namespace selfdoc::authoring

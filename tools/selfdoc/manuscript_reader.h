@@ -1,0 +1,30 @@
+#pragma once
+// Reads a manuscript (UTF-8 text, the format of docs/manuscript-format.md)
+// into a Manuscript. Refuses what is not well-formed: an unknown directive, a
+// bad setting, unknown markup, a character outside code page 437. Limits of
+// the stored format (lengths, counts, volume space) are the compiler's.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "selfdoc/manuscript.h"
+
+namespace selfdoc::authoring {
+
+struct ReadResult {
+  std::optional<Manuscript> manuscript;
+  Diagnostic error;  // when manuscript is empty
+};
+
+ReadResult ReadManuscript(std::string_view text, const std::string& fileName);
+
+// Turns the markup text of one line into stored bytes. allowControls: a text
+// line (attribute markup and tabs allowed) rather than a setting's string.
+struct MarkupResult {
+  std::optional<std::string> bytes;
+  std::string error;
+};
+MarkupResult ParseMarkup(std::string_view text, bool allowControls);
+
+}  // namespace selfdoc::authoring
