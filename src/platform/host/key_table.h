@@ -1,0 +1,40 @@
+#pragma once
+// The one table from terminal keys to the PC codes the program reads: an
+// ordinary key is its character, an extended key (cursor and function keys,
+// Alt combinations) the PC keyboard's scan code.
+//
+// Terminals send different sequences for the same key, and ncurses numbers
+// the modified ones (Ctrl-Left, Shift-F1, ...) differently from terminal to
+// terminal. So each row names the key by its terminfo capability, which is
+// looked up when the terminal opens, and carries the common xterm sequences
+// as a fallback for a terminfo entry that lacks the capability.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace selfdoc {
+
+struct PcKey {
+  std::uint8_t code = 0;
+  bool extended = false;
+  friend bool operator==(const PcKey&, const PcKey&) = default;
+};
+
+struct KeyTableEntry {
+  const char* capability;                  // terminfo name, e.g. "kLFT5"
+  std::array<const char*, 3> fallbacks;    // xterm sequences; unused are null
+  PcKey key;
+  const char* name;                        // for people: "Ctrl-Left"
+};
+
+// Every key of the table, in the order it is looked up.
+std::span<const KeyTableEntry> KeyTable();
+
+// The scan code of Alt and a character (letters either case, digits, "-" and
+// "="), as ESC followed by that character arrives from a terminal.
+std::optional<std::uint8_t> AltScanCode(char32_t ch);
+
+}  // namespace selfdoc

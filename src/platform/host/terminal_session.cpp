@@ -1,0 +1,228 @@
+#include "platform/host/terminal_session.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+namespace selfdoc {
+namespace {
+
+// The one session that signal handlers give back; set while it is open.
+std::atomic<TerminalSession*> signalSession{nullptr};
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kDefaultEscapeDelay = 25;  // ms; Esc must feel immediate
+constexpr int kMaxEscapeDelay = 50;
+
+int EscapeDelayFromEnvironment() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || *text == '\0') return kDefaultEscapeDelay;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || value < 1 || value > kMaxEscapeDelay) return kDefaultEscapeDelay;
+  return static_cast<int>(value);
+}
+
+// NO_COLOR set to anything but the empty string asks for no colour.
+bool ColourRefused() {
+  const char* text = std::getenv("NO_COLOR");
+  return text != nullptr && *text != '\0';
+}
+
+bool LocaleIsUtf8() {
+  const std::string_view codeset = nl_langinfo(CODESET);
+  return codeset == "UTF-8" || codeset == "utf8";
+}
+
+void Append(char* buffer, std::size_t capacity, std::size_t& length, const char* text) {
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return;
+  const std::size_t n = std::strlen(text);
+  if (length + n > capacity) return;
+  std::memcpy(buffer + length, text, n);
+  length += n;
+}
+
+const char* Capability(const char* name) {
+  // tigetstr takes a non-const name in older headers.
+  return tigetstr(const_cast<char*>(name));
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession() : TerminalSession(Options{}) {}
+
+TerminalSession::TerminalSession(const Options& options) {
+  std::setlocale(LC_ALL, "");
+  utf8_ = LocaleIsUtf8();
+  inputFd_ = fileno(options.input);
+  outputFd_ = fileno(options.output);
+  haveShellModes_ = tcgetattr(inputFd_, &shellModes_) == 0;
+
+  // The window size from the kernel wins over stale LINES and COLUMNS.
+  use_tioctl(TRUE);
+  const char* type = options.terminalType != nullptr ? options.terminalType : std::getenv("TERM");
+  if (type == nullptr || *type == '\0') throw std::runtime_error("TERM is not set; cannot open the terminal");
+  screen_ = newterm(type, options.output, options.input);
+  if (screen_ == nullptr) throw std::runtime_error(std::string("cannot use the terminal type \"") + type + "\"");
+  set_term(screen_);
+
+  escapeDelay_ = EscapeDelayFromEnvironment();
+  set_escdelay(escapeDelay_);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  idlok(stdscr, TRUE);
+  // Finish every update: the screen must show what the grid holds.
+  typeahead(-1);
+
+  if (has_colors() && !ColourRefused() && start_color() == OK && COLORS >= 8) {
+    depth_ = COLORS >= 16 ? ColourDepth::kSixteen : ColourDepth::kEight;
+  }
+
+  active_ = true;
+  needsRestore_ = true;
+  BuildRestoreBytes();
+  handleSignals_ = options.handleSignals;
+  if (handleSignals_) InstallSignalHandlers();
+}
+
+TerminalSession::~TerminalSession() {
+  RestoreTerminal();
+  if (handleSignals_) RemoveSignalHandlers();
+  if (screen_ != nullptr) delscreen(screen_);
+}
+
+void TerminalSession::BuildRestoreBytes() {
+  restoreLength_ = 0;
+  const std::size_t capacity = sizeof restoreBytes_;
+  Append(restoreBytes_, capacity, restoreLength_, Capability("sgr0"));
+  const char* region = Capability("csr");
+  if (region != nullptr && region != reinterpret_cast<const char*>(-1)) {
+    Append(restoreBytes_, capacity, restoreLength_, tiparm(region, 0, LINES - 1));
+  }
+  Append(restoreBytes_, capacity, restoreLength_, Capability("cnorm"));
+  Append(restoreBytes_, capacity, restoreLength_, Capability("rmkx"));
+  Append(restoreBytes_, capacity, restoreLength_, Capability("rmcup"));
+}
+
+void TerminalSession::SizeChanged() { BuildRestoreBytes(); }
+
+void TerminalSession::RestoreTerminal() {
+  if (!active_) return;
+  active_ = false;
+  if (!needsRestore_.exchange(false)) return;  // a signal handler did it
+  curs_set(1);
+  endwin();
+}
+
+void TerminalSession::Resume() {
+  if (active_) return;
+  active_ = true;
+  needsRestore_ = true;
+  clearok(curscr, TRUE);
+  refresh();
+}
+
+void TerminalSession::RestoreFromSignal() noexcept {
+  TerminalSession* session = signalSession.load();
+  if (session == nullptr || !session->needsRestore_.exchange(false)) return;
+  const int saved = errno;
+  std::size_t done = 0;
+  while (done < session->restoreLength_) {
+    const ssize_t n = write(session->outputFd_, session->restoreBytes_ + done, session->restoreLength_ - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (session->haveShellModes_) tcsetattr(session->inputFd_, TCSANOW, &session->shellModes_);
+  errno = saved;
+}
+
+void TerminalSession::OnCrashSignal(int signal) {
+  RestoreFromSignal();
+  // The handler was reset to the default on entry: the raised signal ends the
+  // process as the crash would have.
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void TerminalSession::OnResizeSignal(int) {
+  TerminalSession* session = signalSession.load();
+  if (session == nullptr) return;
+  const int saved = errno;
+  const char note = 'w';
+  [[maybe_unused]] const ssize_t n = write(session->resizePipe_[1], &note, 1);
+  errno = saved;
+}
+
+void TerminalSession::InstallSignalHandlers() {
+  if (pipe(resizePipe_) != 0) throw std::runtime_error("cannot make the resize pipe");
+  for (int fd : resizePipe_) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  signalSession.store(this);
+
+  struct sigaction crash {};
+  crash.sa_handler = &TerminalSession::OnCrashSignal;
+  sigemptyset(&crash.sa_mask);
+  crash.sa_flags = SA_RESETHAND;
+  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &crash, &oldActions_[i]);
+
+  struct sigaction resize {};
+  resize.sa_handler = &TerminalSession::OnResizeSignal;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &resize, &oldActions_[std::size(kCrashSignals)]);
+}
+
+void TerminalSession::RemoveSignalHandlers() {
+  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &oldActions_[i], nullptr);
+  sigaction(SIGWINCH, &oldActions_[std::size(kCrashSignals)], nullptr);
+  TerminalSession* self = this;
+  signalSession.compare_exchange_strong(self, nullptr);
+  for (int& fd : resizePipe_) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
+int TerminalSession::lines() const { return LINES; }
+int TerminalSession::columns() const { return COLS; }
+
+bool TerminalSession::ResizePending() const {
+  if (resizePipe_[0] < 0) return false;
+  pollfd note{resizePipe_[0], POLLIN, 0};
+  return poll(&note, 1, 0) > 0;
+}
+
+bool TerminalSession::TakeResize() {
+  if (resizePipe_[0] < 0) return false;
+  bool any = false;
+  char drain[64];
+  while (read(resizePipe_[0], drain, sizeof drain) > 0) any = true;
+  if (!any) return false;
+  winsize size{};
+  if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  SizeChanged();
+  return true;
+}
+
+}  // namespace selfdoc

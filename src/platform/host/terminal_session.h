@@ -1,0 +1,91 @@
+#pragma once
+// The terminal in full-screen mode: ncursesw opened on it, raw input, the
+// alternate screen, and the promise to give it back in good order (cursor
+// visible, attributes reset, the normal screen and the shell's tty modes).
+//
+// Giving it back:
+// - RestoreTerminal() is idempotent; the exit chain and atexit call it.
+// - RestoreFromSignal() is async-signal-safe (write and tcsetattr only); the
+//   handlers of SIGTERM, SIGHUP and SIGINT call it before the process ends.
+// - A crash signal (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) restores the
+//   terminal itself and then ends the process with that signal.
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <termios.h>
+
+#include "platform/host/colour_map.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace selfdoc {
+
+class TerminalSession {
+ public:
+  struct Options {
+    std::FILE* output = stdout;
+    std::FILE* input = stdin;
+    const char* terminalType = nullptr;  // $TERM when null
+    // Crash signals and SIGWINCH; one session per process may take them.
+    bool handleSignals = true;
+  };
+
+  // Opens the terminal; throws std::runtime_error when it cannot be used.
+  TerminalSession();
+  explicit TerminalSession(const Options& options);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  void RestoreTerminal();
+  // Full-screen mode again after RestoreTerminal (a program has run).
+  void Resume();
+  bool active() const { return active_; }
+  static void RestoreFromSignal() noexcept;
+
+  ColourDepth depth() const { return depth_; }
+  bool utf8() const { return utf8_; }
+  int lines() const;
+  int columns() const;
+  int escapeDelay() const { return escapeDelay_; }
+
+  int inputFd() const { return inputFd_; }
+  // Readable after SIGWINCH; -1 without signal handling.
+  int resizeFd() const { return resizePipe_[0]; }
+  bool ResizePending() const;
+  // Drains the resize notes and makes ncurses learn the terminal's new size.
+  // True when there was one.
+  bool TakeResize();
+
+  // Keeps the crash sequence's scroll-region reset in line with the height.
+  void SizeChanged();
+
+ private:
+  void BuildRestoreBytes();
+  void InstallSignalHandlers();
+  void RemoveSignalHandlers();
+  static void OnCrashSignal(int signal);
+  static void OnResizeSignal(int signal);
+
+  ::screen* screen_ = nullptr;
+  bool active_ = false;
+  bool handleSignals_ = false;
+  ColourDepth depth_ = ColourDepth::kMonochrome;
+  bool utf8_ = false;
+  int escapeDelay_ = 25;
+  int inputFd_ = 0;
+  int outputFd_ = 1;
+  int resizePipe_[2] = {-1, -1};
+  bool haveShellModes_ = false;
+  termios shellModes_{};
+  // What a signal handler writes to give the terminal back.
+  char restoreBytes_[512] = {};
+  std::size_t restoreLength_ = 0;
+  std::atomic<bool> needsRestore_{false};
+
+  struct sigaction oldActions_[6] = {};
+};
+
+}  // namespace selfdoc
