@@ -1,0 +1,129 @@
+// The marked block, the bookmark and the sections: places in the manuscript
+// kept as line numbers and window positions in the viewer state.
+
+#include <algorithm>
+
+#include "viewer/viewer.h"
+
+namespace selfdoc {
+
+int Viewer::LastVisibleLine() const {
+  return std::min(state.firstLine + state.screenRows - 3, state.lineCount);
+}
+
+void Viewer::ToggleMark() {
+  ViewerState& s = state;
+  if (s.markActive) {
+    s.markActive = false;  // markFollows keeps its value
+  } else {
+    s.markActive = true;
+    s.markFollows = true;
+    s.markAnchor = LastVisibleLine();
+    s.markFirst = s.markAnchor;
+    s.markLast = s.markAnchor;
+  }
+  DrawWindow();
+}
+
+void Viewer::UpdateMark() {
+  ViewerState& s = state;
+  const int old = s.markFirst;
+  if (s.markActive && s.markFollows) {
+    const int last = LastVisibleLine();
+    s.markFirst = std::min(last, s.markAnchor);
+    s.markLast = std::max(last, s.markAnchor);
+  }
+  // With output of the marked block only, the block holds at most
+  // maxMarkedLines lines: when it would hold more it becomes that many lines
+  // from where it began before this move. A limit of 0 would leave a block that
+  // ends before it starts, so it counts as 1: a block always holds a line.
+  if (image_.outputPermission() == 3) {
+    const int limit = std::max<int>(image_.maxMarkedLines(), 1);
+    if (s.markLast - s.markFirst >= limit) {
+      s.markFirst = old;
+      s.markLast = std::min(old + limit - 1, s.lineCount);
+    }
+  }
+}
+
+void Viewer::SetBookmark() {
+  state.bookmarkLine = state.firstLine;
+  state.bookmarkTop = state.windowTop;
+  state.bookmarkColumn = state.columnOffset;
+}
+
+void Viewer::GoToBookmark() {
+  ViewerState& s = state;
+  if (s.bookmarkLine == 0) return;
+  s.firstLine = s.bookmarkLine;
+  s.windowTop = s.bookmarkTop;
+  s.columnOffset = s.bookmarkColumn;
+  DrawWindow();
+}
+
+int Viewer::SectionFirstLine() {
+  const int count = image_.sectionCount();
+  const int firstLine = state.firstLine;
+  if (count > 0 && firstLine < image_.sectionStart(1)) return image_.sectionStart(1);
+  state.currentSection = count;
+  for (int i = 1; i <= count - 1; ++i) {
+    if (image_.sectionStart(i) <= firstLine && firstLine < image_.sectionStart(i + 1)) {
+      state.currentSection = i;
+      return image_.sectionStart(i);
+    }
+  }
+  return count > 0 ? image_.sectionStart(count) : 1;
+}
+
+int Viewer::SectionLastLine() const {
+  const int count = image_.sectionCount();
+  const int firstLine = state.firstLine;
+  if (count > 0 && firstLine < image_.sectionStart(1)) {
+    return count > 1 ? std::min(image_.sectionStart(2) - 1, state.lineCount) : state.lineCount;
+  }
+  for (int i = 1; i <= count - 1; ++i) {
+    if (image_.sectionStart(i + 1) > firstLine) return std::min(image_.sectionStart(i + 1) - 1, state.lineCount);
+  }
+  return state.lineCount;
+}
+
+void Viewer::NextSection() {
+  ViewerState& s = state;
+  const int count = image_.sectionCount();
+  if (count == 0) return;
+  if (s.firstLine < image_.sectionStart(1)) {
+    // Above the first section the lookup leaves currentSection as it was (maybe
+    // from a section read earlier); "+" goes to the first section whose start
+    // lies after firstLine, which is section 1.
+    s.currentSection = 1;
+  } else {
+    SectionFirstLine();
+    if (s.currentSection >= count) return;
+    ++s.currentSection;
+  }
+  s.firstLine = image_.sectionStart(s.currentSection);
+  s.windowTop = s.firstLine - 1;
+  UpdateMark();
+  DrawWindow();
+}
+
+void Viewer::PreviousSection() {
+  ViewerState& s = state;
+  const int count = image_.sectionCount();
+  if (count <= 1 || s.firstLine < image_.sectionStart(1)) {
+    // No sections, one section, or the window above the first one: line 1.
+    s.firstLine = 1;
+  } else {
+    const int start = SectionFirstLine();
+    if (s.firstLine != start) {
+      s.firstLine = start;
+    } else if (s.currentSection > 1) {
+      s.firstLine = image_.sectionStart(s.currentSection - 1);
+    }
+  }
+  s.windowTop = s.firstLine - 1;
+  UpdateMark();
+  DrawWindow();
+}
+
+}  // namespace selfdoc
