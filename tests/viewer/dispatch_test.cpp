@@ -1,0 +1,328 @@
+// The key loop on the scripted backend: keys in, the window and the status
+// line out.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screen/keyboard.h"
+#include "screen/video.h"
+#include "support/image_builder.h"
+#include "support/viewer_harness.h"
+
+namespace selfdoc {
+namespace {
+
+using fixtures::FixtureDocument;
+
+constexpr std::uint8_t kTab = 9;
+constexpr std::uint8_t kCtrlS = 19;
+
+FixtureDocument Lines(int count) {
+  FixtureDocument doc;
+  doc.title = "Guide";
+  doc.AddLines(count);
+  return doc;
+}
+
+// What row k + 1 of the window shows for line n: "Line n" with columnOffset
+// columns hidden and the left edge mark; blank above the last line.
+std::string ExpectedRow(int n, int lineCount, int columnOffset) {
+  if (n > lineCount) return "";
+  const std::string text = "Line " + std::to_string(n);
+  if (columnOffset == 0) return text;
+  const std::size_t offset = static_cast<std::size_t>(columnOffset);
+  // The mark covers column 1, the first visible character.
+  return "\u00ab" + (offset + 1 < text.size() ? text.substr(offset + 1) : std::string());
+}
+
+// The window shows lines from firstLine on, the figure matches, and the title
+// and status lines stand.
+::testing::AssertionResult ShowsWindowFrom(const ViewerHarness& h, int firstLine, int columnOffset) {
+  const ViewerState& s = h.viewer.state;
+  std::vector<std::string> expected;
+  for (int k = 1; k <= s.screenRows - 2; ++k) expected.push_back(ExpectedRow(firstLine + k - 1, s.lineCount, columnOffset));
+  ::testing::AssertionResult rows = h.RowsAre(2, expected);
+  if (!rows) return rows;
+  const int last = std::min(firstLine + s.screenRows - 3, s.lineCount);
+  const int percent = (200 * last + s.lineCount) / (2 * s.lineCount);
+  const std::string figure = Viewer::FormatNumber(last, 5) + Viewer::FormatNumber(percent, 4) + "%";
+  ::testing::AssertionResult figureOk = TextAt(h.grid(), 4, s.screenRows, figure);
+  if (!figureOk) return figureOk << "\n" << h.Dump();
+  if (h.Row(1).rfind("Guide", 0) != 0) return ::testing::AssertionFailure() << "title line\n" << h.Dump();
+  return ::testing::AssertionSuccess();
+}
+
+struct KeyCase {
+  std::string name;
+  int lines;
+  std::function<void(ViewerHarness&)> keys;
+  int firstLine;
+  int columnOffset;
+};
+
+TEST(Dispatch, KeyEdgeCases) {
+  const auto down = [](int n) { return [n](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, n); }; };
+  const std::vector<KeyCase> cases = {
+      {"Up at the top", 100, [](ViewerHarness& h) { h.Extended(scan::kUp); }, 1, 0},
+      {"PgUp at the top", 100, [](ViewerHarness& h) { h.Extended(scan::kPgUp); }, 1, 0},
+      {"Down", 100, down(3), 4, 0},
+      {"blank", 100, [](ViewerHarness& h) { h.Keys(' ', 2); }, 3, 0},
+      {"Up after Down", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, 5).ExtendedKeys(scan::kUp, 2); }, 4, 0},
+      {"PgUp from 20", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, 19).Extended(scan::kPgUp); }, 1, 0},
+      {"PgUp from 23", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, 22).Extended(scan::kPgUp); }, 1, 0},
+      {"PgUp from 24", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, 23).Extended(scan::kPgUp); }, 2, 0},
+      {"PgDn", 100, [](ViewerHarness& h) { h.Extended(scan::kPgDn); }, 23, 0},
+      {"PgDn at the end", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kPgDn, 6); }, 89, 0},
+      {"PgDn short of a page", 30, [](ViewerHarness& h) { h.ExtendedKeys(scan::kPgDn, 3); }, 23, 0},
+      {"PgDn when the last line is on screen", 20, [](ViewerHarness& h) { h.Extended(scan::kPgDn); }, 1, 0},
+      {"End", 100, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 78, 0},
+      {"End on a short document", 10, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 1, 0},
+      {"End on a full window", 23, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 1, 0},
+      {"End one line over", 24, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 2, 0},
+      {"Down at the end", 30, [](ViewerHarness& h) { h.Extended(scan::kEnd).Extended(scan::kDown).Key(' '); }, 8, 0},
+      {"Home", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kPgDn, 2).Extended(scan::kHome); }, 1, 0},
+      {"Ctrl-PgUp", 100, [](ViewerHarness& h) { h.Extended(scan::kPgDn).Extended(scan::kCtrlPgUp); }, 1, 0},
+      {"Ctrl-PgDn as End", 100, [](ViewerHarness& h) { h.Extended(scan::kCtrlPgDn); }, 78, 0},
+      {"Right at 186", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kRight, 190); }, 1, 186},
+      {"Tab to 193", 100, [](ViewerHarness& h) { h.Extended(scan::kRight).Keys(kTab, 30); }, 1, 193},
+      {"Tab from 0 stops at 192", 100, [](ViewerHarness& h) { h.Keys(kTab, 30); }, 1, 192},
+      {"Tab at 186", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kRight, 186).Key(kTab); }, 1, 186},
+      {"Ctrl-Right", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kCtrlRight, 2); }, 1, 16},
+      {"Shift-F1", 100, [](ViewerHarness& h) { h.Extended(scan::kShiftF1); }, 1, 8},
+      {"Left at 0", 100, [](ViewerHarness& h) { h.Extended(scan::kLeft); }, 1, 0},
+      {"Left", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kRight, 3).Extended(scan::kLeft); }, 1, 2},
+      {"Shift-Tab below 8", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kRight, 3).Extended(scan::kShiftTab); }, 1, 0},
+      {"Shift-Tab at 0", 100, [](ViewerHarness& h) { h.Extended(scan::kShiftTab); }, 1, 0},
+      {"Del", 100, [](ViewerHarness& h) { h.Keys(kTab, 3).Extended(scan::kDel); }, 1, 16},
+      {"Ctrl-Left", 100, [](ViewerHarness& h) { h.Keys(kTab, 2).Extended(scan::kCtrlLeft); }, 1, 8},
+      {"keys of later commands", 100,
+       [](ViewerHarness& h) {
+         h.Text("ZFR\r\x0cTPMXHIfrtpmxhi").Extended(scan::kF1).Extended(scan::kF10).Extended(scan::kIns);
+       },
+       1, 0},
+      {"lower case b twice", 100, [](ViewerHarness& h) { h.Text("bb"); }, 1, 0},
+      {"lower case s, then Ctrl-S", 100,
+       [](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, 4).Key('s').Extended(scan::kHome).Key(kCtrlS); }, 5, 0},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewerHarness h(Lines(c.lines).BuildBlocks());
+    h.ShowFirstPage();
+    c.keys(h);
+    const RunOutcome outcome = h.Dispatch();
+    EXPECT_EQ(outcome.kind, RunOutcome::Kind::kScriptExhausted);
+    EXPECT_EQ(h.state().firstLine, c.firstLine);
+    EXPECT_EQ(h.state().windowTop, c.firstLine - 1);
+    EXPECT_EQ(h.state().columnOffset, c.columnOffset);
+    EXPECT_TRUE(ShowsWindowFrom(h, c.firstLine, c.columnOffset));
+    EXPECT_FALSE(h.state().markActive);
+  }
+}
+
+TEST(Dispatch, QEndsTheLoopWithoutAQuestion) {
+  for (const std::uint8_t q : {std::uint8_t{'Q'}, std::uint8_t{'q'}}) {
+    ViewerHarness h(Lines(100).BuildBlocks());
+    h.ShowFirstPage();
+    h.Extended(scan::kDown).Key(q).Extended(scan::kDown);
+    EXPECT_EQ(h.Dispatch().kind, RunOutcome::Kind::kReturned);
+    EXPECT_EQ(h.state().firstLine, 2);
+    EXPECT_EQ(h.scripted.keys.Pending(), 1u);  // the key after Q is not read
+    EXPECT_EQ(h.state().lastKey, 'Q');
+  }
+}
+
+TEST(Dispatch, ExtendedKeysWithTheCodeOfQDoNotQuit) {
+  // PgDn is 0x51, the code of "Q"; Alt-F10 (0x71) upper-cases to it.
+  ViewerHarness h(Lines(100).BuildBlocks());
+  h.ShowFirstPage();
+  h.Extended(scan::kPgDn).Extended(0x71);
+  EXPECT_EQ(h.Dispatch().kind, RunOutcome::Kind::kScriptExhausted);
+  EXPECT_EQ(h.state().firstLine, 45);  // both acted as PgDn
+  EXPECT_TRUE(ShowsWindowFrom(h, 45, 0));
+}
+
+TEST(Dispatch, PositionIsRefreshedAfterEveryKey) {
+  ViewerHarness h(Lines(100).BuildBlocks());
+  h.ShowFirstPage();
+  h.screen.video.PutString(4, 25, 0x4F, "xxxxxxxxxx");
+  h.Key('Z');  // no command
+  h.Dispatch();
+  EXPECT_TRUE(TextAt(h.grid(), 4, 25, "   23  23%")) << h.Dump(25, 25);
+  EXPECT_TRUE(RectHasAttr(h.grid(), 4, 25, 13, 25, h.state().statusAttr));
+}
+
+struct QuitCase {
+  std::string answer;  // keys after Esc
+  bool ends;
+};
+
+TEST(Dispatch, QuitQuestion) {
+  const std::vector<QuitCase> cases = {
+      {"\r", true}, {"Y", true}, {"y", true}, {"N", false}, {"n", false}, {"\x1b", false}, {"xqN", false},
+      {"a Y", true},
+  };
+  for (const QuitCase& c : cases) {
+    SCOPED_TRACE("answer " + c.answer);
+    FixtureDocument doc = Lines(100);
+    doc.sections = {1};
+    doc.menuEntries = {"Only"};  // one entry: Esc asks the question
+    ViewerHarness h(doc.BuildBlocks());
+    h.screen.console.SetAttr(0x1E);  // the shell's colours before start-up
+    h.ShowFirstPage();
+    h.ExtendedKeys(scan::kDown, 2);
+    const std::string statusBefore = RowText(h.grid(), 25, 14, 80, true);
+    const std::string statusRight = RowText(h.grid(), 25, 18, 80, true);
+
+    std::string question;
+    std::string questionRight;
+    bool questionInBlackAndWhite = false;
+    CursorState cursor;
+    h.scripted.keys.onWait = [&] {
+      if (h.scripted.keys.waitCount == 4) {  // the first wait inside the question
+        question = RowText(h.grid(), 25, 1, 17, true);
+        questionRight = RowText(h.grid(), 25, 18, 80, true);
+        questionInBlackAndWhite = RectHasAttr(h.grid(), 1, 25, 17, 25, 0x07);
+        cursor = h.screen.console.Cursor();
+      }
+    };
+    h.Esc().Text(c.answer);
+    const RunOutcome outcome = h.Dispatch();
+
+    EXPECT_EQ(question, "  Quit? (Y/N) Y  ");
+    EXPECT_TRUE(questionInBlackAndWhite);
+    EXPECT_EQ(questionRight, statusRight) << "the rest of the status line stays";
+    EXPECT_EQ(cursor.x, 15);
+    EXPECT_EQ(cursor.y, 25);
+    EXPECT_FALSE(cursor.hidden());
+    if (c.ends) {
+      EXPECT_EQ(outcome.kind, RunOutcome::Kind::kProgramEnded);
+      EXPECT_EQ(outcome.exitCode, 0);
+      EXPECT_TRUE(RectHasAttr(h.grid(), 1, 1, 80, 25, 0x1E)) << h.Dump();
+      for (int y = 1; y <= 25; ++y) EXPECT_EQ(h.Row(y), "") << "row " << y;
+      EXPECT_FALSE(h.screen.console.Cursor().hidden());
+      EXPECT_EQ(h.screen.console.Cursor().x, 1);
+      EXPECT_EQ(h.screen.console.Cursor().y, 1);
+      EXPECT_TRUE(h.scripted.display.Blinking());
+    } else {
+      EXPECT_EQ(outcome.kind, RunOutcome::Kind::kScriptExhausted);
+      EXPECT_TRUE(h.screen.console.Cursor().hidden());
+      EXPECT_TRUE(ShowsWindowFrom(h, 3, 0));
+      EXPECT_EQ(RowText(h.grid(), 25, 14, 80, true), statusBefore);
+      EXPECT_TRUE(RectHasAttr(h.grid(), 1, 25, 80, 25, h.state().statusAttr)) << h.Dump(25, 25);
+      EXPECT_EQ(h.state().promptKey, c.answer == "\x1b" ? 27 : 0);
+    }
+  }
+}
+
+TEST(Dispatch, EscWithAnEntryMenuAsksNothing) {
+  FixtureDocument doc = Lines(100);
+  doc.sections = {1, 50};
+  doc.menuEntries = {"First", "Second"};
+  ViewerHarness h(doc.BuildBlocks());
+  h.ShowFirstPage();
+  const std::string statusBefore = h.Row(25, true);
+  std::string statusAtWait;
+  h.scripted.keys.onWait = [&] { statusAtWait = h.Row(25, true); };
+  h.Esc().Key('Y');
+  EXPECT_EQ(h.Dispatch().kind, RunOutcome::Kind::kScriptExhausted);
+  EXPECT_EQ(statusAtWait, statusBefore);
+  EXPECT_TRUE(h.screen.console.Cursor().hidden());
+}
+
+TEST(Dispatch, AltCCyclesTheSchemesOnColour) {
+  FixtureDocument doc = Lines(100);
+  doc.colourScheme = 17;
+  doc.ownTextAttr = 0x2E;
+  doc.ownStatusAttr = 0x5F;
+  ViewerHarness h(doc.BuildBlocks());
+  h.ShowFirstPage();
+  struct Step {
+    int scheme;
+    TextAttr text;
+    TextAttr status;
+  };
+  for (const Step step : {Step{18, 0xF0, 0x70}, Step{0, 0x07, 0x70}, Step{1, 0x2E, 0x5F}, Step{2, 0x07, 0x40}}) {
+    h.Extended(scan::kAltC);
+    h.Dispatch();
+    EXPECT_EQ(h.document.colourScheme(), step.scheme);
+    EXPECT_EQ(h.state().textAttr, step.text);
+    EXPECT_EQ(h.state().statusAttr, step.status);
+    EXPECT_TRUE(RectHasAttr(h.grid(), 1, 2, 80, 24, step.text)) << "scheme " << step.scheme << "\n" << h.Dump();
+    EXPECT_TRUE(RectHasAttr(h.grid(), 1, 1, 80, 1, step.status)) << "scheme " << step.scheme;
+    EXPECT_TRUE(RectHasAttr(h.grid(), 1, 25, 80, 25, step.status)) << "scheme " << step.scheme;
+    EXPECT_TRUE(ShowsWindowFrom(h, 1, 0));
+  }
+}
+
+TEST(Dispatch, AltCSetsTheMessageColourOfTheNewScheme) {
+  FixtureDocument doc = Lines(100);
+  doc.colourScheme = 3;
+  ViewerHarness h(doc.BuildBlocks());
+  h.ShowFirstPage();
+  EXPECT_EQ(h.state().messageAttr, 0x1F);
+  h.Extended(scan::kAltC);
+  h.Dispatch();
+  EXPECT_EQ(h.state().messageAttr, 0x0F);  // scheme 4
+}
+
+TEST(Dispatch, AltCDoesNothingOnMonochrome) {
+  FixtureDocument doc = Lines(100);
+  doc.colourScheme = 5;
+  ViewerHarness h(doc.BuildBlocks(), HarnessOptions::Monochrome());
+  h.ShowFirstPage();
+  const ScreenGrid before = h.grid();
+  const ViewerState stateBefore = h.state();
+  h.Extended(scan::kAltC).Extended(scan::kAltC);
+  h.Dispatch();
+  EXPECT_EQ(h.document.colourScheme(), 5);
+  EXPECT_EQ(h.state().textAttr, stateBefore.textAttr);
+  EXPECT_EQ(h.state().emphasisAttr1, 0x0E);
+  EXPECT_TRUE(GridsEqual(before, h.grid()));
+}
+
+// The resize call as RunViewer connects it.
+void ConnectResize(ViewerHarness& h) {
+  h.screen.keyboard.SetResizeHandler([&h] { h.viewer.Resized(); });
+}
+
+TEST(Dispatch, ResizeRedrawsForTheNewRowCount) {
+  ViewerHarness h(Lines(100).BuildBlocks());
+  ConnectResize(h);
+  h.ShowFirstPage();
+  h.ExtendedKeys(scan::kDown, 5);
+  h.scripted.keys.PushResize(40);
+  h.Extended(scan::kDown);
+  h.Dispatch();
+  EXPECT_EQ(h.state().screenRows, 40);
+  EXPECT_EQ(h.grid().rows(), 40);
+  EXPECT_EQ(h.state().firstLine, 7);
+  EXPECT_TRUE(ShowsWindowFrom(h, 7, 0));
+  EXPECT_EQ(h.Row(39), "Line 44");  // 38 text lines
+  EXPECT_TRUE(RectHasAttr(h.grid(), 1, 40, 80, 40, h.state().statusAttr));
+
+  // Back to 25 rows: the top line stays.
+  h.scripted.keys.PushResize(25);
+  h.Dispatch();
+  EXPECT_EQ(h.state().screenRows, 25);
+  EXPECT_EQ(h.state().firstLine, 7);
+  EXPECT_TRUE(ShowsWindowFrom(h, 7, 0));
+  EXPECT_TRUE(TextAt(h.grid(), 4, 25, "   29  29%"));
+}
+
+TEST(Dispatch, ResizeKeepsPageMovesWorkingOnATinyScreen) {
+  ViewerHarness h(Lines(100).BuildBlocks());
+  ConnectResize(h);
+  h.ShowFirstPage();
+  h.scripted.keys.PushResize(3);
+  h.Extended(scan::kPgDn).Extended(scan::kPgDn).Extended(scan::kPgUp);
+  h.Dispatch();
+  EXPECT_EQ(h.state().screenRows, 3);
+  EXPECT_EQ(h.state().firstLine, 2);  // one line per page
+  EXPECT_EQ(h.Row(2), "Line 2");
+}
+
+}  // namespace
+}  // namespace selfdoc
