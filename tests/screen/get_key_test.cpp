@@ -1,0 +1,121 @@
+#include <string>
+#include <vector>
+
+#include "key_script.h"
+#include "screen/keyboard.h"
+#include "screen_fixture.h"
+
+namespace selfdoc {
+namespace {
+
+class GetKeyTest : public ScreenTest {
+ protected:
+  Keyboard& keyboard() { return screen.keyboard; }
+};
+
+struct KeyCase {
+  bool pushExtended;
+  std::uint8_t code;
+};
+
+TEST_F(GetKeyTest, ExtendedFlagTellsScanCodesFromCharacters) {
+  const std::vector<KeyCase> cases = {
+      {true, scan::kF1}, {false, ';'}, {true, scan::kUp}, {false, 'H'}, {true, scan::kAltC}, {false, '.'},
+      {false, 0},  // a NUL character is still an ordinary key here
+  };
+  for (const KeyCase& c : cases) {
+    if (c.pushExtended) {
+      scripted.keys.PushExtended(c.code);
+    } else {
+      scripted.keys.PushKey(c.code);
+    }
+  }
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(keyboard().GetKey(), c.code);
+    EXPECT_EQ(keyboard().ExtendedKey, c.pushExtended) << "code " << int(c.code);
+  }
+}
+
+TEST_F(GetKeyTest, PresentsTheScreenBeforeWaiting) {
+  screen.video.PutString(1, 1, 0x1F, "shown");
+  screen.console.PlaceCursor(7, 8);
+  int presentsAtWait = -1;
+  scripted.keys.onWait = [&] { presentsAtWait = scripted.display.presentCount; };
+  scripted.keys.PushKey('a');
+  keyboard().GetKey();
+  EXPECT_EQ(presentsAtWait, 1);
+  EXPECT_TRUE(RowsEqual(scripted.display.lastPresented, 1, {"shown"}));
+  EXPECT_EQ(scripted.display.lastCursor.x, 7);
+  EXPECT_EQ(scripted.display.lastCursor.y, 8);
+}
+
+TEST_F(GetKeyTest, ResizeFollowsTheDisplayAndKeepsWaiting) {
+  screen.console.SetWindow(2, 24);
+  int handled = 0;
+  int rowsSeenByHandler = 0;
+  keyboard().SetResizeHandler([&] {
+    ++handled;
+    rowsSeenByHandler = grid().rows();
+    screen.video.WriteCentered(1, 80, grid().rows(), 15, 1, "redrawn");
+  });
+  scripted.keys.PushResize(43);
+  scripted.keys.PushKey('x');
+  EXPECT_EQ(keyboard().GetKey(), 'x');
+  EXPECT_FALSE(keyboard().ExtendedKey);
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(rowsSeenByHandler, 43);
+  EXPECT_EQ(grid().rows(), 43);
+  EXPECT_EQ(screen.console.WindowTop(), 1);
+  EXPECT_EQ(screen.console.WindowBottom(), 43);
+  // The redrawn screen was shown before the wait went on.
+  EXPECT_EQ(scripted.display.presentCount, 2);
+  EXPECT_EQ(scripted.display.lastPresented.rows(), 43);
+  EXPECT_TRUE(TextAt(scripted.display.lastPresented, 37, 43, "redrawn"));
+}
+
+TEST_F(GetKeyTest, ResizeToFewerRowsKeepsTheCellsThatFit) {
+  screen.video.PutString(1, 10, 0x07, "kept");
+  screen.video.PutString(1, 25, 0x07, "lost");
+  scripted.keys.PushResize(12);
+  scripted.keys.PushKey('q');
+  keyboard().GetKey();
+  EXPECT_EQ(grid().rows(), 12);
+  EXPECT_TRUE(RowsEqual(grid(), 10, {"kept"}));
+  EXPECT_EQ(screen.console.WindowBottom(), 12);
+}
+
+TEST_F(GetKeyTest, BreakGivesTheTerminalBackWritesCaretCAndEndsWith255) {
+  std::vector<std::string> order;
+  keyboard().SetBreakHandler([&] { order.push_back("terminal back"); });
+  keyboard().SetStandardOutput([&](std::string_view text) { order.push_back(std::string(text)); });
+  scripted.keys.PushBreak();
+  scripted.keys.PushKey('a');  // never read
+  const RunOutcome outcome = scripted.Run([&] { keyboard().GetKey(); });
+  EXPECT_EQ(outcome.kind, RunOutcome::Kind::kProgramEnded);
+  EXPECT_EQ(outcome.exitCode, 255);
+  EXPECT_EQ(scripted.process.exitCode, 255);
+  EXPECT_EQ(order, (std::vector<std::string>{"terminal back", "^C\n"}));
+  EXPECT_EQ(scripted.keys.Pending(), 1u);
+}
+
+TEST_F(GetKeyTest, BreakInsideTheLineEditorEndsTheProgram) {
+  keyboard().SetStandardOutput([](std::string_view) {});
+  PushKeys(scripted.keys, "ab");
+  scripted.keys.PushBreak();
+  std::uint8_t exitKey = 0;
+  const RunOutcome outcome = scripted.Run([&] { keyboard().EditLine(1, 1, 10, "", exitKey); });
+  EXPECT_EQ(outcome.kind, RunOutcome::Kind::kProgramEnded);
+  EXPECT_EQ(outcome.exitCode, 255);
+}
+
+TEST_F(GetKeyTest, KeyWaitingNeverBlocks) {
+  EXPECT_FALSE(keyboard().KeyWaiting());
+  scripted.keys.PushKey(27);
+  EXPECT_TRUE(keyboard().KeyWaiting());
+  EXPECT_TRUE(keyboard().KeyWaiting());  // polling takes nothing
+  EXPECT_EQ(keyboard().GetKey(), 27);
+  EXPECT_FALSE(keyboard().KeyWaiting());
+}
+
+}  // namespace
+}  // namespace selfdoc
