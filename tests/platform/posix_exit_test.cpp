@@ -95,6 +95,59 @@ TEST(ExitChainWiring, AHandlerAddedWhileRunningIsNotLost) {
   EXPECT_EQ(ReadBytes(marker), "ab321");
 }
 
+// The marker of the signal-safe restore below; a plain function pointer cannot
+// carry it.
+char signalMarkerPath[512] = {};
+
+void MarkSignalRestore() noexcept {
+  const int fd = ::open(signalMarkerPath, O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return;
+  const ssize_t ignored = ::write(fd, "R", 1);
+  (void)ignored;
+  ::close(fd);
+}
+
+TEST(ExitChainWiring, OnASignalTheSignalSafeRestoreComesBeforeTheChain) {
+  TempDir dir;
+  const std::string marker = dir / "marker";
+  ASSERT_LT(marker.size(), sizeof signalMarkerPath);
+  marker.copy(signalMarkerPath, marker.size());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ExitChain chain;
+    ExitChainWiring wiring(chain, &MarkSignalRestore);
+    chain.Push([&] { Mark(marker, "1"); });
+    ::kill(::getpid(), SIGTERM);
+    ::_exit(99);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(ReadBytes(marker), "R1");
+}
+
+TEST(ExitChainWiring, TheSignalSafeRestoreIsNotCalledAtAnOrdinaryExit) {
+  TempDir dir;
+  const std::string marker = dir / "marker";
+  ASSERT_LT(marker.size(), sizeof signalMarkerPath);
+  marker.copy(signalMarkerPath, marker.size());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ExitChain chain;
+    ExitChainWiring wiring(chain, &MarkSignalRestore);
+    chain.Push([&] { Mark(marker, "1"); });
+    std::exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 4);
+  EXPECT_EQ(ReadBytes(marker), "1");
+}
+
 class ExitChainOnSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(ExitChainOnSignal, RunsTheChainThenDiesByTheSignal) {

@@ -1,2 +1,91 @@
-// Placeholder entry until the frame lands.
-int main() { return 1; }
+// The viewer runtime: shows the document bound to the end of its own
+// executable. selfdoc-viewer itself carries none; `selfdoc build` appends one.
+//
+// The document is loaded before the terminal is touched, so that a missing or
+// damaged one gives a single line on standard error and exit code 1 with the
+// terminal as it was.
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "document/payload.h"
+#include "frame/entry_sequence.h"
+#include "platform/exit_chain.h"
+#include "platform/host/posix_clock.h"
+#include "platform/host/posix_environment.h"
+#include "platform/host/posix_executable.h"
+#include "platform/host/posix_files.h"
+#include "platform/host/posix_process.h"
+#include "platform/host/terminal_display.h"
+#include "platform/host/terminal_keys.h"
+#include "platform/host/terminal_session.h"
+#include "platform/services.h"
+
+namespace {
+
+// The name the program was run by (a bound document has its own name).
+std::string ProgramName(const char* argv0) {
+  const std::string_view run = argv0 != nullptr ? argv0 : "";
+  const std::size_t slash = run.find_last_of('/');
+  const std::string_view base = slash == std::string_view::npos ? run : run.substr(slash + 1);
+  return base.empty() ? "selfdoc-viewer" : std::string(base);
+}
+
+// One line on standard error, whatever the message holds; exit code 1.
+int Fail(const std::string& program, std::string_view message) {
+  std::string line = program + ": ";
+  for (const char c : message) line.push_back(c == '\n' || c == '\r' ? ' ' : c);
+  line.push_back('\n');
+  std::fputs(line.c_str(), stderr);
+  return 1;
+}
+
+// Everything of the host that the program runs on. The exit chain is wired
+// before the terminal is opened, so that a signal at any time after gives the
+// terminal back; the terminal's restore is the chain's first handler, so that
+// it runs last, after the viewer's own.
+[[noreturn]] void RunOnTerminal(int argc, char** argv, selfdoc::Document& document) {
+  using namespace selfdoc;
+  ExitChain exits;
+  std::optional<TerminalSession> session;
+  ExitChainWiring wiring(exits, &TerminalSession::RestoreFromSignal);
+  session.emplace();
+  exits.Push([&session] {
+    if (session) session->RestoreTerminal();
+  });
+  TerminalDisplay display(*session);
+  TerminalKeys keys(*session, display);
+  PosixClock clock;
+  PosixFileSystem files;
+  PosixEnvironment environment(argc, argv);
+  PosixProcess process(exits);
+  Services services{display, keys, clock, files, environment, exits, process};
+
+  EntryOptions options;
+  // Ctrl-Break: the shell's screen comes back before "^C" is written to it.
+  options.breakOutput = [&session](std::string_view text) {
+    if (session) session->RestoreTerminal();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  };
+  RunEntrySequence(services, document, options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
+  const std::optional<std::string> self = selfdoc::OwnExecutablePath();
+  if (!self) return Fail(program, "cannot find this program's own executable");
+  selfdoc::LoadResult loaded = selfdoc::LoadPayloadFromFile(*self);
+  if (!loaded.document) return Fail(program, loaded.error);
+  try {
+    RunOnTerminal(argc, argv, *loaded.document);
+  } catch (const std::exception& error) {
+    // A start-up failure (no usable terminal); the terminal has been given back.
+    return Fail(program, error.what());
+  }
+}

@@ -12,6 +12,7 @@ namespace {
 // exchange so that only one of the ends runs it.
 std::atomic<ExitChain*> activeChain{nullptr};
 std::atomic<bool> atexitRegistered{false};
+std::atomic<ExitChainWiring::SignalRestore> signalRestore{nullptr};
 
 sigset_t ChainSignals() {
   sigset_t set;
@@ -31,6 +32,7 @@ void OnExit() { RunActiveChain(); }
 void OnSignal(int signalNumber) {
   // The handler runs with all three signals blocked (sa_mask), so the chain
   // cannot be entered twice from here.
+  if (const ExitChainWiring::SignalRestore restore = signalRestore.load()) restore();
   if (ExitChain* chain = activeChain.exchange(nullptr)) chain->RunAll();
   std::signal(signalNumber, SIG_DFL);
   sigset_t only;
@@ -50,11 +52,12 @@ void RunExitChain(ExitChain& chain) {
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-ExitChainWiring::ExitChainWiring(ExitChain& chain) {
+ExitChainWiring::ExitChainWiring(ExitChain& chain, SignalRestore onSignal) {
   ExitChain* expected = nullptr;
   if (!activeChain.compare_exchange_strong(expected, &chain)) {
     throw std::logic_error("the exit chain is already wired to the process");
   }
+  signalRestore = onSignal;
   if (!atexitRegistered.exchange(true)) std::atexit(OnExit);
 
   struct sigaction action {};
@@ -74,6 +77,7 @@ ExitChainWiring::~ExitChainWiring() {
   for (int i = 0; i < 3; ++i) {
     if (installed_[i]) sigaction(kSignals[i], &previous_[i], nullptr);
   }
+  signalRestore = nullptr;
 }
 
 void PosixProcess::Exit(int code) {

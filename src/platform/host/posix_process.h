@@ -15,9 +15,17 @@ namespace selfdoc {
 // default action, so that the exit status still shows the signal. A signal
 // that was ignored when the wiring began (nohup) stays ignored. One wiring at a
 // time: a second one is a programming error.
+//
+// Declare it after everything its handlers use, so that it is gone (and the
+// chain has run) before they are.
 class ExitChainWiring {
  public:
-  explicit ExitChainWiring(ExitChain& chain);
+  // Called first when a signal ends the process, before the chain; it must be
+  // async-signal-safe. The terminal is given back here with plain writes, so
+  // that the chain's own restore has nothing left to do inside the handler.
+  using SignalRestore = void (*)() noexcept;
+
+  explicit ExitChainWiring(ExitChain& chain, SignalRestore onSignal = nullptr);
   // The normal end: runs the chain, then gives the signals their old actions.
   ~ExitChainWiring();
   ExitChainWiring(const ExitChainWiring&) = delete;

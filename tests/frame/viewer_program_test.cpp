@@ -1,0 +1,193 @@
+// The built viewer program, run as a user runs it: what it does when the
+// document bound to it is missing or damaged.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/image_layout.h"
+#include "document/payload.h"
+#include "support/image_builder.h"
+
+namespace selfdoc {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs path with stdin from /dev/null and collects its two outputs.
+ProgramRun RunProgram(const std::string& path) {
+  ProgramRun run;
+  int outPipe[2];
+  int errPipe[2];
+  if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return run;
+  const pid_t child = ::fork();
+  if (child < 0) return run;
+  if (child == 0) {
+    const int nothing = ::open("/dev/null", O_RDONLY);
+    ::dup2(nothing, 0);
+    ::dup2(outPipe[1], 1);
+    ::dup2(errPipe[1], 2);
+    ::close(outPipe[0]);
+    ::close(errPipe[0]);
+    const char* argv[] = {path.c_str(), nullptr};
+    ::execv(path.c_str(), const_cast<char* const*>(argv));
+    ::_exit(127);
+  }
+  ::close(outPipe[1]);
+  ::close(errPipe[1]);
+  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&run.out, &run.err};
+  int open = 2;
+  while (open > 0 && ::poll(fds, 2, -1) > 0) {
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  ::waitpid(child, &run.status, 0);
+  return run;
+}
+
+std::string ViewerPath() {
+  const char* build = std::getenv("SELFDOC_BUILD_DIR");
+  return std::string(build != nullptr ? build : ".") + "/src/selfdoc-viewer";
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PutU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::vector<std::uint8_t> FixturePayload() {
+  fixtures::FixtureDocument doc;
+  doc.AddLines(30);
+  return EncodePayload(doc.BuildBlocks());
+}
+
+// A copy of the viewer named guide-copy with tail appended, in a temp dir.
+class BoundCopy {
+ public:
+  explicit BoundCopy(const std::vector<std::uint8_t>& tail) {
+    std::string pattern = (fs::temp_directory_path() / "selfdoc-viewer-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    path_ = dir_ + "/guide-copy";
+    std::vector<std::uint8_t> bytes = ReadFile(ViewerPath());
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    std::ofstream out(path_, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    ::chmod(path_.c_str(), 0755);
+  }
+  ~BoundCopy() {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  BoundCopy(const BoundCopy&) = delete;
+  BoundCopy& operator=(const BoundCopy&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string dir_;
+  std::string path_;
+};
+
+void ExpectOneLineRefusal(const ProgramRun& run, const std::string& start, const std::string& contains) {
+  ASSERT_TRUE(WIFEXITED(run.status)) << "status " << run.status << "\n" << run.err;
+  EXPECT_EQ(WEXITSTATUS(run.status), 1);
+  EXPECT_EQ(run.out, "") << "the terminal must be left untouched";
+  ASSERT_FALSE(run.err.empty());
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+  EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
+  EXPECT_NE(run.err.find(contains), std::string::npos) << run.err;
+}
+
+TEST(ViewerProgram, WithoutADocumentSaysSoInOneLineAndExitsWithOne) {
+  ASSERT_TRUE(fs::exists(ViewerPath())) << ViewerPath();
+  const ProgramRun run = RunProgram(ViewerPath());
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "selfdoc-viewer: " + std::string(kNoPayloadError) + "\n");
+}
+
+struct DamageCase {
+  const char* what;
+  std::function<void(std::vector<std::uint8_t>&)> damage;
+  const char* says;
+};
+
+class ViewerProgramDamaged : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(ViewerProgramDamaged, RefusesInOneLineNamedAfterTheProgramAndExitsWithOne) {
+  std::vector<std::uint8_t> payload = FixturePayload();
+  GetParam().damage(payload);
+  const BoundCopy copy(payload);
+  SCOPED_TRACE(GetParam().what);
+  ExpectOneLineRefusal(RunProgram(copy.path()), "guide-copy: ", GetParam().says);
+}
+
+// Where the trailer starts; its fields: magic (8), version, image size,
+// dictionary size, n1, n2, checksum (4 each).
+std::size_t TrailerAt(const std::vector<std::uint8_t>& p) { return p.size() - kTrailerSize; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ViewerProgramDamaged,
+    ::testing::Values(
+        DamageCase{"a byte of the text changed",
+                   [](std::vector<std::uint8_t>& p) { p[layout::kImageSize + layout::kDictionarySize + 3] ^= 0x20; },
+                   "checksum mismatch"},
+        DamageCase{"the payload cut short before its trailer",
+                   [](std::vector<std::uint8_t>& p) { p.erase(p.begin(), p.begin() + 1000); }, "damaged"},
+        DamageCase{"the end of the trailer cut off",
+                   [](std::vector<std::uint8_t>& p) { p.resize(p.size() - 5); }, "no document is bound"},
+        DamageCase{"another format version",
+                   [](std::vector<std::uint8_t>& p) { PutU32(p, TrailerAt(p) + 8, 2); }, "format version 2"},
+        DamageCase{"an image of the wrong size",
+                   [](std::vector<std::uint8_t>& p) { PutU32(p, TrailerAt(p) + 12, 1000); }, "wrong sizes"},
+        DamageCase{"a volume larger than a volume can be",
+                   [](std::vector<std::uint8_t>& p) { PutU32(p, TrailerAt(p) + 20, 70000); }, "wrong sizes"},
+        DamageCase{"blocks that do not hold, with a right checksum",
+                   [](std::vector<std::uint8_t>& p) {
+                     p[layout::kTitleLineCount] = 9;
+                     const std::span<const std::uint8_t> blocks(p.data(), p.size() - kTrailerSize);
+                     PutU32(p, TrailerAt(p) + 28, Crc32(blocks));
+                   },
+                   "invalid"}),
+    [](const ::testing::TestParamInfo<DamageCase>& param) { return "Case" + std::to_string(param.index); });
+
+}  // namespace
+}  // namespace selfdoc
