@@ -52,7 +52,7 @@ int Viewer::SkipColumns(std::size_t& position, int startColumn) {
     const std::uint8_t b = d.ByteAt(position);
     if (d.pictureLine) {
       d.ReadRun(position, state.textAttr);
-      if (d.runBytes == 0) break;
+      if (!d.runComplete) break;  // cut short by the CR: it adds nothing
       width += d.runCount;
       continue;
     }
@@ -136,7 +136,9 @@ void Viewer::DrawLine(int n, int r) {
       const std::uint8_t b = d.ByteAt(p);
       if (d.pictureLine) {
         d.ReadRun(p, s.textAttr);
-        if (d.runBytes == 0) break;
+        // A run cut short by the CR draws nothing, as it adds nothing to the
+        // line's text; p then rests on the CR.
+        if (!d.runComplete) break;
         if (col <= kColumns) {
           const int k = std::min<int>(d.runCount, kColumns + 1 - col);
           if (inMark) d.runAttr = s.markAttr;

@@ -144,6 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A single 0 is the value 0 and the next byte is the next item.
         RenderCase{"PictureRunOfCountZeroAddsNothing", std::string("\x1B\x1E" "A\x00\x4F" "B\x02", 7), "BB",
                    "2q78t"},
+        RenderCase{"PictureRunCutShortByTheEndDrawsNothing", std::string("\x1B\x1E" "A\x03\x4F" "B"), "AAA",
+                   "3p77t"},
+        RenderCase{"PictureEscapeCutShortByTheEnd", std::string("\x1B\x1E" "A\x03\x4F" "B", 6) + std::string(2, '\0'),
+                   "AAA", "3p77t"},
+        RenderCase{"PictureEscapes", std::string("\x1B\x1E" "A", 3) + std::string("\0\0" "1", 3), "AAAAAAAAA",
+                   "9p71t"},
         RenderCase{"PictureLineIgnoresTheMargin", std::string("\x1B\x1E") + "A\x02", "AA", "2p78t", 0, 4}),
     [](const auto& param) { return param.param.name; });
 
