@@ -16,16 +16,32 @@ namespace {
 constexpr std::string_view kHelpFileName = "HELP.DOC";
 constexpr std::size_t kHelpFilePathMax = 80;
 
-// The help file in the current directory or along the PATH. A full path longer
-// than the viewer keeps counts as not found: cut, it would name another file.
+}  // namespace
+
+// A full path longer than the viewer keeps is passed over: cut, it would name
+// another file. The search goes on along the list.
 void FindHelpFile(Viewer& viewer) {
   ViewerState& state = viewer.state;
-  const std::optional<std::string> path = viewer.services().environment.Variable("PATH");
-  const std::optional<std::string> found =
-      SearchFile(viewer.services().files, kHelpFileName, PathSearchList(path.value_or("")));
-  state.helpFileFound = found.has_value() && found->size() <= kHelpFilePathMax;
-  state.helpFilePath.assign(state.helpFileFound ? std::string_view(*found) : std::string_view());
+  const std::optional<std::string> pathVariable = viewer.services().environment.Variable("PATH");
+  const std::string list = PathSearchList(pathVariable.value_or(""));
+  state.helpFileFound = false;
+  state.helpFilePath.clear();
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find(';', start);
+    if (end == std::string::npos) end = list.size();
+    const std::optional<std::string> found =
+        SearchFile(viewer.services().files, kHelpFileName, std::string_view(list).substr(start, end - start));
+    if (found && found->size() <= kHelpFilePathMax) {
+      state.helpFileFound = true;
+      state.helpFilePath.assign(*found);
+      return;
+    }
+    start = end + 1;
+  }
 }
+
+namespace {
 
 // Connects the keyboard's resize and break calls to a viewer for as long as it
 // lives, also when the program ends by unwinding out of the key loop.

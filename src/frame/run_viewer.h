@@ -18,6 +18,11 @@ void RunViewer(Services& services, Screen& screen, Document& document, const Swa
 // process with code 0 when the command-line colour parameter is refused.
 void StartViewer(Viewer& viewer);
 
+// Looks for "HELP.DOC" in the current directory, then along the PATH, and
+// sets helpFileFound and helpFilePath. A full path longer than helpFilePath
+// holds counts as not found.
+void FindHelpFile(Viewer& viewer);
+
 // Gives the screen back to the shell (Viewer::RestoreScreen).
 void RestoreScreen(Viewer& viewer);
 

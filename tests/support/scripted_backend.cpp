@@ -165,7 +165,10 @@ std::optional<FileEntry> MemoryFileSystem::FindFirst(std::string_view path) {
     entry.modified = found->second.modified;
     return entry;
   }
-  if (full != "/" && directories.contains(full)) return entry;
+  if (full != "/" && directories.contains(full)) {
+    entry.isRegularFile = false;
+    return entry;
+  }
   return std::nullopt;
 }
 

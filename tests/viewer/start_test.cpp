@@ -1,0 +1,236 @@
+// The start of the viewer and its end: the colour parameter, the help file
+// search, the first screen and the screen given back after Q.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/run_viewer.h"
+#include "screen/keyboard.h"
+#include "screen/video.h"
+#include "support/image_builder.h"
+#include "support/viewer_harness.h"
+
+namespace selfdoc {
+namespace {
+
+using fixtures::FixtureDocument;
+
+FixtureDocument Lines(int count) {
+  FixtureDocument doc;
+  doc.title = "Guide";
+  doc.AddLines(count);
+  return doc;
+}
+
+// StartViewer on the harness's own viewer, so that its state can be read.
+RunOutcome Start(ViewerHarness& h) {
+  return h.scripted.Run([&h] { StartViewer(h.viewer); });
+}
+
+struct ParameterCase {
+  std::vector<std::string> parameters;
+  bool monochrome;
+  TextAttr text;    // the window's colour afterwards
+  TextAttr status;  // the title and status lines'
+};
+
+TEST(Start, ColourParameterChoosesTheScheme) {
+  // The document asks for scheme 5: text 0Fh, status 4Fh.
+  const std::vector<ParameterCase> cases = {
+      {{}, false, 0x0F, 0x4F},
+      {{"0"}, false, 0x07, 0x70},          // 0 overrides the document's scheme
+      {{"18"}, false, 0xF0, 0x70},
+      {{"12"}, false, 0x1F, 0x30},
+      {{"000012"}, false, 0x1F, 0x30},
+      {{"0000012"}, false, 0x07, 0x70},    // only the first six characters count: 0
+      {{"3", "x"}, false, 0x0F, 0x4F},     // two parameters are ignored
+      {{}, true, 0x07, 0x70},              // monochrome takes scheme 0
+      {{"12"}, true, 0x1F, 0x30},          // the parameter holds on any display
+  };
+  for (const ParameterCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.parameters) + (c.monochrome ? " monochrome" : " colour"));
+    FixtureDocument doc = Lines(100);
+    doc.colourScheme = 5;
+    HarnessOptions options = c.monochrome ? HarnessOptions::Monochrome() : HarnessOptions{};
+    options.parameters = c.parameters;
+    ViewerHarness h(doc.BuildBlocks(), options);
+    EXPECT_EQ(h.RunWholeViewer().kind, RunOutcome::Kind::kScriptExhausted);
+    EXPECT_TRUE(RectHasAttr(h.grid(), 1, 2, 80, 24, c.text)) << h.Dump();
+    EXPECT_TRUE(RectHasAttr(h.grid(), 1, 1, 80, 1, c.status)) << h.Dump();
+    EXPECT_TRUE(RectHasAttr(h.grid(), 1, 25, 80, 25, c.status)) << h.Dump();
+    EXPECT_EQ(h.Row(2), "Line 1");
+    EXPECT_EQ(h.document.colourScheme(), 5) << "the parameter does not change the document";
+  }
+}
+
+TEST(Start, InvalidColourParameterEndsBeforeAnythingIsDrawn) {
+  for (const std::string parameter : {"19", "x", "-1", "", "5x", "123456", "1234567", "1.5"}) {
+    SCOPED_TRACE("parameter \"" + parameter + "\"");
+    HarnessOptions options;
+    options.parameters = {parameter};
+    ViewerHarness h(Lines(100).BuildBlocks(), options);
+    const RunOutcome outcome = h.RunWholeViewer();
+    EXPECT_EQ(outcome.kind, RunOutcome::Kind::kProgramEnded);
+    EXPECT_EQ(outcome.exitCode, 0);
+    // An empty line, then the message, on the console.
+    EXPECT_TRUE(h.RowsAre(1, {"", "Valid colours 0..18", ""}));
+    EXPECT_EQ(h.scripted.display.ShellNotes(), "\nValid colours 0..18\n");
+    EXPECT_EQ(h.scripted.display.presentCount, 0);
+    EXPECT_EQ(h.scripted.keys.waitCount, 0);
+  }
+}
+
+TEST(Start, StateAfterStart) {
+  ViewerHarness h(Lines(100).BuildBlocks());
+  h.screen.console.SetAttr(0x1E);
+  ASSERT_EQ(Start(h).kind, RunOutcome::Kind::kReturned);
+  const ViewerState& s = h.state();
+  EXPECT_EQ(s.savedTextAttr, 0x1E);
+  EXPECT_EQ(s.lineCount, 100);
+  EXPECT_EQ(s.firstLine, 1);
+  EXPECT_EQ(s.windowTop, 0);
+  EXPECT_EQ(s.columnOffset, 0);
+  EXPECT_EQ(s.bookmarkLine, 0);
+  EXPECT_EQ(s.displayType, 3);
+  EXPECT_EQ(s.hitAttr, 0x30);
+  EXPECT_EQ(s.messageAttr, 0x1F);
+  EXPECT_EQ(s.markAttr, 0x70);
+  EXPECT_EQ(h.screen.console.Attr(), s.textAttr);
+  EXPECT_EQ(h.viewer.decoder.currentVolume, 1);
+  EXPECT_TRUE(h.screen.console.Cursor().hidden());
+  EXPECT_FALSE(h.scripted.display.Blinking());
+}
+
+TEST(Start, MonochromeColours) {
+  ViewerHarness h(Lines(100).BuildBlocks(), HarnessOptions::Monochrome());
+  ASSERT_EQ(Start(h).kind, RunOutcome::Kind::kReturned);
+  EXPECT_EQ(h.state().displayType, 1);
+  EXPECT_EQ(h.state().hitAttr, 0x70);
+  EXPECT_EQ(h.state().messageAttr, 0x0F);
+  EXPECT_EQ(h.state().emphasisAttr2, 0x0E);
+}
+
+TEST(Start, MarkColourAvoidsTheTextBackground) {
+  FixtureDocument doc = Lines(100);
+  doc.colourScheme = 1;
+  doc.ownTextAttr = 0x71;  // background 7, as the usual mark colour
+  ViewerHarness h(doc.BuildBlocks());
+  ASSERT_EQ(Start(h).kind, RunOutcome::Kind::kReturned);
+  EXPECT_EQ(h.state().markAttr, 0x07);
+  EXPECT_TRUE(RectHasAttr(h.grid(), 1, 2, 80, 24, 0x71));
+}
+
+TEST(Start, LeftMarginBecomesMarginBlanks) {
+  FixtureDocument doc = Lines(100);
+  doc.leftMargin = 4;
+  ViewerHarness h(doc.BuildBlocks());
+  ASSERT_EQ(Start(h).kind, RunOutcome::Kind::kReturned);
+  EXPECT_EQ(h.state().marginBlanks.str(), "    ");
+  EXPECT_EQ(h.Row(2), "    Line 1");
+}
+
+struct HelpCase {
+  std::string name;
+  std::vector<std::string> files;  // absolute paths of files named HELP.DOC
+  std::string path;                // the PATH variable, or "-" for none
+  std::string found;               // helpFilePath, empty when not found
+};
+
+TEST(Start, HelpFileSearch) {
+  const std::string dir70 = "/" + std::string(70, 'd');  // with "/HELP.DOC": 80 characters
+  const std::string dir71 = "/" + std::string(71, 'e');  // 81
+  const std::vector<HelpCase> cases = {
+      {"nowhere", {}, "/bin:/usr/bin", ""},
+      {"no PATH", {}, "-", ""},
+      {"current directory", {"/work/HELP.DOC"}, "/bin", "/work/HELP.DOC"},
+      {"current directory first", {"/work/HELP.DOC", "/bin/HELP.DOC"}, "/bin", "/work/HELP.DOC"},
+      {"along the PATH", {"/usr/doc/HELP.DOC"}, "/bin:/usr/doc", "/usr/doc/HELP.DOC"},
+      {"first PATH entry wins", {"/a/HELP.DOC", "/b/HELP.DOC"}, "/b:/a", "/b/HELP.DOC"},
+      {"a directory of that name is no file", {"/usr/doc/HELP.DOC"}, "/dirs:/usr/doc", "/usr/doc/HELP.DOC"},
+      {"80 characters", {dir70 + "/HELP.DOC"}, dir70, dir70 + "/HELP.DOC"},
+      {"81 characters is passed over", {dir71 + "/HELP.DOC"}, dir71, ""},
+      {"a long one, then a short one", {dir71 + "/HELP.DOC", "/s/HELP.DOC"}, dir71 + ":/s", "/s/HELP.DOC"},
+  };
+  for (const HelpCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HarnessOptions options;
+    if (c.path != "-") options.environment["PATH"] = c.path;
+    ViewerHarness h(Lines(10).BuildBlocks(), options);
+    h.scripted.files.AddDirectory("/work");
+    h.scripted.files.AddDirectory("/dirs/HELP.DOC");
+    h.scripted.files.currentDirectory = "/work";
+    for (const std::string& file : c.files) h.scripted.files.AddFile(file, "help");
+    FindHelpFile(h.viewer);
+    EXPECT_EQ(h.state().helpFileFound, !c.found.empty());
+    EXPECT_EQ(h.state().helpFilePath.str(), c.found);
+  }
+}
+
+TEST(Start, HelpFileShowsInTheTitleLine) {
+  FixtureDocument doc = Lines(100);
+  doc.sections = {1};
+  doc.menuEntries = {"Only"};
+  for (const bool present : {false, true}) {
+    HarnessOptions options;
+    options.environment["PATH"] = "/usr/doc";
+    ViewerHarness h(doc.BuildBlocks(), options);
+    if (present) h.scripted.files.AddFile("/usr/doc/HELP.DOC", "help");
+    h.RunWholeViewer();
+    const std::string title = h.Row(1, true);
+    EXPECT_EQ(title.substr(title.size() - 20), present ? " F1, <M>enu, <I>nfo " : "     <M>enu, <I>nfo ")
+        << h.Dump(1, 1);
+  }
+}
+
+TEST(Start, TwoMenuEntriesStartInTheTextForNow) {
+  FixtureDocument doc = Lines(100);
+  doc.sections = {1, 50};
+  doc.menuEntries = {"First", "Second"};
+  ViewerHarness h(doc.BuildBlocks());
+  EXPECT_EQ(h.RunWholeViewer().kind, RunOutcome::Kind::kScriptExhausted);
+  EXPECT_TRUE(h.RowsAre(2, {"Line 1", "Line 2", "Line 3"}));
+  EXPECT_NE(h.Row(1).find("\u00a7-First"), std::string::npos) << h.Dump(1, 1);
+}
+
+TEST(Start, GraphicsModeIsLeftForColourText) {
+  HarnessOptions options;
+  options.videoMode = 0x13;
+  ViewerHarness h(Lines(100).BuildBlocks(), options);
+  h.RunWholeViewer();
+  EXPECT_EQ(h.scripted.display.modeChanges, std::vector<std::uint8_t>{3});
+  EXPECT_EQ(h.Row(2), "Line 1");
+}
+
+TEST(Start, AfterQTheScreenIsClearedInTheSavedColours) {
+  FixtureDocument doc = Lines(100);
+  doc.colourScheme = 10;
+  ViewerHarness h(doc.BuildBlocks());
+  h.screen.console.SetAttr(0x1E);  // what the shell used
+  h.Extended(scan::kPgDn).Key('Q');
+  const RunOutcome outcome = h.RunWholeViewer();
+  EXPECT_EQ(outcome.kind, RunOutcome::Kind::kReturned);
+  EXPECT_TRUE(RectHasAttr(h.grid(), 1, 1, 80, 25, 0x1E)) << h.Dump();
+  for (int y = 1; y <= 25; ++y) EXPECT_EQ(h.Row(y), "") << "row " << y;
+  const CursorState cursor = h.screen.console.Cursor();
+  EXPECT_FALSE(cursor.hidden());
+  EXPECT_EQ(cursor.x, 1);
+  EXPECT_EQ(cursor.y, 1);
+  EXPECT_EQ(h.screen.console.Attr(), 0x1E);
+  EXPECT_TRUE(h.scripted.display.Blinking());
+  EXPECT_EQ(h.scripted.display.blinkCalls.back(), true);
+}
+
+TEST(Start, RunViewerConnectsTheResize) {
+  ViewerHarness h(Lines(100).BuildBlocks());
+  h.ExtendedKeys(scan::kDown, 2);
+  h.scripted.keys.PushResize(40);
+  EXPECT_EQ(h.RunWholeViewer().kind, RunOutcome::Kind::kScriptExhausted);
+  EXPECT_EQ(h.Row(2), "Line 3");
+  EXPECT_EQ(h.Row(39), "Line 40");
+  EXPECT_TRUE(TextAt(h.grid(), 4, 40, "   40  40%")) << h.Dump();
+}
+
+}  // namespace
+}  // namespace selfdoc
