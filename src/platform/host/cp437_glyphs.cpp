@@ -34,13 +34,13 @@ constexpr std::array<char32_t, 128> kHighGlyphs = {
 };
 
 // ASCII look-alikes, in the same order.
-constexpr char kLowAscii[] = " @@***.*#o#mfdd*><|!PS_|^v><L-^v";
+constexpr char kLowAscii[] = " @@****.#o#mfdd*><|!PS_|^v><L-^v";
 constexpr char kHighAscii[] =
     "CueaaaaceeeiiiAA"
     "EaAooouuyOUcLYPf"
     "aiounNao?--%%!<>"
     "###|++++++|+++++"
-    "++++-+++++++++=+"
+    "++++-++++++++=++"
     "+++++++++++#####"
     "aBGpSsutFTOd8oen"
     "=+><||/~o..vn2# ";
@@ -51,21 +51,21 @@ constexpr char32_t kHouse = 0x2302;  // 0x7F
 
 }  // namespace
 
-char32_t Cp437ToUnicode(std::uint8_t byte) {
+char32_t GlyphOf(std::uint8_t byte) {
   if (byte < 0x20) return kLowGlyphs[byte];
   if (byte == 0x7F) return kHouse;
   if (byte < 0x80) return byte;
   return kHighGlyphs[byte - 0x80];
 }
 
-char Cp437ToAscii(std::uint8_t byte) {
+char AsciiStandIn(std::uint8_t byte) {
   if (byte < 0x20) return kLowAscii[byte];
   if (byte == 0x7F) return '^';
   if (byte < 0x80) return static_cast<char>(byte);
   return kHighAscii[byte - 0x80];
 }
 
-std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
+std::optional<std::uint8_t> ByteOfGlyph(char32_t ch) {
   if (ch < 0x80) return static_cast<std::uint8_t>(ch);
   for (std::size_t i = 0; i < kHighGlyphs.size(); ++i) {
     if (kHighGlyphs[i] == ch) return static_cast<std::uint8_t>(0x80 + i);

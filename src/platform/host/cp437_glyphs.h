@@ -10,14 +10,14 @@ namespace selfdoc {
 
 // The glyph of a code page 437 byte. 0x00 shows as a space, 0xFF as a
 // no-break space, as on the PC screen.
-char32_t Cp437ToUnicode(std::uint8_t byte);
+char32_t GlyphOf(std::uint8_t byte);
 
 // A printable ASCII character (0x20..0x7E) that stands in for the glyph.
-char Cp437ToAscii(std::uint8_t byte);
+char AsciiStandIn(std::uint8_t byte);
 
 // The byte whose glyph is ch, for keys typed as Unicode characters. Plain
 // ASCII maps to itself (control characters included); other characters only
 // through the glyphs of 0x80..0xFF.
-std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
+std::optional<std::uint8_t> ByteOfGlyph(char32_t ch);
 
 }  // namespace selfdoc

@@ -135,8 +135,8 @@ void TerminalDisplay::DrawCell(int x, int y, ScreenCell cell) {
   const TerminalLook look = LookOf(cell.attr, depth_, blinking_);
   wchar_t glyph[2] = {L' ', L'\0'};
   if (!look.invisible) {
-    glyph[0] = session_.utf8() ? static_cast<wchar_t>(Cp437ToUnicode(cell.ch))
-                               : static_cast<wchar_t>(Cp437ToAscii(cell.ch));
+    glyph[0] = session_.utf8() ? static_cast<wchar_t>(GlyphOf(cell.ch))
+                               : static_cast<wchar_t>(AsciiStandIn(cell.ch));
   }
   const short pair = depth_ == ColourDepth::kMonochrome ? 0 : PairFor(look.fg, look.bg);
   cchar_t shown;
