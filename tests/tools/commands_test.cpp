@@ -1,0 +1,184 @@
+// The selfdoc commands as a user runs them: build binds a loadable payload to
+// the viewer, dump and check read it back, and a refusal leaves no file.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "document/payload.h"
+#include "document/block_writer.h"
+#include "selfdoc/binder.h"
+#include "selfdoc/commands.h"
+#include "tools/authoring_fixture.h"
+
+namespace selfdoc::authoring {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class Commands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testing::FreshDirectory();
+    ASSERT_FALSE(dir_.empty());
+    viewer_ = dir_ + "/selfdoc-viewer";
+    WriteFile(viewer_, kViewerBytes);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  int Run(const std::vector<std::string>& args) {
+    out_.str("");
+    err_.str("");
+    return RunSelfdoc(args, out_, err_);
+  }
+
+  // Files in the directory other than the ones the test made.
+  std::vector<std::string> Leftovers(const std::set<std::string>& expected) {
+    std::vector<std::string> extra;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      if (!expected.count(entry.path().filename().string())) extra.push_back(entry.path().filename().string());
+    }
+    return extra;
+  }
+
+  static constexpr const char* kViewerBytes = "#!stand-in for the viewer runtime\n";
+  std::string dir_;
+  std::string viewer_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(Commands, BuildBindsAPayloadAfterTheViewerWithItsRunBit) {
+  const std::string manuscript = dir_ + "/book.txt";
+  const std::string output = dir_ + "/book";
+  WriteFile(manuscript, testing::EveryFeatureManuscript(true));
+  ASSERT_EQ(Run({"build", manuscript, "-o", output, "--viewer", viewer_}), 0) << err_.str();
+
+  const std::string bound = ReadFile(output);
+  EXPECT_EQ(bound.substr(0, std::string(kViewerBytes).size()), kViewerBytes);
+  const std::vector<std::uint8_t> bytes(bound.begin(), bound.end());
+  const LoadResult loaded = LoadPayload(bytes);
+  ASSERT_TRUE(loaded.document) << loaded.error;
+  EXPECT_EQ(loaded.document->lineCountWord(), 15);
+  struct stat info {};
+  ASSERT_EQ(stat(output.c_str(), &info), 0);
+  EXPECT_NE(info.st_mode & S_IXUSR, 0u);
+  EXPECT_TRUE(Leftovers({"book.txt", "book", "selfdoc-viewer"}).empty());
+
+  ASSERT_EQ(Run({"dump", output}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), testing::EveryFeatureManuscript(true));
+  ASSERT_EQ(Run({"check", output}), 0) << err_.str();
+  EXPECT_EQ(out_.str().rfind(output + ": ok: 15 lines, 4 sections, 3 menu entries, packed", 0), 0u) << out_.str();
+}
+
+TEST_F(Commands, ABoundViewerIsStrippedOfItsDocumentBeforeBinding) {
+  const std::string manuscript = dir_ + "/book.txt";
+  WriteFile(manuscript, "@body\nfirst document\n");
+  ASSERT_EQ(Run({"build", manuscript, "-o", dir_ + "/one", "--viewer", viewer_}), 0) << err_.str();
+  WriteFile(manuscript, "@body\nsecond\n");
+  ASSERT_EQ(Run({"build", manuscript, "-o", dir_ + "/two", "--viewer", dir_ + "/one"}), 0) << err_.str();
+
+  const std::string fresh = ReadFile(dir_ + "/two");
+  ASSERT_EQ(Run({"build", manuscript, "-o", dir_ + "/three", "--viewer", viewer_}), 0) << err_.str();
+  EXPECT_EQ(fresh, ReadFile(dir_ + "/three"));
+}
+
+TEST_F(Commands, ARefusedManuscriptLeavesNoOutputAndSaysWhere) {
+  const std::string manuscript = dir_ + "/book.txt";
+  const std::string output = dir_ + "/book";
+  WriteFile(manuscript, "@title T\n@body\nfine\n@whatever\n");
+  EXPECT_EQ(Run({"build", manuscript, "-o", output, "--viewer", viewer_}), 1);
+  EXPECT_EQ(err_.str(), manuscript + ":4: unknown directive @whatever\n");
+  EXPECT_TRUE(Leftovers({"book.txt", "selfdoc-viewer"}).empty());
+}
+
+TEST_F(Commands, AFailedBuildKeepsAnEarlierOutputAsItWas) {
+  const std::string manuscript = dir_ + "/book.txt";
+  const std::string output = dir_ + "/book";
+  WriteFile(output, "earlier");
+  WriteFile(manuscript, "@body\ntext\n");
+  EXPECT_EQ(Run({"build", manuscript, "-o", output, "--viewer", dir_ + "/missing-viewer"}), 1);
+  EXPECT_NE(err_.str().find("cannot read the viewer"), std::string::npos) << err_.str();
+  EXPECT_EQ(ReadFile(output), "earlier");
+  EXPECT_TRUE(Leftovers({"book.txt", "book", "selfdoc-viewer"}).empty());
+}
+
+TEST_F(Commands, AnOutputInAMissingDirectoryFailsCleanly) {
+  const std::string manuscript = dir_ + "/book.txt";
+  WriteFile(manuscript, "@body\ntext\n");
+  EXPECT_EQ(Run({"build", manuscript, "-o", dir_ + "/no/such/book", "--viewer", viewer_}), 1);
+  EXPECT_NE(err_.str().find("cannot create a file in"), std::string::npos) << err_.str();
+}
+
+TEST_F(Commands, AViewerWithADamagedDocumentIsRefused) {
+  const std::string manuscript = dir_ + "/book.txt";
+  WriteFile(manuscript, "@body\ntext\n");
+  ASSERT_EQ(Run({"build", manuscript, "-o", dir_ + "/one", "--viewer", viewer_}), 0) << err_.str();
+  std::string damaged = ReadFile(dir_ + "/one");
+  damaged[damaged.size() - 40] ^= 0x55;  // a byte of the volume: the checksum no longer holds
+  WriteFile(dir_ + "/damaged", damaged);
+  EXPECT_EQ(Run({"build", manuscript, "-o", dir_ + "/two", "--viewer", dir_ + "/damaged"}), 1);
+  EXPECT_NE(err_.str().find("carries a document that does not load"), std::string::npos) << err_.str();
+  EXPECT_FALSE(fs::exists(dir_ + "/two"));
+  EXPECT_EQ(Run({"check", dir_ + "/damaged"}), 1);
+  EXPECT_NE(err_.str().find("checksum"), std::string::npos) << err_.str();
+}
+
+TEST_F(Commands, DumpAndCheckOfAFileWithoutDocument) {
+  EXPECT_EQ(Run({"dump", viewer_}), 1);
+  EXPECT_EQ(err_.str(), "selfdoc: " + viewer_ + ": no document is bound to this file\n");
+  EXPECT_EQ(Run({"check", viewer_}), 1);
+}
+
+TEST_F(Commands, CheckReportsWhatTheViewerWouldShowWrongly) {
+  BlockWriter writer;
+  writer.setPacked(true);
+  ASSERT_EQ(writer.addLine(std::string("\x7F used but empty")), WriteResult::kOk);
+  ASSERT_EQ(writer.addMenuEntry("Entry without a section"), WriteResult::kOk);
+  const std::vector<std::uint8_t> payload = EncodePayload(writer.blocks());
+  WriteFile(dir_ + "/odd", kViewerBytes + std::string(payload.begin(), payload.end()));
+  EXPECT_EQ(Run({"check", dir_ + "/odd"}), 1);
+  EXPECT_EQ(err_.str(), dir_ + "/odd: menu entry 1 leads to no section\n" + dir_ +
+                            "/odd: line 1 uses dictionary code 127, whose entry is empty\n");
+}
+
+struct UsageCase {
+  std::vector<std::string> args;
+  int code;
+};
+
+TEST_F(Commands, CommandLineMistakesGiveUsageAndCodeTwo) {
+  const UsageCase cases[] = {
+      {{}, 2},
+      {{"frobnicate"}, 2},
+      {{"build"}, 2},
+      {{"build", "book.txt"}, 2},
+      {{"build", "book.txt", "-o"}, 2},
+      {{"build", "a", "b", "-o", "c"}, 2},
+      {{"build", "book.txt", "-o", "x", "--fast"}, 2},
+      {{"dump"}, 2},
+      {{"check", "a", "b"}, 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.args), c.code) << ::testing::PrintToString(c.args);
+    EXPECT_NE(err_.str().find("Try 'selfdoc --help'."), std::string::npos);
+  }
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_EQ(out_.str(), HelpText());
+}
+
+}  // namespace
+}  // namespace selfdoc::authoring
