@@ -53,10 +53,18 @@ int Fail(const std::string& program, std::string_view message) {
   std::optional<TerminalSession> session;
   ExitChainWiring wiring(exits, &TerminalSession::RestoreFromSignal);
   session.emplace();
-  exits.Push([&session] {
+  const TerminalDisplay* shown = nullptr;
+  exits.Push([&session, &shown] {
     if (session) session->RestoreTerminal();
+    // Text meant for the shell (a refused colour parameter) comes after the
+    // terminal is given back, so that it stays on the shell's screen.
+    if (shown != nullptr && !shown->ShellNotes().empty()) {
+      std::fwrite(shown->ShellNotes().data(), 1, shown->ShellNotes().size(), stdout);
+      std::fflush(stdout);
+    }
   });
   TerminalDisplay display(*session);
+  shown = &display;
   TerminalKeys keys(*session, display);
   PosixClock clock;
   PosixFileSystem files;
