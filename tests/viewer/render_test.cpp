@@ -262,6 +262,21 @@ TEST(DrawWindow, BlankRowsBelowTheLastLine) {
   EXPECT_EQ(h.Row(43), "");
 }
 
+// Lines of the second text volume are found through the same line index.
+TEST(DrawWindow, LinesOfBothVolumes) {
+  BlockWriter writer;
+  ASSERT_EQ(writer.addLine("first volume"), WriteResult::kOk);
+  ASSERT_EQ(writer.addLine("-C-still the first"), WriteResult::kOk);
+  writer.BreakVolume();
+  ASSERT_EQ(writer.addLine("second volume"), WriteResult::kOk);
+  ASSERT_EQ(writer.addLine("[Xrun]after the marker"), WriteResult::kOk);
+  ViewerHarness h(std::move(writer).Take());
+  h.PrepareState();
+  ASSERT_EQ(h.document.volumeSplit(), 2);
+  h.viewer.DrawWindow();
+  EXPECT_TRUE(h.RowsAre(2, {"first volume", "still the first", "second volume", "after the marker", ""}));
+}
+
 // ScrollWindow moves the window's rows by one and brings in a blank row in
 // textAttr; the title and status rows stay as they were.
 class ScrollWindowTest : public ::testing::TestWithParam<int> {
