@@ -206,6 +206,7 @@ TEST_F(VideoTest, WriteCenteredStartColumns) {
       {10, 12, "abcdef", 10},         // longer than the width: from left
       {10, 15, "abcdef", 10},         // exactly the width
       {1, 80, std::string(90, 'q'), 1},
+      {1, 100, std::string(90, 'q'), 11},  // centred by its first 80 characters
   };
   for (const CenterCase& c : cases) {
     grid() = ScreenGrid(25);
