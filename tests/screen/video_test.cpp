@@ -212,13 +212,17 @@ TEST_F(VideoTest, WriteCenteredStartColumns) {
     grid() = ScreenGrid(25);
     video().WriteCentered(c.left, c.right, 5, 15, 4, c.text);
     const std::size_t shown = std::min<std::size_t>(c.text.size(), 80);
-    EXPECT_TRUE(TextAt(grid(), c.start, 5, c.text.substr(0, shown))) << c.left << ".." << c.right << " " << c.text;
-    if (c.start > 1) {
-      EXPECT_EQ(grid().Cell(c.start - 1, 5), ScreenCell{}) << c.text;
+    // Not cut to the width and never more than 80: cell after cell from the
+    // start, past column 80 on the next row.
+    const long first = ScreenGrid::IndexOf(c.start, 5);
+    std::string written;
+    for (long i = 0; i < static_cast<long>(shown); ++i) written.push_back(static_cast<char>(grid().CellAt(first + i).ch));
+    EXPECT_EQ(written, c.text.substr(0, shown)) << c.left << ".." << c.right << "\n" << RenderScreen(grid(), 5, 6);
+    for (long i = 0; i < static_cast<long>(shown); ++i) {
+      EXPECT_EQ(grid().CellAt(first + i).attr, 0x4F) << c.text << " cell " << i;
     }
-    // Not cut to the width, and never more than 80.
-    EXPECT_TRUE(RectHasAttr(grid(), c.start, 5, c.start + static_cast<int>(shown) - 1, 5, 0x4F)) << c.text;
-    EXPECT_TRUE(RowsEqual(grid(), 6, {""})) << c.text;
+    EXPECT_EQ(grid().CellAt(first - 1), ScreenCell{}) << c.text;
+    EXPECT_EQ(grid().CellAt(first + static_cast<long>(shown)), ScreenCell{}) << c.text;
   }
 }
 
