@@ -26,7 +26,8 @@ enum ResultCode : int {
   kFileNotOpenForOutput = 105,
 };
 
-// An open text file; lines end with CR LF or LF when read, CR LF when written.
+// An open text file. ReadLine takes CR LF or LF as a line end; Write writes
+// the bytes as given, so the callers write their own line ends (CR LF).
 class TextFile {
  public:
   virtual ~TextFile() = default;
