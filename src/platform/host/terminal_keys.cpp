@@ -10,9 +10,10 @@
 namespace selfdoc {
 namespace {
 
-// Key codes for the fallback sequences this terminal's entry does not know;
-// ncurses leaves codes above KEY_MAX to the program.
-constexpr int kFirstOwnCode = KEY_MAX + 1;
+// Key codes for the fallback sequences this terminal's entry does not know.
+// ncurses numbers the entry's own extended keys upwards from KEY_MAX + 1, so
+// ours start well above and skip any code it has taken.
+constexpr int kFirstOwnCode = 0x2000;
 
 class TerminfoResolver final : public KeyCodeResolver {
  public:
@@ -26,6 +27,7 @@ class TerminfoResolver final : public KeyCodeResolver {
     const int code = key_defined(sequence);
     if (code > 0) return code;
     if (code < 0) return 0;  // clashes with a longer or shorter known sequence
+    while (has_key(nextCode_)) ++nextCode_;
     if (define_key(sequence, nextCode_) != OK) return 0;
     return nextCode_++;
   }

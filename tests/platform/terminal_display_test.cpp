@@ -1,0 +1,276 @@
+// The terminal display on a pipe terminal: what it sends for a screen, for a
+// changed cell and for a scroll, in both locales and without colour.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "pipe_terminal.h"
+#include "platform/host/cp437_glyphs.h"
+
+namespace selfdoc {
+namespace {
+
+using testing::PipeTerminal;
+
+std::string Utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// True when bytes is well-formed UTF-8 (escape sequences are ASCII).
+bool IsUtf8(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + length > bytes.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// Control bytes a cell's content could leak as; cursor movement and escape
+// sequences use only BS, HT, LF, CR and ESC.
+std::string LeakedControlBytes(const std::string& bytes) {
+  std::string leaked;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    const bool movement = b == 0x08 || b == 0x09 || b == 0x0A || b == 0x0D || b == 0x1B;
+    if ((b < 0x20 && !movement) || b == 0x7F) leaked += c;
+  }
+  return leaked;
+}
+
+void WriteText(ScreenGrid& grid, int x, int y, TextAttr attr, const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    grid.SetCellAt(ScreenGrid::IndexOf(x + static_cast<int>(i), y), {static_cast<std::uint8_t>(text[i]), attr});
+  }
+}
+
+ScreenGrid AllBytes(int rows) {
+  ScreenGrid grid(rows);
+  for (int byte = 0; byte < 256; ++byte) {
+    grid.SetCellAt(ScreenGrid::IndexOf(1 + byte % 32, 1 + byte / 32), {static_cast<std::uint8_t>(byte), 0x1E});
+  }
+  return grid;
+}
+
+constexpr CursorState kHidden{1, 1, 0, 0};
+
+TEST(TerminalDisplay, ColourTerminalIsVgaInModeThree) {
+  PipeTerminal terminal("xterm-256color");
+  EXPECT_EQ(terminal.display->Adapter(), AdapterKind::kVgaColour);
+  EXPECT_TRUE(terminal.display->EgaOrVga());
+  EXPECT_EQ(terminal.display->VideoMode(), 3);
+  terminal.display->SetVideoMode(7);  // a colour terminal cannot be monochrome
+  EXPECT_EQ(terminal.display->VideoMode(), 3);
+  EXPECT_EQ(terminal.display->RowCount(), 24);  // the entry's lines#24: a pipe has no window size
+}
+
+TEST(TerminalDisplay, NoColourIsTheMonochromeAdapter) {
+  PipeTerminal terminal("xterm-256color", "C.UTF-8", /*noColour=*/true);
+  EXPECT_EQ(terminal.display->Adapter(), AdapterKind::kMda);
+  EXPECT_FALSE(terminal.display->EgaOrVga());
+  EXPECT_EQ(terminal.display->VideoMode(), 7);
+  ScreenGrid grid(terminal.display->RowCount());
+  WriteText(grid, 1, 1, 0x01, "under");
+  WriteText(grid, 1, 2, 0x70, "reverse");
+  WriteText(grid, 1, 3, 0x0F, "bright");
+  terminal.display->SetBlink(false);
+  terminal.display->Present(grid, kHidden);
+  const std::string out = terminal.TakeOutput();
+  // xterm's sgr: ESC ( B ESC [ 0 ; attributes m
+  EXPECT_NE(out.find(";4m"), std::string::npos) << "underline";
+  EXPECT_NE(out.find(";7m"), std::string::npos) << "reverse";
+  EXPECT_NE(out.find(";1m"), std::string::npos) << "bold";
+  EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[(3|4|9|10)[0-9]m|[34]8;5;"))) << "no colour";
+}
+
+TEST(TerminalDisplay, EveryByteGoesOutAsItsGlyph) {
+  PipeTerminal terminal("xterm-256color");
+  const ScreenGrid grid = AllBytes(terminal.display->RowCount());
+  terminal.display->Present(grid, kHidden);
+  const std::string out = terminal.TakeOutput();
+  EXPECT_TRUE(IsUtf8(out));
+  EXPECT_EQ(LeakedControlBytes(out), "");
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte == ' ') continue;
+    EXPECT_NE(out.find(Utf8(GlyphOf(static_cast<std::uint8_t>(byte)))), std::string::npos) << byte;
+  }
+}
+
+TEST(TerminalDisplay, NonUtf8LocaleSendsAsciiStandIns) {
+  PipeTerminal terminal("xterm-256color", "C");
+  ASSERT_FALSE(terminal.session->utf8());
+  const ScreenGrid grid = AllBytes(terminal.display->RowCount());
+  terminal.display->Present(grid, kHidden);
+  const std::string out = terminal.TakeOutput();
+  EXPECT_EQ(LeakedControlBytes(out), "");
+  for (const char c : out) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+  std::string greek;  // no letter repeats, so the terminal's repeat code does not come in
+  for (int byte = 0xE0; byte < 0xF0; ++byte) greek += AsciiStandIn(static_cast<std::uint8_t>(byte));
+  EXPECT_NE(out.find(greek), std::string::npos);
+}
+
+TEST(TerminalDisplay, SendsOnlyWhatChanged) {
+  PipeTerminal terminal("xterm-256color");
+  ScreenGrid grid(terminal.display->RowCount());
+  for (int y = 1; y <= grid.rows(); ++y) WriteText(grid, 1, y, 0x1F, "abcdefghijklmnopqrstuvwxyz row " + std::to_string(y));
+  terminal.display->Present(grid, kHidden);
+  EXPECT_NE(terminal.TakeOutput().find("row 24"), std::string::npos);
+
+  terminal.display->Present(grid, kHidden);
+  EXPECT_EQ(terminal.TakeOutput(), "") << "nothing changed, nothing sent";
+
+  grid.SetCellAt(ScreenGrid::IndexOf(10, 5), {'Z', 0x1F});
+  terminal.display->Present(grid, kHidden);
+  const std::string out = terminal.TakeOutput();
+  EXPECT_NE(out.find('Z'), std::string::npos);
+  EXPECT_EQ(out.find("abc"), std::string::npos) << "the row was repainted";
+  EXPECT_EQ(out.find("row"), std::string::npos) << "the row was repainted";
+}
+
+TEST(TerminalDisplay, NotedScrollUsesTheTerminalsScrolling) {
+  PipeTerminal terminal("xterm-256color");
+  ScreenGrid grid(terminal.display->RowCount());
+  auto lineText = [](int n) { return "text line number " + std::to_string(n) + " of the document"; };
+  WriteText(grid, 1, 1, 0x70, "title");
+  for (int y = 2; y <= 23; ++y) WriteText(grid, 1, y, 0x1F, lineText(y));
+  WriteText(grid, 1, 24, 0x70, "status");
+  terminal.display->Present(grid, kHidden);
+  terminal.TakeOutput();
+
+  // Rows 2..23 move up one; row 23 gets the next line.
+  for (int y = 2; y < 23; ++y) {
+    for (int x = 1; x <= ScreenGrid::kColumns; ++x) grid.SetCellAt(ScreenGrid::IndexOf(x, y), grid.Cell(x, y + 1));
+  }
+  for (int x = 1; x <= ScreenGrid::kColumns; ++x) grid.SetCellAt(ScreenGrid::IndexOf(x, 23), {' ', 0x1F});
+  WriteText(grid, 1, 23, 0x1F, lineText(24));
+  terminal.display->NoteScroll(2, 23, -1);
+  terminal.display->Present(grid, kHidden);
+  const std::string out = terminal.TakeOutput();
+  EXPECT_NE(out.find("\033[2;23r"), std::string::npos) << "scroll region of rows 2..23";
+  EXPECT_NE(out.find(lineText(24)), std::string::npos);
+  EXPECT_EQ(out.find("number 10 "), std::string::npos) << "the block was repainted";
+  EXPECT_EQ(out.find("title"), std::string::npos);
+  EXPECT_EQ(out.find("status"), std::string::npos);
+}
+
+TEST(TerminalDisplay, BlinkSwitchRepaintsOnlyTheCellsWithBitSeven) {
+  PipeTerminal terminal("xterm-256color");
+  ScreenGrid grid(terminal.display->RowCount());
+  WriteText(grid, 1, 1, 0x07, "plain");
+  WriteText(grid, 1, 2, 0xCE, "bright");
+  terminal.display->Present(grid, kHidden);
+  terminal.TakeOutput();
+  terminal.display->SetBlink(false);
+  terminal.display->Present(grid, kHidden);
+  const std::string out = terminal.TakeOutput();
+  EXPECT_NE(out.find("\033[101m"), std::string::npos) << "light red background";
+  EXPECT_EQ(out.find("\033[5m"), std::string::npos) << "no blinking";
+  EXPECT_EQ(out.find("plain"), std::string::npos);
+}
+
+TEST(TerminalDisplay, PcColoursReachTheTerminalInItsOrder) {
+  PipeTerminal terminal("xterm-256color");
+  ScreenGrid grid(terminal.display->RowCount());
+  terminal.display->SetBlink(false);
+  WriteText(grid, 1, 1, 0x1E, "yellow on blue");
+  terminal.display->Present(grid, kHidden);
+  const std::string out = terminal.TakeOutput();
+  EXPECT_NE(out.find("\033[93m"), std::string::npos) << "bright yellow foreground";
+  EXPECT_NE(out.find("\033[44m"), std::string::npos) << "blue background";
+}
+
+TEST(TerminalDisplay, RestoreIsIdempotent) {
+  PipeTerminal terminal("xterm-256color");
+  ScreenGrid grid(terminal.display->RowCount());
+  terminal.display->Present(grid, kHidden);
+  terminal.TakeOutput();
+  terminal.display->RestoreTerminal();
+  const std::string out = terminal.TakeOutput();
+  EXPECT_NE(out.find("\033[?1049l"), std::string::npos) << "normal screen";
+  EXPECT_NE(out.find("\033[?25h"), std::string::npos) << "cursor visible";
+  terminal.display->RestoreTerminal();
+  TerminalSession::RestoreFromSignal();
+  EXPECT_EQ(terminal.TakeOutput(), "");
+  terminal.display->Present(grid, kHidden);
+  EXPECT_EQ(terminal.TakeOutput(), "") << "nothing drawn on a terminal that was given back";
+}
+
+TEST(TerminalDisplay, SignalRestoreWritesTheRestoreSequenceOnce) {
+  PipeTerminal terminal("xterm-256color", "C.UTF-8", false, /*handleSignals=*/true);
+  terminal.TakeOutput();
+  TerminalSession::RestoreFromSignal();
+  const std::string out = terminal.TakeOutput();
+  EXPECT_NE(out.find("\033[?1049l"), std::string::npos);
+  EXPECT_NE(out.find("\033[?25h"), std::string::npos);
+  EXPECT_NE(out.find("\033(B\033[m"), std::string::npos) << "attributes reset";
+  TerminalSession::RestoreFromSignal();
+  terminal.display->RestoreTerminal();
+  EXPECT_EQ(terminal.TakeOutput(), "");
+}
+
+TEST(TerminalDisplay, CrashSignalRestoresThenEndsTheProcess) {
+  std::FILE* log = std::tmpfile();
+  ASSERT_NE(log, nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int fds[2];
+    if (pipe(fds) != 0) _exit(2);
+    TerminalSession::Options options;
+    options.input = fdopen(fds[0], "r");
+    options.output = log;
+    options.terminalType = "xterm-256color";
+    TerminalSession session(options);
+    std::fflush(log);
+    std::raise(SIGSEGV);
+    _exit(3);  // not reached: the signal ends the process
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  std::string out;
+  char buffer[4096];
+  ssize_t n;
+  off_t at = 0;
+  while ((n = pread(fileno(log), buffer, sizeof buffer, at)) > 0) {
+    out.append(buffer, static_cast<std::size_t>(n));
+    at += n;
+  }
+  std::fclose(log);
+  const auto entered = out.find("\033[?1049h");
+  const auto left = out.rfind("\033[?1049l");
+  ASSERT_NE(entered, std::string::npos);
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_GT(left, entered);
+  EXPECT_NE(out.find("\033[?25h", entered), std::string::npos);
+}
+
+TEST(TerminalDisplay, SizeNoticeSaysWhatItNeeds) {
+  EXPECT_EQ(SizeNotice(60, 20), "This document needs a terminal of at least 80 x 12; this one is 60 x 20.");
+}
+
+}  // namespace
+}  // namespace selfdoc

@@ -1,0 +1,145 @@
+// Keys through ncurses and the terminfo entries of real terminal types: the
+// bytes a terminal sends, in PC codes.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "pipe_terminal.h"
+
+namespace selfdoc {
+namespace {
+
+using testing::PipeTerminal;
+
+std::string Describe(const KeyEvent& event) {
+  switch (event.kind) {
+    case KeyEvent::Kind::kBreak:
+      return "break";
+    case KeyEvent::Kind::kResize:
+      return "resize";
+    case KeyEvent::Kind::kKey:
+      break;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%02X%s", event.code, event.extended ? " ext" : "");
+  return text;
+}
+
+struct SequenceCase {
+  const char* name;
+  const char* bytes;
+  std::vector<std::string> events;
+};
+
+// Sequences as xterm, tmux and the Linux console send them; the terminfo
+// entry, or the fallback for what it lacks, must find each.
+const SequenceCase kSequences[] = {
+    {"F1", "\033OP", {"3B ext"}},
+    {"Semicolon", ";", {"3B"}},
+    {"F10", "\033[21~", {"44 ext"}},
+    {"F12", "\033[24~", {"86 ext"}},
+    {"ShiftF1", "\033[1;2P", {"54 ext"}},
+    {"CtrlF10", "\033[21;5~", {"67 ext"}},
+    {"AltF12", "\033[24;3~", {"8C ext"}},
+    {"Up", "\033[A", {"48 ext"}},
+    {"DownApplicationMode", "\033OB", {"50 ext"}},
+    {"Home", "\033[H", {"47 ext"}},
+    {"HomeApplicationMode", "\033OH", {"47 ext"}},
+    {"EndVt", "\033[4~", {"4F ext"}},
+    {"PgUp", "\033[5~", {"49 ext"}},
+    {"Del", "\033[3~", {"53 ext"}},
+    {"CtrlLeft", "\033[1;5D", {"73 ext"}},
+    {"CtrlRight", "\033[1;5C", {"74 ext"}},
+    {"CtrlHome", "\033[1;5H", {"77 ext"}},
+    {"CtrlEnd", "\033[1;5F", {"75 ext"}},
+    {"CtrlPgUp", "\033[5;5~", {"84 ext"}},
+    {"CtrlPgDn", "\033[6;5~", {"76 ext"}},
+    {"ShiftTab", "\033[Z", {"0F ext"}},
+    {"AltC", "\033c", {"2E ext"}},
+    {"AltDigit", "\0337", {"7E ext"}},
+    {"CtrlS", "\x13", {"13"}},
+    {"CtrlL", "\x0c", {"0C"}},
+    {"CtrlC", "\x03", {"break"}},
+    {"BackspaceDel", "\x7f", {"08"}},
+    {"BackspaceCtrlH", "\x08", {"08"}},
+    {"Enter", "\r", {"0D"}},
+    {"Tab", "\t", {"09"}},
+    {"LoneEsc", "\033", {"1B"}},
+    {"TypedEAcute", "\xc3\xa9", {"82"}},
+    {"SeveralAtOnce", "a\033[1;5Db", {"61", "73 ext", "62"}},
+};
+
+struct TerminalCase {
+  const char* type;
+  SequenceCase sequence;
+};
+
+std::vector<TerminalCase> AllCases() {
+  std::vector<TerminalCase> cases;
+  for (const char* type : {"xterm-256color", "tmux-256color", "linux"}) {
+    for (const SequenceCase& sequence : kSequences) cases.push_back({type, sequence});
+  }
+  return cases;
+}
+
+class TerminalKeysOnTerminfo : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(TerminalKeysOnTerminfo, ReadsThePcCode) {
+  PipeTerminal terminal(GetParam().type);
+  terminal.Type(GetParam().sequence.bytes);
+  std::vector<std::string> events;
+  for (std::size_t i = 0; i < GetParam().sequence.events.size(); ++i) {
+    events.push_back(Describe(terminal.keys->WaitKey()));
+  }
+  EXPECT_EQ(events, GetParam().sequence.events);
+  EXPECT_FALSE(terminal.keys->KeyWaiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, TerminalKeysOnTerminfo, ::testing::ValuesIn(AllCases()),
+                         [](const ::testing::TestParamInfo<TerminalCase>& param) {
+                           std::string type;
+                           for (const char c : std::string(param.param.type)) type += std::isalnum(c) ? c : '_';
+                           return type + "_" + param.param.sequence.name;
+                         });
+
+TEST(TerminalKeys, KeyWaitingNeverBlocksAndKeepsTheKey) {
+  PipeTerminal terminal("xterm-256color");
+  EXPECT_FALSE(terminal.keys->KeyWaiting());
+  terminal.Type("\033OP");
+  EXPECT_TRUE(terminal.keys->KeyWaiting());
+  EXPECT_TRUE(terminal.keys->KeyWaiting());
+  EXPECT_EQ(Describe(terminal.keys->WaitKey()), "3B ext");
+  EXPECT_FALSE(terminal.keys->KeyWaiting());
+}
+
+TEST(TerminalKeys, EscapeDelayIsShort) {
+  PipeTerminal terminal("xterm-256color");
+  EXPECT_GE(terminal.session->escapeDelay(), 1);
+  EXPECT_LE(terminal.session->escapeDelay(), 50);
+}
+
+TEST(TerminalKeys, ResizeSignalIsReportedOnce) {
+  PipeTerminal terminal("xterm-256color", "C.UTF-8", false, /*handleSignals=*/true);
+  EXPECT_FALSE(terminal.keys->KeyWaiting());
+  std::raise(SIGWINCH);
+  EXPECT_TRUE(terminal.keys->KeyWaiting());
+  EXPECT_EQ(Describe(terminal.keys->WaitKey()), "resize");
+  terminal.Type("x");
+  EXPECT_EQ(Describe(terminal.keys->WaitKey()), "78");
+  EXPECT_FALSE(terminal.keys->KeyWaiting());
+}
+
+TEST(TerminalKeys, ClosedTerminalEndsLikeCtrlBreak) {
+  PipeTerminal terminal("xterm-256color");
+  terminal.Type("k");
+  terminal.CloseKeys();
+  EXPECT_EQ(Describe(terminal.keys->WaitKey()), "6B");
+  EXPECT_EQ(Describe(terminal.keys->WaitKey()), "break");
+}
+
+}  // namespace
+}  // namespace selfdoc
