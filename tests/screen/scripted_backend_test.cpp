@@ -114,8 +114,19 @@ TEST(MemoryFileSystemTest, ResultCodes) {
   EXPECT_EQ(files.FullPath("HELP.DOC"), "/docs/HELP.DOC");
   ASSERT_TRUE(files.FindFirst("HELP.DOC").has_value());
   EXPECT_EQ(files.FindFirst("HELP.DOC")->size, 5u);
+  EXPECT_TRUE(files.FindFirst("HELP.DOC")->isRegularFile);
+  ASSERT_TRUE(files.FindFirst("/docs").has_value());
+  EXPECT_FALSE(files.FindFirst("/docs")->isRegularFile);
   EXPECT_EQ(files.ChangeDirectory("/nowhere"), kPathNotFound);
   EXPECT_EQ(files.Delete("gone"), kFileNotFound);
+}
+
+TEST(MemoryFileSystemTest, SearchFileFindsFilesButNotDirectories) {
+  MemoryFileSystem files;
+  files.AddFile("/usr/share/HELP.DOC", "h");
+  files.AddDirectory("/bin/HELP.DOC");
+  EXPECT_EQ(SearchFile(files, "HELP.DOC", ".;/bin;/usr/share"), "/usr/share/HELP.DOC");
+  EXPECT_EQ(SearchFile(files, "HELP.DOC", ".;/bin"), std::nullopt);
 }
 
 TEST(MemoryFileSystemTest, DiskFullStopsWrites) {
