@@ -12,10 +12,6 @@ bool InRange(int i, int count) { return i >= 1 && i <= count; }
 
 }  // namespace
 
-std::uint16_t Document::Word(std::size_t offset) const {
-  return static_cast<std::uint16_t>(blocks_.image[offset] | (blocks_.image[offset + 1] << 8));
-}
-
 // Load has checked every length byte that an accessor can reach.
 std::string_view Document::String(std::size_t offset) const {
   return {reinterpret_cast<const char*>(blocks_.image.data() + offset + 1), blocks_.image[offset]};
@@ -56,8 +52,6 @@ void Document::setMenuEntry(int i, std::string_view text) {
   std::copy_n(text.begin(), length, blocks_.image.begin() + static_cast<std::ptrdiff_t>(offset + 1));
 }
 
-std::uint16_t Document::volumeSplit() const { return Word(layout::kVolumeSplit); }
-std::uint16_t Document::lineCountWord() const { return Word(layout::kLineCountWord); }
 
 std::uint16_t Document::lineIndex(int n) const {
   if (!InRange(n, storedLineCount())) return 0;
@@ -71,7 +65,6 @@ std::uint16_t Document::sectionStart(int i) const {
   return Word(layout::SectionStartOffset(static_cast<std::size_t>(i)));
 }
 
-std::uint8_t Document::packed() const { return Byte(layout::kPacked); }
 std::uint8_t Document::infoLineCount() const { return Byte(layout::kInfoLineCount); }
 
 std::string_view Document::infoLine(int i) const {
@@ -82,17 +75,12 @@ std::string_view Document::infoLine(int i) const {
 std::uint8_t Document::outputPermission() const { return Byte(layout::kOutputPermission); }
 std::uint8_t Document::hiddenChar() const { return Byte(layout::kHiddenChar); }
 std::uint8_t Document::menuScreenFlag() const { return Byte(layout::kMenuScreenFlag); }
-std::uint8_t Document::menuScreenLines() const { return Byte(layout::kMenuScreenLines); }
 std::uint16_t Document::maxMarkedLines() const { return Word(layout::kMaxMarkedLines); }
 
 std::string_view Document::dictionaryEntry(std::uint8_t code) const {
   if (code < 127 || code > 254) return {};
   const std::uint8_t* entry = blocks_.dictionary.data() + (code - 127) * layout::kDictionaryEntrySize;
   return {reinterpret_cast<const char*>(entry + 1), entry[0]};
-}
-
-const std::uint8_t* Document::volume(int which) const {
-  return which == 2 ? blocks_.volume2.data() : blocks_.volume1.data();
 }
 
 }  // namespace selfdoc

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "document/document_blocks.h"
+#include "document/image_layout.h"
 
 namespace selfdoc {
 
@@ -44,20 +45,20 @@ class Document {
   std::uint8_t menuEntryCount() const;
   std::string_view menuEntry(int i) const;  // 1..menuEntryCount
   void setMenuEntry(int i, std::string_view text);  // cut to 40 characters
-  std::uint16_t volumeSplit() const;
-  std::uint16_t lineCountWord() const;
+  std::uint16_t volumeSplit() const { return Word(layout::kVolumeSplit); }
+  std::uint16_t lineCountWord() const { return Word(layout::kLineCountWord); }
   std::uint16_t lineIndex(int n) const;  // 1..lineCount + menuScreenLines
   // Out-of-range numbers give an empty string or 0: no accessor reads outside
   // the blocks.
   std::uint8_t sectionCount() const;
   std::uint16_t sectionStart(int i) const;  // 1..sectionCount
-  std::uint8_t packed() const;
+  std::uint8_t packed() const { return Byte(layout::kPacked); }
   std::uint8_t infoLineCount() const;
   std::string_view infoLine(int i) const;  // 1..infoLineCount
   std::uint8_t outputPermission() const;
   std::uint8_t hiddenChar() const;
   std::uint8_t menuScreenFlag() const;
-  std::uint8_t menuScreenLines() const;
+  std::uint8_t menuScreenLines() const { return Byte(layout::kMenuScreenLines); }
   std::uint16_t maxMarkedLines() const;
 
   // lineCountWord as a count, and the lines the index holds (manuscript and
@@ -70,7 +71,9 @@ class Document {
 
   // The bytes of text volume 1 or 2 (64,512 each); any other number gives
   // volume 1.
-  const std::uint8_t* volume(int which) const;
+  const std::uint8_t* volume(int which) const {
+    return which == 2 ? blocks_.volume2.data() : blocks_.volume1.data();
+  }
 
   // The raw blocks, for writing them out again.
   const DocumentBlocks& blocks() const { return blocks_; }
@@ -78,7 +81,9 @@ class Document {
  private:
   explicit Document(DocumentBlocks blocks) : blocks_(std::move(blocks)) {}
   std::uint8_t Byte(std::size_t offset) const { return blocks_.image[offset]; }
-  std::uint16_t Word(std::size_t offset) const;
+  std::uint16_t Word(std::size_t offset) const {
+    return static_cast<std::uint16_t>(blocks_.image[offset] | (blocks_.image[offset + 1] << 8));
+  }
   std::string_view String(std::size_t offset) const;
 
   DocumentBlocks blocks_;

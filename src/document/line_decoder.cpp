@@ -1,6 +1,9 @@
 #include "document/line_decoder.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace selfdoc {
 
@@ -38,17 +41,18 @@ class ByteSet {
 constexpr ByteSet kControlBytes = ByteSet().Add(3).Add(4).Add(5).Add(6).Add(16).Add(17);
 constexpr ByteSet kDictionaryCodes = ByteSet().AddRange(127, 254);
 
-// Bytes that FetchLine cannot copy as they are, for each way a line is read:
-// [dictionary codes in force][control bytes dropped].
-constexpr ByteSet SpecialBytes(bool dictionary, bool dropControls) {
-  ByteSet set;
-  set.Add(kCarriageReturn).Add(kTab);
-  if (dictionary) set.Add(kDictionaryCodes);
-  if (dropControls) set.Add(kControlBytes);
-  return set;
+constexpr ByteSet kNoBytes;
+
+// Bytes of a text line that are neither a character nor a dictionary code:
+// the carriage return, the tab and, when dropped, the control bytes.
+// [control bytes dropped]
+constexpr ByteSet kRareBytes[2] = {ByteSet().Add(kCarriageReturn).Add(kTab),
+                                   ByteSet().Add(kCarriageReturn).Add(kTab).Add(kControlBytes)};
+
+// A plain byte as the 8 bytes FetchLine stores: the byte first in memory.
+constexpr std::uint64_t PlainWord(std::uint8_t b) {
+  return std::endian::native == std::endian::little ? std::uint64_t{b} : std::uint64_t{b} << 56;
 }
-constexpr ByteSet kSpecial[2][2] = {{SpecialBytes(false, false), SpecialBytes(false, true)},
-                                    {SpecialBytes(true, false), SpecialBytes(true, true)}};
 
 std::uint8_t EscapeValue(std::uint8_t digit) {
   switch (digit) {
@@ -66,7 +70,17 @@ std::uint8_t EscapeValue(std::uint8_t digit) {
 bool IsAttributeControl(std::uint8_t b) { return kControlBytes.Contains(b); }
 bool IsDictionaryCode(std::uint8_t b) { return kDictionaryCodes.Contains(b); }
 
-LineDecoder::LineDecoder(const Document& document) : document_(document), volume_(document.volume(1)) {}
+LineDecoder::LineDecoder(const Document& document) : document_(document), volume_(document.volume(1)) {
+  // Each entry as 8 bytes that FetchLine can store at once (Load has checked
+  // that no entry is longer than 6).
+  for (std::size_t i = 0; i < layout::kDictionaryEntries; ++i) {
+    const std::string_view text = document.dictionaryEntry(static_cast<std::uint8_t>(127 + i));
+    char bytes[8] = {};
+    std::memcpy(bytes, text.data(), text.size());
+    std::memcpy(&entryWords_[i], bytes, sizeof bytes);
+    entryLengths_[i] = static_cast<std::uint8_t>(text.size());
+  }
+}
 
 int LineDecoder::SelectVolume(int n) {
   currentVolume = n <= document_.volumeSplit() ? 1 : 2;
@@ -159,31 +173,33 @@ LineText LineDecoder::FetchLine(int n, bool keepControls) {
   if (literalLine) ++position;
 
   // Load guarantees a carriage return between position and the volume's end.
+  // Every byte stores 8 bytes into out and counts the ones that belong to
+  // the text: a plain byte 1, a dictionary code its entry's length. Choosing
+  // between them without a branch keeps packed prose fast, where codes and
+  // plain bytes alternate at random.
   const std::uint8_t* p = volume_ + position;
-  const std::uint8_t* dictionary = document_.blocks().dictionary.data();
-  const ByteSet& special = kSpecial[packed && !literalLine][!keepControls];
-  char out[LineText::kCapacity];
+  const ByteSet& rare = kRareBytes[!keepControls];
+  const ByteSet& codes = packed && !literalLine ? kDictionaryCodes : kNoBytes;
+  char out[LineText::kCapacity + 8];
   std::size_t length = 0;
-  for (;; ++p) {
-    const std::uint8_t b = *p;
-    if (!special.Contains(b)) {
-      out[length++] = static_cast<char>(b);
-      if (length == LineText::kCapacity) break;
-      continue;
-    }
-    if (b == kCarriageReturn) break;
-    if (b == kTab) {
-      for (std::size_t i = 0; i < kTabWidth && length < LineText::kCapacity; ++i) out[length++] = ' ';
-    } else if (IsDictionaryCode(b) && packed && !literalLine) {
-      const std::uint8_t* entry = dictionary + (b - 127) * layout::kDictionaryEntrySize;
-      for (std::size_t i = 0; i < entry[0] && length < LineText::kCapacity; ++i) {
-        out[length++] = static_cast<char>(entry[1 + i]);
+  while (length < LineText::kCapacity) {
+    const std::uint8_t b = *p++;
+    if (rare.Contains(b)) {
+      if (b == kCarriageReturn) break;
+      if (b == kTab) {
+        std::memcpy(out + length, "        ", kTabWidth);
+        length += kTabWidth;
       }
+      continue;  // else an attribute control byte that the caller drops
     }
-    // What is left is an attribute control byte that the caller drops.
-    if (length == LineText::kCapacity) break;
+    const std::size_t entry = (b - 127u) & 127u;
+    const bool isCode = codes.Contains(b);
+    const std::uint64_t word = isCode ? entryWords_[entry] : PlainWord(b);
+    const std::size_t take = isCode ? entryLengths_[entry] : 1;
+    std::memcpy(out + length, &word, sizeof word);
+    length += take;
   }
-  result.assign(std::string_view(out, length));
+  result.assign(std::string_view(out, std::min(length, LineText::kCapacity)));
   return result;
 }
 

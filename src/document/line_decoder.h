@@ -3,6 +3,7 @@
 // pass over its bytes; nothing is cached. The decoder's flags and run fields
 // keep their values between calls: the line drawer relies on them.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -67,6 +68,10 @@ class LineDecoder {
 
   const Document& document_;
   const std::uint8_t* volume_;
+  // The PackDictionary's entries, code - 127 first, padded to 8 bytes for
+  // FetchLine's word stores.
+  std::array<std::uint64_t, layout::kDictionaryEntries> entryWords_{};
+  std::array<std::uint8_t, layout::kDictionaryEntries> entryLengths_{};
 };
 
 // The byte classes a line can hold, as bit tests.
