@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "document/image_layout.h"
@@ -47,8 +49,9 @@ void Reseal(std::vector<std::uint8_t>& payload) {
 }
 
 std::vector<std::uint8_t> FakeExecutable(const std::vector<std::uint8_t>& payload) {
-  std::vector<std::uint8_t> file(5000, 0x7F);
-  file.insert(file.end(), payload.begin(), payload.end());
+  constexpr std::size_t kProgramSize = 5000;
+  std::vector<std::uint8_t> file(kProgramSize + payload.size(), 0x7F);
+  std::copy(payload.begin(), payload.end(), file.begin() + kProgramSize);
   return file;
 }
 
