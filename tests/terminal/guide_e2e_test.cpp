@@ -1,0 +1,325 @@
+// The built guide in a real terminal: a tmux pane on a private server. Each
+// step's expected screen is what the scripted backend draws for the same
+// document (read back from the guide's own payload) after the same keys.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/payload.h"
+#include "screen/keyboard.h"
+#include "support/image_builder.h"
+#include "support/screen_text.h"
+#include "support/viewer_harness.h"
+#include "tmux_harness.h"
+
+namespace selfdoc {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A key as tmux names it and as the viewer receives it.
+struct Key {
+  std::string tmuxName;
+  bool extended;
+  std::uint8_t code;
+};
+
+const Key kDown{"Down", true, scan::kDown};
+const Key kPgDn{"NPage", true, scan::kPgDn};
+const Key kEnd{"End", true, scan::kEnd};
+const Key kHome{"Home", true, scan::kHome};
+const Key kRight{"Right", true, scan::kRight};
+const Key kAltC{"M-c", true, scan::kAltC};
+const Key kB{"B", false, 'B'};
+const Key kS{"S", false, 'S'};
+const Key kCtrlS{"C-s", false, 19};
+const Key kEsc{"Escape", false, 27};
+const Key kN{"N", false, 'N'};
+const Key kQ{"Q", false, 'Q'};
+
+using selfdoc::testing::PaneCells;
+using selfdoc::testing::TmuxHarness;
+
+std::vector<std::string> Trimmed(std::vector<std::string> rows) {
+  // Trailing empty rows do not count: a capture may leave them out.
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+// The colours of rows first..last of a capture.
+std::vector<std::vector<std::pair<int, int>>> Colours(const PaneCells& cells, int first, int last) {
+  std::vector<std::vector<std::pair<int, int>>> colours;
+  for (int y = first; y <= last && y <= static_cast<int>(cells.size()); ++y) {
+    std::vector<std::pair<int, int>> row;
+    for (const auto& cell : cells[static_cast<std::size_t>(y - 1)]) row.emplace_back(cell.fg, cell.bg);
+    colours.push_back(row);
+  }
+  return colours;
+}
+
+// The guide in an 80-column pane, run by a small script that says how it
+// ended and in what state it left the terminal's modes.
+class GuidePane {
+ public:
+  GuidePane(const fs::path& guide, int rows) {
+    directory_ = fs::temp_directory_path() / ("selfdoc-guide-e2e-" + std::to_string(getpid()));
+    fs::create_directories(directory_);
+    const fs::path script = directory_ / "run.sh";
+    std::ofstream(script) << "\"$1\"\n"
+                             "code=$?\n"
+                             "case \"$(stty -a)\" in *-icanon*) modes=raw;; *) modes=cooked;; esac\n"
+                             "echo \"guide ended $code, tty $modes\"\n";
+    started_ = tmux_.Start(80, rows, {"sh", script.string(), guide.string()}, {{"PATH", "/usr/bin:/bin"}});
+  }
+  ~GuidePane() {
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+  GuidePane(const GuidePane&) = delete;
+  GuidePane& operator=(const GuidePane&) = delete;
+
+  bool started() const { return started_; }
+  TmuxHarness& tmux() { return tmux_; }
+  void Send(const Key& key) { tmux_.SendKeys({key.tmuxName}); }
+  std::vector<std::string> Rows() { return Trimmed(tmux_.CaptureText()); }
+
+  // Polls until the pane shows rows; gives the last capture.
+  std::vector<std::string> WaitFor(const std::vector<std::string>& rows) {
+    std::vector<std::string> shown;
+    tmux_.WaitUntil([&] {
+      shown = Rows();
+      return shown == rows;
+    });
+    return shown;
+  }
+  // The first row that holds text, once one does.
+  std::string WaitForLine(const std::string& text) {
+    std::string found;
+    tmux_.WaitUntil([&] {
+      for (const std::string& row : Rows()) {
+        if (row.find(text) != std::string::npos) {
+          found = row;
+          return true;
+        }
+      }
+      return false;
+    });
+    return found;
+  }
+
+ private:
+  TmuxHarness tmux_;
+  fs::path directory_;
+  bool started_ = false;
+};
+
+class GuideEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
+    const char* build = std::getenv("SELFDOC_BUILD_DIR");
+    ASSERT_NE(build, nullptr) << "SELFDOC_BUILD_DIR names the build directory";
+    guide_ = fs::path(build) / "guide";
+    ASSERT_TRUE(fs::exists(guide_)) << guide_ << " is not built";
+    LoadResult loaded = LoadPayloadFromFile(guide_.string());
+    ASSERT_TRUE(loaded.document.has_value()) << loaded.error;
+    blocks_ = loaded.document->blocks();
+  }
+
+  // What the scripted backend shows after the keys, rows of the given count.
+  std::vector<std::string> Expected(const std::vector<Key>& keys, int rows = 25) const {
+    HarnessOptions options;
+    options.rows = rows;
+    options.environment["PATH"] = "/usr/bin:/bin";
+    ViewerHarness h(blocks_, options);
+    for (const Key& key : keys) {
+      if (key.extended) {
+        h.Extended(key.code);
+      } else {
+        h.Key(key.code);
+      }
+    }
+    h.RunWholeViewer();
+    return Trimmed(ScreenRows(h.grid()));
+  }
+
+  // Sends the key, adds it to keys, and checks that the pane shows what the
+  // scripted backend shows after all of them.
+  void Step(GuidePane& pane, std::vector<Key>& keys, const Key& key) {
+    keys.push_back(key);
+    pane.Send(key);
+    const std::vector<std::string> expected = Expected(keys);
+    EXPECT_EQ(pane.WaitFor(expected), expected) << "after " << key.tmuxName;
+  }
+
+  // Rows 1..25 of the scripted screen after the keys, as attributes.
+  std::vector<std::vector<TextAttr>> ExpectedAttrs(const std::vector<Key>& keys) const {
+    ViewerHarness h(blocks_);
+    for (const Key& key : keys) key.extended ? (void)h.Extended(key.code) : (void)h.Key(key.code);
+    h.RunWholeViewer();
+    std::vector<std::vector<TextAttr>> rows;
+    for (int y = 1; y <= 25; ++y) {
+      std::vector<TextAttr> row;
+      for (int x = 1; x <= 80; ++x) row.push_back(h.AttrAt(x, y));
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  // A bound document of its own: the viewer runtime with a fixture appended.
+  fs::path BindFixture(const fixtures::FixtureDocument& doc, const std::string& name) {
+    const fs::path viewer = fs::path(std::getenv("SELFDOC_BUILD_DIR")) / "src" / "selfdoc-viewer";
+    const fs::path out = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+    fs::copy_file(viewer, out, fs::copy_options::overwrite_existing);
+    const std::vector<std::uint8_t> payload = EncodePayload(doc.BuildBlocks());
+    std::ofstream(out, std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
+    bound_.push_back(out);
+    return out;
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    for (const fs::path& path : bound_) fs::remove(path, ignored);
+  }
+
+  fs::path guide_;
+  DocumentBlocks blocks_;
+  std::vector<fs::path> bound_;
+};
+
+TEST_F(GuideEndToEnd, ShowsWhatTheScriptedBackendDraws) {
+  GuidePane pane(guide_, 25);
+  ASSERT_TRUE(pane.started());
+  const std::vector<std::string> first = Expected({});
+  ASSERT_EQ(first.size(), 25u) << "the first screen reaches the status line";
+  EXPECT_EQ(pane.WaitFor(first), first);
+  EXPECT_EQ(pane.tmux().Format("#{alternate_on}"), "1");
+  EXPECT_EQ(pane.tmux().Format("#{cursor_flag}"), "0");
+
+  std::vector<Key> keys;
+  for (const Key& key : {kDown, kDown, kPgDn, kEnd, kHome, kRight, kRight, kS, kPgDn, kHome, kCtrlS, kB, kPgDn}) {
+    Step(pane, keys, key);
+  }
+}
+
+TEST_F(GuideEndToEnd, AltCChangesTheColours) {
+  GuidePane pane(guide_, 25);
+  ASSERT_TRUE(pane.started());
+  pane.WaitFor(Expected({}));
+  TmuxHarness& tmux = pane.tmux();
+  const auto before = Colours(tmux.CaptureCells(), 1, 1);
+
+  // The first scheme after the guide's own that changes the title line's
+  // colours; 19 presses in all come back to the start.
+  const auto start = ExpectedAttrs({});
+  std::vector<Key> keys;
+  do {
+    keys.push_back(kAltC);
+  } while (keys.size() < 19 && ExpectedAttrs(keys)[0] == start[0]);
+  ASSERT_LT(keys.size(), 19u) << "some scheme colours the title line otherwise";
+  for (std::size_t i = 0; i < keys.size(); ++i) pane.Send(kAltC);
+  EXPECT_TRUE(tmux.WaitUntil([&] { return Colours(tmux.CaptureCells(), 1, 1) != before; }))
+      << "Alt-C changes the colours";
+  EXPECT_EQ(pane.Rows(), Expected(keys)) << "and not the text";
+  for (std::size_t i = keys.size(); i < 19; ++i) pane.Send(kAltC);
+  EXPECT_TRUE(tmux.WaitUntil([&] { return Colours(tmux.CaptureCells(), 1, 1) == before; }))
+      << "19 presses come back to the first scheme";
+}
+
+TEST_F(GuideEndToEnd, BMarksTheBottomRow) {
+  GuidePane pane(guide_, 25);
+  ASSERT_TRUE(pane.started());
+  // Down until the bottom row of the window holds text, so that its colours
+  // show in a capture (tmux leaves trailing blanks out).
+  std::vector<Key> keys;
+  while (keys.size() < 30 && Expected(keys)[23].empty()) keys.push_back(kDown);
+  for (const Key& key : keys) pane.Send(key);
+  pane.WaitFor(Expected(keys));
+  TmuxHarness& tmux = pane.tmux();
+  const auto before = Colours(tmux.CaptureCells(), 1, 25);
+
+  pane.Send(kB);
+  std::vector<std::vector<std::pair<int, int>>> marked;
+  EXPECT_TRUE(tmux.WaitUntil([&] {
+    marked = Colours(tmux.CaptureCells(), 1, 25);
+    return marked != before;
+  }));
+  ASSERT_EQ(marked.size(), before.size());
+  for (std::size_t y = 0; y < marked.size(); ++y) {
+    if (y == 23) {
+      EXPECT_NE(marked[y], before[y]) << "the marked row";
+    } else {
+      EXPECT_EQ(marked[y], before[y]) << "row " << y + 1;
+    }
+  }
+  pane.Send(kB);
+  EXPECT_TRUE(tmux.WaitUntil([&] { return Colours(tmux.CaptureCells(), 1, 25) == before; }))
+      << "B again takes the mark away";
+}
+
+TEST_F(GuideEndToEnd, EscWithTheEntryMenuKeepsTheViewer) {
+  GuidePane pane(guide_, 25);
+  ASSERT_TRUE(pane.started());
+  std::vector<Key> keys;
+  pane.WaitFor(Expected({}));
+  Step(pane, keys, kDown);
+  Step(pane, keys, kEsc);
+  Step(pane, keys, kN);
+  pane.Send(kQ);
+  EXPECT_EQ(pane.WaitForLine("guide ended"), "guide ended 0, tty cooked");
+}
+
+TEST_F(GuideEndToEnd, EscThenNKeepsTheViewerAndQEndsIt) {
+  // The guide has an entry menu, which Esc opens; a document without one
+  // asks the quit question.
+  fixtures::FixtureDocument doc;
+  doc.title = "No menu";
+  doc.AddLines(100);
+  blocks_ = doc.BuildBlocks();
+  GuidePane pane(BindFixture(doc, "selfdoc-no-menu"), 25);
+  ASSERT_TRUE(pane.started());
+  std::vector<Key> keys;
+  pane.WaitFor(Expected({}));
+  Step(pane, keys, kDown);
+
+  keys.push_back(kEsc);
+  pane.Send(kEsc);
+  const std::string question = pane.WaitForLine("Quit? (Y/N) Y");
+  EXPECT_EQ(question.substr(0, 15), "  Quit? (Y/N) Y");
+  EXPECT_EQ(pane.Rows(), Expected(keys));
+  EXPECT_EQ(pane.tmux().Format("#{cursor_flag} #{cursor_x} #{cursor_y}"), "1 14 24");
+
+  Step(pane, keys, kN);
+  EXPECT_EQ(pane.tmux().Format("#{cursor_flag}"), "0");
+
+  pane.Send(kQ);
+  EXPECT_EQ(pane.WaitForLine("guide ended"), "guide ended 0, tty cooked");
+  EXPECT_EQ(pane.tmux().Format("#{alternate_on}"), "0");
+  EXPECT_EQ(pane.tmux().Format("#{cursor_flag}"), "1");
+}
+
+TEST_F(GuideEndToEnd, ResizedPaneShowsThirtyEightLines) {
+  GuidePane pane(guide_, 25);
+  ASSERT_TRUE(pane.started());
+  std::vector<Key> keys;
+  pane.WaitFor(Expected({}));
+  Step(pane, keys, kDown);
+  pane.tmux().Resize(80, 40);
+  const std::vector<std::string> expected = Expected(keys, 40);
+  ASSERT_EQ(expected.size(), 40u);
+  EXPECT_EQ(pane.WaitFor(expected), expected);
+  EXPECT_EQ(pane.tmux().Format("#{pane_height}"), "40");
+  // Rows 2..39 hold lines 2..39: the figure on the status line says 39.
+  EXPECT_EQ(expected[39].substr(0, 8), " L:   39") << "row 40 is the status line";
+}
+
+}  // namespace
+}  // namespace selfdoc
