@@ -26,7 +26,8 @@ class Document {
   // says what is wrong.
   static LoadResult Load(DocumentBlocks blocks);
 
-  // Fields of the DocumentImage, by name.
+  // Fields of the DocumentImage, by name. Numbers out of range give an empty
+  // string or 0: no accessor reads outside the blocks.
   std::uint8_t leftMargin() const;
   std::uint8_t colourScheme() const;
   void setColourScheme(std::uint8_t scheme);
@@ -48,8 +49,6 @@ class Document {
   std::uint16_t volumeSplit() const { return Word(layout::kVolumeSplit); }
   std::uint16_t lineCountWord() const { return Word(layout::kLineCountWord); }
   std::uint16_t lineIndex(int n) const;  // 1..lineCount + menuScreenLines
-  // Out-of-range numbers give an empty string or 0: no accessor reads outside
-  // the blocks.
   std::uint8_t sectionCount() const;
   std::uint16_t sectionStart(int i) const;  // 1..sectionCount
   std::uint8_t packed() const { return Byte(layout::kPacked); }
