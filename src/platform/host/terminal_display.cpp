@@ -128,7 +128,7 @@ short TerminalDisplay::PairFor(int fg, int bg) {
     init_pair(nextPair_, static_cast<short>(fg), static_cast<short>(bg));
     pair = nextPair_++;
   }
-  return pair;  // 0 (grey on black) once the terminal has no pair left
+  return pair;  // 0, the terminal's own colours, once it has no pair left
 }
 
 void TerminalDisplay::DrawCell(int x, int y, ScreenCell cell) {

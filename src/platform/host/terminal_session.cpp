@@ -93,6 +93,10 @@ TerminalSession::TerminalSession(const Options& options) {
 
   if (has_colors() && !ColourRefused() && start_color() == OK && COLORS >= 8) {
     depth_ = COLORS >= 16 ? ColourDepth::kSixteen : ColourDepth::kEight;
+    // Pair 0 is the terminal's own colours: what is not the grid (columns
+    // right of 80) stays as the terminal shows blanks, and going back to
+    // normal after an update costs one "default colours" code.
+    use_default_colors();
   }
 
   active_ = true;

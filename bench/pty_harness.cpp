@@ -1,0 +1,119 @@
+#include "pty_harness.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace selfdoc::bench {
+
+using Clock = std::chrono::steady_clock;
+
+PtyProgram::PtyProgram(const std::vector<std::string>& argv, int columns, int rows,
+                       const std::vector<std::pair<std::string, std::string>>& environment) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  started_ = Clock::now();
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    unsetenv("NO_COLOR");
+    unsetenv("LESS");
+    setenv("TERM", "xterm-256color", 1);
+    setenv("ESCDELAY", "25", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("LESSHISTFILE", "-", 1);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+}
+
+PtyProgram::~PtyProgram() {
+  if (!finished_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+Burst PtyProgram::ReadUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
+  const auto start = Clock::now();
+  const auto deadline = start + limit;
+  Burst burst;
+  auto last = start;
+  char buffer[65536];
+  for (;;) {
+    const auto now = Clock::now();
+    if (now >= deadline) break;
+    const auto wait = std::min(quiet, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
+    pollfd output{master_, POLLIN, 0};
+    const int ready = poll(&output, 1, static_cast<int>(wait.count()));
+    if (ready <= 0) break;  // quiet long enough
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) break;  // the program ended
+    burst.bytes += static_cast<std::size_t>(n);
+    last = Clock::now();
+  }
+  burst.milliseconds = std::chrono::duration<double, std::milli>(last - start).count();
+  return burst;
+}
+
+void PtyProgram::Send(std::string_view keys) {
+  if (write(master_, keys.data(), keys.size()) < 0) throw std::runtime_error("write to the pty failed");
+}
+
+Burst PtyProgram::Press(std::string_view keys, std::chrono::milliseconds quiet) {
+  Send(keys);
+  return ReadUntilQuiet(quiet);
+}
+
+long PtyProgram::PeakMemoryKb() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+int PtyProgram::Finish(std::chrono::milliseconds grace) {
+  const auto deadline = Clock::now() + grace;
+  int status = 0;
+  char buffer[4096];
+  while (Clock::now() < deadline) {
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      finished_ = true;
+      return status;
+    }
+    pollfd output{master_, POLLIN, 0};
+    if (poll(&output, 1, 10) > 0 && read(master_, buffer, sizeof buffer) <= 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  kill(pid_, SIGKILL);
+  waitpid(pid_, &status, 0);
+  finished_ = true;
+  return status;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+}  // namespace selfdoc::bench

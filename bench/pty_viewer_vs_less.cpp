@@ -1,0 +1,105 @@
+// The viewer against less, side by side in the same 80 x 25 pseudo-terminal
+// (TERM=xterm-256color, ESCDELAY=25): bytes written and latency per key for
+// Down (50 times), PgDn (20 times), End and Home, the time to the first full
+// screen, and peak memory (VmHWM).
+//
+//   pty_viewer_vs_less --text FILE [--viewer EXE] [--runs N]
+// EXE is a viewer with its document bound (e.g. the guide bound to the largest
+// document); FILE is the same text as a plain file, for less.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pty_harness.h"
+
+namespace {
+
+using selfdoc::bench::Burst;
+using selfdoc::bench::Median;
+using selfdoc::bench::PtyProgram;
+
+constexpr const char* kDown = "\033OB";  // xterm-256color in keypad mode
+constexpr const char* kPgDn = "\033[6~";
+constexpr const char* kEnd = "\033OF";
+constexpr const char* kHome = "\033OH";
+
+struct Figures {
+  std::vector<double> firstScreenMs, firstScreenBytes;
+  std::vector<double> downBytes, downMs, pgDnBytes, pgDnMs, endBytes, endMs, homeBytes, homeMs;
+  std::vector<double> peakKb;
+};
+
+void Measure(const std::vector<std::string>& argv, Figures& f) {
+  const auto quiet = std::chrono::milliseconds(60);
+  PtyProgram program(argv);
+  const Burst first = program.ReadUntilQuiet(std::chrono::milliseconds(400));
+  f.firstScreenMs.push_back(first.milliseconds);
+  f.firstScreenBytes.push_back(static_cast<double>(first.bytes));
+  auto press = [&](const char* key, std::vector<double>& bytes, std::vector<double>& ms) {
+    const Burst burst = program.Press(key, quiet);
+    bytes.push_back(static_cast<double>(burst.bytes));
+    ms.push_back(burst.milliseconds);
+  };
+  for (int i = 0; i < 50; ++i) press(kDown, f.downBytes, f.downMs);
+  for (int i = 0; i < 20; ++i) press(kPgDn, f.pgDnBytes, f.pgDnMs);
+  press(kEnd, f.endBytes, f.endMs);
+  press(kHome, f.homeBytes, f.homeMs);
+  f.peakKb.push_back(static_cast<double>(program.PeakMemoryKb()));
+  program.Send("q");
+  program.Finish();
+}
+
+void Row(const char* what, const std::vector<double>& viewer, const std::vector<double>& less, bool haveViewer) {
+  const double v = Median(viewer);
+  const double l = Median(less);
+  if (haveViewer) {
+    std::printf("  %-22s %12.2f %12.2f %8.2f\n", what, v, l, l > 0 ? v / l : 0.0);
+  } else {
+    std::printf("  %-22s %12s %12.2f\n", what, "-", l);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<std::string> viewer;
+  std::string text;
+  int runs = 3;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--viewer") == 0 && i + 1 < argc) {
+      viewer = argv[++i];
+    } else if (std::strcmp(argv[i], "--text") == 0 && i + 1 < argc) {
+      text = argv[++i];
+    } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+      runs = std::atoi(argv[++i]);
+    }
+  }
+  if (text.empty()) {
+    std::fprintf(stderr, "usage: pty_viewer_vs_less --text FILE [--viewer EXE] [--runs N]\n");
+    return 2;
+  }
+  Figures v, l;
+  for (int run = 0; run < runs; ++run) {
+    if (viewer) Measure({*viewer}, v);
+    Measure({"less", text}, l);
+  }
+  const bool haveViewer = viewer.has_value();
+  std::printf("80x25, TERM=xterm-256color, ESCDELAY=25, %d runs; medians\n", runs);
+  std::printf("  %-22s %12s %12s %8s\n", "", "viewer", "less", "ratio");
+  Row("first screen ms", v.firstScreenMs, l.firstScreenMs, haveViewer);
+  Row("first screen bytes", v.firstScreenBytes, l.firstScreenBytes, haveViewer);
+  Row("Down bytes", v.downBytes, l.downBytes, haveViewer);
+  Row("Down ms", v.downMs, l.downMs, haveViewer);
+  Row("PgDn bytes", v.pgDnBytes, l.pgDnBytes, haveViewer);
+  Row("PgDn ms", v.pgDnMs, l.pgDnMs, haveViewer);
+  Row("End bytes", v.endBytes, l.endBytes, haveViewer);
+  Row("End ms", v.endMs, l.endMs, haveViewer);
+  Row("Home bytes", v.homeBytes, l.homeBytes, haveViewer);
+  Row("Home ms", v.homeMs, l.homeMs, haveViewer);
+  Row("peak memory KB (VmHWM)", v.peakKb, l.peakKb, haveViewer);
+  return 0;
+}
