@@ -52,7 +52,7 @@ std::optional<KeyEvent> KeyDecoder::FromCharacter(std::uint32_t ch) const {
   if (ch == kCtrlC) return KeyEvent{KeyEvent::Kind::kBreak, 0, false};
   // Terminals send 127 or 8 for Backspace; the PC reads 8.
   if (ch == kDelete) return Ordinary(kBackspace);
-  const auto byte = UnicodeToCp437(ch);
+  const auto byte = ByteOfGlyph(ch);
   if (!byte) return std::nullopt;
   return Ordinary(*byte);
 }
