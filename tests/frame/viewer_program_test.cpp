@@ -79,7 +79,7 @@ ProgramRun RunProgram(const std::string& path) {
 
 std::string ViewerPath() {
   const char* build = std::getenv("SELFDOC_BUILD_DIR");
-  return std::string(build != nullptr ? build : ".") + "/src/selfdoc-viewer";
+  return std::string(build != nullptr ? build : ".") + "/selfdoc-viewer";
 }
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {

@@ -175,7 +175,7 @@ class GuideEndToEnd : public ::testing::Test {
 
   // A bound document of its own: the viewer runtime with a fixture appended.
   fs::path BindFixture(const fixtures::FixtureDocument& doc, const std::string& name) {
-    const fs::path viewer = fs::path(std::getenv("SELFDOC_BUILD_DIR")) / "src" / "selfdoc-viewer";
+    const fs::path viewer = fs::path(std::getenv("SELFDOC_BUILD_DIR")) / "selfdoc-viewer";
     const fs::path out = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
     fs::copy_file(viewer, out, fs::copy_options::overwrite_existing);
     const std::vector<std::uint8_t> payload = EncodePayload(doc.BuildBlocks());
