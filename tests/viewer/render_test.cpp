@@ -28,10 +28,10 @@ const AttrLegend kLegend = {{'t', kText},      {'a', kEmphasis1}, {'b', kEmphasi
                             {'m', kMark},      {'p', kPictureA},  {'q', kPictureB},  {'#', kPattern}};
 
 // "75t5a" -> 75 't' then 5 'a': attribute letters by runs.
-std::string Runs(const std::string& spec) {
+std::string Runs(const std::string& pattern) {
   std::string out;
   int count = 0;
-  for (char c : spec) {
+  for (char c : pattern) {
     if (std::isdigit(static_cast<unsigned char>(c))) {
       count = count * 10 + (c - '0');
     } else {
