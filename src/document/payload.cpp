@@ -3,9 +3,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "document/image_layout.h"
 
@@ -70,10 +74,8 @@ std::string SizeError(const Trailer& t) {
   return {};
 }
 
-}  // namespace
-
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-  uLong crc = crc32(0L, Z_NULL, 0);
+// The CRC-32 of bytes that follow those whose CRC is crc.
+uLong Crc32Update(uLong crc, std::span<const std::uint8_t> bytes) {
   const std::uint8_t* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
@@ -82,7 +84,76 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
     p += chunk;
     left -= chunk;
   }
-  return static_cast<std::uint32_t>(crc);
+  return crc;
+}
+
+// What is wrong with a trailer that follows `before` bytes of the file, or
+// nothing.
+std::string TrailerError(const Trailer& trailer, std::uint64_t before) {
+  using std::to_string;
+  if (trailer.version != kPayloadVersion) {
+    return "the bound document has format version " + to_string(trailer.version) + "; this viewer reads version " +
+           to_string(kPayloadVersion);
+  }
+  if (std::string error = SizeError(trailer); !error.empty()) return error;
+  if (trailer.PayloadSize() > before) {
+    return "the bound document is truncated: its trailer names " + to_string(trailer.PayloadSize()) +
+           " bytes, only " + to_string(before) + " precede it";
+  }
+  return {};
+}
+
+std::string ChecksumError(const Trailer& trailer, std::uint32_t checksum) {
+  if (checksum == trailer.checksum) return {};
+  return "the bound document is damaged: checksum mismatch (stored " + std::to_string(trailer.checksum) +
+         ", computed " + std::to_string(checksum) + ")";
+}
+
+// Blocks whose volumes hold only filler past the bytes the trailer names.
+DocumentBlocks FilledBlocks() {
+  DocumentBlocks blocks;
+  std::fill(blocks.volume1.begin(), blocks.volume1.end(), layout::kFiller);
+  std::fill(blocks.volume2.begin(), blocks.volume2.end(), layout::kFiller);
+  return blocks;
+}
+
+// The parts of the payload in file order, each as many bytes as the trailer
+// names; they are read or copied straight into the blocks.
+std::array<std::span<std::uint8_t>, 4> PayloadParts(DocumentBlocks& blocks, const Trailer& trailer) {
+  return {std::span(blocks.image), std::span(blocks.dictionary), std::span(blocks.volume1).first(trailer.volume1Size),
+          std::span(blocks.volume2).first(trailer.volume2Size)};
+}
+
+LoadResult LoadBlocks(DocumentBlocks blocks, const Trailer& trailer) {
+  blocks.volume1Used = trailer.volume1Size;
+  blocks.volume2Used = trailer.volume2Size;
+  LoadResult result = Document::Load(std::move(blocks));
+  if (!result.document) result.error = "the bound document is invalid: " + result.error;
+  return result;
+}
+
+// Reads exactly bytes.size() bytes at offset; false on an error or a short file.
+bool ReadAt(int fd, std::span<std::uint8_t> bytes, std::uint64_t offset) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Closes the file on every way out.
+struct FileCloser {
+  int fd;
+  ~FileCloser() { close(fd); }
+};
+
+}  // namespace
+
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+  return static_cast<std::uint32_t>(Crc32Update(crc32(0L, Z_NULL, 0), bytes));
 }
 
 std::vector<std::uint8_t> EncodePayload(const DocumentBlocks& blocks) {
@@ -106,79 +177,54 @@ std::vector<std::uint8_t> EncodePayload(const DocumentBlocks& blocks) {
 }
 
 LoadResult LoadPayload(std::span<const std::uint8_t> fileBytes) {
-  using std::to_string;
   if (fileBytes.size() < kTrailerSize) return Refuse(std::string(kNoPayloadError));
   const std::uint8_t* trailerBytes = fileBytes.data() + fileBytes.size() - kTrailerSize;
   if (!HasMagic(trailerBytes)) return Refuse(std::string(kNoPayloadError));
   const Trailer trailer = ReadTrailer(trailerBytes);
-  if (trailer.version != kPayloadVersion) {
-    return Refuse("the bound document has format version " + to_string(trailer.version) +
-                  "; this viewer reads version " + to_string(kPayloadVersion));
-  }
-  if (std::string error = SizeError(trailer); !error.empty()) return Refuse(std::move(error));
-  const std::uint64_t payloadSize = trailer.PayloadSize();
-  if (payloadSize > fileBytes.size() - kTrailerSize) {
-    return Refuse("the bound document is truncated: its trailer names " + to_string(payloadSize) +
-                  " bytes, only " + to_string(fileBytes.size() - kTrailerSize) + " precede it");
-  }
-  const std::span<const std::uint8_t> payload =
-      fileBytes.subspan(fileBytes.size() - kTrailerSize - payloadSize, payloadSize);
-  const std::uint32_t checksum = Crc32(payload);
-  if (checksum != trailer.checksum) {
-    return Refuse("the bound document is damaged: checksum mismatch (stored " + to_string(trailer.checksum) +
-                  ", computed " + to_string(checksum) + ")");
-  }
+  const std::uint64_t before = fileBytes.size() - kTrailerSize;
+  if (std::string error = TrailerError(trailer, before); !error.empty()) return Refuse(std::move(error));
+  const std::span<const std::uint8_t> payload = fileBytes.subspan(before - trailer.PayloadSize(), trailer.PayloadSize());
+  if (std::string error = ChecksumError(trailer, Crc32(payload)); !error.empty()) return Refuse(std::move(error));
 
-  DocumentBlocks blocks;
+  DocumentBlocks blocks = FilledBlocks();
   const std::uint8_t* p = payload.data();
-  std::copy_n(p, layout::kImageSize, blocks.image.begin());
-  p += layout::kImageSize;
-  std::copy_n(p, layout::kDictionarySize, blocks.dictionary.begin());
-  p += layout::kDictionarySize;
-  // In memory each volume is full size; the bytes past its used ones are filler.
-  std::fill(blocks.volume1.begin(), blocks.volume1.end(), layout::kFiller);
-  std::fill(blocks.volume2.begin(), blocks.volume2.end(), layout::kFiller);
-  std::copy_n(p, trailer.volume1Size, blocks.volume1.begin());
-  p += trailer.volume1Size;
-  std::copy_n(p, trailer.volume2Size, blocks.volume2.begin());
-  blocks.volume1Used = trailer.volume1Size;
-  blocks.volume2Used = trailer.volume2Size;
-
-  LoadResult result = Document::Load(std::move(blocks));
-  if (!result.document) result.error = "the bound document is invalid: " + result.error;
-  return result;
+  for (const std::span<std::uint8_t> part : PayloadParts(blocks, trailer)) {
+    std::copy_n(p, part.size(), part.begin());
+    p += part.size();
+  }
+  return LoadBlocks(std::move(blocks), trailer);
 }
 
 LoadResult LoadPayloadFromFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Refuse("cannot read " + path + ": " + std::strerror(errno));
-  file.seekg(0, std::ios::end);
-  const std::streamoff end = file.tellg();
-  if (end < 0) return Refuse("cannot read " + path);
-  const std::uint64_t fileSize = static_cast<std::uint64_t>(end);
+  // POSIX reads, straight into the blocks: the program's start-up needs
+  // neither a stream nor a second copy of the payload.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Refuse("cannot read " + path + ": " + std::strerror(errno));
+  const FileCloser closer{fd};
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || info.st_size < 0) return Refuse("cannot read " + path + ": " + std::strerror(errno));
+  const std::uint64_t fileSize = static_cast<std::uint64_t>(info.st_size);
+  if (fileSize < kTrailerSize) return Refuse(std::string(kNoPayloadError));
+  std::array<std::uint8_t, kTrailerSize> trailerBytes{};
+  const std::uint64_t before = fileSize - kTrailerSize;
+  if (!ReadAt(fd, trailerBytes, before)) return Refuse("cannot read " + path);
+  if (!HasMagic(trailerBytes.data())) return Refuse(std::string(kNoPayloadError));
+  const Trailer trailer = ReadTrailer(trailerBytes.data());
+  if (std::string error = TrailerError(trailer, before); !error.empty()) return Refuse(path + ": " + error);
 
-  // Read the trailer first, then only the tail that the payload takes.
-  std::uint64_t tailSize = std::min<std::uint64_t>(fileSize, kTrailerSize);
-  if (fileSize >= kTrailerSize) {
-    std::uint8_t trailerBytes[kTrailerSize];
-    file.seekg(end - static_cast<std::streamoff>(kTrailerSize));
-    if (!file.read(reinterpret_cast<char*>(trailerBytes), kTrailerSize)) return Refuse("cannot read " + path);
-    if (HasMagic(trailerBytes)) {
-      // A trailer with absurd sizes is refused by LoadPayload; never read more
-      // than the largest payload.
-      constexpr std::uint64_t kLargestPayload =
-          layout::kImageSize + layout::kDictionarySize + 2 * layout::kVolumeSize;
-      const std::uint64_t payloadSize = std::min(ReadTrailer(trailerBytes).PayloadSize(), kLargestPayload);
-      tailSize = std::min<std::uint64_t>(fileSize, kTrailerSize + payloadSize);
-    }
+  DocumentBlocks blocks = FilledBlocks();
+  std::uint64_t offset = before - trailer.PayloadSize();
+  uLong crc = crc32(0L, Z_NULL, 0);
+  for (const std::span<std::uint8_t> part : PayloadParts(blocks, trailer)) {
+    if (!ReadAt(fd, part, offset)) return Refuse("cannot read " + path);
+    crc = Crc32Update(crc, part);
+    offset += part.size();
   }
-  std::vector<std::uint8_t> tail(tailSize);
-  file.seekg(end - static_cast<std::streamoff>(tailSize));
-  if (!file.read(reinterpret_cast<char*>(tail.data()), static_cast<std::streamsize>(tailSize))) {
-    return Refuse("cannot read " + path);
+  if (std::string error = ChecksumError(trailer, static_cast<std::uint32_t>(crc)); !error.empty()) {
+    return Refuse(path + ": " + error);
   }
-  LoadResult result = LoadPayload(tail);
-  if (!result.document && result.error != kNoPayloadError) result.error = path + ": " + result.error;
+  LoadResult result = LoadBlocks(std::move(blocks), trailer);
+  if (!result.document) result.error = path + ": " + result.error;
   return result;
 }
 
