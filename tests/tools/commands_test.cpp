@@ -155,6 +155,19 @@ TEST_F(Commands, CheckReportsWhatTheViewerWouldShowWrongly) {
                             "/odd: line 1 uses dictionary code 127, whose entry is empty\n");
 }
 
+TEST_F(Commands, CheckAndDumpReportPictureLinesTheToolWouldNotWrite) {
+  BlockWriter writer;
+  ASSERT_EQ(writer.addLine(std::string("\x1B\x1E\xDB", 3)), WriteResult::kOk);  // the count is missing
+  ASSERT_EQ(writer.addLine(std::string("\0\xDB\xFF\xB1\x01", 5)), WriteResult::kOk);  // 256 columns
+  const std::vector<std::uint8_t> payload = EncodePayload(writer.blocks());
+  WriteFile(dir_ + "/odd", kViewerBytes + std::string(payload.begin(), payload.end()));
+  EXPECT_EQ(Run({"check", dir_ + "/odd"}), 1);
+  EXPECT_EQ(err_.str(), dir_ + "/odd: line 1 is a picture line whose last run is cut short by the line's end\n" + dir_ +
+                            "/odd: line 2 is a picture line 256 columns wide; its text is cut at 255\n");
+  EXPECT_EQ(Run({"dump", dir_ + "/odd"}), 1);
+  EXPECT_EQ(err_.str(), "selfdoc: " + dir_ + "/odd: line 1 is a picture line whose last run is cut short by the line's end\n");
+}
+
 struct UsageCase {
   std::vector<std::string> args;
   int code;

@@ -27,10 +27,27 @@ void CheckSections(const Document& d, std::vector<std::string>& problems) {
   }
 }
 
+void CheckPictureLine(const Document& d, int n, std::vector<std::string>& problems) {
+  std::string error;
+  const auto picture = StoredPictureLine(d, n, error);
+  if (!picture) {
+    problems.push_back(error);
+    return;
+  }
+  const std::size_t width = PictureWidth(*picture);
+  if (width > kMaxDecodedLine) {
+    problems.push_back("line " + to_string(n) + " is a picture line " + to_string(width) +
+                       " columns wide; its text is cut at " + to_string(kMaxDecodedLine));
+  }
+}
+
 void CheckLine(const Document& d, int n, std::vector<std::string>& problems) {
   const std::uint8_t* volume = d.volume(n <= d.volumeSplit() ? 1 : 2);
   std::size_t p = d.lineIndex(n);
-  if (volume[p] == 0 || volume[p] == 27) return;  // a picture line
+  if (volume[p] == 0 || volume[p] == 27) {
+    CheckPictureLine(d, n, problems);
+    return;
+  }
   const bool packed = d.packed() != 0;
   if (packed && volume[p] == 1) {
     if (volume[p + 1] == 0 || volume[p + 1] == 27) {

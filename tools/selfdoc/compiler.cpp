@@ -1,5 +1,6 @@
 #include "selfdoc/compiler.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,36 +126,59 @@ class Compilation {
     for (std::size_t i = 0; i < m_.lines.size(); ++i) {
       const TextLine& line = m_.lines[i];
       if (i == layout::kMaxLines) return Fail(Refuse(line.sourceLine, Count(layout::kMaxLines, "lines")));
-      const std::size_t decoded = DecodedLength(line.bytes);
-      if (decoded > kMaxDecodedLine) {
-        return Fail(Refuse(line.sourceLine, "the line is " + std::to_string(decoded) + " characters long once decoded (a tab counts 8); at most " +
-                                                std::to_string(kMaxDecodedLine) + " fit"));
-      }
+      if (!FitsDecoded(line)) return false;
     }
-    std::vector<std::string> stored;
-    stored.reserve(m_.lines.size());
+    for (const TextLine& line : m_.menuPictureLines) {
+      if (!FitsDecoded(line)) return false;
+    }
+    std::optional<PackEncoder> encoder;
     if (s_.packed) {
       std::vector<std::string> packable;
-      for (const auto& line : m_.lines) {
-        if (!NeedsLiteralLine(line.bytes)) packable.emplace_back(PackablePart(line.bytes));
+      for (const auto* lines : {&m_.lines, &m_.menuPictureLines}) {
+        for (const auto& line : *lines) {
+          if (!line.picture && !NeedsLiteralLine(line.bytes)) packable.emplace_back(PackablePart(line.bytes));
+        }
       }
       const std::vector<std::string> entries = BuildPackDictionary(packable, s_.hiddenChar);
       for (std::size_t k = 0; k < entries.size(); ++k) {
         writer_.setDictionaryEntry(static_cast<std::uint8_t>(kFirstPackCode + k), entries[k]);
       }
-      const PackEncoder encoder(entries);
-      for (const auto& line : m_.lines) stored.push_back(PackLine(line.bytes, encoder));
-    } else {
-      for (const auto& line : m_.lines) stored.push_back(line.bytes);
+      encoder.emplace(entries);
     }
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-      const WriteResult added = writer_.addLine(stored[i]);
-      if (added == WriteResult::kVolumeOverflow) {
-        return Fail(Refuse(m_.lines[i].sourceLine, "the text does not fit in the two text volumes of 64512 bytes each"));
-      }
-      if (added != WriteResult::kOk) return Fail(Refuse(m_.lines[i].sourceLine, std::string(Describe(added))));
+    // Picture lines are stored as they are: never packed, never behind the
+    // literal-line marker, which would hide their own marker from the viewer.
+    const auto stored = [&](const TextLine& line) {
+      return line.picture || !encoder ? line.bytes : PackLine(line.bytes, *encoder);
+    };
+    for (const TextLine& line : m_.lines) {
+      if (!Added(writer_.addLine(stored(line)), line)) return false;
+    }
+    if (m_.menuPicture) writer_.setMenuScreenFlag(1);
+    for (const TextLine& line : m_.menuPictureLines) {
+      if (!Added(writer_.addMenuScreenLine(stored(line)), line)) return false;
     }
     return true;
+  }
+
+  // Text lines are at most 255 characters once decoded; picture lines have
+  // been held to their width when they were read.
+  bool FitsDecoded(const TextLine& line) {
+    if (line.picture) return true;
+    const std::size_t decoded = DecodedLength(line.bytes);
+    if (decoded <= kMaxDecodedLine) return true;
+    return Fail(Refuse(line.sourceLine, "the line is " + std::to_string(decoded) + " characters long once decoded (a tab counts 8); at most " +
+                                            std::to_string(kMaxDecodedLine) + " fit"));
+  }
+
+  bool Added(WriteResult added, const TextLine& line) {
+    switch (added) {
+      case WriteResult::kOk: return true;
+      case WriteResult::kVolumeOverflow:
+        return Fail(Refuse(line.sourceLine, "the text does not fit in the two text volumes of 64512 bytes each"));
+      case WriteResult::kTooManyLines:
+        return Fail(Refuse(line.sourceLine, Count(layout::kMaxLines, "lines, the menu picture's included")));
+      default: return Fail(Refuse(line.sourceLine, std::string(Describe(added))));
+    }
   }
 
   const Manuscript& m_;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "document/line_decoder.h"
 #include "selfdoc/cp437.h"
 #include "selfdoc/manuscript.h"
 #include "selfdoc/markup.h"
@@ -97,6 +98,47 @@ std::optional<std::string> StoredLineText(const Document& document, int n) {
   return text;
 }
 
+std::optional<PictureLine> StoredPictureLine(const Document& document, int n, std::string& error) {
+  LineDecoder decoder(document);
+  decoder.SelectVolume(n);
+  std::size_t p = decoder.LineStart(n);
+  decoder.ClassifyLine(p);
+  if (!decoder.pictureLine) return std::nullopt;
+  PictureLine line;
+  line.withAttributes = decoder.pictureAttrLine;
+  ++p;  // the marker
+  while (decoder.ByteAt(p) != kCarriageReturn) {
+    decoder.ReadRun(p, 0);
+    if (!decoder.runComplete) {
+      // The viewer shows nothing of a run the carriage return cuts short.
+      error = "line " + std::to_string(n) + " is a picture line whose last run is cut short by the line's end";
+      return std::nullopt;
+    }
+    line.runs.push_back({line.withAttributes ? decoder.runAttr : std::uint8_t{0}, decoder.runChar, decoder.runCount});
+  }
+  return line;
+}
+
+namespace {
+
+// Line n as a manuscript line; false (with error) when it cannot be written.
+bool WriteLine(std::string& out, const Document& document, int n, std::string& error) {
+  if (const auto text = StoredLineText(document, n)) {
+    if (!text->empty() && (*text)[0] == '@') out += '@';
+    out += ManuscriptText(*text);
+    out += '\n';
+    return true;
+  }
+  const auto picture = StoredPictureLine(document, n, error);
+  if (!picture) return false;
+  out += picture->withAttributes ? "@picture" : "@picture-chars";
+  if (!picture->runs.empty()) out += ' ' + PictureRunsText(*picture);
+  out += '\n';
+  return true;
+}
+
+}  // namespace
+
 DecompileResult Decompile(const Document& document) {
   DecompileResult result;
   std::string out;
@@ -111,20 +153,16 @@ DecompileResult Decompile(const Document& document) {
         out += "@section\n";
       }
     }
-    const auto text = StoredLineText(document, n);
-    if (!text) {
-      result.error = "line " + std::to_string(n) + " is a picture line; this version cannot write picture lines yet";
-      return result;
-    }
-    if (!text->empty() && (*text)[0] == '@') out += '@';
-    out += ManuscriptText(*text);
-    out += '\n';
+    if (!WriteLine(out, document, n, result.error)) return result;
   }
   for (int i = document.sectionCount() + 1; i <= document.menuEntryCount(); ++i) {
     out += "@# menu entry " + std::to_string(i) + " leads to no section: " + ManuscriptText(document.menuEntry(i)) + "\n";
   }
-  if (document.menuScreenLines() > 0) {
-    out += "@# the menu picture (" + std::to_string(document.menuScreenLines()) + " lines) is not written out by this version\n";
+  if (document.menuScreenFlag() != 0 || document.menuScreenLines() > 0) {
+    out += "@menu-picture\n";
+    for (int n = document.lineCountWord() + 1; n <= document.storedLineCount(); ++n) {
+      if (!WriteLine(out, document, n, result.error)) return result;
+    }
   }
   result.manuscript = std::move(out);
   return result;

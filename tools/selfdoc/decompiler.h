@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/document.h"
+#include "selfdoc/picture_line.h"
 
 namespace selfdoc::authoring {
 
@@ -25,5 +26,10 @@ std::string ManuscriptText(std::string_view bytes);
 // The characters a stored line stands for, dictionary codes expanded and the
 // literal-line marker removed; nullopt for a picture line.
 std::optional<std::string> StoredLineText(const Document& document, int n);
+
+// The runs of stored line n (manuscript or menu picture) as the viewer reads
+// them; nullopt for a text line, and with error set for a picture line whose
+// last run the line's end cuts short.
+std::optional<PictureLine> StoredPictureLine(const Document& document, int n, std::string& error);
 
 }  // namespace selfdoc::authoring

@@ -20,8 +20,12 @@ struct SourceText {
 };
 
 struct TextLine {
-  std::string bytes;  // code page 437, attribute control bytes and tabs as stored
+  // A text line: code page 437, attribute control bytes and tabs as stored.
+  // A picture line: its stored bytes, marker and escapes included; never
+  // packed.
+  std::string bytes;
   int sourceLine = 0;
+  bool picture = false;
 };
 
 struct SectionStart {
@@ -57,6 +61,10 @@ struct Manuscript {
   Settings settings;
   std::vector<TextLine> lines;
   std::vector<SectionStart> sections;
+  // @menu-picture: the entry menu is drawn on menuPictureLines, which are
+  // stored after the manuscript's lines (and may be none: a blank screen).
+  bool menuPicture = false;
+  std::vector<TextLine> menuPictureLines;
 };
 
 // A refusal: the source line (0 when it concerns the whole file) and why.

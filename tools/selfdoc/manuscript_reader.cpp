@@ -6,6 +6,7 @@
 
 #include "selfdoc/cp437.h"
 #include "selfdoc/markup.h"
+#include "selfdoc/picture_line.h"
 
 namespace selfdoc::authoring {
 
@@ -119,10 +120,18 @@ class Reader {
   }
 
  private:
+  // Settings and comments; the directives of the body end the header.
   static bool IsHeaderLine(std::string_view line) {
     if (line.size() < 2 || line[0] != '@' || line[1] == '@') return false;
     if (line[1] == '#') return true;  // a comment
-    return SplitDirective(line).first != "section";
+    const std::string_view name = SplitDirective(line).first;
+    return name != "section" && name != "picture" && name != "picture-chars" && name != "menu-picture";
+  }
+
+  // Where text and picture lines go: the manuscript, or after @menu-picture
+  // the menu's picture.
+  std::vector<TextLine>& Lines() {
+    return manuscript_.menuPicture ? manuscript_.menuPictureLines : manuscript_.lines;
   }
 
   bool Fail(int line, std::string reason) {
@@ -252,9 +261,6 @@ class Reader {
   }
 
   bool UnknownDirective(std::string_view name, int lineNumber) {
-    if (name == "picture" || name == "picture-chars" || name == "menu-picture") {
-      return Fail(lineNumber, "@" + std::string(name) + " is reserved for picture lines, which this version cannot write yet");
-    }
     if (name == "body" || name == "section") {
       return Fail(lineNumber, "@" + std::string(name) + " cannot stand here");
     }
@@ -275,7 +281,12 @@ class Reader {
     } else if (!line.empty() && line[0] == '@') {
       if (line.size() >= 2 && line[1] == '#') return true;
       const auto [name, argument] = SplitDirective(line);
+      if (name == "picture" || name == "picture-chars") return AddPictureLine(argument, name == "picture", lineNumber);
+      if (name == "menu-picture") return MenuPicture(argument, lineNumber);
       if (name != "section") return UnknownDirective(name, lineNumber);
+      if (manuscript_.menuPicture) {
+        return Fail(lineNumber, "@section cannot stand in the menu picture, which runs from @menu-picture to the end of the file");
+      }
       SectionStart section;
       section.firstLine = static_cast<int>(manuscript_.lines.size()) + 1;
       section.sourceLine = lineNumber;
@@ -294,7 +305,21 @@ class Reader {
       return Fail(lineNumber, "a text line cannot begin with code " + std::to_string(static_cast<unsigned char>(bytes[0])) +
                                   ": the viewer would read it as a picture line");
     }
-    manuscript_.lines.push_back({bytes, lineNumber});
+    Lines().push_back({bytes, lineNumber});
+    return true;
+  }
+
+  bool AddPictureLine(std::string_view argument, bool withAttributes, int lineNumber) {
+    PictureParse parsed = ParsePictureRuns(argument, withAttributes);
+    if (!parsed.line) return Fail(lineNumber, parsed.error);
+    Lines().push_back({EncodePictureLine(*parsed.line), lineNumber, true});
+    return true;
+  }
+
+  bool MenuPicture(std::string_view argument, int lineNumber) {
+    if (!Trim(argument).empty()) return Fail(lineNumber, "@menu-picture takes no argument; the picture's lines follow it");
+    if (!Once("menu-picture", lineNumber)) return false;
+    manuscript_.menuPicture = true;
     return true;
   }
 

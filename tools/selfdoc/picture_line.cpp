@@ -1,0 +1,241 @@
+#include "selfdoc/picture_line.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "selfdoc/cp437.h"
+#include "selfdoc/markup.h"
+
+namespace selfdoc::authoring {
+
+namespace {
+
+constexpr char kAttrMarker = 27;
+constexpr char kCharMarker = 0;
+constexpr std::uint8_t kNoBreakSpace = 255;  // its glyph looks like a blank: written {#255}
+
+// The digit of the escape that stands for value v, or 0 when v stands for
+// itself. 0 has an escape of its own ("0") that is needed only before a 0.
+char EscapeDigit(std::uint8_t v) {
+  switch (v) {
+    case 9: return '1';
+    case 10: return '2';
+    case 13: return '3';
+    case 26: return '4';
+    case 27: return '5';
+    default: return 0;
+  }
+}
+
+// The items of the line in order, as values.
+std::vector<std::uint8_t> Items(const PictureLine& line) {
+  std::vector<std::uint8_t> items;
+  items.reserve(line.runs.size() * 3);
+  for (const PictureRun& run : line.runs) {
+    if (line.withAttributes) items.push_back(run.attr);
+    items.push_back(run.ch);
+    items.push_back(run.count);
+  }
+  return items;
+}
+
+std::string RunLabel(std::size_t index) { return "picture run " + std::to_string(index + 1) + ": "; }
+
+class RunParser {
+ public:
+  RunParser(std::string_view text, bool withAttributes) : text_(text), withAttributes_(withAttributes) {}
+
+  PictureParse Run() {
+    PictureParse result;
+    PictureLine line;
+    line.withAttributes = withAttributes_;
+    // Trailing blanks are left alone: no run consists of blanks only.
+    while (!text_.empty() && text_.back() == ' ') text_.remove_suffix(1);
+    while (position_ < text_.size()) {
+      if (!line.runs.empty()) {
+        // One blank between runs; a second one would be a blank character,
+        // which only a character-run line can begin a run with.
+        if (text_[position_] != ' ') return Failed(line.runs.size(), "runs are separated by one blank");
+        ++position_;
+      }
+      PictureRun run;
+      if (!ReadRun(run, line.runs.size())) return Failed();
+      line.runs.push_back(run);
+    }
+    const std::size_t width = PictureWidth(line);
+    if (width > kMaxPictureWidth) {
+      error_ = "the picture line is " + std::to_string(width) + " columns wide; at most " +
+               std::to_string(kMaxPictureWidth) + " fit";
+      return Failed();
+    }
+    result.line = std::move(line);
+    return result;
+  }
+
+ private:
+  PictureParse Failed(std::size_t index, const std::string& reason) {
+    error_ = RunLabel(index) + reason;
+    return Failed();
+  }
+  PictureParse Failed() {
+    PictureParse result;
+    result.error = error_;
+    return result;
+  }
+  bool Fail(std::size_t index, const std::string& reason) {
+    error_ = RunLabel(index) + reason;
+    return false;
+  }
+
+  std::string Example() const { return withAttributes_ ? "1E:█x20" : "█x20"; }
+
+  bool ReadRun(PictureRun& run, std::size_t index) {
+    if (withAttributes_ && !ReadAttr(run.attr, index)) return false;
+    if (!ReadChar(run.ch, index)) return false;
+    return ReadCount(run.count, index);
+  }
+
+  bool ReadAttr(std::uint8_t& attr, std::size_t index) {
+    const std::string_view rest = text_.substr(position_);
+    const auto bad = [&] {
+      return Fail(index, "a run begins with its attribute in two hexadecimal digits and a colon, as in " + Example());
+    };
+    if (!rest.empty() && rest[0] == ' ') return Fail(index, "runs are separated by one blank");
+    if (rest.size() < 3 || rest[2] != ':') return bad();
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + 2, value, 16);
+    if (ec != std::errc() || end != rest.data() + 2) return bad();
+    attr = static_cast<std::uint8_t>(value);
+    position_ += 3;
+    return true;
+  }
+
+  bool ReadChar(std::uint8_t& ch, std::size_t index) {
+    if (position_ >= text_.size()) return Fail(index, "the character is missing, as in " + Example());
+    if (text_[position_] == kMarkupOpen) return ReadCharMarkup(ch, index);
+    const std::size_t start = position_;
+    const auto c = NextUtf8(text_, position_);
+    if (!c) return Fail(index, "malformed UTF-8 (byte " + std::to_string(static_cast<unsigned char>(text_[start])) + ")");
+    if (*c < 0x20 || *c == 0x7F) {
+      return Fail(index, "control character " + CodePointName(*c) +
+                             " in the manuscript; write the character as its code page 437 glyph or as {#N}");
+    }
+    const auto byte = UnicodeToCp437(*c);
+    if (!byte) {
+      std::string glyph;
+      AppendUtf8(glyph, *c);
+      return Fail(index, "character " + glyph + " (" + CodePointName(*c) + ") is not in code page 437");
+    }
+    ch = *byte;
+    return true;
+  }
+
+  // "{{" for a brace, "{#N}" for byte N.
+  bool ReadCharMarkup(std::uint8_t& ch, std::size_t index) {
+    const std::string_view rest = text_.substr(position_);
+    if (rest.starts_with("{{")) {
+      ch = static_cast<std::uint8_t>(kMarkupOpen);
+      position_ += 2;
+      return true;
+    }
+    const std::size_t close = rest.find('}');
+    const auto bad = [&] { return Fail(index, "a character in braces is {#N} with N from 0 to 255 (write {{ for a brace)"); };
+    if (close == std::string_view::npos || rest.size() < 3 || rest[1] != '#') return bad();
+    const std::string_view digits = rest.substr(2, close - 2);
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || value > 255) return bad();
+    ch = static_cast<std::uint8_t>(value);
+    position_ += close + 1;
+    return true;
+  }
+
+  bool ReadCount(std::uint8_t& count, std::size_t index) {
+    if (position_ >= text_.size() || text_[position_] != 'x') {
+      return Fail(index, "the character is followed by \"x\" and the count, as in " + Example());
+    }
+    ++position_;
+    std::size_t end = position_;
+    while (end < text_.size() && text_[end] != ' ') ++end;
+    const std::string_view word = text_.substr(position_, end - position_);
+    unsigned value = 0;
+    const auto [last, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || ec != std::errc() || last != word.data() + word.size() || value > 255) {
+      return Fail(index, "the count must be a number from 0 to 255, not \"" + std::string(word) + "\"");
+    }
+    count = static_cast<std::uint8_t>(value);
+    position_ = end;
+    return true;
+  }
+
+  std::string_view text_;
+  bool withAttributes_;
+  std::size_t position_ = 0;
+  std::string error_;
+};
+
+void AppendChar(std::string& out, std::uint8_t ch) {
+  if (ch == 0 || ch == kNoBreakSpace) {
+    out += "{#" + std::to_string(ch) + "}";
+  } else if (ch == static_cast<std::uint8_t>(kMarkupOpen)) {
+    out += "{{";
+  } else {
+    AppendUtf8(out, Cp437ToUnicode(ch));
+  }
+}
+
+}  // namespace
+
+PictureParse ParsePictureRuns(std::string_view argument, bool withAttributes) {
+  return RunParser(argument, withAttributes).Run();
+}
+
+std::string EncodePictureLine(const PictureLine& line) {
+  const std::vector<std::uint8_t> items = Items(line);
+  std::string out(1, line.withAttributes ? kAttrMarker : kCharMarker);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::uint8_t v = items[i];
+    if (const char digit = EscapeDigit(v)) {
+      out += {'\0', '\0', digit};
+      continue;
+    }
+    if (v == 0) {
+      // A 0 stands for itself unless the next byte is a 0 too, which would
+      // make the two of them an escape; the next item's first byte is a 0
+      // when it is a 0 itself or has an escape.
+      const bool zeroFollows = i + 1 < items.size() && (items[i + 1] == 0 || EscapeDigit(items[i + 1]) != 0);
+      if (zeroFollows) {
+        out += {'\0', '\0', '0'};
+      } else {
+        out += '\0';
+      }
+      continue;
+    }
+    out += static_cast<char>(v);
+  }
+  return out;
+}
+
+std::string PictureRunsText(const PictureLine& line) {
+  std::string out;
+  for (const PictureRun& run : line.runs) {
+    if (!out.empty()) out += ' ';
+    if (line.withAttributes) {
+      char attr[4];
+      std::snprintf(attr, sizeof attr, "%02X:", static_cast<unsigned>(run.attr));
+      out += attr;
+    }
+    AppendChar(out, run.ch);
+    out += 'x';
+    out += std::to_string(run.count);
+  }
+  return out;
+}
+
+std::size_t PictureWidth(const PictureLine& line) {
+  std::size_t width = 0;
+  for (const PictureRun& run : line.runs) width += run.count;
+  return width;
+}
+
+}  // namespace selfdoc::authoring
