@@ -83,6 +83,9 @@ std::vector<PictureLine> LinesAround(std::uint8_t v, std::uint8_t w) {
       {true, {{w, w, 0}, {v, v, v}}},
       {false, {{0, v, 0}, {0, w, v}, {0, w, 0}}},
       {false, {{0, w, 0}, {0, v, v}}},
+      // Texts in quotes.
+      {true, {{w, v, 1}, {w, w, 1}, {w, v, 1}, {v, w, 1}}},
+      {false, {{0, v, 1}, {0, w, 1}}},
   };
 }
 
@@ -165,6 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"ZeroBeforeADigit", "@picture-chars {#0}x49 {#0}x0", Bytes({0, 0, '1', 0, 0, '0', 0})},
         StoredCase{"Count255", "@picture-chars █x255", Bytes({0, 0xDB, 255})},
         StoredCase{"CharactersInBraces", "@picture-chars {{x1 {#255}x2 {#7}x3", Bytes({0, '{', 1, 255, 2, 7, 3})},
+        StoredCase{"TextInQuotes", "@picture 1E:\"Hi x\" 07:█x2",
+                   Bytes({27, 0x1E, 'H', 1, 0x1E, 'i', 1, 0x1E, ' ', 1, 0x1E, 'x', 1, 0x07, 0xDB, 2})},
+        StoredCase{"CharacterTextInQuotes", "@picture-chars \"{#34}{{{#0}\" {#34}x2",
+                   Bytes({0, '"', 1, '{', 1, 0, 1, '"', 2})},
         StoredCase{"TrailingBlanksLeftAlone", "@picture-chars xx1  ", Bytes({0, 'x', 1})},
         StoredCase{"BlankRunsOnACharacterLine", "@picture-chars  x2  x3", Bytes({0, ' ', 2, ' ', 3})}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -209,6 +216,11 @@ TEST(PictureLines, ReadingAcceptsOtherSpellingsOfTheSameRuns) {
   ASSERT_TRUE(loose.line && canonical.line) << loose.error << canonical.error;
   EXPECT_EQ(*loose.line, *canonical.line);
   EXPECT_EQ(PictureRunsText(*loose.line), "1E:{#255}x7");
+
+  // Runs of one character each in one colour are written as a text.
+  const PictureParse single = ParsePictureRuns("1E:Ox1 1E:Kx1 1F:!x1 1F:!x2", true);
+  ASSERT_TRUE(single.line) << single.error;
+  EXPECT_EQ(PictureRunsText(*single.line), "1E:\"OK\" 1F:!x1 1F:!x2");
 }
 
 TEST(PictureLines, WidthUpTo255Fits) {

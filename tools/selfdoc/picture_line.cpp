@@ -13,6 +13,7 @@ namespace {
 constexpr char kAttrMarker = 27;
 constexpr char kCharMarker = 0;
 constexpr std::uint8_t kNoBreakSpace = 255;  // its glyph looks like a blank: written {#255}
+constexpr char kQuote = '"';                  // begins and ends a text: written {#34} as a character
 
 // The digit of the escape that stands for value v, or 0 when v stands for
 // itself. 0 has an escape of its own ("0") that is needed only before a 0.
@@ -51,16 +52,14 @@ class RunParser {
     line.withAttributes = withAttributes_;
     // Trailing blanks are left alone: no run consists of blanks only.
     while (!text_.empty() && text_.back() == ' ') text_.remove_suffix(1);
-    while (position_ < text_.size()) {
-      if (!line.runs.empty()) {
+    for (std::size_t index = 0; position_ < text_.size(); ++index) {
+      if (index > 0) {
         // One blank between runs; a second one would be a blank character,
         // which only a character-run line can begin a run with.
-        if (text_[position_] != ' ') return Failed(line.runs.size(), "runs are separated by one blank");
+        if (text_[position_] != ' ') return Failed(index, "runs are separated by one blank");
         ++position_;
       }
-      PictureRun run;
-      if (!ReadRun(run, line.runs.size())) return Failed();
-      line.runs.push_back(run);
+      if (!ReadRun(line.runs, index)) return Failed();
     }
     const std::size_t width = PictureWidth(line);
     if (width > kMaxPictureWidth) {
@@ -89,10 +88,30 @@ class RunParser {
 
   std::string Example() const { return withAttributes_ ? "1E:█x20" : "█x20"; }
 
-  bool ReadRun(PictureRun& run, std::size_t index) {
+  // A written run, index counting from 0: one run, or a text in quotes that
+  // stands for one run of count 1 for each of its characters.
+  bool ReadRun(std::vector<PictureRun>& runs, std::size_t index) {
+    PictureRun run;
     if (withAttributes_ && !ReadAttr(run.attr, index)) return false;
+    if (position_ < text_.size() && text_[position_] == kQuote) return ReadQuoted(runs, run, index);
     if (!ReadChar(run.ch, index)) return false;
-    return ReadCount(run.count, index);
+    if (!ReadCount(run.count, index)) return false;
+    runs.push_back(run);
+    return true;
+  }
+
+  bool ReadQuoted(std::vector<PictureRun>& runs, PictureRun run, std::size_t index) {
+    ++position_;
+    run.count = 1;
+    const std::size_t first = runs.size();
+    while (position_ < text_.size() && text_[position_] != kQuote) {
+      if (!ReadChar(run.ch, index)) return false;
+      runs.push_back(run);
+    }
+    if (position_ == text_.size()) return Fail(index, "the text in quotes has no closing quote (write {#34} for a quote)");
+    if (runs.size() == first) return Fail(index, "the text in quotes is empty");
+    ++position_;
+    return true;
   }
 
   bool ReadAttr(std::uint8_t& attr, std::size_t index) {
@@ -175,7 +194,7 @@ class RunParser {
 };
 
 void AppendChar(std::string& out, std::uint8_t ch) {
-  if (ch == 0 || ch == kNoBreakSpace) {
+  if (ch == 0 || ch == kNoBreakSpace || ch == static_cast<std::uint8_t>(kQuote)) {
     out += "{#" + std::to_string(ch) + "}";
   } else if (ch == static_cast<std::uint8_t>(kMarkupOpen)) {
     out += "{{";
@@ -218,16 +237,27 @@ std::string EncodePictureLine(const PictureLine& line) {
 
 std::string PictureRunsText(const PictureLine& line) {
   std::string out;
-  for (const PictureRun& run : line.runs) {
+  const std::vector<PictureRun>& runs = line.runs;
+  for (std::size_t i = 0; i < runs.size();) {
     if (!out.empty()) out += ' ';
     if (line.withAttributes) {
       char attr[4];
-      std::snprintf(attr, sizeof attr, "%02X:", static_cast<unsigned>(run.attr));
+      std::snprintf(attr, sizeof attr, "%02X:", static_cast<unsigned>(runs[i].attr));
       out += attr;
     }
-    AppendChar(out, run.ch);
+    // Two or more runs of one character each in one colour read as a text.
+    std::size_t end = i;
+    while (end < runs.size() && runs[end].count == 1 && runs[end].attr == runs[i].attr) ++end;
+    if (end - i >= 2) {
+      out += kQuote;
+      for (; i < end; ++i) AppendChar(out, runs[i].ch);
+      out += kQuote;
+      continue;
+    }
+    AppendChar(out, runs[i].ch);
     out += 'x';
-    out += std::to_string(run.count);
+    out += std::to_string(runs[i].count);
+    ++i;
   }
   return out;
 }

@@ -5,7 +5,9 @@
 // Manuscript: runs separated by one blank, "1E:█x20" (attribute in two
 // hexadecimal digits, a colon, one character, "x", a count) on an attribute
 // line, "█x20" on a character line. The character is a code page 437 glyph,
-// a blank, "{{" for a brace or "{#N}" for any byte N.
+// a blank, "{{" for a brace or "{#N}" for any byte N. A text in quotes,
+// 1E:"Hello", is a run of count 1 for each of its characters; so a quote as
+// a character is {#34}.
 //
 // Stored: marker 27 (attribute runs) or 0 (character runs), then the runs'
 // items, one byte each, except that 9, 10, 13, 26 and 27 are written as the
