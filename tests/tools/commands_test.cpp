@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -168,6 +171,97 @@ TEST_F(Commands, CheckAndDumpReportPictureLinesTheToolWouldNotWrite) {
   EXPECT_EQ(err_.str(), "selfdoc: " + dir_ + "/odd: line 1 is a picture line whose last run is cut short by the line's end\n");
 }
 
+// `selfdoc view` with a stand-in viewer: a shell script that notes where it
+// runs from and how, then ends with the given command (the payload after
+// the script is never reached).
+class View : public Commands {
+ protected:
+  void SetUp() override {
+    Commands::SetUp();
+    const char* old = std::getenv("TMPDIR");
+    if (old != nullptr) oldTmpdir_ = old;
+    tmp_ = dir_ + "/tmp";
+    fs::create_directory(tmp_);
+    setenv("TMPDIR", tmp_.c_str(), 1);
+    manuscript_ = dir_ + "/book.txt";
+    WriteFile(manuscript_, "@body\none\n@picture 1E:█x3\n");
+  }
+  void TearDown() override {
+    if (oldTmpdir_) {
+      setenv("TMPDIR", oldTmpdir_->c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+    Commands::TearDown();
+  }
+
+  void ScriptViewer(const std::string& ending) {
+    WriteFile(viewer_, "#!/bin/sh\n"
+                       "echo \"$0 $#\" > '" + dir_ + "/how'\n"
+                       "stat -c %a \"$0\" >> '" + dir_ + "/how'\n"
+                       "cp \"$0\" '" + dir_ + "/copy'\n" +
+                       ending + "\n");
+    fs::permissions(viewer_, fs::perms::owner_all);
+  }
+
+  std::vector<std::string> TemporaryFiles() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(tmp_)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  std::string tmp_;
+  std::string manuscript_;
+  std::optional<std::string> oldTmpdir_;
+};
+
+TEST_F(View, RunsTheDocumentFromAPrivateTemporaryFileAndRemovesIt) {
+  ScriptViewer("exit 7");
+  EXPECT_EQ(Run({"view", manuscript_, "--viewer", viewer_}), 7) << err_.str();
+  EXPECT_EQ(err_.str(), "");
+  const std::string how = ReadFile(dir_ + "/how");
+  EXPECT_EQ(how.rfind(tmp_ + "/selfdoc-view-", 0), 0u) << how;
+  EXPECT_NE(how.find(" 0\n700\n"), std::string::npos) << how;  // no arguments, only the user may touch it
+  const std::string copy = ReadFile(dir_ + "/copy");
+  const LoadResult loaded = LoadPayload(std::vector<std::uint8_t>(copy.begin(), copy.end()));
+  ASSERT_TRUE(loaded.document) << loaded.error;
+  EXPECT_EQ(loaded.document->lineCountWord(), 2);
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(View, AProgramEndedBySignalGives128PlusItsNumber) {
+  // The viewer gets the default action of SIGTERM back, though selfdoc
+  // ignores it while the document runs.
+  ScriptViewer("kill -TERM $$\nexit 3");
+  EXPECT_EQ(Run({"view", manuscript_, "--viewer", viewer_}), 128 + SIGTERM) << err_.str();
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(View, ARefusedManuscriptRunsNothing) {
+  ScriptViewer("exit 0");
+  WriteFile(manuscript_, "@body\nfine\n@picture 1E:█x300\n");
+  EXPECT_EQ(Run({"view", manuscript_, "--viewer", viewer_}), 1);
+  EXPECT_EQ(err_.str(), manuscript_ + ":3: picture run 1: the count must be a number from 0 to 255, not \"300\"\n");
+  EXPECT_FALSE(fs::exists(dir_ + "/how"));
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(View, AViewerThatCannotRunIsReported) {
+  EXPECT_EQ(Run({"view", manuscript_, "--viewer", viewer_}), 1);  // the fixture's stand-in has no interpreter
+  EXPECT_EQ(err_.str().rfind("selfdoc: cannot run the document: ", 0), 0u) << err_.str();
+  EXPECT_TRUE(TemporaryFiles().empty());
+  EXPECT_EQ(Run({"view", manuscript_, "--viewer", dir_ + "/missing"}), 1);
+  EXPECT_NE(err_.str().find("cannot read the viewer"), std::string::npos) << err_.str();
+}
+
+TEST_F(View, WithoutATemporaryDirectoryNothingRuns) {
+  ScriptViewer("exit 0");
+  setenv("TMPDIR", (dir_ + "/no-such-directory").c_str(), 1);
+  EXPECT_EQ(Run({"view", manuscript_, "--viewer", viewer_}), 1);
+  EXPECT_EQ(err_.str().rfind("selfdoc: cannot create a file in " + dir_ + "/no-such-directory: ", 0), 0u) << err_.str();
+  EXPECT_FALSE(fs::exists(dir_ + "/how"));
+}
+
 struct UsageCase {
   std::vector<std::string> args;
   int code;
@@ -182,6 +276,10 @@ TEST_F(Commands, CommandLineMistakesGiveUsageAndCodeTwo) {
       {{"build", "book.txt", "-o"}, 2},
       {{"build", "a", "b", "-o", "c"}, 2},
       {{"build", "book.txt", "-o", "x", "--fast"}, 2},
+      {{"view"}, 2},
+      {{"view", "a", "b"}, 2},
+      {{"view", "a", "-o", "x"}, 2},
+      {{"view", "a", "--viewer"}, 2},
       {{"dump"}, 2},
       {{"check", "a", "b"}, 2},
   };

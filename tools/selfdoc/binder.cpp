@@ -57,21 +57,24 @@ RuntimeResult ViewerRuntime(std::vector<std::uint8_t> fileBytes, const std::stri
   return result;
 }
 
-BindResult Bind(const DocumentBlocks& blocks, const std::string& viewerPath, const std::string& outputPath) {
-  BindResult result;
+RuntimeResult BoundProgram(const DocumentBlocks& blocks, const std::string& viewerPath) {
+  RuntimeResult result;
   std::vector<std::uint8_t> viewer;
   if (!ReadWholeFile(viewerPath, viewer, result.error)) {
     result.error = "cannot read the viewer: " + result.error + " (give it with --viewer PATH)";
     return result;
   }
-  RuntimeResult runtime = ViewerRuntime(std::move(viewer), viewerPath);
-  if (!runtime.error.empty()) {
-    result.error = runtime.error;
-    return result;
-  }
+  result = ViewerRuntime(std::move(viewer), viewerPath);
+  if (!result.error.empty()) return result;
   const std::vector<std::uint8_t> payload = EncodePayload(blocks);
-  runtime.bytes.insert(runtime.bytes.end(), payload.begin(), payload.end());
-  return WriteFileAtomically(outputPath, runtime.bytes, 0755);
+  result.bytes.insert(result.bytes.end(), payload.begin(), payload.end());
+  return result;
+}
+
+BindResult Bind(const DocumentBlocks& blocks, const std::string& viewerPath, const std::string& outputPath) {
+  const RuntimeResult program = BoundProgram(blocks, viewerPath);
+  if (!program.error.empty()) return {false, program.error};
+  return WriteFileAtomically(outputPath, program.bytes, 0755);
 }
 
 BindResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, unsigned mode) {

@@ -29,6 +29,9 @@ struct RuntimeResult {
 };
 RuntimeResult ViewerRuntime(std::vector<std::uint8_t> fileBytes, const std::string& viewerPath);
 
+// The bytes of the bound program: the viewer runtime, then the payload.
+RuntimeResult BoundProgram(const DocumentBlocks& blocks, const std::string& viewerPath);
+
 BindResult Bind(const DocumentBlocks& blocks, const std::string& viewerPath, const std::string& outputPath);
 
 // Writes bytes to path through a temporary file in the same directory and a
