@@ -50,7 +50,7 @@ class RunParser {
     PictureParse result;
     PictureLine line;
     line.withAttributes = withAttributes_;
-    // Trailing blanks are left alone: no run consists of blanks only.
+    // Trailing blanks are ignored: no run ends in a blank.
     while (!text_.empty() && text_.back() == ' ') text_.remove_suffix(1);
     for (std::size_t index = 0; position_ < text_.size(); ++index) {
       if (index > 0) {
