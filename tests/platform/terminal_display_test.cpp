@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "pipe_terminal.h"
 #include "platform/host/cp437_glyphs.h"
@@ -60,6 +62,37 @@ std::string LeakedControlBytes(const std::string& bytes) {
   return leaked;
 }
 
+// The parameters of every "ESC [ ... m" in bytes, in order; an empty list
+// counts as 0 (normal).
+std::vector<int> SgrParameters(const std::string& bytes) {
+  std::vector<int> parameters;
+  const std::regex sgr("\x1b\\[([0-9;]*)m");
+  for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), sgr); it != std::sregex_iterator(); ++it) {
+    const std::string list = (*it)[1].str();
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t end = list.find(';', start);
+      const std::string item = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      parameters.push_back(item.empty() ? 0 : std::stoi(item));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  return parameters;
+}
+
+bool SendsSgr(const std::string& bytes, int parameter) {
+  const std::vector<int> parameters = SgrParameters(bytes);
+  return std::find(parameters.begin(), parameters.end(), parameter) != parameters.end();
+}
+
+bool SendsAnyColour(const std::string& bytes) {
+  for (const int p : SgrParameters(bytes)) {
+    if ((p >= 30 && p <= 49) || (p >= 90 && p <= 107)) return true;
+  }
+  return std::regex_search(bytes, std::regex("[34]8;5;"));
+}
+
 void WriteText(ScreenGrid& grid, int x, int y, TextAttr attr, const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     grid.SetCellAt(ScreenGrid::IndexOf(x + static_cast<int>(i), y), {static_cast<std::uint8_t>(text[i]), attr});
@@ -98,11 +131,10 @@ TEST(TerminalDisplay, NoColourIsTheMonochromeAdapter) {
   terminal.display->SetBlink(false);
   terminal.display->Present(grid, kHidden);
   const std::string out = terminal.TakeOutput();
-  // xterm's sgr: ESC ( B ESC [ 0 ; attributes m
-  EXPECT_NE(out.find(";4m"), std::string::npos) << "underline";
-  EXPECT_NE(out.find(";7m"), std::string::npos) << "reverse";
-  EXPECT_NE(out.find(";1m"), std::string::npos) << "bold";
-  EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[(3|4|9|10)[0-9]m|[34]8;5;"))) << "no colour";
+  EXPECT_TRUE(SendsSgr(out, 4)) << "underline";
+  EXPECT_TRUE(SendsSgr(out, 7)) << "reverse";
+  EXPECT_TRUE(SendsSgr(out, 1)) << "bold";
+  EXPECT_FALSE(SendsAnyColour(out)) << "no colour";
 }
 
 TEST(TerminalDisplay, EveryByteGoesOutAsItsGlyph) {
@@ -169,7 +201,7 @@ TEST(TerminalDisplay, NotedScrollUsesTheTerminalsScrolling) {
   terminal.display->Present(grid, kHidden);
   const std::string out = terminal.TakeOutput();
   EXPECT_NE(out.find("\033[2;23r"), std::string::npos) << "scroll region of rows 2..23";
-  EXPECT_NE(out.find(lineText(24)), std::string::npos);
+  EXPECT_NE(out.find(lineText(24)), std::string::npos) << ::testing::PrintToString(out);
   EXPECT_EQ(out.find("number 10 "), std::string::npos) << "the block was repainted";
   EXPECT_EQ(out.find("title"), std::string::npos);
   EXPECT_EQ(out.find("status"), std::string::npos);
@@ -185,8 +217,8 @@ TEST(TerminalDisplay, BlinkSwitchRepaintsOnlyTheCellsWithBitSeven) {
   terminal.display->SetBlink(false);
   terminal.display->Present(grid, kHidden);
   const std::string out = terminal.TakeOutput();
-  EXPECT_NE(out.find("\033[101m"), std::string::npos) << "light red background";
-  EXPECT_EQ(out.find("\033[5m"), std::string::npos) << "no blinking";
+  EXPECT_TRUE(SendsSgr(out, 101)) << "light red background";
+  EXPECT_FALSE(SendsSgr(out, 5)) << "no blinking";
   EXPECT_EQ(out.find("plain"), std::string::npos);
 }
 
@@ -197,8 +229,8 @@ TEST(TerminalDisplay, PcColoursReachTheTerminalInItsOrder) {
   WriteText(grid, 1, 1, 0x1E, "yellow on blue");
   terminal.display->Present(grid, kHidden);
   const std::string out = terminal.TakeOutput();
-  EXPECT_NE(out.find("\033[93m"), std::string::npos) << "bright yellow foreground";
-  EXPECT_NE(out.find("\033[44m"), std::string::npos) << "blue background";
+  EXPECT_TRUE(SendsSgr(out, 93)) << "bright yellow foreground";
+  EXPECT_TRUE(SendsSgr(out, 44)) << "blue background";
 }
 
 TEST(TerminalDisplay, RestoreIsIdempotent) {

@@ -15,13 +15,19 @@ constexpr int kColumns = ScreenGrid::kColumns;
 
 int CellKey(ScreenCell cell) { return cell.ch | (cell.attr << 8); }
 
-attr_t CursesAttributes(const TerminalLook& look) {
-  attr_t attributes = A_NORMAL;
-  if (look.bold) attributes |= A_BOLD;
-  if (look.underline) attributes |= A_UNDERLINE;
-  if (look.reverse) attributes |= A_REVERSE;
-  if (look.blink) attributes |= A_BLINK;
-  return attributes;
+std::string Utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
 }
 
 }  // namespace
@@ -35,7 +41,21 @@ std::string SizeNotice(int columns, int rows) {
 TerminalDisplay::TerminalDisplay(TerminalSession& session)
     : session_(session),
       depth_(session.depth()),
-      videoMode_(session.depth() == ColourDepth::kMonochrome ? 7 : 3) {}
+      videoMode_(session.depth() == ColourDepth::kMonochrome ? 7 : 3),
+      writer_(session.columns()) {
+  for (int ch = 0; ch < 256; ++ch) {
+    const auto byte = static_cast<std::uint8_t>(ch);
+    glyphs_[static_cast<std::size_t>(ch)] =
+        session_.utf8() ? Utf8(GlyphOf(byte)) : std::string(1, AsciiStandIn(byte));
+  }
+  RebuildLooks();
+}
+
+void TerminalDisplay::RebuildLooks() {
+  for (int attr = 0; attr < 256; ++attr) {
+    looks_[static_cast<std::size_t>(attr)] = LookOf(static_cast<TextAttr>(attr), depth_, blinking_);
+  }
+}
 
 int TerminalDisplay::RowCount() const { return std::clamp(session_.lines(), kMinRows, kMaxRows); }
 
@@ -54,8 +74,11 @@ void TerminalDisplay::SetVideoMode(std::uint8_t mode) {
 void TerminalDisplay::SetBlink(bool blinking) {
   if (blinking == blinking_) return;
   blinking_ = blinking;
+  RebuildLooks();
   // Every cell with bit 7 changes its look; let the diff find them.
-  std::fill(shown_.begin(), shown_.end(), kUnknown);
+  for (int& shown : shown_) {
+    if (shown >= 0 && shown < kErased && (shown & 0x8000) != 0) shown = kUnknown;
+  }
 }
 
 void TerminalDisplay::NoteScroll(int top, int bottom, int lines) {
@@ -73,87 +96,160 @@ void TerminalDisplay::Invalidate() {
   shownRows_ = 0;
   shown_.clear();
   scrolls_.clear();
-  cursorVisibility_ = -1;
-  clearok(curscr, TRUE);
 }
 
 bool TerminalDisplay::TooSmall() const { return session_.columns() < kColumns || session_.lines() < kMinRows; }
+
+void TerminalDisplay::StartOver(int rows) {
+  // Attributes back to normal first, so that ncurses' clearing leaves the
+  // terminal's own background; ncurses' pending output (the alternate screen,
+  // keypad mode) goes out before the cells.
+  writer_.Forget();
+  writer_.SetLook(TerminalLook{});
+  writer_.Flush(session_.outputFd());
+  clearok(curscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+  writer_.ClearedByOthers();
+  // A known scroll region lets rows be reached by line feeds.
+  if (rows > 0) writer_.ResetScrollRegion(session_.lines());
+  shownRows_ = rows;
+  // Rows below the grid and columns right of 80 stay blank.
+  shown_.assign(static_cast<std::size_t>(rows) * kColumns, kErased);
+  scrolls_.clear();
+}
 
 void TerminalDisplay::ShowSizeNotice() {
   if (noticeShown_ && noticeColumns_ == COLS && noticeLines_ == LINES) return;
   noticeShown_ = true;
   noticeColumns_ = COLS;
   noticeLines_ = LINES;
+  StartOver(0);
   shownRows_ = 0;
   const std::string notice = SizeNotice(COLS, LINES);
   const int length = std::min(static_cast<int>(notice.size()), COLS);
-  werase(stdscr);
-  wattrset(stdscr, A_NORMAL);
-  mvwaddnstr(stdscr, LINES / 2, (COLS - length) / 2, notice.c_str(), length);
-  curs_set(0);
-  cursorVisibility_ = 0;
-  leaveok(stdscr, TRUE);
-  wnoutrefresh(stdscr);
-  doupdate();
+  writer_.SetColumns(COLS);
+  writer_.SetCursorVisibility(0);
+  writer_.MoveTo((COLS - length) / 2 + 1, LINES / 2 + 1);
+  writer_.Bytes(std::string_view(notice).substr(0, static_cast<std::size_t>(length)));
+  writer_.Forget();  // the cursor stands after the notice
+  writer_.Flush(session_.outputFd());
 }
 
-void TerminalDisplay::ApplyScroll(const PendingScroll& scroll, int rows) {
+void TerminalDisplay::ApplyScroll(const PendingScroll& scroll, int rows, const ScreenGrid& grid) {
   const int top = std::max(scroll.top, 1);
   const int bottom = std::min(scroll.bottom, rows);
   const int height = bottom - top + 1;
   const int up = -scroll.lines;  // rows the block moves up; negative is down
   auto row = [&](int y) { return shown_.begin() + (y - 1) * kColumns; };
-  if (height < 2 || std::abs(up) >= height || top != scroll.top || bottom != scroll.bottom) {
+  const bool possible = height >= 2 && std::abs(up) < height && top == scroll.top && bottom == scroll.bottom;
+  if (possible) {
+    // Scrolled-in rows take the background in force: that of the row coming
+    // in, so that its blanks need not be written. On a terminal wider than
+    // the grid its own background, so that the columns past 80 stay as they are.
+    const int incoming = up > 0 ? bottom + 1 - up : top;
+    if (writer_.backColourErase()) {
+      writer_.SetLook(session_.columns() == kColumns ? looks_[grid.Cell(1, incoming).attr] : TerminalLook{});
+    }
+  }
+  if (!possible || !writer_.Scroll(top, bottom, up)) {
     // Not a scroll the terminal can do: repaint whatever of the block is shown.
     if (height > 0) std::fill(row(top), row(bottom + 1), kUnknown);
     return;
   }
-  scrollok(stdscr, TRUE);
-  wsetscrreg(stdscr, top - 1, bottom - 1);
-  wscrl(stdscr, up);
-  wsetscrreg(stdscr, 0, LINES - 1);
-  scrollok(stdscr, FALSE);
+  const std::optional<int> background = writer_.EraseBackground();
+  const int blank = background ? kErased + *background + 1 : kUnknown;
   if (up > 0) {
     std::copy(row(top + up), row(bottom + 1), row(top));
-    std::fill(row(bottom + 1 - up), row(bottom + 1), kUnknown);
+    std::fill(row(bottom + 1 - up), row(bottom + 1), blank);
   } else {
     std::copy_backward(row(top), row(bottom + 1 + up), row(bottom + 1));
-    std::fill(row(top), row(top - up), kUnknown);
+    std::fill(row(top), row(top - up), blank);
   }
 }
 
-short TerminalDisplay::PairFor(int fg, int bg) {
-  short& pair = pairs_[static_cast<std::size_t>(fg * 16 + bg)];
-  if (pair == 0 && nextPair_ < COLOR_PAIRS) {
-    init_pair(nextPair_, static_cast<short>(fg), static_cast<short>(bg));
-    pair = nextPair_++;
-  }
-  return pair;  // 0, the terminal's own colours, once it has no pair left
+std::string_view TerminalDisplay::Glyph(ScreenCell cell) const {
+  return looks_[cell.attr].invisible ? std::string_view(" ") : std::string_view(glyphs_[cell.ch]);
 }
 
-void TerminalDisplay::DrawCell(int x, int y, ScreenCell cell) {
-  const TerminalLook look = LookOf(cell.attr, depth_, blinking_);
-  wchar_t glyph[2] = {L' ', L'\0'};
-  if (!look.invisible) {
-    glyph[0] = session_.utf8() ? static_cast<wchar_t>(GlyphOf(cell.ch))
-                               : static_cast<wchar_t>(AsciiStandIn(cell.ch));
+bool TerminalDisplay::ErasableBlank(ScreenCell cell) const {
+  const TerminalLook& look = looks_[cell.attr];
+  return (cell.ch == ' ' || cell.ch == 0x00 || look.invisible) && !look.underline && !look.reverse;
+}
+
+bool TerminalDisplay::Shows(int shown, ScreenCell cell) const {
+  if (shown == CellKey(cell)) return true;
+  // An erased cell has the background it was erased with and no foreground.
+  return shown >= kErased && ErasableBlank(cell) && looks_[cell.attr].bg == shown - kErased - 1;
+}
+
+bool TerminalDisplay::RewritableInLookInForce(int shown, ScreenCell cell) const {
+  const std::optional<TerminalLook>& inForce = writer_.look();
+  if (!inForce || !Shows(shown, cell)) return false;
+  if (looks_[cell.attr] == *inForce) return true;
+  // A blank shows the same in any foreground.
+  return ErasableBlank(cell) && !inForce->underline && !inForce->reverse && inForce->bg == looks_[cell.attr].bg &&
+         !looks_[cell.attr].invisible;
+}
+
+void TerminalDisplay::DrawRow(const ScreenGrid& grid, int y) {
+  const ScreenCell* cells = grid.cells().data() + (y - 1) * kColumns;
+  int* shown = shown_.data() + (y - 1) * kColumns;
+  int x = 1;
+  while (x <= kColumns && Shows(shown[x - 1], cells[x - 1])) ++x;
+  if (x > kColumns) return;
+  // The blanks of one background that end the row can go as one erase, where
+  // the erase leaves that background: with bce, and only up to column 80.
+  int tail = kColumns + 1;
+  const TerminalLook& last = looks_[cells[kColumns - 1].attr];
+  const bool eraseLeavesIt = last.bg < 0 || (writer_.backColourErase() && session_.columns() == kColumns);
+  if (writer_.CanEraseLine() && eraseLeavesIt) {
+    while (tail > 1 && ErasableBlank(cells[tail - 2]) && looks_[cells[tail - 2].attr].bg == last.bg) --tail;
   }
-  const short pair = depth_ == ColourDepth::kMonochrome ? 0 : PairFor(look.fg, look.bg);
-  cchar_t shown;
-  setcchar(&shown, glyph, CursesAttributes(look), pair, nullptr);
-  mvwadd_wch(stdscr, y - 1, x - 1, &shown);
+  int changedInTail = 0;
+  for (int i = std::max(x, tail); i <= kColumns; ++i) changedInTail += Shows(shown[i - 1], cells[i - 1]) ? 0 : 1;
+
+  for (; x <= kColumns; ++x) {
+    const ScreenCell cell = cells[x - 1];
+    if (Shows(shown[x - 1], cell)) continue;
+    const TerminalLook& look = looks_[cell.attr];
+    if (x >= tail && changedInTail > 3) {
+      writer_.MoveTo(x, y);
+      writer_.SetLook(look);
+      writer_.EraseLine();
+      std::fill(shown + x - 1, shown + kColumns, kErased + look.bg + 1);
+      return;
+    }
+    if (!writer_.CursorAt(x, y)) {
+      // A few cells that already show right, in the attributes in force, cost
+      // less to write again than a cursor move.
+      int from = x;
+      std::size_t bytes = 0;
+      while (from > 1 && x - from < 4 && RewritableInLookInForce(shown[from - 2], cells[from - 2])) {
+        --from;
+        bytes += Glyph(cells[from - 1]).size();
+        if (writer_.CursorAt(from, y)) break;
+      }
+      if (writer_.CursorAt(from, y) && bytes < writer_.MoveCost(x, y)) {
+        for (int i = from; i < x; ++i) {
+          writer_.Put(Glyph(cells[i - 1]));
+          if (looks_[cells[i - 1].attr] == *writer_.look()) shown[i - 1] = CellKey(cells[i - 1]);
+        }
+      }
+    }
+    writer_.MoveTo(x, y);
+    writer_.SetLook(look);
+    writer_.Put(Glyph(cell));
+    shown[x - 1] = CellKey(cell);
+    if (x >= tail) --changedInTail;
+  }
 }
 
 void TerminalDisplay::PlaceCursor(const CursorState& cursor, int rows) {
   const bool hidden = cursor.hidden();
   // A tall shape (more than half the cell) shows as the terminal's block.
-  const int visibility = hidden ? 0 : (cursor.end - cursor.start >= 3 ? 2 : 1);
-  if (visibility != cursorVisibility_) {
-    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
-    cursorVisibility_ = visibility;
-  }
-  leaveok(stdscr, hidden ? TRUE : FALSE);
-  if (!hidden) wmove(stdscr, std::clamp(cursor.y, 1, rows) - 1, std::clamp(cursor.x, 1, kColumns) - 1);
+  writer_.SetCursorVisibility(hidden ? 0 : (cursor.end - cursor.start >= 3 ? 2 : 1));
+  if (!hidden) writer_.MoveTo(std::clamp(cursor.x, 1, kColumns), std::clamp(cursor.y, 1, rows));
 }
 
 void TerminalDisplay::Present(const ScreenGrid& grid, const CursorState& cursor) {
@@ -164,28 +260,18 @@ void TerminalDisplay::Present(const ScreenGrid& grid, const CursorState& cursor)
     return;
   }
   noticeShown_ = false;
+  if (session_.resumeCount() != resumesSeen_) {
+    resumesSeen_ = session_.resumeCount();
+    Invalidate();
+  }
+  writer_.SetColumns(session_.columns());
   const int rows = std::min(grid.rows(), session_.lines());
-  if (rows != shownRows_) {
-    // Rows below the grid and columns right of 80 stay blank.
-    werase(stdscr);
-    shownRows_ = rows;
-    shown_.assign(static_cast<std::size_t>(rows) * kColumns, kUnknown);
-    scrolls_.clear();
-  }
-  for (const PendingScroll& scroll : scrolls_) ApplyScroll(scroll, rows);
+  if (rows != shownRows_) StartOver(rows);
+  for (const PendingScroll& scroll : scrolls_) ApplyScroll(scroll, rows, grid);
   scrolls_.clear();
-  for (int y = 1; y <= rows; ++y) {
-    for (int x = 1; x <= kColumns; ++x) {
-      const ScreenCell cell = grid.Cell(x, y);
-      int& shown = shown_[static_cast<std::size_t>((y - 1) * kColumns + (x - 1))];
-      if (shown == CellKey(cell)) continue;
-      DrawCell(x, y, cell);
-      shown = CellKey(cell);
-    }
-  }
+  for (int y = 1; y <= rows; ++y) DrawRow(grid, y);
   PlaceCursor(cursor, rows);
-  wnoutrefresh(stdscr);
-  doupdate();
+  writer_.Flush(session_.outputFd());
 }
 
 }  // namespace selfdoc

@@ -1,17 +1,22 @@
 #pragma once
-// The ScreenGrid shown in a terminal. Each Present sends only the cells that
-// changed since the last one, and a scroll the caller noted is done by the
-// terminal's own scrolling, so that a one-line scroll does not repaint the
-// block. Cells go out as the glyphs of their code page 437 bytes.
+// The ScreenGrid shown in a terminal. Each Present sends, in one write, only
+// the cells that differ from what the terminal shows, and a scroll the caller
+// noted is done by the terminal's own scrolling, so that a one-line scroll
+// does not repaint the block. Cells go out as the glyphs of their code page
+// 437 bytes. ncurses reads the keys and keeps the terminal's modes; the cells
+// are written here, so that attributes, cursor moves and the scroll region
+// change only when they must.
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/host/colour_map.h"
 #include "platform/host/terminal_session.h"
+#include "platform/host/terminal_writer.h"
 
 namespace selfdoc {
 
@@ -51,28 +56,38 @@ class TerminalDisplay final : public Display {
     int bottom;
     int lines;
   };
-  static constexpr int kUnknown = -1;  // a cell whose look on the terminal is not known
+  // What a cell shows, as far as it is known: a grid cell (ch | attr << 8),
+  // a blank left by an erase or a scroll (kErased + background + 1), or
+  // kUnknown.
+  static constexpr int kUnknown = -1;
+  static constexpr int kErased = 0x10000;
 
   bool TooSmall() const;
   void ShowSizeNotice();
-  void ApplyScroll(const PendingScroll& scroll, int rows);
-  void DrawCell(int x, int y, ScreenCell cell);
+  void StartOver(int rows);
+  void ApplyScroll(const PendingScroll& scroll, int rows, const ScreenGrid& grid);
+  bool Shows(int shown, ScreenCell cell) const;
+  bool ErasableBlank(ScreenCell cell) const;
+  std::string_view Glyph(ScreenCell cell) const;
+  bool RewritableInLookInForce(int shown, ScreenCell cell) const;
+  void DrawRow(const ScreenGrid& grid, int y);
   void PlaceCursor(const CursorState& cursor, int rows);
-  short PairFor(int fg, int bg);
+  void RebuildLooks();
 
   TerminalSession& session_;
   ColourDepth depth_;
   std::uint8_t videoMode_;
   bool blinking_ = true;
   int shownRows_ = 0;
-  std::vector<int> shown_;  // what each cell shows: ch | attr << 8, or kUnknown
+  std::vector<int> shown_;
   std::vector<PendingScroll> scrolls_;
   bool noticeShown_ = false;
   int noticeColumns_ = 0;
   int noticeLines_ = 0;
-  int cursorVisibility_ = -1;
-  std::array<short, 256> pairs_{};  // terminal fg * 16 + bg -> colour pair, 0 unset
-  short nextPair_ = 1;
+  int resumesSeen_ = 0;
+  TerminalWriter writer_;
+  std::array<TerminalLook, 256> looks_{};      // the look of each attribute
+  std::array<std::string, 256> glyphs_{};      // the bytes of each character
 };
 
 }  // namespace selfdoc

@@ -54,6 +54,17 @@ void Append(char* buffer, std::size_t capacity, std::size_t& length, const char*
   length += n;
 }
 
+// write() until done or failed; async-signal-safe.
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = write(fd, bytes + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
 const char* Capability(const char* name) {
   // tigetstr takes a non-const name in older headers.
   return tigetstr(const_cast<char*>(name));
@@ -121,6 +132,7 @@ void TerminalSession::BuildRestoreBytes() {
     Append(restoreBytes_, capacity, restoreLength_, tiparm(region, 0, LINES - 1));
   }
   Append(restoreBytes_, capacity, restoreLength_, Capability("cnorm"));
+  restorePrefixLength_ = restoreLength_;
   Append(restoreBytes_, capacity, restoreLength_, Capability("rmkx"));
   Append(restoreBytes_, capacity, restoreLength_, Capability("rmcup"));
 }
@@ -131,6 +143,7 @@ void TerminalSession::RestoreTerminal() {
   if (!active_) return;
   active_ = false;
   if (!needsRestore_.exchange(false)) return;  // a signal handler did it
+  WriteAll(outputFd_, restoreBytes_, restorePrefixLength_);
   curs_set(1);
   endwin();
 }
@@ -139,6 +152,7 @@ void TerminalSession::Resume() {
   if (active_) return;
   active_ = true;
   needsRestore_ = true;
+  ++resumeCount_;
   clearok(curscr, TRUE);
   refresh();
 }
@@ -147,12 +161,7 @@ void TerminalSession::RestoreFromSignal() noexcept {
   TerminalSession* session = signalSession.load();
   if (session == nullptr || !session->needsRestore_.exchange(false)) return;
   const int saved = errno;
-  std::size_t done = 0;
-  while (done < session->restoreLength_) {
-    const ssize_t n = write(session->outputFd_, session->restoreBytes_ + done, session->restoreLength_ - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  WriteAll(session->outputFd_, session->restoreBytes_, session->restoreLength_);
   if (session->haveShellModes_) tcsetattr(session->inputFd_, TCSANOW, &session->shellModes_);
   errno = saved;
 }
@@ -224,6 +233,9 @@ bool TerminalSession::TakeResize() {
   winsize size{};
   if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
+    // The display writes the cells itself: a stdscr left touched would make
+    // the next key read repaint the terminal with ncurses' blank window.
+    wnoutrefresh(stdscr);
   }
   SizeChanged();
   return true;

@@ -52,6 +52,10 @@ class TerminalSession {
   int escapeDelay() const { return escapeDelay_; }
 
   int inputFd() const { return inputFd_; }
+  // Where the display writes its cells (after ncurses has flushed its own).
+  int outputFd() const { return outputFd_; }
+  // Counts the Resumes, so that the display knows to paint every cell again.
+  int resumeCount() const { return resumeCount_; }
   // Readable after SIGWINCH; -1 without signal handling.
   int resizeFd() const { return resizePipe_[0]; }
   bool ResizePending() const;
@@ -83,6 +87,10 @@ class TerminalSession {
   // What a signal handler writes to give the terminal back.
   char restoreBytes_[512] = {};
   std::size_t restoreLength_ = 0;
+  // The part of restoreBytes_ that ncurses' own ending does not send:
+  // attributes, scroll region and cursor, which the display sets itself.
+  std::size_t restorePrefixLength_ = 0;
+  int resumeCount_ = 0;
   std::atomic<bool> needsRestore_{false};
 
   struct sigaction oldActions_[6] = {};

@@ -1,0 +1,236 @@
+#include "platform/host/terminal_writer.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace selfdoc {
+namespace {
+
+std::string Capability(const char* name) {
+  const char* text = tigetstr(const_cast<char*>(name));  // non-const in older headers
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
+  return text;
+}
+
+std::string Param(const std::string& capability, int a) {
+  if (capability.empty()) return {};
+  const char* text = tiparm(capability.c_str(), a);
+  return text != nullptr ? text : std::string();
+}
+
+std::string Param(const std::string& capability, int a, int b) {
+  if (capability.empty()) return {};
+  const char* text = tiparm(capability.c_str(), a, b);
+  return text != nullptr ? text : std::string();
+}
+
+// The parameters of an ANSI "ESC [ ... m" code, or nullopt for another code.
+std::optional<std::string> SgrParameters(const std::string& code) {
+  if (code.size() < 4 || code.compare(0, 2, "\033[") != 0 || code.back() != 'm') return std::nullopt;
+  const std::string inner = code.substr(2, code.size() - 3);
+  if (inner.find_first_not_of("0123456789;") != std::string::npos) return std::nullopt;
+  return inner;
+}
+
+void AddParameter(std::string& list, int value) {
+  if (!list.empty()) list += ';';
+  list += std::to_string(value);
+}
+
+}  // namespace
+
+TerminalWriter::TerminalWriter(int columns) : columns_(columns) {
+  bce_ = tigetflag(const_cast<char*>("bce")) > 0;
+  sgr0_ = Capability("sgr0");
+  bold_ = Capability("bold");
+  underline_ = Capability("smul");
+  reverse_ = Capability("rev");
+  blink_ = Capability("blink");
+  setaf_ = Capability("setaf");
+  setab_ = Capability("setab");
+  op_ = Capability("op");
+  cup_ = Capability("cup");
+  home_ = Capability("home");
+  cuf_ = Capability("cuf");
+  cub_ = Capability("cub");
+  hpa_ = Capability("hpa");
+  el_ = Capability("el");
+  clear_ = Capability("clear");
+  csr_ = Capability("csr");
+  indn_ = Capability("indn");
+  rin_ = Capability("rin");
+  ind_ = Capability("ind");
+  ri_ = Capability("ri");
+  civis_ = Capability("civis");
+  cnorm_ = Capability("cnorm");
+  cvvis_ = Capability("cvvis");
+  // One combined code per change of look, where the terminal takes ANSI codes.
+  ansiColours_ = bold_ == "\033[1m" && underline_ == "\033[4m" && reverse_ == "\033[7m" && blink_ == "\033[5m";
+  for (int c = 0; ansiColours_ && !setaf_.empty() && c < 16 && c < COLORS; ++c) {
+    const auto fg = SgrParameters(Param(setaf_, c));
+    const auto bg = SgrParameters(Param(setab_, c));
+    const int base = c < 8 ? 30 + c : 90 + c - 8;
+    ansiColours_ = fg == std::to_string(base) && bg == std::to_string(base + 10);
+  }
+}
+
+void TerminalWriter::Forget() {
+  look_.reset();
+  cursorX_ = cursorY_ = 0;
+  regionTop_ = regionBottom_ = 0;
+  visibility_ = -1;
+}
+
+void TerminalWriter::ClearedByOthers() {
+  Forget();
+  look_ = TerminalLook{};
+  cursorX_ = cursorY_ = 1;  // clearing homes the cursor
+}
+
+std::optional<int> TerminalWriter::EraseBackground() const {
+  if (!bce_) return -1;
+  if (!look_) return std::nullopt;
+  return look_->bg;
+}
+
+std::string TerminalWriter::SgrFor(const TerminalLook& look) const {
+  const bool reset = !look_ || (look_->bold && !look.bold) || (look_->underline && !look.underline) ||
+                     (look_->reverse && !look.reverse) || (look_->blink && !look.blink);
+  const TerminalLook from = reset ? TerminalLook{} : *look_;
+  if (ansiColours_) {
+    std::string list = reset ? "0" : "";
+    if (look.bold && !from.bold) AddParameter(list, 1);
+    if (look.underline && !from.underline) AddParameter(list, 4);
+    if (look.blink && !from.blink) AddParameter(list, 5);
+    if (look.reverse && !from.reverse) AddParameter(list, 7);
+    if (look.fg != from.fg) AddParameter(list, look.fg < 0 ? 39 : look.fg < 8 ? 30 + look.fg : 90 + look.fg - 8);
+    if (look.bg != from.bg) AddParameter(list, look.bg < 0 ? 49 : look.bg < 8 ? 40 + look.bg : 100 + look.bg - 8);
+    return list.empty() ? std::string() : "\033[" + list + "m";
+  }
+  std::string code = reset ? sgr0_ : std::string();
+  if (look.bold && !from.bold) code += bold_;
+  if (look.underline && !from.underline) code += underline_;
+  if (look.blink && !from.blink) code += blink_;
+  if (look.reverse && !from.reverse) code += reverse_;
+  int fromFg = from.fg;
+  int fromBg = from.bg;
+  if ((look.fg < 0 && fromFg >= 0) || (look.bg < 0 && fromBg >= 0)) {
+    code += op_;
+    fromFg = fromBg = -1;
+  }
+  if (look.fg >= 0 && look.fg != fromFg) code += Param(setaf_, look.fg);
+  if (look.bg >= 0 && look.bg != fromBg) code += Param(setab_, look.bg);
+  return code;
+}
+
+void TerminalWriter::SetLook(const TerminalLook& look) {
+  if (look_ && *look_ == look) return;
+  out_ += SgrFor(look);
+  look_ = look;
+}
+
+std::string TerminalWriter::MoveCode(int x, int y) const {
+  std::string best = x == 1 && y == 1 && !home_.empty() ? home_ : Param(cup_, y - 1, x - 1);
+  auto consider = [&best](std::string code) {
+    if (!code.empty() && code.size() < best.size()) best = std::move(code);
+  };
+  if (cursorY_ == y) {
+    if (cursorX_ > 0 && x > cursorX_) consider(Param(cuf_, x - cursorX_));
+    if (cursorX_ > 0 && x < cursorX_) consider(Param(cub_, cursorX_ - x));
+    consider(x == 1 ? std::string("\r") : "\r" + Param(cuf_, x - 1));
+    consider(Param(hpa_, x - 1));
+  }
+  // A line feed scrolls on the region's last row; elsewhere it goes one row
+  // down.
+  if (x == 1 && cursorY_ > 0 && y == cursorY_ + 1 && regionBottom_ > 0 && cursorY_ != regionBottom_) consider("\r\n");
+  return best;
+}
+
+std::size_t TerminalWriter::MoveCost(int x, int y) const { return CursorAt(x, y) ? 0 : MoveCode(x, y).size(); }
+
+void TerminalWriter::MoveTo(int x, int y) {
+  if (CursorAt(x, y)) return;
+  out_ += MoveCode(x, y);
+  cursorX_ = x;
+  cursorY_ = y;
+}
+
+void TerminalWriter::Put(std::string_view glyph) {
+  out_ += glyph;
+  // Past the last column the terminal's cursor waits to wrap: not a place to
+  // count on.
+  if (cursorX_ > 0) cursorX_ = cursorX_ < columns_ ? cursorX_ + 1 : 0;
+}
+
+void TerminalWriter::EraseLine() { out_ += el_; }
+
+void TerminalWriter::ClearScreen() {
+  SetLook(TerminalLook{});
+  out_ += clear_;
+  cursorX_ = cursorY_ = 1;
+}
+
+bool TerminalWriter::Scroll(int top, int bottom, int up) {
+  if (csr_.empty() || up == 0) return false;
+  const std::string& many = up > 0 ? indn_ : rin_;
+  const std::string& one = up > 0 ? ind_ : ri_;
+  const int count = up > 0 ? up : -up;
+  if (many.empty() && one.empty()) return false;
+  if (regionTop_ != top || regionBottom_ != bottom) {
+    out_ += Param(csr_, top - 1, bottom - 1);
+    regionTop_ = top;
+    regionBottom_ = bottom;
+    cursorX_ = cursorY_ = 0;  // the region code may move the cursor
+  }
+  // ind and ri scroll only from the region's edge row; indn and rin (SU and
+  // SD) scroll the region wherever the cursor is.
+  const int edge = up > 0 ? bottom : top;
+  const std::string code = many.empty() ? std::string() : Param(many, count);
+  const std::size_t viaEdge =
+      one.empty() ? SIZE_MAX : MoveCost(cursorX_ > 0 ? cursorX_ : 1, edge) + one.size() * static_cast<std::size_t>(count);
+  if (!code.empty() && code.size() <= viaEdge) {
+    out_ += code;
+    return true;
+  }
+  MoveTo(cursorX_ > 0 && cursorY_ > 0 ? cursorX_ : 1, edge);
+  for (int i = 0; i < count; ++i) out_ += one;
+  cursorX_ = 0;  // a line feed may also return the carriage
+  return true;
+}
+
+void TerminalWriter::ResetScrollRegion(int rows) {
+  if (csr_.empty() || (regionTop_ == 1 && regionBottom_ == rows)) return;
+  out_ += Param(csr_, 0, rows - 1);
+  regionTop_ = 1;
+  regionBottom_ = rows;
+  cursorX_ = cursorY_ = 0;
+}
+
+void TerminalWriter::SetCursorVisibility(int visibility) {
+  if (visibility == visibility_) return;
+  visibility_ = visibility;
+  if (visibility == 0) {
+    out_ += civis_;
+  } else {
+    out_ += cnorm_;
+    if (visibility == 2) out_ += cvvis_;
+  }
+}
+
+void TerminalWriter::Flush(int fd) {
+  std::size_t done = 0;
+  while (done < out_.size()) {
+    const ssize_t n = write(fd, out_.data() + done, out_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  out_.clear();
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,80 @@
+#pragma once
+// The bytes that put cells on a terminal, gathered for one write. It knows the
+// terminal's capabilities (from terminfo) and what the terminal was last told:
+// the attributes in force, the cursor position and the scroll region, so that
+// it sends a code only when that state changes, and moves the cursor by the
+// cheapest code.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/host/colour_map.h"
+
+namespace selfdoc {
+
+class TerminalWriter {
+ public:
+  // Reads the capabilities of the terminal ncurses has open.
+  explicit TerminalWriter(int columns);
+
+  // The terminal's state is unknown (after the program or ncurses wrote).
+  void Forget();
+  // Someone else cleared the screen, left the attributes normal and the
+  // cursor at home.
+  void ClearedByOthers();
+  void SetColumns(int columns) { columns_ = columns; }
+
+  // The terminal blanks erased and scrolled-in cells with the background in
+  // force (bce); otherwise with its own background.
+  bool backColourErase() const { return bce_; }
+  // The background that erased cells take now; nullopt when not known.
+  std::optional<int> EraseBackground() const;
+
+  void SetLook(const TerminalLook& look);
+  const std::optional<TerminalLook>& look() const { return look_; }
+  // Moves to (x, y), both from 1.
+  void MoveTo(int x, int y);
+  // Writes the glyph of a cell at the cursor, which moves right.
+  void Put(std::string_view glyph);
+  // Blanks from the cursor to the end of its row.
+  bool CanEraseLine() const { return !el_.empty(); }
+  void EraseLine();
+  // Blanks the whole screen in the terminal's own colours.
+  void ClearScreen();
+  // Moves rows top..bottom (from 1) up by `up` rows (down when negative);
+  // false when the terminal cannot do it.
+  bool Scroll(int top, int bottom, int up);
+  void ResetScrollRegion(int rows);
+  void SetCursorVisibility(int visibility);
+  void Bytes(std::string_view bytes) { out_ += bytes; }
+
+  // The cost in bytes of moving from the cursor to (x, y).
+  std::size_t MoveCost(int x, int y) const;
+  bool CursorAt(int x, int y) const { return cursorX_ == x && cursorY_ == y; }
+
+  // Writes what was gathered to fd and empties the buffer.
+  void Flush(int fd);
+
+ private:
+  std::string MoveCode(int x, int y) const;
+  std::string SgrFor(const TerminalLook& look) const;
+
+  int columns_;
+  bool bce_ = false;
+  bool ansiColours_ = false;  // setaf/setab are the ANSI codes 30-37, 90-97
+  std::string sgr0_, bold_, underline_, reverse_, blink_;
+  std::string setaf_, setab_, op_;
+  std::string cup_, home_, cuf_, cub_, hpa_, el_, clear_, csr_, indn_, rin_, ind_, ri_;
+  std::string civis_, cnorm_, cvvis_;
+  std::string out_;
+  std::optional<TerminalLook> look_;
+  int cursorX_ = 0;  // 0: not known
+  int cursorY_ = 0;
+  int regionTop_ = 0;  // 0: not known
+  int regionBottom_ = 0;
+  int visibility_ = -1;
+};
+
+}  // namespace selfdoc
