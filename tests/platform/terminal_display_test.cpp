@@ -14,27 +14,12 @@
 #include <vector>
 
 #include "pipe_terminal.h"
-#include "platform/host/cp437_glyphs.h"
+#include "platform/cp437.h"
 
 namespace selfdoc {
 namespace {
 
 using testing::PipeTerminal;
-
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 // True when bytes is well-formed UTF-8 (escape sequences are ASCII).
 bool IsUtf8(const std::string& bytes) {
@@ -146,7 +131,7 @@ TEST(TerminalDisplay, EveryByteGoesOutAsItsGlyph) {
   EXPECT_EQ(LeakedControlBytes(out), "");
   for (int byte = 1; byte < 256; ++byte) {
     if (byte == ' ') continue;
-    EXPECT_NE(out.find(Utf8(GlyphOf(static_cast<std::uint8_t>(byte)))), std::string::npos) << byte;
+    EXPECT_NE(out.find(GlyphUtf8(static_cast<std::uint8_t>(byte))), std::string::npos) << byte;
   }
 }
 

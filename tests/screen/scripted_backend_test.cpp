@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "platform/cp437.h"
 #include "support/screen_text.h"
 
 namespace selfdoc {
@@ -143,10 +144,10 @@ TEST(ScreenTextTest, Cp437GlyphsIncludingControlCodes) {
   EXPECT_EQ(Cp437ToUtf8("A"), "A");
   EXPECT_EQ(Cp437ToUtf8("\x01\x02\x0F\x1F\x7F"), "☺☻☼▼⌂");
   EXPECT_EQ(Cp437ToUtf8("\xB3\xC4\xDA\xC9\xDB\xFA\xE1\x80\xFF"), "│─┌╔█·ßÇ\u00A0");
-  EXPECT_EQ(Cp437ToUnicode(0), U' ');
+  EXPECT_EQ(GlyphOf(0), U' ');
   // Every byte has a glyph of its own apart from the two blanks (00h, 20h).
   std::set<char32_t> glyphs;
-  for (int b = 0; b < 256; ++b) glyphs.insert(Cp437ToUnicode(static_cast<std::uint8_t>(b)));
+  for (int b = 0; b < 256; ++b) glyphs.insert(GlyphOf(static_cast<std::uint8_t>(b)));
   EXPECT_EQ(glyphs.size(), 255u);
 }
 

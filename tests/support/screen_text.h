@@ -16,9 +16,7 @@
 
 namespace selfdoc {
 
-// The Unicode code point code page 437 shows for byte b.
-char32_t Cp437ToUnicode(std::uint8_t b);
-// Bytes as UTF-8, each through Cp437ToUnicode.
+// Code page 437 bytes as UTF-8, each as the glyph the PC shows for it.
 std::string Cp437ToUtf8(std::string_view bytes);
 
 // Columns x1..x2 of row y as UTF-8; trailing blanks are cut unless keepTrailing.

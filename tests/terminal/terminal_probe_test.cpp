@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/host/colour_map.h"
-#include "platform/host/cp437_glyphs.h"
+#include "platform/cp437.h"
 #include "probe_screen.h"
 #include "tmux_harness.h"
 
@@ -23,24 +23,9 @@ namespace {
 using testing::PaneCells;
 using testing::TmuxHarness;
 
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 std::string ExpectedRow(const ScreenGrid& grid, int y) {
   std::string row;
-  for (int x = 1; x <= ScreenGrid::kColumns; ++x) row += Utf8(GlyphOf(grid.Cell(x, y).ch));
+  for (int x = 1; x <= ScreenGrid::kColumns; ++x) row += GlyphUtf8(grid.Cell(x, y).ch);
   while (!row.empty() && row.back() == ' ') row.pop_back();
   return row;
 }

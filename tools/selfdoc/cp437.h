@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace selfdoc::authoring {
 
 // The Unicode code point of the glyph for byte b (0 for byte 0, which has none).
@@ -16,8 +18,8 @@ char32_t Cp437ToUnicode(std::uint8_t b);
 // The byte whose glyph is code point c, if code page 437 has one.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t c);
 
-// Appends c to out in UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
+// UTF-8 writing is the platform's.
+using selfdoc::AppendUtf8;
 
 // Decodes the next code point of text at position (advancing it); nullopt for
 // a malformed sequence, with position past the offending byte.

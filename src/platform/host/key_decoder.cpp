@@ -1,6 +1,6 @@
 #include "platform/host/key_decoder.h"
 
-#include "platform/host/cp437_glyphs.h"
+#include "platform/cp437.h"
 
 namespace selfdoc {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/host/cp437_glyphs.h"
+#include "platform/cp437.h"
 
 namespace selfdoc {
 namespace {
@@ -14,21 +14,6 @@ namespace {
 constexpr int kColumns = ScreenGrid::kColumns;
 
 int CellKey(ScreenCell cell) { return cell.ch | (cell.attr << 8); }
-
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -46,7 +31,7 @@ TerminalDisplay::TerminalDisplay(TerminalSession& session)
   for (int ch = 0; ch < 256; ++ch) {
     const auto byte = static_cast<std::uint8_t>(ch);
     glyphs_[static_cast<std::size_t>(ch)] =
-        session_.utf8() ? Utf8(GlyphOf(byte)) : std::string(1, AsciiStandIn(byte));
+        session_.utf8() ? GlyphUtf8(byte) : std::string(1, AsciiStandIn(byte));
   }
   RebuildLooks();
 }

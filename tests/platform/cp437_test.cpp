@@ -1,6 +1,6 @@
 // The code page 437 glyph table: every byte shows as one printable glyph.
 
-#include "platform/host/cp437_glyphs.h"
+#include "platform/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/host/cp437_glyphs.h"
+#include "platform/cp437.h"
 
 #include <array>
 
@@ -71,6 +71,30 @@ std::optional<std::uint8_t> ByteOfGlyph(char32_t ch) {
     if (kHighGlyphs[i] == ch) return static_cast<std::uint8_t>(0x80 + i);
   }
   return std::nullopt;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+std::string GlyphUtf8(std::uint8_t byte) {
+  std::string out;
+  AppendUtf8(out, GlyphOf(byte));
+  return out;
 }
 
 }  // namespace selfdoc

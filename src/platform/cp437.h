@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace selfdoc {
 
@@ -19,5 +20,11 @@ char AsciiStandIn(std::uint8_t byte);
 // ASCII maps to itself (control characters included); other characters only
 // through the glyphs of 0x80..0xFF.
 std::optional<std::uint8_t> ByteOfGlyph(char32_t ch);
+
+// Appends code point c to out in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
+// The glyph of a code page 437 byte in UTF-8.
+std::string GlyphUtf8(std::uint8_t byte);
 
 }  // namespace selfdoc
