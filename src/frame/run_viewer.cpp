@@ -64,7 +64,7 @@ class KeyboardHandlers {
 
 }  // namespace
 
-void StartViewer(Viewer& viewer) {
+void PrepareViewer(Viewer& viewer) {
   ViewerState& state = viewer.state;
   Screen& screen = viewer.screen();
   Document& image = viewer.image();
@@ -92,6 +92,10 @@ void StartViewer(Viewer& viewer) {
   state.firstLine = 1;
   state.windowTop = 0;
   state.marginBlanks.assign(std::string(image.leftMargin(), ' '));
+}
+
+void StartViewer(Viewer& viewer) {
+  PrepareViewer(viewer);
   // Documents with an entry menu start in the text as well until the menu
   // can be shown.
   viewer.DrawTitleAndStatus();

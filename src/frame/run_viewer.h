@@ -18,6 +18,10 @@ void RunViewer(Services& services, Screen& screen, Document& document, const Swa
 // process with code 0 when the command-line colour parameter is refused.
 void StartViewer(Viewer& viewer);
 
+// StartViewer up to the first display: the screen set up and blanked, the
+// colours chosen, the state filled from the document.
+void PrepareViewer(Viewer& viewer);
+
 // Looks for "HELP.DOC" in the current directory, then along the PATH, and
 // sets helpFileFound and helpFilePath. A full path longer than helpFilePath
 // holds counts as not found.

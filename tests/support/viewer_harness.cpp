@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "frame/run_viewer.h"
-#include "screen/video.h"
 
 namespace selfdoc {
 
@@ -29,39 +28,13 @@ ViewerHarness::ViewerHarness(DocumentBlocks blocks, const HarnessOptions& option
     : scripted(options),
       document(LoadFixture(std::move(blocks))),
       screen(scripted.services()),
-      viewer(scripted.services(), screen, document),
-      options_(options) {
+      viewer(scripted.services(), screen, document) {
   screen.video.InitVideo();
   screen.windows.InitWindows();
   screen.keyboard.InitKeyboard();
 }
 
-void ViewerHarness::PrepareState() {
-  ViewerState& s = viewer.state;
-  s.savedTextAttr = screen.console.Attr();
-  viewer.SetUpScreen();
-  s.bookmarkLine = 0;
-  viewer.ChooseColourScheme();
-  s.lineCount = document.lineCountWord();
-  s.columnOffset = 0;
-  // The console's attribute becomes the text colour, as start-up does.
-  viewer.UseTextAttr();
-  if (viewer.screen().video.IsColorDisplay()) {
-    s.hitAttr = MakeAttr(0, 3);
-    viewer.SetMessageAttr();
-  } else {
-    s.hitAttr = MakeAttr(0, 7);
-    s.messageAttr = MakeAttr(15, 0);
-  }
-  if (Viewer::BackgroundOf(s.markAttr) == Viewer::BackgroundOf(s.textAttr)) s.markAttr = MakeAttr(7, 0);
-  s.helpFileFound = options_.helpFile.has_value();
-  s.helpFilePath.assign(s.helpFileFound ? "/HELP.DOC" : "");
-  screen.windows.FillRect(1, 1, ScreenGrid::kColumns, s.screenRows, 7, 0, ' ');
-  screen.windows.HideCursor();
-  s.firstLine = 1;
-  s.windowTop = 0;
-  s.marginBlanks.assign(std::string(document.leftMargin(), ' '));
-}
+void ViewerHarness::PrepareState() { PrepareViewer(viewer); }
 
 void ViewerHarness::ShowFirstPage() {
   PrepareState();

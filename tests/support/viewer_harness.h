@@ -79,9 +79,10 @@ class ViewerHarness {
   ViewerState& state() { return viewer.state; }
   const ScreenGrid& grid() const { return screen.grid; }
 
-  // The viewer's part of start-up without the menu and without drawing: screen
-  // set-up, colours (command-line parameter included), lineCount, the help
-  // file flag as the options put it, marginBlanks, firstLine 1, a blank screen.
+  // The program's own start-up without the first display: screen set-up,
+  // colours (command-line parameter included), lineCount, the help file search
+  // (the options' HELP.DOC lies in the current directory), marginBlanks,
+  // firstLine 1, a blank screen.
   void PrepareState();
   // PrepareState, then the title and status lines and the window from line 1.
   void ShowFirstPage();
@@ -115,7 +116,6 @@ class ViewerHarness {
   std::string Dump(int first = 1, int last = -1) const;
 
  private:
-  HarnessOptions options_;
   RunOutcome outcome_;
 };
 
