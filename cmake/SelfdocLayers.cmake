@@ -5,6 +5,11 @@ target_compile_options(selfdoc_options INTERFACE -Wall -Wextra -Wpedantic -Wshad
 if(SELFDOC_WERROR)
   target_compile_options(selfdoc_options INTERFACE -Werror)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # g++ 12 at -O3 reports overlapping copies inside std::string that cannot
+  # happen (a known false positive of its -Wrestrict).
+  target_compile_options(selfdoc_options INTERFACE -Wno-restrict)
+endif()
 if(SELFDOC_SANITIZE)
   target_compile_options(selfdoc_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
