@@ -90,32 +90,20 @@ void Console::NewLine() {
 // Rows fromRow+1..windowBottom move up one; the window's last row comes in
 // blank in the current attribute.
 void Console::ScrollWindowUp(int fromRow) {
-  for (int y = fromRow; y < windowBottom_; ++y) {
-    for (int x = 1; x <= ScreenGrid::kColumns; ++x) {
-      grid_.SetCellAt(ScreenGrid::IndexOf(x, y), grid_.Cell(x, y + 1));
-    }
-  }
-  for (int x = 1; x <= ScreenGrid::kColumns; ++x) {
-    grid_.SetCellAt(ScreenGrid::IndexOf(x, windowBottom_), ScreenCell{' ', attr_});
-  }
+  grid_.MoveRows(fromRow + 1, fromRow, windowBottom_ - fromRow);
+  grid_.FillRow(windowBottom_, ScreenCell{' ', attr_});
   if (fromRow < windowBottom_) display_.NoteScroll(fromRow, windowBottom_, -1);
 }
 
 void Console::Clear() {
-  for (int y = windowTop_; y <= windowBottom_; ++y) {
-    for (int x = 1; x <= ScreenGrid::kColumns; ++x) grid_.SetCellAt(ScreenGrid::IndexOf(x, y), ScreenCell{' ', attr_});
-  }
+  for (int y = windowTop_; y <= windowBottom_; ++y) grid_.FillRow(y, ScreenCell{' ', attr_});
   GotoXY(1, 1);
 }
 
 void Console::InsertLine() {
   const int row = std::clamp(cursor_.y, windowTop_, windowBottom_);
-  for (int y = windowBottom_; y > row; --y) {
-    for (int x = 1; x <= ScreenGrid::kColumns; ++x) {
-      grid_.SetCellAt(ScreenGrid::IndexOf(x, y), grid_.Cell(x, y - 1));
-    }
-  }
-  for (int x = 1; x <= ScreenGrid::kColumns; ++x) grid_.SetCellAt(ScreenGrid::IndexOf(x, row), ScreenCell{' ', attr_});
+  grid_.MoveRows(row, row + 1, windowBottom_ - row);
+  grid_.FillRow(row, ScreenCell{' ', attr_});
   if (row < windowBottom_) display_.NoteScroll(row, windowBottom_, 1);
 }
 

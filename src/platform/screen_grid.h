@@ -4,6 +4,7 @@
 // write outside the grid is dropped cell by cell. The grid is the truth: every
 // backend shows it, and every cell can be read back.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -49,6 +50,27 @@ class ScreenGrid {
   }
   void SetAttrAt(long index, TextAttr attr) {
     if (ValidIndex(index)) cells_[static_cast<std::size_t>(index)].attr = attr;
+  }
+
+  // Copies count whole rows from row from to row to (the ranges may overlap);
+  // rows outside the grid are left out.
+  void MoveRows(int from, int to, int count) {
+    const int first = std::max({1, from, 1 + from - to});
+    const int last = std::min({rows_, from + count - 1, rows_ + from - to});
+    if (first > last) return;
+    const auto begin = cells_.begin() + IndexOf(1, first);
+    const auto end = cells_.begin() + IndexOf(1, last + 1);
+    const auto target = cells_.begin() + IndexOf(1, first + to - from);
+    if (to < from) {
+      std::copy(begin, end, target);
+    } else {
+      std::copy_backward(begin, end, target + (end - begin));
+    }
+  }
+  // Every cell of row y becomes cell.
+  void FillRow(int y, ScreenCell cell) {
+    if (y < 1 || y > rows_) return;
+    std::fill_n(cells_.begin() + IndexOf(1, y), kColumns, cell);
   }
 
   const std::vector<ScreenCell>& cells() const { return cells_; }

@@ -178,6 +178,7 @@ void TerminalSession::OnResizeSignal(int) {
   TerminalSession* session = signalSession.load();
   if (session == nullptr) return;
   const int saved = errno;
+  session->resizeNoted_.store(true);
   const char note = 'w';
   [[maybe_unused]] const ssize_t n = write(session->resizePipe_[1], &note, 1);
   errno = saved;
@@ -218,18 +219,13 @@ void TerminalSession::RemoveSignalHandlers() {
 int TerminalSession::lines() const { return LINES; }
 int TerminalSession::columns() const { return COLS; }
 
-bool TerminalSession::ResizePending() const {
-  if (resizePipe_[0] < 0) return false;
-  pollfd note{resizePipe_[0], POLLIN, 0};
-  return poll(&note, 1, 0) > 0;
-}
+bool TerminalSession::ResizePending() const { return resizeNoted_.load(); }
 
 bool TerminalSession::TakeResize() {
-  if (resizePipe_[0] < 0) return false;
-  bool any = false;
+  if (resizePipe_[0] < 0 || !resizeNoted_.exchange(false)) return false;
   char drain[64];
-  while (read(resizePipe_[0], drain, sizeof drain) > 0) any = true;
-  if (!any) return false;
+  while (read(resizePipe_[0], drain, sizeof drain) > 0) {
+  }
   winsize size{};
   if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);

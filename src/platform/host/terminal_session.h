@@ -82,6 +82,9 @@ class TerminalSession {
   int inputFd_ = 0;
   int outputFd_ = 1;
   int resizePipe_[2] = {-1, -1};
+  // Set by the resize signal before it writes to the pipe, so that a key read
+  // needs no system call to learn that no resize is pending.
+  std::atomic<bool> resizeNoted_{false};
   bool haveShellModes_ = false;
   termios shellModes_{};
   // What a signal handler writes to give the terminal back.

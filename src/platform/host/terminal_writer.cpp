@@ -134,16 +134,32 @@ void TerminalWriter::SetLook(const TerminalLook& look) {
   look_ = look;
 }
 
+const std::string& TerminalWriter::MoveParam(Move move, int a, int b) const {
+  const std::uint64_t key = (static_cast<std::uint64_t>(move) << 32) | (static_cast<std::uint64_t>(a & 0xFFFF) << 16) |
+                            static_cast<std::uint64_t>(b & 0xFFFF);
+  const auto found = moveCodes_.find(key);
+  if (found != moveCodes_.end()) return found->second;
+  const std::string* capability = &cup_;
+  if (move == Move::kCuf) capability = &cuf_;
+  if (move == Move::kCub) capability = &cub_;
+  if (move == Move::kHpa) capability = &hpa_;
+  return moveCodes_.emplace(key, Param(*capability, a, b)).first->second;
+}
+
 std::string TerminalWriter::MoveCode(int x, int y) const {
-  std::string best = x == 1 && y == 1 && !home_.empty() ? home_ : Param(cup_, y - 1, x - 1);
-  auto consider = [&best](std::string code) {
-    if (!code.empty() && code.size() < best.size()) best = std::move(code);
+  std::string best = x == 1 && y == 1 && !home_.empty() ? home_ : MoveParam(Move::kCup, y - 1, x - 1);
+  auto consider = [&best](const std::string& code) {
+    if (!code.empty() && code.size() < best.size()) best = code;
   };
   if (cursorY_ == y) {
-    if (cursorX_ > 0 && x > cursorX_) consider(Param(cuf_, x - cursorX_));
-    if (cursorX_ > 0 && x < cursorX_) consider(Param(cub_, cursorX_ - x));
-    consider(x == 1 ? std::string("\r") : "\r" + Param(cuf_, x - 1));
-    consider(Param(hpa_, x - 1));
+    if (cursorX_ > 0 && x > cursorX_) consider(MoveParam(Move::kCuf, x - cursorX_));
+    if (cursorX_ > 0 && x < cursorX_) consider(MoveParam(Move::kCub, cursorX_ - x));
+    if (x == 1) {
+      consider("\r");
+    } else if (const std::string& forward = MoveParam(Move::kCuf, x - 1); !forward.empty()) {
+      consider("\r" + forward);
+    }
+    consider(MoveParam(Move::kHpa, x - 1));
   }
   // A line feed scrolls on the region's last row; elsewhere it goes one row
   // down.

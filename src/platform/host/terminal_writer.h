@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/host/colour_map.h"
 
@@ -59,6 +60,11 @@ class TerminalWriter {
 
  private:
   std::string MoveCode(int x, int y) const;
+  // A cursor-move capability with its arguments filled in. Each is worked out
+  // by the terminfo interpreter once and then kept: moves are the commonest
+  // codes and are priced on every changed cell.
+  enum class Move : std::uint8_t { kCup, kCuf, kCub, kHpa };
+  const std::string& MoveParam(Move move, int a, int b = 0) const;
   std::string SgrFor(const TerminalLook& look) const;
 
   int columns_;
@@ -75,6 +81,7 @@ class TerminalWriter {
   int regionTop_ = 0;  // 0: not known
   int regionBottom_ = 0;
   int visibility_ = -1;
+  mutable std::unordered_map<std::uint64_t, std::string> moveCodes_;
 };
 
 }  // namespace selfdoc
