@@ -23,6 +23,7 @@
 #include "document/image_layout.h"
 #include "document/payload.h"
 #include "support/image_builder.h"
+#include "support/temp_dir.h"
 
 namespace selfdoc {
 namespace {
@@ -100,11 +101,7 @@ std::vector<std::uint8_t> FixturePayload() {
 // A copy of the viewer named guide-copy with tail appended, in a temp dir.
 class BoundCopy {
  public:
-  explicit BoundCopy(const std::vector<std::uint8_t>& tail) {
-    std::string pattern = (fs::temp_directory_path() / "selfdoc-viewer-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-    path_ = dir_ + "/guide-copy";
+  explicit BoundCopy(const std::vector<std::uint8_t>& tail) : path_(dir_ / "guide-copy") {
     std::vector<std::uint8_t> bytes = ReadFile(ViewerPath());
     bytes.insert(bytes.end(), tail.begin(), tail.end());
     std::ofstream out(path_, std::ios::binary);
@@ -112,16 +109,10 @@ class BoundCopy {
     out.close();
     ::chmod(path_.c_str(), 0755);
   }
-  ~BoundCopy() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  BoundCopy(const BoundCopy&) = delete;
-  BoundCopy& operator=(const BoundCopy&) = delete;
   const std::string& path() const { return path_; }
 
  private:
-  std::string dir_;
+  testing::TempDir dir_;
   std::string path_;
 };
 

@@ -10,7 +10,7 @@
 #include "platform/host/posix_clock.h"
 #include "platform/host/posix_environment.h"
 #include "platform/host/posix_executable.h"
-#include "posix_temp_dir.h"
+#include "scoped_state.h"
 
 namespace selfdoc {
 namespace {

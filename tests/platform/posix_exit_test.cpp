@@ -12,7 +12,7 @@
 
 #include "platform/exit_chain.h"
 #include "platform/host/posix_process.h"
-#include "posix_temp_dir.h"
+#include "scoped_state.h"
 
 namespace selfdoc {
 namespace {

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "posix_temp_dir.h"
+#include "scoped_state.h"
 
 namespace selfdoc {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/host/posix_files.h"
-#include "posix_temp_dir.h"
+#include "scoped_state.h"
 
 namespace selfdoc {
 namespace {

@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/colour_map.h"
 #include "platform/cp437.h"
+#include "platform/host/colour_map.h"
 #include "probe_screen.h"
+#include "support/temp_dir.h"
 #include "tmux_harness.h"
 
 namespace selfdoc {
@@ -34,14 +35,7 @@ class TerminalProbe : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-    char pattern[] = "/tmp/selfdoc-probe-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    logPath_ = directory_ + "/keys.log";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
+    logPath_ = directory_ / "keys.log";
   }
 
   void StartProbe(std::vector<std::string> extra = {}, int columns = 80, int rows = 25) {
@@ -80,7 +74,7 @@ class TerminalProbe : public ::testing::Test {
   }
 
   TmuxHarness tmux_;
-  std::string directory_;
+  selfdoc::testing::TempDir directory_;
   std::string logPath_;
 };
 

@@ -87,12 +87,4 @@ inline Built BuildText(const std::string& text, const std::string& fileName = "t
   return built;
 }
 
-// A unique empty directory for one test.
-inline std::string FreshDirectory() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/selfdoc-tools-XXXXXX";
-  const char* made = mkdtemp(pattern.data());
-  return made != nullptr ? std::string(made) : std::string();
-}
-
 }  // namespace selfdoc::authoring::testing

@@ -16,6 +16,7 @@
 #include "document/block_writer.h"
 #include "selfdoc/binder.h"
 #include "selfdoc/commands.h"
+#include "support/temp_dir.h"
 #include "tools/authoring_fixture.h"
 
 namespace selfdoc::authoring {
@@ -23,24 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using selfdoc::testing::ReadBytes;
+using selfdoc::testing::TempDir;
+using selfdoc::testing::WriteBytes;
 
 class Commands : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testing::FreshDirectory();
-    ASSERT_FALSE(dir_.empty());
     viewer_ = dir_ + "/selfdoc-viewer";
-    WriteFile(viewer_, kViewerBytes);
+    WriteBytes(viewer_, kViewerBytes);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   int Run(const std::vector<std::string>& args) {
     out_.str("");
@@ -58,7 +51,8 @@ class Commands : public ::testing::Test {
   }
 
   static constexpr const char* kViewerBytes = "#!stand-in for the viewer runtime\n";
-  std::string dir_;
+  TempDir temp_;
+  std::string dir_ = temp_.path();
   std::string viewer_;
   std::ostringstream out_;
   std::ostringstream err_;
@@ -67,10 +61,10 @@ class Commands : public ::testing::Test {
 TEST_F(Commands, BuildBindsAPayloadAfterTheViewerWithItsRunBit) {
   const std::string manuscript = dir_ + "/book.txt";
   const std::string output = dir_ + "/book";
-  WriteFile(manuscript, testing::EveryFeatureManuscript(true));
+  WriteBytes(manuscript, testing::EveryFeatureManuscript(true));
   ASSERT_EQ(Run({"build", manuscript, "-o", output, "--viewer", viewer_}), 0) << err_.str();
 
-  const std::string bound = ReadFile(output);
+  const std::string bound = ReadBytes(output);
   EXPECT_EQ(bound.substr(0, std::string(kViewerBytes).size()), kViewerBytes);
   const std::vector<std::uint8_t> bytes(bound.begin(), bound.end());
   const LoadResult loaded = LoadPayload(bytes);
@@ -89,20 +83,20 @@ TEST_F(Commands, BuildBindsAPayloadAfterTheViewerWithItsRunBit) {
 
 TEST_F(Commands, ABoundViewerIsStrippedOfItsDocumentBeforeBinding) {
   const std::string manuscript = dir_ + "/book.txt";
-  WriteFile(manuscript, "@body\nfirst document\n");
+  WriteBytes(manuscript, "@body\nfirst document\n");
   ASSERT_EQ(Run({"build", manuscript, "-o", dir_ + "/one", "--viewer", viewer_}), 0) << err_.str();
-  WriteFile(manuscript, "@body\nsecond\n");
+  WriteBytes(manuscript, "@body\nsecond\n");
   ASSERT_EQ(Run({"build", manuscript, "-o", dir_ + "/two", "--viewer", dir_ + "/one"}), 0) << err_.str();
 
-  const std::string fresh = ReadFile(dir_ + "/two");
+  const std::string fresh = ReadBytes(dir_ + "/two");
   ASSERT_EQ(Run({"build", manuscript, "-o", dir_ + "/three", "--viewer", viewer_}), 0) << err_.str();
-  EXPECT_EQ(fresh, ReadFile(dir_ + "/three"));
+  EXPECT_EQ(fresh, ReadBytes(dir_ + "/three"));
 }
 
 TEST_F(Commands, ARefusedManuscriptLeavesNoOutputAndSaysWhere) {
   const std::string manuscript = dir_ + "/book.txt";
   const std::string output = dir_ + "/book";
-  WriteFile(manuscript, "@title T\n@body\nfine\n@whatever\n");
+  WriteBytes(manuscript, "@title T\n@body\nfine\n@whatever\n");
   EXPECT_EQ(Run({"build", manuscript, "-o", output, "--viewer", viewer_}), 1);
   EXPECT_EQ(err_.str(), manuscript + ":4: unknown directive @whatever\n");
   EXPECT_TRUE(Leftovers({"book.txt", "selfdoc-viewer"}).empty());
@@ -111,28 +105,28 @@ TEST_F(Commands, ARefusedManuscriptLeavesNoOutputAndSaysWhere) {
 TEST_F(Commands, AFailedBuildKeepsAnEarlierOutputAsItWas) {
   const std::string manuscript = dir_ + "/book.txt";
   const std::string output = dir_ + "/book";
-  WriteFile(output, "earlier");
-  WriteFile(manuscript, "@body\ntext\n");
+  WriteBytes(output, "earlier");
+  WriteBytes(manuscript, "@body\ntext\n");
   EXPECT_EQ(Run({"build", manuscript, "-o", output, "--viewer", dir_ + "/missing-viewer"}), 1);
   EXPECT_NE(err_.str().find("cannot read the viewer"), std::string::npos) << err_.str();
-  EXPECT_EQ(ReadFile(output), "earlier");
+  EXPECT_EQ(ReadBytes(output), "earlier");
   EXPECT_TRUE(Leftovers({"book.txt", "book", "selfdoc-viewer"}).empty());
 }
 
 TEST_F(Commands, AnOutputInAMissingDirectoryFailsCleanly) {
   const std::string manuscript = dir_ + "/book.txt";
-  WriteFile(manuscript, "@body\ntext\n");
+  WriteBytes(manuscript, "@body\ntext\n");
   EXPECT_EQ(Run({"build", manuscript, "-o", dir_ + "/no/such/book", "--viewer", viewer_}), 1);
   EXPECT_NE(err_.str().find("cannot create a file in"), std::string::npos) << err_.str();
 }
 
 TEST_F(Commands, AViewerWithADamagedDocumentIsRefused) {
   const std::string manuscript = dir_ + "/book.txt";
-  WriteFile(manuscript, "@body\ntext\n");
+  WriteBytes(manuscript, "@body\ntext\n");
   ASSERT_EQ(Run({"build", manuscript, "-o", dir_ + "/one", "--viewer", viewer_}), 0) << err_.str();
-  std::string damaged = ReadFile(dir_ + "/one");
+  std::string damaged = ReadBytes(dir_ + "/one");
   damaged[damaged.size() - 40] ^= 0x55;  // a byte of the volume: the checksum no longer holds
-  WriteFile(dir_ + "/damaged", damaged);
+  WriteBytes(dir_ + "/damaged", damaged);
   EXPECT_EQ(Run({"build", manuscript, "-o", dir_ + "/two", "--viewer", dir_ + "/damaged"}), 1);
   EXPECT_NE(err_.str().find("carries a document that does not load"), std::string::npos) << err_.str();
   EXPECT_FALSE(fs::exists(dir_ + "/two"));
@@ -152,7 +146,7 @@ TEST_F(Commands, CheckReportsWhatTheViewerWouldShowWrongly) {
   ASSERT_EQ(writer.addLine(std::string("\x7F used but empty")), WriteResult::kOk);
   ASSERT_EQ(writer.addMenuEntry("Entry without a section"), WriteResult::kOk);
   const std::vector<std::uint8_t> payload = EncodePayload(writer.blocks());
-  WriteFile(dir_ + "/odd", kViewerBytes + std::string(payload.begin(), payload.end()));
+  WriteBytes(dir_ + "/odd", kViewerBytes + std::string(payload.begin(), payload.end()));
   EXPECT_EQ(Run({"check", dir_ + "/odd"}), 1);
   EXPECT_EQ(err_.str(), dir_ + "/odd: menu entry 1 leads to no section\n" + dir_ +
                             "/odd: line 1 uses dictionary code 127, whose entry is empty\n");
@@ -163,7 +157,7 @@ TEST_F(Commands, CheckAndDumpReportPictureLinesTheToolWouldNotWrite) {
   ASSERT_EQ(writer.addLine(std::string("\x1B\x1E\xDB", 3)), WriteResult::kOk);  // the count is missing
   ASSERT_EQ(writer.addLine(std::string("\0\xDB\xFF\xB1\x01", 5)), WriteResult::kOk);  // 256 columns
   const std::vector<std::uint8_t> payload = EncodePayload(writer.blocks());
-  WriteFile(dir_ + "/odd", kViewerBytes + std::string(payload.begin(), payload.end()));
+  WriteBytes(dir_ + "/odd", kViewerBytes + std::string(payload.begin(), payload.end()));
   EXPECT_EQ(Run({"check", dir_ + "/odd"}), 1);
   EXPECT_EQ(err_.str(), dir_ + "/odd: line 1 is a picture line whose last run is cut short by the line's end\n" + dir_ +
                             "/odd: line 2 is a picture line 256 columns wide; its text is cut at 255\n");
@@ -184,7 +178,7 @@ class View : public Commands {
     fs::create_directory(tmp_);
     setenv("TMPDIR", tmp_.c_str(), 1);
     manuscript_ = dir_ + "/book.txt";
-    WriteFile(manuscript_, "@body\none\n@picture 1E:█x3\n");
+    WriteBytes(manuscript_, "@body\none\n@picture 1E:█x3\n");
   }
   void TearDown() override {
     if (oldTmpdir_) {
@@ -196,7 +190,7 @@ class View : public Commands {
   }
 
   void ScriptViewer(const std::string& ending) {
-    WriteFile(viewer_, "#!/bin/sh\n"
+    WriteBytes(viewer_, "#!/bin/sh\n"
                        "echo \"$0 $#\" > '" + dir_ + "/how'\n"
                        "stat -c %a \"$0\" >> '" + dir_ + "/how'\n"
                        "cp \"$0\" '" + dir_ + "/copy'\n" +
@@ -219,10 +213,10 @@ TEST_F(View, RunsTheDocumentFromAPrivateTemporaryFileAndRemovesIt) {
   ScriptViewer("exit 7");
   EXPECT_EQ(Run({"view", manuscript_, "--viewer", viewer_}), 7) << err_.str();
   EXPECT_EQ(err_.str(), "");
-  const std::string how = ReadFile(dir_ + "/how");
+  const std::string how = ReadBytes(dir_ + "/how");
   EXPECT_EQ(how.rfind(tmp_ + "/selfdoc-view-", 0), 0u) << how;
   EXPECT_NE(how.find(" 0\n700\n"), std::string::npos) << how;  // no arguments, only the user may touch it
-  const std::string copy = ReadFile(dir_ + "/copy");
+  const std::string copy = ReadBytes(dir_ + "/copy");
   const LoadResult loaded = LoadPayload(std::vector<std::uint8_t>(copy.begin(), copy.end()));
   ASSERT_TRUE(loaded.document) << loaded.error;
   EXPECT_EQ(loaded.document->lineCountWord(), 2);
@@ -239,7 +233,7 @@ TEST_F(View, AProgramEndedBySignalGives128PlusItsNumber) {
 
 TEST_F(View, ARefusedManuscriptRunsNothing) {
   ScriptViewer("exit 0");
-  WriteFile(manuscript_, "@body\nfine\n@picture 1E:█x300\n");
+  WriteBytes(manuscript_, "@body\nfine\n@picture 1E:█x300\n");
   EXPECT_EQ(Run({"view", manuscript_, "--viewer", viewer_}), 1);
   EXPECT_EQ(err_.str(), manuscript_ + ":3: picture run 1: the count must be a number from 0 to 255, not \"300\"\n");
   EXPECT_FALSE(fs::exists(dir_ + "/how"));
