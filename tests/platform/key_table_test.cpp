@@ -14,6 +14,7 @@
 
 #include "platform/host/key_decoder.h"
 #include "platform/host/key_table.h"
+#include "support/key_event_text.h"
 
 namespace selfdoc {
 namespace {
@@ -50,25 +51,11 @@ class QueueInput final : public RawKeyInput {
 RawKey Char(std::uint32_t c) { return RawKey{false, c}; }
 RawKey Code(int code) { return RawKey{true, static_cast<std::uint32_t>(code)}; }
 
-std::string Describe(const KeyEvent& event) {
-  char text[32];
-  switch (event.kind) {
-    case KeyEvent::Kind::kBreak:
-      return "break";
-    case KeyEvent::Kind::kResize:
-      return "resize";
-    case KeyEvent::Kind::kKey:
-      std::snprintf(text, sizeof text, "%02X%s", event.code, event.extended ? " ext" : "");
-      return text;
-  }
-  return "?";
-}
-
 std::vector<std::string> DecodeAll(KeyDecoder& decoder, std::vector<RawKey> raw) {
   QueueInput input;
   input.keys.assign(raw.begin(), raw.end());
   std::vector<std::string> out;
-  while (auto event = decoder.Decode(input)) out.push_back(Describe(*event));
+  while (auto event = decoder.Decode(input)) out.push_back(testing::KeyEventText(*event));
   return out;
 }
 

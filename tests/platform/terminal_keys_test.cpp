@@ -9,25 +9,12 @@
 #include <vector>
 
 #include "pipe_terminal.h"
+#include "support/key_event_text.h"
 
 namespace selfdoc {
 namespace {
 
 using testing::PipeTerminal;
-
-std::string Describe(const KeyEvent& event) {
-  switch (event.kind) {
-    case KeyEvent::Kind::kBreak:
-      return "break";
-    case KeyEvent::Kind::kResize:
-      return "resize";
-    case KeyEvent::Kind::kKey:
-      break;
-  }
-  char text[16];
-  std::snprintf(text, sizeof text, "%02X%s", event.code, event.extended ? " ext" : "");
-  return text;
-}
 
 struct SequenceCase {
   const char* name;
@@ -93,7 +80,7 @@ TEST_P(TerminalKeysOnTerminfo, ReadsThePcCode) {
   terminal.Type(GetParam().sequence.bytes);
   std::vector<std::string> events;
   for (std::size_t i = 0; i < GetParam().sequence.events.size(); ++i) {
-    events.push_back(Describe(terminal.keys->WaitKey()));
+    events.push_back(testing::KeyEventText(terminal.keys->WaitKey()));
   }
   EXPECT_EQ(events, GetParam().sequence.events);
   EXPECT_FALSE(terminal.keys->KeyWaiting());
@@ -112,7 +99,7 @@ TEST(TerminalKeys, KeyWaitingNeverBlocksAndKeepsTheKey) {
   terminal.Type("\033OP");
   EXPECT_TRUE(terminal.keys->KeyWaiting());
   EXPECT_TRUE(terminal.keys->KeyWaiting());
-  EXPECT_EQ(Describe(terminal.keys->WaitKey()), "3B ext");
+  EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), "3B ext");
   EXPECT_FALSE(terminal.keys->KeyWaiting());
 }
 
@@ -127,9 +114,9 @@ TEST(TerminalKeys, ResizeSignalIsReportedOnce) {
   EXPECT_FALSE(terminal.keys->KeyWaiting());
   std::raise(SIGWINCH);
   EXPECT_TRUE(terminal.keys->KeyWaiting());
-  EXPECT_EQ(Describe(terminal.keys->WaitKey()), "resize");
+  EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), "resize");
   terminal.Type("x");
-  EXPECT_EQ(Describe(terminal.keys->WaitKey()), "78");
+  EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), "78");
   EXPECT_FALSE(terminal.keys->KeyWaiting());
 }
 
@@ -137,8 +124,8 @@ TEST(TerminalKeys, ClosedTerminalEndsLikeCtrlBreak) {
   PipeTerminal terminal("xterm-256color");
   terminal.Type("k");
   terminal.CloseKeys();
-  EXPECT_EQ(Describe(terminal.keys->WaitKey()), "6B");
-  EXPECT_EQ(Describe(terminal.keys->WaitKey()), "break");
+  EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), "6B");
+  EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), "break");
 }
 
 }  // namespace
