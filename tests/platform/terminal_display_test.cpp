@@ -286,7 +286,9 @@ TEST(TerminalDisplay, CrashSignalRestoresThenEndsTheProcess) {
 }
 
 TEST(TerminalDisplay, SizeNoticeSaysWhatItNeeds) {
-  EXPECT_EQ(SizeNotice(60, 20), "This document needs a terminal of at least 80 x 12; this one is 60 x 20.");
+  EXPECT_EQ(SizeNotice(60, 20), "Make the terminal at least 80 x 12; it is 60 x 20.");
+  EXPECT_EQ(SizeNotice(50, 11), "Make the terminal at least 80 x 12; it is 50 x 11.");
+  EXPECT_EQ(SizeNotice(49, 11), "80 x 12 needed");
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST_F(TerminalProbe, ResizeIsReportedAndTheGridFollows) {
 TEST_F(TerminalProbe, SmallTerminalShowsWhatItNeeds) {
   StartProbe();
   tmux_.Resize(76, 20);
-  EXPECT_TRUE(tmux_.WaitForText("This document needs a terminal of at least 80 x 12; this one is 76 x 20."))
+  EXPECT_TRUE(tmux_.WaitForText("Make the terminal at least 80 x 12; it is 76 x 20."))
       << Screen();
   tmux_.Resize(80, 25);
   EXPECT_TRUE(tmux_.WaitForText("q ends.")) << Screen();

@@ -18,9 +18,12 @@ int CellKey(ScreenCell cell) { return cell.ch | (cell.attr << 8); }
 }  // namespace
 
 std::string SizeNotice(int columns, int rows) {
-  return "This document needs a terminal of at least " + std::to_string(kColumns) + " x " +
-         std::to_string(TerminalDisplay::kMinRows) + "; this one is " + std::to_string(columns) + " x " +
-         std::to_string(rows) + ".";
+  const std::string needed = std::to_string(kColumns) + " x " + std::to_string(TerminalDisplay::kMinRows);
+  std::string notice = "Make the terminal at least " + needed + "; it is " + std::to_string(columns) + " x " +
+                       std::to_string(rows) + ".";
+  // On a very narrow terminal the short form, so that it is read whole.
+  if (static_cast<int>(notice.size()) > columns) notice = needed + " needed";
+  return notice;
 }
 
 TerminalDisplay::TerminalDisplay(TerminalSession& session)

@@ -20,7 +20,8 @@
 
 namespace selfdoc {
 
-// The line shown instead of the grid on a terminal that is too small.
+// The line shown instead of the grid on a terminal that is too small, cut
+// to a short form where the long one would not fit the width.
 std::string SizeNotice(int columns, int rows);
 
 class TerminalDisplay final : public Display {
