@@ -1,9 +1,11 @@
-// Writes the fuzz seeds: small valid payloads for payload_fuzzer and line
-// inputs for decoder_fuzzer. Run as: fuzz_seed_writer fuzz/seeds
+// Writes the fuzz seeds: small valid payloads for payload_fuzzer, and line
+// inputs for decoder_fuzzer and drawer_fuzzer. Run as:
+// fuzz_seed_writer fuzz/seeds
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/block_writer.h"
@@ -60,11 +62,17 @@ int main(int argc, char** argv) {
   bool ok = WriteFile(dir + "/payload/small.bin", SmallPayload());
   ok = WriteFile(dir + "/payload/unpacked.bin", UnpackedPayload()) && ok;
   // decoder_fuzzer: flags, dictionary entries, lines separated by CR.
-  ok = WriteFile(dir + "/decoder/packed.bin",
-                 Bytes(std::string("\x03\x02\x03\x04the \x05\x02of", 11) + "a \x82 b\ttab\r\x01lit\x82\r" +
-                       std::string("\x1b\x1f#\x03\x00\x00" "1x\x02\r\x00-\x00\x00" "4\r", 16) + "\x06" "c\x10")) &&
-       ok;
-  ok = WriteFile(dir + "/decoder/plain.bin", Bytes(std::string("\x00\x00", 2) + "one\rtwo\t2\r\x81\x01\r\r")) && ok;
+  const std::string packedLines = std::string("\x02\x03\x04the \x05\x02of", 10) + "a \x82 b\ttab\r\x01lit\x82\r" +
+                                  std::string("\x1b\x1f#\x03\x00\x00" "1x\x02\r\x00-\x00\x00" "4\r", 16) + "\x06" "c\x10";
+  const std::string plainLines = std::string("\x00", 1) + "one\rtwo\t2\r\x81\x01\r\r";
+  ok = WriteFile(dir + "/decoder/packed.bin", Bytes("\x03" + packedLines)) && ok;
+  ok = WriteFile(dir + "/decoder/plain.bin", Bytes(std::string("\x00", 1) + plainLines)) && ok;
+  // drawer_fuzzer: flags (with a marked block), left margin, column offset,
+  // hidden character, then the same as decoder_fuzzer.
+  for (const auto& [name, view] : {std::pair{"", std::string("\x02\x00~", 3)}, std::pair{"-offset", std::string("\x00\x09~", 3)}}) {
+    ok = WriteFile(dir + "/drawer/packed" + name + ".bin", Bytes("\x07" + view + packedLines)) && ok;
+    ok = WriteFile(dir + "/drawer/plain" + name + ".bin", Bytes("\x04" + view + plainLines)) && ok;
+  }
   if (!ok) std::fprintf(stderr, "fuzz_seed_writer: cannot write the seeds under %s\n", dir.c_str());
   return ok ? 0 : 1;
 }
