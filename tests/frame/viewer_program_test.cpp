@@ -135,6 +135,11 @@ TEST(ViewerProgram, WithoutADocumentSaysSoInOneLineAndExitsWithOne) {
   EXPECT_EQ(run.err, "selfdoc-viewer: " + std::string(kNoPayloadError) + "\n");
 }
 
+TEST(ViewerProgram, WithoutATerminalSaysSoInOneLineAndExitsWithOne) {
+  const BoundCopy copy(FixturePayload());
+  ExpectOneLineRefusal(RunProgram(copy.path()), "guide-copy: ", "must be a terminal");
+}
+
 struct DamageCase {
   const char* what;
   std::function<void(std::vector<std::uint8_t>&)> damage;

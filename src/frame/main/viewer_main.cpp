@@ -5,6 +5,8 @@
 // damaged one gives a single line on standard error and exit code 1 with the
 // terminal as it was.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -90,6 +92,11 @@ int main(int argc, char** argv) {
   if (!self) return Fail(program, "cannot find this program's own executable");
   selfdoc::LoadResult loaded = selfdoc::LoadPayloadFromFile(*self);
   if (!loaded.document) return Fail(program, loaded.error);
+  // The viewer draws a full screen and reads keys: into a pipe or a file it
+  // would only write control codes and wait for keys that never come.
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    return Fail(program, "standard input and output must be a terminal");
+  }
   try {
     RunOnTerminal(argc, argv, *loaded.document);
   } catch (const std::exception& error) {
