@@ -11,17 +11,9 @@
 #include <vector>
 
 #include "document/block_writer.h"
-#include "fuzz_walk.h"
+#include "fuzz_input.h"
 
 namespace {
-
-struct Reader {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t at = 0;
-  bool Done() const { return at >= size; }
-  std::uint8_t Next() { return at < size ? data[at++] : 0; }
-};
 
 std::string ExpectedPlainText(const std::vector<std::uint8_t>& line) {
   std::string text;
@@ -40,34 +32,12 @@ std::string ExpectedPlainText(const std::vector<std::uint8_t>& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using selfdoc::fuzz::Check;
-  Reader in{data, size};
+  selfdoc::fuzz::Reader in{data, size};
   const std::uint8_t flags = in.Next();
   const bool packed = flags & 1;
   selfdoc::BlockWriter writer;
   writer.setPacked(packed);
-  const int entries = in.Next() % 16;
-  for (int i = 0; i < entries; ++i) {
-    const auto code = static_cast<std::uint8_t>(127 + in.Next() % 128);
-    std::string text;
-    for (int length = in.Next() % 7; length > 0; --length) text.push_back(static_cast<char>(in.Next()));
-    Check(writer.setDictionaryEntry(code, text) == selfdoc::WriteResult::kOk);
-  }
-
-  std::vector<std::vector<std::uint8_t>> lines(1);
-  while (!in.Done()) {
-    const std::uint8_t b = in.Next();
-    if (b == 13) {
-      lines.emplace_back();
-    } else {
-      lines.back().push_back(b);
-    }
-  }
-  std::vector<std::vector<std::uint8_t>> stored;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if ((flags & 2) && i == lines.size() / 2) writer.BreakVolume();
-    if (writer.addLine(lines[i]) != selfdoc::WriteResult::kOk) break;
-    stored.push_back(lines[i]);
-  }
+  const std::vector<std::vector<std::uint8_t>> stored = selfdoc::fuzz::WriteDictionaryAndLines(in, flags, writer);
 
   const selfdoc::LoadResult result = selfdoc::Document::Load(std::move(writer).Take());
   Check(result.document.has_value());

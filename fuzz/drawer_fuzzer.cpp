@@ -12,20 +12,12 @@
 #include <vector>
 
 #include "document/block_writer.h"
-#include "fuzz_walk.h"
+#include "fuzz_input.h"
 #include "screen/screen.h"
 #include "support/scripted_backend.h"
 #include "viewer/viewer.h"
 
 namespace {
-
-struct Reader {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t at = 0;
-  bool Done() const { return at >= size; }
-  std::uint8_t Next() { return at < size ? data[at++] : 0; }
-};
 
 std::vector<selfdoc::ScreenCell> RowCells(const selfdoc::ScreenGrid& grid, int y) {
   std::vector<selfdoc::ScreenCell> cells;
@@ -37,7 +29,7 @@ std::vector<selfdoc::ScreenCell> RowCells(const selfdoc::ScreenGrid& grid, int y
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using selfdoc::fuzz::Check;
-  Reader in{data, size};
+  selfdoc::fuzz::Reader in{data, size};
   const std::uint8_t flags = in.Next();
   const std::uint8_t leftMargin = in.Next() % 81;
   const int columnOffset = in.Next() % 194;
@@ -47,26 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writer.setPacked(flags & 1);
   writer.setLeftMargin(leftMargin);
   writer.setHiddenChar(hiddenChar);
-  const int entries = in.Next() % 16;
-  for (int i = 0; i < entries; ++i) {
-    const auto code = static_cast<std::uint8_t>(127 + in.Next() % 128);
-    std::string text;
-    for (int length = in.Next() % 7; length > 0; --length) text.push_back(static_cast<char>(in.Next()));
-    Check(writer.setDictionaryEntry(code, text) == selfdoc::WriteResult::kOk);
-  }
-  std::vector<std::vector<std::uint8_t>> lines(1);
-  while (!in.Done()) {
-    const std::uint8_t b = in.Next();
-    if (b == 13) {
-      lines.emplace_back();
-    } else {
-      lines.back().push_back(b);
-    }
-  }
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if ((flags & 2) && i == lines.size() / 2) writer.BreakVolume();
-    if (writer.addLine(lines[i]) != selfdoc::WriteResult::kOk) break;
-  }
+  selfdoc::fuzz::WriteDictionaryAndLines(in, flags, writer);
   selfdoc::LoadResult loaded = selfdoc::Document::Load(std::move(writer).Take());
   Check(loaded.document.has_value());
   selfdoc::Document& document = *loaded.document;
