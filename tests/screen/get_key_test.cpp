@@ -31,8 +31,9 @@ TEST_F(GetKeyTest, ExtendedFlagTellsScanCodesFromCharacters) {
     }
   }
   for (const KeyCase& c : cases) {
-    EXPECT_EQ(keyboard().GetKey(), c.code);
-    EXPECT_EQ(keyboard().ExtendedKey, c.pushExtended) << "code " << int(c.code);
+    const KeyCode key = keyboard().GetKey();
+    EXPECT_EQ(key.code, c.code);
+    EXPECT_EQ(key.extended, c.pushExtended) << "code " << int(c.code);
   }
 }
 
@@ -60,8 +61,9 @@ TEST_F(GetKeyTest, ResizeFollowsTheDisplayAndKeepsWaiting) {
   });
   scripted.keys.PushResize(43);
   scripted.keys.PushKey('x');
-  EXPECT_EQ(keyboard().GetKey(), 'x');
-  EXPECT_FALSE(keyboard().ExtendedKey);
+  const KeyCode key = keyboard().GetKey();
+  EXPECT_EQ(key.code, 'x');
+  EXPECT_FALSE(key.extended);
   EXPECT_EQ(handled, 1);
   EXPECT_EQ(rowsSeenByHandler, 43);
   EXPECT_EQ(grid().rows(), 43);
@@ -102,7 +104,7 @@ TEST_F(GetKeyTest, BreakInsideTheLineEditorEndsTheProgram) {
   keyboard().SetStandardOutput([](std::string_view) {});
   PushKeys(scripted.keys, "ab");
   scripted.keys.PushBreak();
-  std::uint8_t exitKey = 0;
+  KeyCode exitKey;
   const RunOutcome outcome = scripted.Run([&] { keyboard().EditLine(1, 1, 10, "", exitKey); });
   EXPECT_EQ(outcome.kind, RunOutcome::Kind::kProgramEnded);
   EXPECT_EQ(outcome.exitCode, 255);
@@ -113,7 +115,7 @@ TEST_F(GetKeyTest, KeyWaitingNeverBlocks) {
   scripted.keys.PushKey(27);
   EXPECT_TRUE(keyboard().KeyWaiting());
   EXPECT_TRUE(keyboard().KeyWaiting());  // polling takes nothing
-  EXPECT_EQ(keyboard().GetKey(), 27);
+  EXPECT_EQ(keyboard().GetKey().code, 27);
   EXPECT_FALSE(keyboard().KeyWaiting());
 }
 

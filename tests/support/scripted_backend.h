@@ -102,18 +102,18 @@ class ScriptedKeys : public KeySource {
   explicit ScriptedKeys(MemoryDisplay* display = nullptr) : display_(display) {}
 
   // An ordinary key: its character.
-  void PushKey(std::uint8_t code) { PushEvent({KeyEvent::Kind::kKey, code, false}); }
-  // An extended key: its scan code (see scan:: in screen/keyboard.h).
-  void PushExtended(std::uint8_t scanCode) { PushEvent({KeyEvent::Kind::kKey, scanCode, true}); }
+  void PushKey(std::uint8_t code) { PushEvent(KeyEvent::Key({code, false})); }
+  // An extended key: its scan code (see scan:: in platform/key_codes.h).
+  void PushExtended(std::uint8_t scanCode) { PushEvent(KeyEvent::Key({scanCode, true})); }
   // One ordinary key per character.
   void PushText(std::string_view text) {
     for (char c : text) PushKey(static_cast<std::uint8_t>(c));
   }
-  void PushEnter() { PushKey(13); }
-  void PushEsc() { PushKey(27); }
+  void PushEnter() { PushKey(key::kEnter); }
+  void PushEsc() { PushKey(key::kEsc); }
   // The display changes to rows rows when this event is read, then reports it.
-  void PushResize(int rows) { Push({KeyEvent{KeyEvent::Kind::kResize, 0, false}, rows, false}); }
-  void PushBreak() { PushEvent({KeyEvent::Kind::kBreak, 0, false}); }
+  void PushResize(int rows) { Push({KeyEvent::Resize(), rows, false}); }
+  void PushBreak() { PushEvent(KeyEvent::Break()); }
   // Until the program next waits, no key is waiting: KeyWaiting stays false,
   // so a loop that polls for Esc runs to its end although keys are queued.
   void PushPause() { Push({KeyEvent{}, std::nullopt, true}); }
