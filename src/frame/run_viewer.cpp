@@ -107,6 +107,8 @@ void RestoreScreen(Viewer& viewer) { viewer.RestoreScreen(); }
 void RunViewer(Services& services, Screen& screen, Document& document, const SwapHooks& hooks) {
   (void)hooks;
   Viewer viewer(services, screen, document);
+  // The commands of search/, output/, menus/ and launch/ are bound here, to
+  // objects made here, before the first key: viewer.commands.Bind(key, ...).
   const KeyboardHandlers handlers(screen.keyboard, viewer);
   StartViewer(viewer);
   viewer.DispatchKeys();

@@ -112,7 +112,7 @@ TEST_F(GetKeyTest, BreakInsideTheLineEditorEndsTheProgram) {
 
 TEST_F(GetKeyTest, KeyWaitingNeverBlocks) {
   EXPECT_FALSE(keyboard().KeyWaiting());
-  scripted.keys.PushKey(27);
+  scripted.keys.PushKey(key::kEsc);
   EXPECT_TRUE(keyboard().KeyWaiting());
   EXPECT_TRUE(keyboard().KeyWaiting());  // polling takes nothing
   EXPECT_EQ(keyboard().GetKey().code, 27);

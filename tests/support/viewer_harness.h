@@ -91,8 +91,8 @@ class ViewerHarness {
   ViewerHarness& Key(std::uint8_t code);
   ViewerHarness& Extended(std::uint8_t scanCode);
   ViewerHarness& Text(std::string_view text);
-  ViewerHarness& Enter() { return Key(13); }
-  ViewerHarness& Esc() { return Key(27); }
+  ViewerHarness& Enter() { return Key(key::kEnter); }
+  ViewerHarness& Esc() { return Key(key::kEsc); }
   // The same ordinary key or extended key count times.
   ViewerHarness& Keys(std::uint8_t code, int count);
   ViewerHarness& ExtendedKeys(std::uint8_t scanCode, int count);

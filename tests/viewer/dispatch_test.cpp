@@ -164,6 +164,106 @@ TEST(Dispatch, PositionIsRefreshedAfterEveryKey) {
   EXPECT_TRUE(RectHasAttr(h.grid(), 4, 25, 13, 25, h.state().statusAttr));
 }
 
+// Commands of the layers above the viewer, bound as the frame binds them: each
+// records its name when it runs.
+struct BoundCommands {
+  std::vector<std::string> ran;
+  void Bind(ViewerHarness& h, KeyCode key, std::string name) {
+    h.viewer.commands.Bind(key, [this, name] { ran.push_back(name); });
+  }
+};
+
+TEST(Dispatch, BoundCommandsRunOnTheirKeysAfterTheLoopsRules) {
+  ViewerHarness h(Lines(100).BuildBlocks());
+  h.ShowFirstPage();
+  BoundCommands bound;
+  bound.Bind(h, {'F', false}, "find");
+  bound.Bind(h, {'R', false}, "repeat");
+  bound.Bind(h, {key::kCtrlL, false}, "repeat by Ctrl-L");
+  bound.Bind(h, {'M', false}, "menu");
+  bound.Bind(h, {scan::kF1, true}, "help");
+  h.Text("fRr").Enter().Key(key::kCtrlL).Key('m');
+  h.Extended(scan::kF10).Extended(0x64);  // Ctrl-F7 upper-cases to F10
+  h.Extended(scan::kF1).Key(';');          // the semicolon has F1's code, not its flag
+  h.Extended(scan::kIns).Extended(0x72);  // extended keys with the code of "R" (Ins, Ctrl-PrtSc)
+  EXPECT_EQ(h.Dispatch().kind, RunOutcome::Kind::kScriptExhausted);
+  EXPECT_EQ(bound.ran, (std::vector<std::string>{"find", "repeat", "repeat", "repeat", "repeat by Ctrl-L", "menu",
+                                                 "menu", "menu", "help"}));
+  EXPECT_TRUE(ShowsWindowFrom(h, 1, 0, "   23  23%"));
+}
+
+TEST(Dispatch, TheFigureFollowsABoundCommand) {
+  ViewerHarness h(Lines(100).BuildBlocks());
+  h.ShowFirstPage();
+  // A command that moves the window, as find does when it finds a line.
+  h.viewer.commands.Bind({'F', false}, [&h] {
+    h.state().firstLine = 51;
+    h.state().windowTop = 50;
+    h.viewer.DrawWindow();
+  });
+  h.Key('F');
+  h.Dispatch();
+  EXPECT_TRUE(ShowsWindowFrom(h, 51, 0, "   73  73%"));
+}
+
+TEST(Dispatch, ABindingTakesThePlaceOfTheViewersOwn) {
+  ViewerHarness h(Lines(100).BuildBlocks());
+  h.ShowFirstPage();
+  BoundCommands bound;
+  bound.Bind(h, {scan::kDown, true}, "down");
+  h.Extended(scan::kDown);
+  h.Dispatch();
+  EXPECT_EQ(bound.ran, (std::vector<std::string>{"down"}));
+  EXPECT_EQ(h.state().firstLine, 1);
+}
+
+TEST(Dispatch, EachViewerHasItsOwnCommands) {
+  ViewerHarness first(Lines(100).BuildBlocks());
+  ViewerHarness second(Lines(100).BuildBlocks());
+  first.ShowFirstPage();
+  second.ShowFirstPage();
+  BoundCommands bound;
+  bound.Bind(first, {'F', false}, "find in the first");
+  second.Key('F').Extended(scan::kDown);
+  second.Dispatch();
+  EXPECT_TRUE(bound.ran.empty());
+  EXPECT_EQ(second.state().firstLine, 2);  // the second viewer's own Down still works
+  first.Key('F');
+  first.Dispatch();
+  EXPECT_EQ(bound.ran, (std::vector<std::string>{"find in the first"}));
+}
+
+TEST(Dispatch, EscOpensTheMenuBoundToMWhenThereIsAnEntryMenu) {
+  FixtureDocument doc = Lines(100);
+  doc.sections = {1, 50};
+  doc.menuEntries = {"First", "Second"};
+  ViewerHarness h(doc.BuildBlocks());
+  h.ShowFirstPage();
+  BoundCommands bound;
+  bound.Bind(h, {'M', false}, "menu");
+  h.Esc();
+  EXPECT_EQ(h.Dispatch().kind, RunOutcome::Kind::kScriptExhausted);
+  EXPECT_EQ(bound.ran, (std::vector<std::string>{"menu"}));
+}
+
+TEST(Dispatch, EscAsksTheQuitQuestionWithOneMenuEntryAlthoughAMenuIsBound) {
+  FixtureDocument doc = Lines(100);
+  doc.sections = {1};
+  doc.menuEntries = {"Only"};
+  ViewerHarness h(doc.BuildBlocks());
+  h.ShowFirstPage();
+  BoundCommands bound;
+  bound.Bind(h, {'M', false}, "menu");
+  std::string question;
+  h.scripted.keys.onWait = [&] {
+    if (h.scripted.keys.waitCount == 2) question = RowText(h.grid(), 25, 1, 17, true);
+  };
+  h.Esc().Key('N');
+  EXPECT_EQ(h.Dispatch().kind, RunOutcome::Kind::kScriptExhausted);
+  EXPECT_EQ(question, "  Quit? (Y/N) Y  ");
+  EXPECT_TRUE(bound.ran.empty());
+}
+
 struct QuitCase {
   std::string answer;  // keys after Esc
   bool ends;
