@@ -1,13 +1,13 @@
 #include "screen/keyboard.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace selfdoc {
 
-Keyboard::Keyboard(KeySource& keys, Console& console, Video& video, Windows& windows, Process& process)
-    : keys_(keys), console_(console), video_(video), windows_(windows), process_(process) {}
+Keyboard::Keyboard(KeySource& keys, Console& console, Video& video, Windows& windows, Process& process,
+                   ShellText& shell)
+    : keys_(keys), console_(console), video_(video), windows_(windows), process_(process), shell_(shell) {}
 
 void Keyboard::InitKeyboard() { MonoDisplay = video_.GetVideoMode() == 7; }
 
@@ -29,12 +29,7 @@ KeyCode Keyboard::GetKey() {
         break;
       case KeyEvent::Kind::kBreak:
         if (breakHandler_) breakHandler_();
-        if (standardOutput_) {
-          standardOutput_("^C\n");
-        } else {
-          std::fputs("^C\n", stdout);
-          std::fflush(stdout);
-        }
+        shell_.NoteForShell("^C\n");
         process_.Exit(255);
     }
   }

@@ -11,6 +11,7 @@
 #include "platform/key_codes.h"
 #include "platform/key_source.h"
 #include "platform/process.h"
+#include "platform/shell_text.h"
 #include "platform/bounded_string.h"
 #include "screen/video.h"
 #include "screen/windows.h"
@@ -19,7 +20,7 @@ namespace selfdoc {
 
 class Keyboard {
  public:
-  Keyboard(KeySource& keys, Console& console, Video& video, Windows& windows, Process& process);
+  Keyboard(KeySource& keys, Console& console, Video& video, Windows& windows, Process& process, ShellText& shell);
 
   bool InsertMode = true;
   bool MonoDisplay = false;
@@ -34,11 +35,9 @@ class Keyboard {
   // Called inside GetKey when the display changed its row count, after the grid
   // has followed; the viewer redraws from here.
   void SetResizeHandler(std::function<void()> handler) { resizeHandler_ = std::move(handler); }
-  // Called on Ctrl-Break before "^C" is written and the program ends with 255;
-  // gives the terminal back.
+  // Called on Ctrl-Break before "^C" is noted for the shell and the program
+  // ends with 255; gives the screen back.
   void SetBreakHandler(std::function<void()> handler) { breakHandler_ = std::move(handler); }
-  // Where "^C" goes on Ctrl-Break: standard output unless set (tests catch it).
-  void SetStandardOutput(std::function<void(std::string_view)> write) { standardOutput_ = std::move(write); }
 
   TextAttr FieldAttr() const { return MonoDisplay ? 0x70 : 0x1F; }
   static bool IsEditable(std::uint8_t c) { return c >= 32 && c <= 125; }
@@ -59,9 +58,9 @@ class Keyboard {
   Video& video_;
   Windows& windows_;
   Process& process_;
+  ShellText& shell_;
   std::function<void()> resizeHandler_;
   std::function<void()> breakHandler_;
-  std::function<void(std::string_view)> standardOutput_;
 };
 
 }  // namespace selfdoc

@@ -74,13 +74,13 @@ void Viewer::ChooseColourScheme() {
   if (parameters.size() != 1) return;
   const std::optional<long> scheme = ReadSchemeParameter(parameters.front());
   if (!scheme || *scheme < 0 || *scheme > kLastColourScheme) {
-    // Nothing has been drawn yet: the message stands on the console, and the
-    // display passes it on to the shell once the terminal is given back.
+    // Nothing has been drawn yet: the message stands on the console, and goes
+    // to the shell as well, to be read there once the terminal is given back.
     constexpr std::string_view kMessage = "Valid colours 0..";
     screen_.console.WriteLine("");
     screen_.console.Write(kMessage);
     screen_.console.WriteLine("18");
-    services_.display.NoteForShell(std::string("\n") + std::string(kMessage) + "18\n");
+    services_.shell.NoteForShell(std::string("\n") + std::string(kMessage) + "18\n");
     services_.process.Exit(0);
   }
   ApplyColourScheme(static_cast<int>(*scheme));

@@ -89,7 +89,7 @@ TEST_F(GetKeyTest, ResizeToFewerRowsKeepsTheCellsThatFit) {
 TEST_F(GetKeyTest, BreakGivesTheTerminalBackWritesCaretCAndEndsWith255) {
   std::vector<std::string> order;
   keyboard().SetBreakHandler([&] { order.push_back("terminal back"); });
-  keyboard().SetStandardOutput([&](std::string_view text) { order.push_back(std::string(text)); });
+  scripted.shell.onNote = [&](std::string_view text) { order.push_back(std::string(text)); };
   scripted.keys.PushBreak();
   scripted.keys.PushKey('a');  // never read
   const RunOutcome outcome = scripted.Run([&] { keyboard().GetKey(); });
@@ -101,7 +101,6 @@ TEST_F(GetKeyTest, BreakGivesTheTerminalBackWritesCaretCAndEndsWith255) {
 }
 
 TEST_F(GetKeyTest, BreakInsideTheLineEditorEndsTheProgram) {
-  keyboard().SetStandardOutput([](std::string_view) {});
   PushKeys(scripted.keys, "ab");
   scripted.keys.PushBreak();
   KeyCode exitKey;

@@ -27,6 +27,7 @@
 #include "platform/process.h"
 #include "platform/screen_grid.h"
 #include "platform/services.h"
+#include "platform/shell_text.h"
 
 namespace selfdoc {
 
@@ -181,6 +182,18 @@ class ScriptedProcess : public Process {
   std::optional<int> exitCode;
 };
 
+// Text for the shell, kept as it is noted.
+class ScriptedShellText : public ShellText {
+ public:
+  void NoteForShell(std::string_view text) override {
+    notes += text;
+    if (onNote) onNote(text);
+  }
+  std::string notes;
+  // Called with each text as it is noted: lets a test see when it comes.
+  std::function<void(std::string_view)> onNote;
+};
+
 // Files in memory under absolute slash-separated paths. Directories must exist
 // for a file to be created in them ("/" always does). Every file read or
 // written is visible in `files` at once.
@@ -242,6 +255,7 @@ struct ScriptedServices {
   ScriptedEnvironment environment;
   ExitChain exits;
   ScriptedProcess process;
+  ScriptedShellText shell;
 
   Services& services() { return services_; }
 
@@ -251,7 +265,7 @@ struct ScriptedServices {
   RunOutcome Run(const std::function<void()>& body);
 
  private:
-  Services services_{display, keys, clock, files, environment, exits, process};
+  Services services_{display, keys, clock, files, environment, exits, process, shell};
 };
 
 }  // namespace selfdoc
