@@ -27,6 +27,14 @@ FixtureDocument Lines(int count) {
   return doc;
 }
 
+// A hundred lines with an entry menu of one or two entries, a section each.
+FixtureDocument WithMenu(std::vector<std::string> entries) {
+  FixtureDocument doc = Lines(100);
+  doc.sections = entries.size() == 1 ? std::vector<std::uint16_t>{1} : std::vector<std::uint16_t>{1, 50};
+  doc.menuEntries = std::move(entries);
+  return doc;
+}
+
 // What row k + 1 of the window shows for line n: "Line n" with columnOffset
 // columns hidden and the left edge mark; blank above the last line.
 std::string ExpectedRow(int n, int lineCount, int columnOffset) {
@@ -234,10 +242,7 @@ TEST(Dispatch, EachViewerHasItsOwnCommands) {
 }
 
 TEST(Dispatch, EscOpensTheMenuBoundToMWhenThereIsAnEntryMenu) {
-  FixtureDocument doc = Lines(100);
-  doc.sections = {1, 50};
-  doc.menuEntries = {"First", "Second"};
-  ViewerHarness h(doc.BuildBlocks());
+  ViewerHarness h(WithMenu({"First", "Second"}).BuildBlocks());
   h.ShowFirstPage();
   BoundCommands bound;
   bound.Bind(h, {'M', false}, "menu");
@@ -247,10 +252,7 @@ TEST(Dispatch, EscOpensTheMenuBoundToMWhenThereIsAnEntryMenu) {
 }
 
 TEST(Dispatch, EscAsksTheQuitQuestionWithOneMenuEntryAlthoughAMenuIsBound) {
-  FixtureDocument doc = Lines(100);
-  doc.sections = {1};
-  doc.menuEntries = {"Only"};
-  ViewerHarness h(doc.BuildBlocks());
+  ViewerHarness h(WithMenu({"Only"}).BuildBlocks());
   h.ShowFirstPage();
   BoundCommands bound;
   bound.Bind(h, {'M', false}, "menu");
@@ -276,10 +278,7 @@ TEST(Dispatch, QuitQuestion) {
   };
   for (const QuitCase& c : cases) {
     SCOPED_TRACE("answer " + c.answer);
-    FixtureDocument doc = Lines(100);
-    doc.sections = {1};
-    doc.menuEntries = {"Only"};  // one entry: Esc asks the question
-    ViewerHarness h(doc.BuildBlocks());
+    ViewerHarness h(WithMenu({"Only"}).BuildBlocks());  // one entry: Esc asks the question
     h.screen.console.SetAttr(0x1E);  // the shell's colours before start-up
     h.ShowFirstPage();
     h.ExtendedKeys(scan::kDown, 2);
@@ -328,10 +327,7 @@ TEST(Dispatch, QuitQuestion) {
 }
 
 TEST(Dispatch, EscWithAnEntryMenuAsksNothing) {
-  FixtureDocument doc = Lines(100);
-  doc.sections = {1, 50};
-  doc.menuEntries = {"First", "Second"};
-  ViewerHarness h(doc.BuildBlocks());
+  ViewerHarness h(WithMenu({"First", "Second"}).BuildBlocks());
   h.ShowFirstPage();
   const std::string statusBefore = h.Row(25, true);
   std::string statusAtWait;
