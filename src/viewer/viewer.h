@@ -116,8 +116,6 @@ class Viewer {
   Document& image() { return image_; }
 
  private:
-  void BindViewerCommands();
-
   // Walks the line's bytes from position while the covered width (from
   // startColumn) is at most columnOffset; gives the width and leaves position
   // on the first byte not taken into account.
@@ -126,6 +124,8 @@ class Viewer {
   Services& services_;
   Screen& screen_;
   Document& image_;
+
+  void BindViewerCommands();
 };
 
 }  // namespace selfdoc

@@ -57,7 +57,7 @@ std::optional<KeyEvent> KeyDecoder::FromCharacter(std::uint32_t ch) const {
 std::optional<KeyEvent> KeyDecoder::Decode(RawKeyInput& input) {
   while (std::optional<RawKey> raw = Take(input)) {
     if (raw->isKeyCode) {
-      if (const auto key = map_.Lookup(static_cast<int>(raw->value))) return KeyEvent::Key(*key);
+      if (const auto pcKey = map_.Lookup(static_cast<int>(raw->value))) return KeyEvent::Key(*pcKey);
       continue;  // a key the PC has no code for (or ncurses' resize note)
     }
     if (raw->value == key::kEsc) {
