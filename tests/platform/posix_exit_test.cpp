@@ -215,25 +215,6 @@ TEST(ExitChainWiring, OnASignalOnlyTheSignalSafeHandlersRun) {
   }
 }
 
-// Process::Exit runs the chain with the signals held; one that arrives in the
-// meantime is taken afterwards, while the chain is still wired, and must not
-// run the signal-safe handlers a second time.
-TEST(ExitChainWiring, ASignalHeldDuringProcessExitDoesNotRunTheSignalSafeHandlersAgain) {
-  TempDir dir;
-  const std::string marker = dir / "marker";
-  const int status = RunChild(marker, [&marker](ExitChain& chain) {
-    chain.Push([&marker] {
-      Mark(marker, "t");
-      ::kill(::getpid(), SIGTERM);
-    });
-    PosixProcess process(chain);
-    process.Exit(5);
-  });
-  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-  EXPECT_EQ(WTERMSIG(status), SIGTERM);
-  EXPECT_EQ(ReadBytes(marker), "t321");
-}
-
 TEST(ExitChain, TheSignalPathAndTheNormalEndShareOneRunOfEachHandler) {
   std::string ran;
   ExitChain chain;
@@ -261,19 +242,33 @@ TEST(ExitChain, RunsBothKindsNewestFirst) {
   EXPECT_EQ(ran, "321");
 }
 
+// The chain runs with the signals held, whether exit() or Process::Exit runs
+// it; a signal that arrives in the meantime is taken afterwards (after
+// Process::Exit while the chain is still wired) and must not run any handler a
+// second time.
 TEST(ExitChainWiring, ASignalDuringTheChainDoesNotRunItTwice) {
-  TempDir dir;
-  const std::string marker = dir / "marker";
-  const int status = RunChild(marker, [&marker](ExitChain& chain) {
-    chain.Push([&marker] {
-      Mark(marker, "t");
-      ::kill(::getpid(), SIGTERM);  // held back until the chain has run
+  const std::function<void(ExitChain&)> ends[] = {
+      [](ExitChain&) { std::exit(5); },
+      [](ExitChain& chain) {
+        PosixProcess process(chain);
+        process.Exit(5);
+      },
+  };
+  for (const auto& end : ends) {
+    SCOPED_TRACE(&end == &ends[0] ? "exit()" : "Process::Exit");
+    TempDir dir;
+    const std::string marker = dir / "marker";
+    const int status = RunChild(marker, [&marker, &end](ExitChain& chain) {
+      chain.Push([&marker] {
+        Mark(marker, "t");
+        ::kill(::getpid(), SIGTERM);  // held back until the chain has run
+      });
+      end(chain);
     });
-    std::exit(5);
-  });
-  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-  EXPECT_EQ(WTERMSIG(status), SIGTERM);
-  EXPECT_EQ(ReadBytes(marker), "t321");
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(ReadBytes(marker), "t321");
+  }
 }
 
 TEST(ExitChainWiring, ASignalIgnoredBeforeStaysIgnored) {

@@ -9,13 +9,13 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "built_program.h"
 #include "tmux_harness.h"
 
 namespace selfdoc {
@@ -42,10 +42,7 @@ class SignalEnd : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
-    const char* build = std::getenv("SELFDOC_BUILD_DIR");
-    ASSERT_NE(build, nullptr) << "SELFDOC_BUILD_DIR names the build directory";
-    guide_ = fs::path(build) / "guide";
-    ASSERT_TRUE(fs::exists(guide_)) << guide_ << " is not built";
+    ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("guide", guide_));
     directory_ = fs::temp_directory_path() /
                  ("selfdoc-signal-end-" + std::to_string(getpid()) + "-" + std::to_string(GetParam()));
     fs::create_directories(directory_);
