@@ -1,4 +1,4 @@
-# Shared compile settings and one helper that turns a source folder into a library.
+# Shared compile settings and the layer libraries under src/.
 
 add_library(selfdoc_options INTERFACE)
 target_compile_options(selfdoc_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
@@ -16,17 +16,76 @@ if(SELFDOC_SANITIZE)
   target_link_options(selfdoc_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# selfdoc_layer(NAME DIR [DEPS ...]): a static library of every .cpp in DIR
-# (not its sub-folders), with src/ on the include path.
-function(selfdoc_layer name dir)
-  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+# The layers of src/, bottom first: each sees only its own headers and those of
+# the layers before it. Folders joined by commas stand side by side (the
+# commands the key dispatcher calls) and do not see each other. A folder that
+# does not exist yet gets no library; once it is made, it gets one here.
+set(SELFDOC_LAYERS platform document screen viewer search,output,menus,launch frame)
+# The host backend sits in the platform layer's folder but is a library of its
+# own: only it and the program's main see its headers (and ncurses).
+set(SELFDOC_HOST_BACKEND platform/host)
+set(SELFDOC_PROGRAM_MAIN frame/main)
+# The authoring tool writes the format the viewer reads: it sees the document
+# layer and those below it.
+set(SELFDOC_TOOL_SEES document)
+
+# selfdoc_layer_library(NAME FOLDER [DEPS ...]): a library of every .cpp in
+# src/FOLDER (not its sub-folders). Its headers reach the includers as
+# "FOLDER/file.h" through an include folder of its own in the build tree that
+# holds links to src/FOLDER's headers only, so that a sub-folder stays out of
+# sight. DEPS are the libraries below it; their include folders come along.
+# The target's SELFDOC_SEES property lists every include folder it sees.
+function(selfdoc_layer_library name folder)
+  set(source ${PROJECT_SOURCE_DIR}/src/${folder})
+  string(REPLACE "/" "-" root_name "${folder}")
+  set(root ${PROJECT_BINARY_DIR}/layers/${root_name})
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${folder})
+  file(GLOB headers CONFIGURE_DEPENDS "${source}/*.h")
+  foreach(header IN LISTS headers)
+    get_filename_component(file_name ${header} NAME)
+    file(CREATE_LINK ${header} ${root}/${folder}/${file_name} SYMBOLIC)
+  endforeach()
+
+  set(sees ${root})
+  foreach(dep IN LISTS ARGN)
+    if(TARGET ${dep})
+      get_target_property(dep_sees ${dep} SELFDOC_SEES)
+      if(dep_sees)
+        list(APPEND sees ${dep_sees})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES sees)
+
+  file(GLOB sources CONFIGURE_DEPENDS "${source}/*.cpp")
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC selfdoc_options ${ARGN})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${root})
     target_link_libraries(${name} INTERFACE selfdoc_options ${ARGN})
   endif()
+  set_target_properties(${name} PROPERTIES SELFDOC_SEES "${sees}")
+endfunction()
+
+# selfdoc_layers(LEVEL ...): one library selfdoc_FOLDER for each folder of the
+# levels that exists, linked to every library of the levels below.
+function(selfdoc_layers)
+  # Include folders of layers since removed go with them.
+  file(REMOVE_RECURSE ${PROJECT_BINARY_DIR}/layers)
+  set(below "")
+  foreach(level IN LISTS ARGN)
+    string(REPLACE "," ";" folders "${level}")
+    set(made "")
+    foreach(folder IN LISTS folders)
+      if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/src/${folder})
+        selfdoc_layer_library(selfdoc_${folder} ${folder} ${below})
+        list(APPEND made selfdoc_${folder})
+      endif()
+    endforeach()
+    list(APPEND below ${made})
+  endforeach()
 endfunction()

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   selfdoc::Document& document = *loaded.document;
 
   selfdoc::ScriptedServices scripted;
-  selfdoc::Screen screen(scripted.services());
+  selfdoc::Screen screen(scripted.services(), scripted.adapter);
   screen.video.InitVideo();
   screen.windows.InitWindows();
   screen.keyboard.InitKeyboard();

@@ -36,7 +36,8 @@ enum class EntryStep : std::uint8_t {
 // What the entry sequence builds, in the order it builds it. Lives until the
 // process ends.
 struct ProgramUnits {
-  explicit ProgramUnits(Services& services) : screen(services) {}
+  explicit ProgramUnits(Services& services) : adapter(services.display), screen(services, adapter) {}
+  DisplayAdapter adapter;
   Screen screen;
   std::shared_ptr<SwapUnit> swapUnit;
   SwapHooks hooks;

@@ -49,7 +49,10 @@ class SwapUnit {
 
 // Starts the unit: registers its exit handler, which releases the swap area at
 // any end of the process. The handler keeps the unit alive, so that it can run
-// after whoever started the unit is gone.
+// after whoever started the unit is gone. It is an ordinary handler, as nothing
+// held here needs undoing when a signal ends the process; a swap file, once
+// one is written, needs a signal-safe handler too (ExitChain::PushSignalSafe,
+// an unlink of the path prepared when the file is made).
 void StartSwapUnit(const std::shared_ptr<SwapUnit>& unit, ExitChain& exits);
 
 }  // namespace selfdoc

@@ -8,19 +8,6 @@
 
 namespace selfdoc {
 
-// The kind of display adapter, as the video services report it.
-enum class AdapterKind : std::uint8_t {
-  kNone = 0,
-  kMda = 1,
-  kCga = 2,
-  kMcgaMono = 3,
-  kMcgaColour = 4,
-  kEgaMono = 5,
-  kEgaColour = 6,
-  kVgaMono = 7,
-  kVgaColour = 8,
-};
-
 // The hardware cursor: position on the whole screen (from 1) and its scan
 // lines; start 0 and end 0 is a hidden cursor.
 struct CursorState {
@@ -38,10 +25,9 @@ class Display {
 
   // Rows the display offers now (the terminal's height on the host).
   virtual int RowCount() const = 0;
-  virtual AdapterKind Adapter() const = 0;
-  virtual bool EgaOrVga() const = 0;
-  virtual std::uint8_t VideoMode() const = 0;
-  virtual void SetVideoMode(std::uint8_t mode) = 0;
+  // Whether it shows colours (a terminal without them, or with NO_COLOR set,
+  // does not).
+  virtual bool ShowsColour() const = 0;
 
   // Whether attribute bit 7 blinks (true) or selects a bright background.
   virtual void SetBlink(bool blinking) = 0;

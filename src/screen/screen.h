@@ -1,6 +1,7 @@
 #pragma once
 // The screen services as one object: the grid, the console on it, the drawing
-// operations, the window stack and the keyboard. The frame makes one.
+// operations, the window stack and the keyboard. The frame makes one, on the
+// display of the services and the adapter answers for it.
 
 #include "platform/console.h"
 #include "platform/services.h"
@@ -11,10 +12,10 @@
 namespace selfdoc {
 
 struct Screen {
-  explicit Screen(Services& services)
+  Screen(Services& services, VideoAdapter& adapter)
       : grid(services.display.RowCount()),
         console(grid, services.display),
-        video(grid, services.display),
+        video(grid, services.display, adapter),
         windows(video, console),
         keyboard(services.keys, console, video, windows, services.process, services.shell) {}
 

@@ -7,8 +7,6 @@ namespace selfdoc {
 
 namespace {
 
-constexpr std::uint8_t kMonochromeMode = 7;
-
 // Border characters of a box style: top-left, top-right, bottom-left,
 // bottom-right, horizontal, vertical.
 struct BoxChars {
@@ -41,9 +39,10 @@ std::string RepeatChar(int count, char ch) {
   return std::string(n, ch);
 }
 
-std::string CharString(char ch, int count) { return std::string(static_cast<std::uint8_t>(count), ch); }
+std::string CharString(int count, char ch) { return std::string(static_cast<std::uint8_t>(count), ch); }
 
-Video::Video(ScreenGrid& grid, Display& display) : grid_(grid), display_(display) {}
+Video::Video(ScreenGrid& grid, Display& display, VideoAdapter& adapter)
+    : grid_(grid), display_(display), adapter_(adapter) {}
 
 void Video::InitVideo() {
   if (GetVideoMode() == kMonochromeMode) {
@@ -55,9 +54,10 @@ void Video::InitVideo() {
   }
 }
 
-std::uint8_t Video::GetVideoMode() const { return display_.VideoMode(); }
-bool Video::HasEgaOrVga() const { return display_.EgaOrVga(); }
-AdapterKind Video::DetectAdapter() const { return display_.Adapter(); }
+std::uint8_t Video::GetVideoMode() const { return adapter_.Mode(); }
+void Video::SetVideoMode(std::uint8_t mode) { adapter_.SetMode(mode); }
+bool Video::HasEgaOrVga() const { return adapter_.EgaOrVga(); }
+AdapterKind Video::DetectAdapter() const { return adapter_.Kind(); }
 
 bool Video::IsColorDisplay() const {
   switch (DetectAdapter()) {

@@ -9,6 +9,7 @@
 
 #include "platform/display.h"
 #include "platform/screen_grid.h"
+#include "screen/video_adapter.h"
 
 namespace selfdoc {
 
@@ -20,14 +21,19 @@ constexpr TextAttr MakeAttr(std::uint8_t fg, std::uint8_t bg) {
 // count copies of ch; 0 gives "", above 80 gives one copy.
 std::string RepeatChar(int count, char ch);
 // count copies of ch (0..255).
-std::string CharString(char ch, int count);
+std::string CharString(int count, char ch);
+// Both take the count first. The other order is refused, so that a call
+// written in it does not compile into the wrong string.
+std::string RepeatChar(char ch, int count) = delete;
+std::string CharString(char ch, int count) = delete;
 
 class Video {
  public:
-  Video(ScreenGrid& grid, Display& display);
+  Video(ScreenGrid& grid, Display& display, VideoAdapter& adapter);
 
   void InitVideo();
   std::uint8_t GetVideoMode() const;
+  void SetVideoMode(std::uint8_t mode);
   bool HasEgaOrVga() const;
   AdapterKind DetectAdapter() const;
   bool IsColorDisplay() const;
@@ -53,6 +59,7 @@ class Video {
  private:
   ScreenGrid& grid_;
   Display& display_;
+  VideoAdapter& adapter_;
   bool retraceWait_ = false;
   bool monochromeBuffer_ = false;
 };

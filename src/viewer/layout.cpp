@@ -14,7 +14,6 @@ namespace selfdoc {
 namespace {
 
 constexpr int kColumns = ScreenGrid::kColumns;
-constexpr std::uint8_t kColourTextMode = 3;
 
 // The part of text that fits on the row from column x on: a run past column 80
 // would otherwise go on at the start of the next row.
@@ -47,7 +46,7 @@ Viewer::Viewer(Services& services, Screen& screen, Document& image)
 }
 
 void Viewer::SetUpScreen() {
-  if (screen_.video.GetVideoMode() > 7) services_.display.SetVideoMode(kColourTextMode);
+  if (screen_.video.GetVideoMode() > 7) screen_.video.SetVideoMode(kColourTextMode);
   // Title, status and at least one text row, whatever the terminal offers.
   state.screenRows = std::max(3, screen_.grid.rows());
   DetectDisplayType();

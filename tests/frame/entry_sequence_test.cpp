@@ -33,14 +33,11 @@ std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
              << " EMS " << s.useExpandedMemory;
 }
 
-// Scripted services on a monochrome adapter in mode 7, where each of the three
-// screen initialisations leaves its own mark.
+// Scripted services on a monochrome display, which the entry sequence takes
+// for a monochrome adapter in mode 7, where each of the three screen
+// initialisations leaves its own mark.
 struct MonochromeServices : ScriptedServices {
-  MonochromeServices() {
-    display.SetAdapter(AdapterKind::kMda);
-    display.SetEgaOrVga(false);
-    display.SetVideoMode(7);
-  }
+  MonochromeServices() { display.SetShowsColour(false); }
 };
 
 Document SmallDocument() {

@@ -30,18 +30,36 @@ void Mark(const std::string& path, const char* text) {
   ::close(fd);
 }
 
+// What a signal-safe marking handler writes, prepared before the chain runs.
+struct MarkNote {
+  std::string path;
+  const char* text;
+};
+
+void MarkFromNote(void* context) noexcept {
+  const MarkNote& note = *static_cast<const MarkNote*>(context);
+  Mark(note.path, note.text);
+}
+
 // A child with a wired chain of three handlers that mark "1", "2" and "3" as
 // they run (pushed in that order); then end ends it. Gives the wait status.
-int RunChild(const std::string& marker, const std::function<void(ExitChain&)>& end) {
+// kinds says for each handler whether it is signal-safe ('s') or ordinary ('o').
+int RunChild(const std::string& marker, const std::function<void(ExitChain&)>& end,
+             const std::string& kinds = "sss") {
   const pid_t child = ::fork();
   if (child < 0) return -1;
   if (child == 0) {
+    MarkNote notes[] = {{marker, "1"}, {marker, "2"}, {marker, "3"}};
     ExitChain chain;
     {
       ExitChainWiring wiring(chain);
-      chain.Push([&] { Mark(marker, "1"); });
-      chain.Push([&] { Mark(marker, "2"); });
-      chain.Push([&] { Mark(marker, "3"); });
+      for (std::size_t i = 0; i < std::size(notes); ++i) {
+        if (kinds.at(i) == 's') {
+          chain.PushSignalSafe(&MarkFromNote, &notes[i]);
+        } else {
+          chain.Push([&note = notes[i]] { Mark(note.path, note.text); });
+        }
+      }
       end(chain);
     }
     // The wiring ended normally: nothing may run again after this.
@@ -115,9 +133,10 @@ TEST(ExitChainWiring, OnASignalTheSignalSafeRestoreComesBeforeTheChain) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    MarkNote note{marker, "1"};
     ExitChain chain;
     ExitChainWiring wiring(chain, &MarkSignalRestore);
-    chain.Push([&] { Mark(marker, "1"); });
+    chain.PushSignalSafe(&MarkFromNote, &note);
     ::kill(::getpid(), SIGTERM);
     ::_exit(99);
   }
@@ -164,19 +183,92 @@ TEST_P(ExitChainOnSignal, RunsTheChainThenDiesByTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(TermHupInt, ExitChainOnSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
 
+// An ordinary handler (it may call stdio or allocate) never runs inside a
+// signal handler; the signal-safe ones around it still do, in their order.
+TEST(ExitChainWiring, OnASignalOnlyTheSignalSafeHandlersRun) {
+  struct End {
+    const char* name;
+    std::function<void(ExitChain&)> end;
+    int signal;  // 0: exits with code
+    int code;
+    const char* marks;
+  };
+  const End ends[] = {
+      {"normal end", [](ExitChain&) {}, 0, 0, "321|"},
+      {"exit", [](ExitChain&) { std::exit(7); }, 0, 7, "321"},
+      {"SIGTERM", [](ExitChain&) { ::kill(::getpid(), SIGTERM); }, SIGTERM, 0, "31"},
+      {"SIGHUP", [](ExitChain&) { ::kill(::getpid(), SIGHUP); }, SIGHUP, 0, "31"},
+      {"SIGINT", [](ExitChain&) { ::kill(::getpid(), SIGINT); }, SIGINT, 0, "31"},
+  };
+  for (const End& end : ends) {
+    SCOPED_TRACE(end.name);
+    TempDir dir;
+    const int status = RunChild(dir / "marker", end.end, "sos");
+    if (end.signal != 0) {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+      EXPECT_EQ(WTERMSIG(status), end.signal);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+      EXPECT_EQ(WEXITSTATUS(status), end.code);
+    }
+    EXPECT_EQ(ReadBytes(dir / "marker"), end.marks);
+  }
+}
+
+TEST(ExitChain, TheSignalPathAndTheNormalEndShareOneRunOfEachHandler) {
+  std::string ran;
+  ExitChain chain;
+  const auto note = [](void* context) noexcept { static_cast<std::string*>(context)->push_back('s'); };
+  chain.PushSignalSafe(note, &ran);
+  chain.Push([&ran] { ran.push_back('a'); });
+  chain.PushSignalSafe(note, &ran);
+  chain.Push([&ran] { ran.push_back('b'); });
+  chain.RunSignalSafe();
+  EXPECT_EQ(ran, "ss") << "only the signal-safe handlers";
+  chain.RunSignalSafe();
+  EXPECT_EQ(ran, "ss") << "each once";
+  chain.RunAll();
+  EXPECT_EQ(ran, "ssba") << "the ordinary ones, newest first, and no signal-safe one again";
+  EXPECT_TRUE(chain.empty());
+}
+
+TEST(ExitChain, RunsBothKindsNewestFirst) {
+  std::string ran;
+  ExitChain chain;
+  chain.Push([&ran] { ran.push_back('1'); });
+  chain.PushSignalSafe([](void* context) noexcept { static_cast<std::string*>(context)->push_back('2'); }, &ran);
+  chain.Push([&ran] { ran.push_back('3'); });
+  chain.RunAll();
+  EXPECT_EQ(ran, "321");
+}
+
+// The chain runs with the signals held, whether exit() or Process::Exit runs
+// it; a signal that arrives in the meantime is taken afterwards (after
+// Process::Exit while the chain is still wired) and must not run any handler a
+// second time.
 TEST(ExitChainWiring, ASignalDuringTheChainDoesNotRunItTwice) {
-  TempDir dir;
-  const std::string marker = dir / "marker";
-  const int status = RunChild(marker, [&marker](ExitChain& chain) {
-    chain.Push([&marker] {
-      Mark(marker, "t");
-      ::kill(::getpid(), SIGTERM);  // held back until the chain has run
+  const std::function<void(ExitChain&)> ends[] = {
+      [](ExitChain&) { std::exit(5); },
+      [](ExitChain& chain) {
+        PosixProcess process(chain);
+        process.Exit(5);
+      },
+  };
+  for (const auto& end : ends) {
+    SCOPED_TRACE(&end == &ends[0] ? "exit()" : "Process::Exit");
+    TempDir dir;
+    const std::string marker = dir / "marker";
+    const int status = RunChild(marker, [&marker, &end](ExitChain& chain) {
+      chain.Push([&marker] {
+        Mark(marker, "t");
+        ::kill(::getpid(), SIGTERM);  // held back until the chain has run
+      });
+      end(chain);
     });
-    std::exit(5);
-  });
-  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-  EXPECT_EQ(WTERMSIG(status), SIGTERM);
-  EXPECT_EQ(ReadBytes(marker), "t321");
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(ReadBytes(marker), "t321");
+  }
 }
 
 TEST(ExitChainWiring, ASignalIgnoredBeforeStaysIgnored) {
@@ -185,9 +277,10 @@ TEST(ExitChainWiring, ASignalIgnoredBeforeStaysIgnored) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::signal(SIGHUP, SIG_IGN);
+    MarkNote note{dir / "marker", "x"};
     ExitChain chain;
     ExitChainWiring wiring(chain);
-    chain.Push([&] { Mark(dir / "marker", "x"); });
+    chain.PushSignalSafe(&MarkFromNote, &note);
     ::kill(::getpid(), SIGHUP);
     ::_exit(6);
   }

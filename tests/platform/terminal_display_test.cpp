@@ -15,6 +15,7 @@
 
 #include "pipe_terminal.h"
 #include "platform/cp437.h"
+#include "screen/video_adapter.h"
 
 namespace selfdoc {
 namespace {
@@ -96,19 +97,23 @@ constexpr CursorState kHidden{1, 1, 0, 0};
 
 TEST(TerminalDisplay, ColourTerminalIsVgaInModeThree) {
   PipeTerminal terminal("xterm-256color");
-  EXPECT_EQ(terminal.display->Adapter(), AdapterKind::kVgaColour);
-  EXPECT_TRUE(terminal.display->EgaOrVga());
-  EXPECT_EQ(terminal.display->VideoMode(), 3);
-  terminal.display->SetVideoMode(7);  // a colour terminal cannot be monochrome
-  EXPECT_EQ(terminal.display->VideoMode(), 3);
+  EXPECT_TRUE(terminal.display->ShowsColour());
+  DisplayAdapter adapter(*terminal.display);
+  EXPECT_EQ(adapter.Kind(), AdapterKind::kVgaColour);
+  EXPECT_TRUE(adapter.EgaOrVga());
+  EXPECT_EQ(adapter.Mode(), 3);
+  adapter.SetMode(7);  // a colour terminal cannot be monochrome
+  EXPECT_EQ(adapter.Mode(), 3);
   EXPECT_EQ(terminal.display->RowCount(), 24);  // the entry's lines#24: a pipe has no window size
 }
 
 TEST(TerminalDisplay, NoColourIsTheMonochromeAdapter) {
   PipeTerminal terminal("xterm-256color", "C.UTF-8", /*noColour=*/true);
-  EXPECT_EQ(terminal.display->Adapter(), AdapterKind::kMda);
-  EXPECT_FALSE(terminal.display->EgaOrVga());
-  EXPECT_EQ(terminal.display->VideoMode(), 7);
+  EXPECT_FALSE(terminal.display->ShowsColour());
+  const DisplayAdapter adapter(*terminal.display);
+  EXPECT_EQ(adapter.Kind(), AdapterKind::kMda);
+  EXPECT_FALSE(adapter.EgaOrVga());
+  EXPECT_EQ(adapter.Mode(), 7);
   ScreenGrid grid(terminal.display->RowCount());
   WriteText(grid, 1, 1, 0x01, "under");
   WriteText(grid, 1, 2, 0x70, "reverse");

@@ -139,7 +139,7 @@ TEST_F(LineEditorModeTest, EscShowsTheInitialTextAgain) {
 }
 
 TEST_F(LineEditorModeTest, MonochromeEditCursorAndFieldAttr) {
-  scripted.display.SetVideoMode(7);
+  scripted.adapter.SetMode(7);
   Start();
   Keyboard& keyboard = screen.keyboard;
   EXPECT_TRUE(keyboard.MonoDisplay);
@@ -147,7 +147,7 @@ TEST_F(LineEditorModeTest, MonochromeEditCursorAndFieldAttr) {
   keyboard.SetEditCursor();
   EXPECT_EQ(screen.console.Cursor().start, 12);
   EXPECT_EQ(screen.console.Cursor().end, 13);
-  scripted.display.SetVideoMode(3);
+  scripted.adapter.SetMode(3);
   Start();
   EXPECT_FALSE(keyboard.MonoDisplay);
   EXPECT_EQ(keyboard.FieldAttr(), 0x1F);
@@ -217,7 +217,7 @@ TEST_F(PromptLineTest, EscKeepsTheTextItHad) {
 }
 
 TEST_F(PromptLineTest, MonochromeFieldAttr) {
-  scripted.display.SetVideoMode(7);
+  scripted.adapter.SetMode(7);
   Start();
   screen.console.SetAttr(0x07);
   PushKeys(scripted.keys, "{Enter}");

@@ -24,7 +24,7 @@ class ScreenTest : public ::testing::Test {
   ScreenGrid& grid() { return screen.grid; }
 
   ScriptedServices scripted;
-  Screen screen{scripted.services()};
+  Screen screen{scripted.services(), scripted.adapter};
 };
 
 }  // namespace selfdoc

@@ -41,11 +41,20 @@ TEST(RepeatCharTest, CountsAboveEightyGiveOneCopy) {
   }
 }
 
-TEST(CharStringTest, TakesTheCharacterFirstAndGoesTo255) {
-  EXPECT_EQ(CharString('-', 0), "");
-  EXPECT_EQ(CharString('-', 3), "---");
-  EXPECT_EQ(CharString('-', 255).size(), 255u);
-  EXPECT_EQ(CharString('-', 120).size(), 120u);
+// Both take the count first; a call in the other order does not compile.
+template <typename First, typename Second>
+concept MakesCharStrings = requires(First first, Second second) {
+  RepeatChar(first, second);
+  CharString(first, second);
+};
+static_assert(MakesCharStrings<int, char>);
+static_assert(!MakesCharStrings<char, int>);
+
+TEST(CharStringTest, GoesTo255) {
+  EXPECT_EQ(CharString(0, '-'), "");
+  EXPECT_EQ(CharString(3, '-'), "---");
+  EXPECT_EQ(CharString(255, '-').size(), 255u);
+  EXPECT_EQ(CharString(120, '-').size(), 120u);
 }
 
 class VideoTest : public ScreenTest {
@@ -253,8 +262,8 @@ TEST_F(VideoTest, IsColorDisplayByAdapterAndMode) {
       {AdapterKind::kVgaColour, 2, false},  {AdapterKind::kVgaColour, 7, true},
   };
   for (const AdapterCase& c : cases) {
-    scripted.display.SetAdapter(c.adapter);
-    scripted.display.SetVideoMode(c.mode);
+    scripted.adapter.SetKind(c.adapter);
+    scripted.adapter.SetMode(c.mode);
     EXPECT_EQ(video().DetectAdapter(), c.adapter);
     EXPECT_EQ(video().GetVideoMode(), c.mode);
     EXPECT_EQ(video().IsColorDisplay(), c.color) << "adapter " << int(c.adapter) << " mode " << int(c.mode);
@@ -274,8 +283,8 @@ TEST_F(VideoTest, InitVideoPicksTheBufferAndRetraceWait) {
       {2, false, false, true},
   };
   for (const InitCase& c : cases) {
-    scripted.display.SetVideoMode(c.mode);
-    scripted.display.SetEgaOrVga(c.egaOrVga);
+    scripted.adapter.SetMode(c.mode);
+    scripted.adapter.SetEgaOrVga(c.egaOrVga);
     video().InitVideo();
     EXPECT_EQ(video().HasEgaOrVga(), c.egaOrVga);
     EXPECT_EQ(video().MonochromeBuffer(), c.monochromeBuffer) << "mode " << int(c.mode);

@@ -180,7 +180,7 @@ TEST_F(WindowsTest, ShowCursorUsesTheNormalShapeOfTheBuffer) {
   windows().HideCursor();
   EXPECT_TRUE(Cursor().hidden());
 
-  scripted.display.SetVideoMode(7);
+  scripted.adapter.SetMode(7);
   Start();
   windows().ShowCursor();
   EXPECT_EQ(windows().CursorStartLine(), 12);

@@ -28,6 +28,7 @@
 #include "platform/screen_grid.h"
 #include "platform/services.h"
 #include "platform/shell_text.h"
+#include "screen/video_adapter.h"
 
 namespace selfdoc {
 
@@ -39,7 +40,7 @@ struct ProgramEnded {
   int code = 0;
 };
 
-// A display in memory: adapter, mode and row count are whatever the test sets.
+// A display in memory: row count and colours are whatever the test sets.
 class MemoryDisplay : public Display {
  public:
   struct ScrollNote {
@@ -49,21 +50,14 @@ class MemoryDisplay : public Display {
     friend bool operator==(const ScrollNote&, const ScrollNote&) = default;
   };
 
-  // A VGA with colour display in 80x25 colour text mode, like a colour terminal.
+  // 25 rows in colour, like a colour terminal.
   MemoryDisplay() = default;
 
   void SetRowCount(int rows) { rows_ = rows; }
-  void SetAdapter(AdapterKind adapter) { adapter_ = adapter; }
-  void SetEgaOrVga(bool egaOrVga) { egaOrVga_ = egaOrVga; }
+  void SetShowsColour(bool colour) { colour_ = colour; }
 
   int RowCount() const override { return rows_; }
-  AdapterKind Adapter() const override { return adapter_; }
-  bool EgaOrVga() const override { return egaOrVga_; }
-  std::uint8_t VideoMode() const override { return videoMode_; }
-  void SetVideoMode(std::uint8_t mode) override {
-    videoMode_ = mode;
-    modeChanges.push_back(mode);
-  }
+  bool ShowsColour() const override { return colour_; }
   void SetBlink(bool blinking) override {
     blinking_ = blinking;
     blinkCalls.push_back(blinking);
@@ -79,7 +73,6 @@ class MemoryDisplay : public Display {
   bool Blinking() const { return blinking_; }
 
   // What the program did to the display, for tests to read.
-  std::vector<std::uint8_t> modeChanges;  // every SetVideoMode, in order
   std::vector<bool> blinkCalls;           // every SetBlink, in order
   std::vector<ScrollNote> scrolls;        // every NoteScroll, in order
   int presentCount = 0;
@@ -89,10 +82,33 @@ class MemoryDisplay : public Display {
 
  private:
   int rows_ = 25;
-  AdapterKind adapter_ = AdapterKind::kVgaColour;
-  bool egaOrVga_ = true;
-  std::uint8_t videoMode_ = 3;
+  bool colour_ = true;
   bool blinking_ = true;
+};
+
+// A PC display adapter whose answers are whatever the test sets.
+class ScriptedAdapter : public VideoAdapter {
+ public:
+  // A VGA with colour display in 80x25 colour text mode, like a colour terminal.
+  ScriptedAdapter() = default;
+
+  void SetKind(AdapterKind kind) { kind_ = kind; }
+  void SetEgaOrVga(bool egaOrVga) { egaOrVga_ = egaOrVga; }
+
+  AdapterKind Kind() const override { return kind_; }
+  bool EgaOrVga() const override { return egaOrVga_; }
+  std::uint8_t Mode() const override { return mode_; }
+  void SetMode(std::uint8_t mode) override {
+    mode_ = mode;
+    modeChanges.push_back(mode);
+  }
+
+  std::vector<std::uint8_t> modeChanges;  // every SetMode, in order
+
+ private:
+  AdapterKind kind_ = AdapterKind::kVgaColour;
+  bool egaOrVga_ = true;
+  std::uint8_t mode_ = 3;
 };
 
 // A queue of keys. KeyWaiting is true while an event is queued (and the front
@@ -249,6 +265,7 @@ struct ScriptedServices {
   ScriptedServices& operator=(const ScriptedServices&) = delete;
 
   MemoryDisplay display;
+  ScriptedAdapter adapter;  // what a Screen made on display is told
   ScriptedKeys keys{&display};
   VirtualClock clock;
   MemoryFileSystem files;

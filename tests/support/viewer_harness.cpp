@@ -9,10 +9,10 @@ namespace selfdoc {
 
 HarnessServices::HarnessServices(const HarnessOptions& options) {
   display.SetRowCount(options.rows);
-  display.SetAdapter(options.adapter);
-  display.SetEgaOrVga(options.egaOrVga);
-  display.SetVideoMode(options.videoMode);
-  display.modeChanges.clear();  // the mode the test starts in is no change of the program's
+  adapter.SetKind(options.adapter);
+  adapter.SetEgaOrVga(options.egaOrVga);
+  adapter.SetMode(options.videoMode);
+  adapter.modeChanges.clear();  // the mode the test starts in is no change of the program's
   environment.parameters = options.parameters;
   for (const auto& [name, value] : options.environment) environment.variables[name] = value;
   if (options.helpFile) files.AddFile("/HELP.DOC", *options.helpFile);
@@ -27,7 +27,7 @@ Document LoadFixture(DocumentBlocks blocks) {
 ViewerHarness::ViewerHarness(DocumentBlocks blocks, const HarnessOptions& options)
     : scripted(options),
       document(LoadFixture(std::move(blocks))),
-      screen(scripted.services()),
+      screen(scripted.services(), scripted.adapter),
       viewer(scripted.services(), screen, document) {
   screen.video.InitVideo();
   screen.windows.InitWindows();

@@ -16,6 +16,7 @@
 #include "screen/keyboard.h"
 #include "support/image_builder.h"
 #include "support/screen_text.h"
+#include "built_program.h"
 #include "support/viewer_harness.h"
 #include "tmux_harness.h"
 
@@ -124,10 +125,7 @@ class GuideEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
-    const char* build = std::getenv("SELFDOC_BUILD_DIR");
-    ASSERT_NE(build, nullptr) << "SELFDOC_BUILD_DIR names the build directory";
-    guide_ = fs::path(build) / "guide";
-    ASSERT_TRUE(fs::exists(guide_)) << guide_ << " is not built";
+    ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("guide", guide_));
     LoadResult loaded = LoadPayloadFromFile(guide_.string());
     ASSERT_TRUE(loaded.document.has_value()) << loaded.error;
     blocks_ = loaded.document->blocks();

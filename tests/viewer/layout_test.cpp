@@ -317,7 +317,7 @@ TEST(Layout, SetUpScreenLeavesTextModesAndSwitchesGraphicsModes) {
     ViewerHarness h(Lines(10).BuildBlocks(), options);
     h.viewer.SetUpScreen();
     const std::vector<std::uint8_t> expected = mode > 7 ? std::vector<std::uint8_t>{3} : std::vector<std::uint8_t>{};
-    EXPECT_EQ(h.scripted.display.modeChanges, expected) << "mode " << int{mode};
+    EXPECT_EQ(h.scripted.adapter.modeChanges, expected) << "mode " << int{mode};
   }
 }
 

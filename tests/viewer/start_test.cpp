@@ -199,7 +199,7 @@ TEST(Start, GraphicsModeIsLeftForColourText) {
   options.videoMode = 0x13;
   ViewerHarness h(Lines(100).BuildBlocks(), options);
   h.RunWholeViewer();
-  EXPECT_EQ(h.scripted.display.modeChanges, std::vector<std::uint8_t>{3});
+  EXPECT_EQ(h.scripted.adapter.modeChanges, std::vector<std::uint8_t>{3});
   EXPECT_EQ(h.Row(2), "Line 1");
 }
 

@@ -13,6 +13,9 @@ namespace {
 std::atomic<ExitChain*> activeChain{nullptr};
 std::atomic<bool> atexitRegistered{false};
 std::atomic<ExitChainWiring::SignalRestore> signalRestore{nullptr};
+static_assert(std::atomic<ExitChain*>::is_always_lock_free &&
+                  std::atomic<ExitChainWiring::SignalRestore>::is_always_lock_free,
+              "the signal handler reads these");
 
 sigset_t ChainSignals() {
   sigset_t set;
@@ -29,11 +32,16 @@ void RunActiveChain() {
 
 void OnExit() { RunActiveChain(); }
 
+// Only async-signal-safe calls from here on: the terminal's prepared restore
+// bytes, the chain's signal-safe handlers, and the signal again. The ordinary
+// handlers do not run: the process dies before they could matter, and what
+// they call (stdio, the allocator) may be in the middle of the work the
+// signal interrupted.
 void OnSignal(int signalNumber) {
   // The handler runs with all three signals blocked (sa_mask), so the chain
   // cannot be entered twice from here.
   if (const ExitChainWiring::SignalRestore restore = signalRestore.load()) restore();
-  if (ExitChain* chain = activeChain.exchange(nullptr)) chain->RunAll();
+  if (ExitChain* chain = activeChain.exchange(nullptr)) chain->RunSignalSafe();
   std::signal(signalNumber, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);

@@ -1,7 +1,8 @@
 #pragma once
 // Ending the process on the host, and the connection of the exit chain to every
 // end of the process: a normal end (the wiring going out of scope at the end of
-// main), exit() from anywhere, and SIGTERM, SIGHUP or SIGINT.
+// main), exit() from anywhere, and SIGTERM, SIGHUP or SIGINT (which run only
+// the chain's signal-safe handlers).
 
 #include <csignal>
 
@@ -11,18 +12,20 @@
 namespace selfdoc {
 
 // While it lives, the chain runs once at whichever end comes first. On one of
-// the three signals the chain runs and then the signal is raised again with its
-// default action, so that the exit status still shows the signal. A signal
-// that was ignored when the wiring began (nohup) stays ignored. One wiring at a
-// time: a second one is a programming error.
+// the three signals only the chain's signal-safe handlers run, and then the
+// signal is raised again with its default action, so that the exit status
+// still shows the signal. A signal that was ignored when the wiring began
+// (nohup) stays ignored. One wiring at a time: a second one is a programming
+// error.
 //
 // Declare it after everything its handlers use, so that it is gone (and the
 // chain has run) before they are.
 class ExitChainWiring {
  public:
-  // Called first when a signal ends the process, before the chain; it must be
-  // async-signal-safe. The terminal is given back here with plain writes, so
-  // that the chain's own restore has nothing left to do inside the handler.
+  // Called first when a signal ends the process, before the chain's
+  // signal-safe handlers; it must be async-signal-safe. The terminal is given
+  // back here with plain writes: the chain's ordinary restore (through
+  // ncurses) does not run in a signal.
   using SignalRestore = void (*)() noexcept;
 
   explicit ExitChainWiring(ExitChain& chain, SignalRestore onSignal = nullptr);

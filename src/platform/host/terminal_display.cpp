@@ -29,7 +29,6 @@ std::string SizeNotice(int columns, int rows) {
 TerminalDisplay::TerminalDisplay(TerminalSession& session)
     : session_(session),
       depth_(session.depth()),
-      videoMode_(session.depth() == ColourDepth::kMonochrome ? 7 : 3),
       writer_(session.columns()) {
   for (int ch = 0; ch < 256; ++ch) {
     const auto byte = static_cast<std::uint8_t>(ch);
@@ -46,18 +45,6 @@ void TerminalDisplay::RebuildLooks() {
 }
 
 int TerminalDisplay::RowCount() const { return std::clamp(session_.lines(), kMinRows, kMaxRows); }
-
-AdapterKind TerminalDisplay::Adapter() const {
-  return depth_ == ColourDepth::kMonochrome ? AdapterKind::kMda : AdapterKind::kVgaColour;
-}
-
-bool TerminalDisplay::EgaOrVga() const { return depth_ != ColourDepth::kMonochrome; }
-
-void TerminalDisplay::SetVideoMode(std::uint8_t mode) {
-  // The terminal offers one text mode: 80-column colour (3) or monochrome (7).
-  const std::uint8_t native = depth_ == ColourDepth::kMonochrome ? 7 : 3;
-  if (mode == native) videoMode_ = mode;
-}
 
 void TerminalDisplay::SetBlink(bool blinking) {
   if (blinking == blinking_) return;

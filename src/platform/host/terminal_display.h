@@ -33,10 +33,7 @@ class TerminalDisplay final : public Display {
 
   // The terminal's height, kept between kMinRows and kMaxRows.
   int RowCount() const override;
-  AdapterKind Adapter() const override;
-  bool EgaOrVga() const override;
-  std::uint8_t VideoMode() const override { return videoMode_; }
-  void SetVideoMode(std::uint8_t mode) override;
+  bool ShowsColour() const override { return depth_ != ColourDepth::kMonochrome; }
   void SetBlink(bool blinking) override;
   bool blinking() const { return blinking_; }
   void NoteScroll(int top, int bottom, int lines) override;
@@ -77,7 +74,6 @@ class TerminalDisplay final : public Display {
 
   TerminalSession& session_;
   ColourDepth depth_;
-  std::uint8_t videoMode_;
   bool blinking_ = true;
   int shownRows_ = 0;
   std::vector<int> shown_;

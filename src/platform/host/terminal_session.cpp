@@ -21,6 +21,9 @@ namespace {
 
 // The one session that signal handlers give back; set while it is open.
 std::atomic<TerminalSession*> signalSession{nullptr};
+static_assert(std::atomic<TerminalSession*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<int>::is_always_lock_free,
+              "the signal handlers read these");
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int kDefaultEscapeDelay = 25;  // ms; Esc must feel immediate
@@ -124,17 +127,20 @@ TerminalSession::~TerminalSession() {
 }
 
 void TerminalSession::BuildRestoreBytes() {
-  restoreLength_ = 0;
-  const std::size_t capacity = sizeof restoreBytes_;
-  Append(restoreBytes_, capacity, restoreLength_, Capability("sgr0"));
+  const int next = 1 - currentRestore_.load();
+  RestoreBytes& out = restore_[next];
+  out.length = 0;
+  const std::size_t capacity = sizeof out.bytes;
+  Append(out.bytes, capacity, out.length, Capability("sgr0"));
   const char* region = Capability("csr");
   if (region != nullptr && region != reinterpret_cast<const char*>(-1)) {
-    Append(restoreBytes_, capacity, restoreLength_, tiparm(region, 0, LINES - 1));
+    Append(out.bytes, capacity, out.length, tiparm(region, 0, LINES - 1));
   }
-  Append(restoreBytes_, capacity, restoreLength_, Capability("cnorm"));
-  restorePrefixLength_ = restoreLength_;
-  Append(restoreBytes_, capacity, restoreLength_, Capability("rmkx"));
-  Append(restoreBytes_, capacity, restoreLength_, Capability("rmcup"));
+  Append(out.bytes, capacity, out.length, Capability("cnorm"));
+  out.prefixLength = out.length;
+  Append(out.bytes, capacity, out.length, Capability("rmkx"));
+  Append(out.bytes, capacity, out.length, Capability("rmcup"));
+  currentRestore_.store(next);
 }
 
 void TerminalSession::SizeChanged() { BuildRestoreBytes(); }
@@ -142,10 +148,12 @@ void TerminalSession::SizeChanged() { BuildRestoreBytes(); }
 void TerminalSession::RestoreTerminal() {
   if (!active_) return;
   active_ = false;
-  if (!needsRestore_.exchange(false)) return;  // a signal handler did it
-  WriteAll(outputFd_, restoreBytes_, restorePrefixLength_);
+  if (!needsRestore_.load()) return;  // a signal handler did it
+  const RestoreBytes& restore = CurrentRestore();
+  WriteAll(outputFd_, restore.bytes, restore.prefixLength);
   curs_set(1);
   endwin();
+  needsRestore_ = false;
 }
 
 void TerminalSession::Resume() {
@@ -161,7 +169,8 @@ void TerminalSession::RestoreFromSignal() noexcept {
   TerminalSession* session = signalSession.load();
   if (session == nullptr || !session->needsRestore_.exchange(false)) return;
   const int saved = errno;
-  WriteAll(session->outputFd_, session->restoreBytes_, session->restoreLength_);
+  const RestoreBytes& restore = session->CurrentRestore();
+  WriteAll(session->outputFd_, restore.bytes, restore.length);
   if (session->haveShellModes_) tcsetattr(session->inputFd_, TCSANOW, &session->shellModes_);
   errno = saved;
 }

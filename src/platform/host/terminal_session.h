@@ -88,12 +88,22 @@ class TerminalSession {
   bool haveShellModes_ = false;
   termios shellModes_{};
   // What a signal handler writes to give the terminal back.
-  char restoreBytes_[512] = {};
-  std::size_t restoreLength_ = 0;
-  // The part of restoreBytes_ that ncurses' own ending does not send:
-  // attributes, scroll region and cursor, which the display sets itself.
-  std::size_t restorePrefixLength_ = 0;
+  struct RestoreBytes {
+    char bytes[512] = {};
+    std::size_t length = 0;
+    // The part that ncurses' own ending does not send: attributes, scroll
+    // region and cursor, which the display sets itself.
+    std::size_t prefixLength = 0;
+  };
+  // Built into the one a signal does not read, then made current, so that a
+  // signal during a rebuild (the terminal was resized) writes a whole sequence.
+  RestoreBytes restore_[2];
+  std::atomic<int> currentRestore_{0};
+  const RestoreBytes& CurrentRestore() const { return restore_[currentRestore_.load()]; }
   int resumeCount_ = 0;
+  // Set while the terminal is in full-screen mode, and cleared only once it
+  // has been given back, so that a signal in the middle of a restore still
+  // gives it back.
   std::atomic<bool> needsRestore_{false};
 
   struct sigaction oldActions_[6] = {};

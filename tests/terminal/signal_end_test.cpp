@@ -1,0 +1,135 @@
+// The built guide ended by SIGTERM, SIGHUP or SIGINT while it redraws the
+// screen, in a real terminal (a tmux pane on a private server): whatever the
+// moment the signal lands, the pane comes back as the shell left it (the
+// normal screen, the cursor visible, the shell's tty modes) and the process
+// dies by that signal.
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "built_program.h"
+#include "tmux_harness.h"
+
+namespace selfdoc {
+namespace {
+
+namespace fs = std::filesystem;
+using selfdoc::testing::TmuxHarness;
+
+// The guide run by a small script: it notes the shell's tty modes, runs the
+// guide under a shell that writes its own pid and then becomes the guide (so
+// that the pid is the guide's), and says how the guide ended and whether the
+// modes came back.
+constexpr const char* kScript =
+    "dir=$1; guide=$2\n"
+    "echo 'the shell before the guide'\n"
+    "stty -g > \"$dir/before\"\n"
+    "sh -c 'echo $$ > \"$1\"; exec \"$2\"' sh \"$dir/pid\" \"$guide\"\n"
+    "code=$?\n"
+    "stty -g > \"$dir/after\"\n"
+    "if cmp -s \"$dir/before\" \"$dir/after\"; then modes=same; else modes=changed; fi\n"
+    "echo \"guide ended $code, tty modes $modes\"\n";
+
+class SignalEnd : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("guide", guide_));
+    directory_ = fs::temp_directory_path() /
+                 ("selfdoc-signal-end-" + std::to_string(getpid()) + "-" + std::to_string(GetParam()));
+    fs::create_directories(directory_);
+    std::ofstream(directory_ / "run.sh") << kScript;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+
+  // The guide's pid, once it has drawn its first screen.
+  pid_t WaitForGuide() {
+    pid_t pid = 0;
+    tmux_.WaitUntil([&] {
+      if (tmux_.Format("#{alternate_on}") != "1") return false;
+      const std::vector<std::string> rows = tmux_.CaptureText();
+      if (rows.size() < 25 || rows[24].empty()) return false;  // the status line is drawn
+      std::ifstream(directory_ / "pid") >> pid;
+      return pid > 0;
+    });
+    return pid;
+  }
+
+  // The colours of the top row, which every colour scheme change redraws.
+  std::vector<std::pair<int, int>> TopRowColours() {
+    std::vector<std::pair<int, int>> colours;
+    const testing::PaneCells cells = tmux_.CaptureCells();
+    if (!cells.empty()) {
+      for (const testing::PaneCell& cell : cells.front()) colours.emplace_back(cell.fg, cell.bg);
+    }
+    return colours;
+  }
+
+  std::string Screen() {
+    std::string text;
+    for (const std::string& row : tmux_.CaptureText()) text += row + "\n";
+    return text;
+  }
+
+  TmuxHarness tmux_;
+  fs::path guide_;
+  fs::path directory_;
+};
+
+TEST_P(SignalEnd, InTheMiddleOfARedrawGivesThePaneBackAndDiesByTheSignal) {
+  const int signalNumber = GetParam();
+  ASSERT_TRUE(tmux_.Start(80, 25, {"sh", (directory_ / "run.sh").string(), directory_.string(), guide_.string()},
+                          {{"PATH", "/usr/bin:/bin"}}));
+  const pid_t guide = WaitForGuide();
+  ASSERT_GT(guide, 0) << Screen();
+
+  // Alt-C changes the colour scheme, which redraws every cell: a burst of
+  // them keeps the viewer writing to the terminal. Once the first has changed
+  // the screen, the viewer is working through the rest.
+  const auto before = TopRowColours();
+  tmux_.SendKeys(std::vector<std::string>(200, "M-c"));
+  tmux_.WaitUntil([&] { return TopRowColours() != before; });
+  ASSERT_EQ(::kill(guide, signalNumber), 0);
+
+  ASSERT_TRUE(tmux_.WaitForText("guide ended")) << Screen();
+  const std::vector<std::string> rows = tmux_.CaptureText();
+  const testing::PaneCells cells = tmux_.CaptureCells();
+  std::size_t ended = rows.size();
+  bool shellTextShown = false;
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    if (rows[y].rfind("guide ended", 0) == 0) ended = y;
+    if (rows[y] == "the shell before the guide") shellTextShown = true;
+  }
+  ASSERT_LT(ended, rows.size()) << Screen();
+  EXPECT_EQ(rows[ended], "guide ended " + std::to_string(128 + signalNumber) + ", tty modes same") << Screen();
+  EXPECT_TRUE(shellTextShown) << "the shell's own screen is back\n" << Screen();
+  EXPECT_EQ(tmux_.Format("#{alternate_on}"), "0");
+  EXPECT_EQ(tmux_.Format("#{cursor_flag}"), "1");
+  // The shell writes in the terminal's own colours again.
+  ASSERT_LT(ended, cells.size());
+  for (const testing::PaneCell& cell : cells[ended]) {
+    EXPECT_EQ(cell.fg, -1);
+    EXPECT_EQ(cell.bg, -1);
+    EXPECT_FALSE(cell.reverse || cell.bold || cell.blink);
+  }
+}
+
+std::string SignalName(const ::testing::TestParamInfo<int>& param) {
+  return param.param == SIGTERM ? "SIGTERM" : param.param == SIGHUP ? "SIGHUP" : "SIGINT";
+}
+
+INSTANTIATE_TEST_SUITE_P(TermHupInt, SignalEnd, ::testing::Values(SIGTERM, SIGHUP, SIGINT), SignalName);
+
+}  // namespace
+}  // namespace selfdoc
