@@ -19,11 +19,14 @@ constexpr std::size_t kHelpFilePathMax = 80;
 }  // namespace
 
 // A full path longer than the viewer keeps is passed over: cut, it would name
-// another file. The search goes on along the list.
+// another file. The search goes on along the list, and ends in the program's
+// own directory, where the help file is installed beside the programs.
 void FindHelpFile(Viewer& viewer) {
   ViewerState& state = viewer.state;
-  const std::optional<std::string> pathVariable = viewer.services().environment.Variable("PATH");
-  const std::string list = PathSearchList(pathVariable.value_or(""));
+  const Environment& environment = viewer.services().environment;
+  const std::optional<std::string> pathVariable = environment.Variable("PATH");
+  std::string list = PathSearchList(pathVariable.value_or(""));
+  if (const std::optional<std::string> own = environment.ProgramDirectory()) list += ";" + *own;
   state.helpFileFound = false;
   state.helpFilePath.clear();
   std::size_t start = 0;
@@ -94,12 +97,16 @@ void PrepareViewer(Viewer& viewer) {
   state.marginBlanks.assign(std::string(image.leftMargin(), ' '));
 }
 
-void StartViewer(Viewer& viewer) {
+void StartViewer(Viewer& viewer, EntryMenu& menu) {
   PrepareViewer(viewer);
-  // Documents with an entry menu start in the text as well until the menu
-  // can be shown.
-  viewer.DrawTitleAndStatus();
-  viewer.DrawWindow();
+  menu.state.menuSelection = 1;
+  menu.PrepareMenuEntries();
+  if (viewer.image().menuEntryCount() >= 2) {
+    menu.ShowMenu();  // leads into the text
+  } else {
+    viewer.DrawTitleAndStatus();
+    viewer.DrawWindow();
+  }
 }
 
 void RestoreScreen(Viewer& viewer) { viewer.RestoreScreen(); }
@@ -107,8 +114,11 @@ void RestoreScreen(Viewer& viewer) { viewer.RestoreScreen(); }
 void RunViewer(Services& services, Screen& screen, Document& document, const SwapHooks& hooks) {
   (void)hooks;
   Viewer viewer(services, screen, document);
+  // The help and information screens wait for the key loop to take commands
+  // of the layers above it.
+  MenuCommands menus(viewer);
   const KeyboardHandlers handlers(screen.keyboard, viewer);
-  StartViewer(viewer);
+  StartViewer(viewer, menus.menu);
   viewer.DispatchKeys();
   RestoreScreen(viewer);
 }

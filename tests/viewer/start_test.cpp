@@ -26,7 +26,7 @@ FixtureDocument Lines(int count) {
 
 // StartViewer on the harness's own viewer, so that its state can be read.
 RunOutcome Start(ViewerHarness& h) {
-  return h.scripted.Run([&h] { StartViewer(h.viewer); });
+  return h.scripted.Run([&h] { StartViewer(h.viewer, h.menus.menu); });
 }
 
 struct ParameterCase {
