@@ -22,7 +22,6 @@ void RunEntrySequence(Services& services, Document& document, const EntryOptions
   screen.windows.InitWindows();
   done(EntryStep::kInitWindows, units);
   screen.keyboard.InitKeyboard();
-  if (options.breakOutput) screen.keyboard.SetStandardOutput(options.breakOutput);
   done(EntryStep::kInitKeyboard, units);
 
   units.swapUnit = std::make_shared<SwapUnit>();

@@ -50,10 +50,6 @@ struct EntryOptions {
   std::function<void(EntryStep, const ProgramUnits&)> afterStep;
   // The run of the application; RunViewer when empty.
   RunViewerRoutine runViewer;
-  // Where the keyboard writes "^C" on Ctrl-Break, after the viewer's break
-  // handler has restored the screen; standard output when empty. The host puts
-  // the terminal back here first, so that the "^C" lands in the shell's screen.
-  std::function<void(std::string_view)> breakOutput;
 };
 
 // Starts the units, runs the viewer on document and ends the process through

@@ -111,12 +111,22 @@ void StartViewer(Viewer& viewer, EntryMenu& menu) {
 
 void RestoreScreen(Viewer& viewer) { viewer.RestoreScreen(); }
 
+void BindMenuCommands(Viewer& viewer, MenuCommands& menus) {
+  CommandTable& commands = viewer.commands;
+  // F10 and, with two or more entries, Esc come to the menu as M.
+  commands.Bind(KeyCode{'M', false}, [&menus] { menus.menu.ShowMenu(); });
+  commands.Bind(KeyCode{'H', false}, [&menus] { menus.help.ShowHelp(); });
+  commands.Bind(KeyCode{scan::kF1, true}, [&menus] { menus.help.ShowHelp(); });
+  commands.Bind(KeyCode{'I', false}, [&menus] { menus.help.ShowInfo(); });
+}
+
 void RunViewer(Services& services, Screen& screen, Document& document, const SwapHooks& hooks) {
   (void)hooks;
   Viewer viewer(services, screen, document);
-  // The help and information screens wait for the key loop to take commands
-  // of the layers above it.
+  // The commands of search/, output/, menus/ and launch/ are bound here, to
+  // objects made here, before the first key: viewer.commands.Bind(key, ...).
   MenuCommands menus(viewer);
+  BindMenuCommands(viewer, menus);
   const KeyboardHandlers handlers(screen.keyboard, viewer);
   StartViewer(viewer, menus.menu);
   viewer.DispatchKeys();

@@ -30,6 +30,10 @@ void PrepareViewer(Viewer& viewer);
 // holds counts as not found.
 void FindHelpFile(Viewer& viewer);
 
+// Binds the keys of the entry menu (M; F10 and Esc come to it as M), the help
+// screen (H, F1) and the information screen (I) in the viewer's command table.
+void BindMenuCommands(Viewer& viewer, MenuCommands& menus);
+
 // Gives the screen back to the shell (Viewer::RestoreScreen).
 void RestoreScreen(Viewer& viewer);
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "document/line_decoder.h"
-#include "menus/key_press.h"
+#include "screen/keyboard.h"
 #include "menus/resize_redraw.h"
 #include "screen/video.h"
 
@@ -16,7 +16,7 @@ namespace selfdoc {
 namespace {
 
 constexpr int kColumns = ScreenGrid::kColumns;
-constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kEsc = key::kEsc;
 constexpr std::uint8_t kUpperHalfBlock = 223;
 constexpr std::uint8_t kLowerHalfBlock = 220;
 constexpr int kBannerMiddle = 41;
@@ -89,7 +89,7 @@ void EntryMenu::RunSelection() {
     DrawMenu();
     MenuOutcome outcome = MenuOutcome::kStay;
     while (outcome == MenuOutcome::kStay) {
-      const KeyPress key = ReadKey(screen.keyboard);
+      const KeyCode key = Keyboard::UpperCaseKey(screen.keyboard.GetKey());
       DrawEntry(state.menuSelection, colours_.normal);
       MenuKeyContext context{state.menuSelection, count, layout_};
       outcome = ActOnMenuKey(key, context);
@@ -197,9 +197,9 @@ void EntryMenu::BlankQuitBox() {
 bool EntryMenu::AskQuit() {
   quitBoxOpen_ = true;
   DrawQuitBox();
-  KeyPress key;
+  KeyCode key;
   do {
-    key = ReadKey(viewer_.screen().keyboard);
+    key = Keyboard::UpperCaseKey(viewer_.screen().keyboard.GetKey());
   } while (key.extended || (key.code != kEsc && key.code != 'N' && key.code != 'Q' && key.code != 'Y'));
   quitBoxOpen_ = false;
   return key.code == 'Q' || key.code == 'Y';

@@ -6,8 +6,8 @@ namespace selfdoc {
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
+constexpr KeyCode Ordinary(std::uint8_t code) { return {code, false}; }
+constexpr KeyCode Extended(std::uint8_t scanCode) { return {scanCode, true}; }
 
 MenuOutcome Up(MenuKeyContext& c) {
   c.selection = c.selection <= 1 ? c.count : c.selection - 1;
@@ -39,23 +39,23 @@ MenuOutcome AskQuit(MenuKeyContext&) { return MenuOutcome::kAskQuit; }
 MenuOutcome Quit(MenuKeyContext&) { return MenuOutcome::kQuit; }
 
 constexpr MenuKeyBinding kBindings[] = {
-    {ExtendedKeyPress(scan::kUp), Up, "Up"},
-    {ExtendedKeyPress(scan::kDown), Down, "Down"},
-    {ExtendedKeyPress(scan::kHome), First, "Home"},
-    {ExtendedKeyPress(scan::kEnd), Last, "End"},
-    {ExtendedKeyPress(scan::kLeft), Left, "Left"},
-    {ExtendedKeyPress(scan::kRight), Right, "Right"},
-    {OrdinaryKey(kEnter), Accept, "Enter"},
-    {OrdinaryKey('C'), Cancel, "C"},
-    {OrdinaryKey(kEsc), AskQuit, "Esc"},
-    {OrdinaryKey('Q'), Quit, "Q"},
+    {Extended(scan::kUp), Up, "Up"},
+    {Extended(scan::kDown), Down, "Down"},
+    {Extended(scan::kHome), First, "Home"},
+    {Extended(scan::kEnd), Last, "End"},
+    {Extended(scan::kLeft), Left, "Left"},
+    {Extended(scan::kRight), Right, "Right"},
+    {Ordinary(key::kEnter), Accept, "Enter"},
+    {Ordinary('C'), Cancel, "C"},
+    {Ordinary(key::kEsc), AskQuit, "Esc"},
+    {Ordinary('Q'), Quit, "Q"},
 };
 
 }  // namespace
 
 std::span<const MenuKeyBinding> MenuKeyTable() { return kBindings; }
 
-MenuOutcome ActOnMenuKey(KeyPress key, MenuKeyContext& context) {
+MenuOutcome ActOnMenuKey(KeyCode key, MenuKeyContext& context) {
   const auto* binding =
       std::find_if(std::begin(kBindings), std::end(kBindings), [key](const MenuKeyBinding& b) { return b.key == key; });
   return binding == std::end(kBindings) ? MenuOutcome::kStay : binding->handler(context);

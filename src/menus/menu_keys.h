@@ -4,8 +4,8 @@
 
 #include <span>
 
-#include "menus/key_press.h"
 #include "menus/menu_layout.h"
+#include "platform/key_codes.h"
 
 namespace selfdoc {
 
@@ -22,14 +22,14 @@ struct MenuKeyContext {
 using MenuKeyHandler = MenuOutcome (*)(MenuKeyContext&);
 
 struct MenuKeyBinding {
-  KeyPress key;
+  KeyCode key;
   MenuKeyHandler handler;
   const char* name;  // for people: "Up", "Enter"
 };
 
 std::span<const MenuKeyBinding> MenuKeyTable();
 
-// Runs the handler of key; kStay for a key without one.
-MenuOutcome ActOnMenuKey(KeyPress key, MenuKeyContext& context);
+// Runs the handler of key (upper-cased); kStay for a key without one.
+MenuOutcome ActOnMenuKey(KeyCode key, MenuKeyContext& context);
 
 }  // namespace selfdoc

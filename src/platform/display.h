@@ -3,8 +3,6 @@
 // display in tests. The grid stays the truth; Present shows it as it stands.
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "platform/screen_grid.h"
 
@@ -56,16 +54,6 @@ class Display {
   virtual void Present(const ScreenGrid& grid, const CursorState& cursor) = 0;
 
   virtual void Bell() = 0;
-
-  // Text for the shell rather than the screen (the refusal of a bad
-  // command-line parameter, written before anything is drawn). A terminal
-  // writes it to standard output once it has been given back, so that it
-  // survives the restore; here it is only collected.
-  void NoteForShell(std::string_view text) { shellNotes_ += text; }
-  const std::string& ShellNotes() const { return shellNotes_; }
-
- private:
-  std::string shellNotes_;
 };
 
 }  // namespace selfdoc

@@ -1,20 +1,25 @@
 #pragma once
 // Where keys come from: the terminal on the host, a queue in tests. Keys are
-// already in PC form: a character, or the scan code of an extended key.
+// already in PC form (platform/key_codes.h).
 
 #include <cstdint>
+
+#include "platform/key_codes.h"
 
 namespace selfdoc {
 
 struct KeyEvent {
   enum class Kind : std::uint8_t {
-    kKey,     // code and extended hold the key
+    kKey,     // key holds the key
     kResize,  // the display changed its row count; redraw
     kBreak,   // Ctrl-Break (Ctrl-C on a terminal)
   };
   Kind kind = Kind::kKey;
-  std::uint8_t code = 0;
-  bool extended = false;
+  KeyCode key;
+
+  static constexpr KeyEvent Key(KeyCode key) { return {Kind::kKey, key}; }
+  static constexpr KeyEvent Resize() { return {Kind::kResize, {}}; }
+  static constexpr KeyEvent Break() { return {Kind::kBreak, {}}; }
 };
 
 class KeySource {

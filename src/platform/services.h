@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/key_source.h"
 #include "platform/process.h"
+#include "platform/shell_text.h"
 
 namespace selfdoc {
 
@@ -20,6 +21,7 @@ struct Services {
   Environment& environment;
   ExitChain& exits;
   Process& process;
+  ShellText& shell;
 };
 
 }  // namespace selfdoc

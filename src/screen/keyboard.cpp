@@ -1,34 +1,25 @@
 #include "screen/keyboard.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace selfdoc {
 
-namespace {
-
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
-
-}  // namespace
-
-Keyboard::Keyboard(KeySource& keys, Console& console, Video& video, Windows& windows, Process& process)
-    : keys_(keys), console_(console), video_(video), windows_(windows), process_(process) {}
+Keyboard::Keyboard(KeySource& keys, Console& console, Video& video, Windows& windows, Process& process,
+                   ShellText& shell)
+    : keys_(keys), console_(console), video_(video), windows_(windows), process_(process), shell_(shell) {}
 
 void Keyboard::InitKeyboard() { MonoDisplay = video_.GetVideoMode() == 7; }
 
 bool Keyboard::KeyWaiting() { return keys_.KeyWaiting(); }
 
-std::uint8_t Keyboard::GetKey() {
+KeyCode Keyboard::GetKey() {
   console_.Present();
   for (;;) {
     const KeyEvent event = keys_.WaitKey();
     switch (event.kind) {
       case KeyEvent::Kind::kKey:
-        ExtendedKey = event.extended;
-        return event.code;
+        return event.key;
       case KeyEvent::Kind::kResize:
         // The grid follows the display; the viewer redraws, and the wait goes on.
         console_.grid().resize(console_.display().RowCount());
@@ -38,12 +29,7 @@ std::uint8_t Keyboard::GetKey() {
         break;
       case KeyEvent::Kind::kBreak:
         if (breakHandler_) breakHandler_();
-        if (standardOutput_) {
-          standardOutput_("^C\n");
-        } else {
-          std::fputs("^C\n", stdout);
-          std::fflush(stdout);
-        }
+        shell_.NoteForShell("^C\n");
         process_.Exit(255);
     }
   }
@@ -68,7 +54,7 @@ void Keyboard::WriteAt(int x, int y, std::string_view s) {
   console_.Write(s);
 }
 
-LineText Keyboard::EditLine(int x, int y, int maxLen, std::string_view initial, std::uint8_t& exitKey) {
+LineText Keyboard::EditLine(int x, int y, int maxLen, std::string_view initial, KeyCode& exitKey) {
   // A field longer than the text can hold would let pos run past it.
   maxLen = std::min<int>(maxLen, static_cast<int>(LineText::kCapacity));
   LineText work = initial;
@@ -89,8 +75,9 @@ LineText Keyboard::EditLine(int x, int y, int maxLen, std::string_view initial, 
   };
 
   for (;;) {
-    const std::uint8_t key = GetKey();
-    const bool text = !ExtendedKey && IsEditable(key);
+    const KeyCode pressed = GetKey();
+    const std::uint8_t code = pressed.code;
+    const bool text = !pressed.extended && IsEditable(code);
 
     if (firstKey && text) {
       // Typing at once replaces the offered text.
@@ -103,7 +90,7 @@ LineText Keyboard::EditLine(int x, int y, int maxLen, std::string_view initial, 
     firstKey = false;
 
     if (text && pos <= maxLen) {
-      const char c = static_cast<char>(key);
+      const char c = static_cast<char>(code);
       if (InsertMode) {
         if (static_cast<int>(work.size()) < maxLen) {
           std::string edited(work.view());
@@ -123,13 +110,13 @@ LineText Keyboard::EditLine(int x, int y, int maxLen, std::string_view initial, 
         if (pos < maxLen) ++pos;
         placeCursor();
       }
-    } else if (!ExtendedKey) {
-      if (key == kBackspace && pos > 1) {
+    } else if (!pressed.extended) {
+      if (code == key::kBackspace && pos > 1) {
         --pos;
         eraseAtPos();
         WriteAt(startCol, y, std::string(work.view()) + ' ');
         placeCursor();
-      } else if (key == kEsc) {
+      } else if (code == key::kEsc) {
         work = initial;
         WriteAt(startCol, y, work);
         const int rest = maxLen - static_cast<int>(work.size());
@@ -137,7 +124,7 @@ LineText Keyboard::EditLine(int x, int y, int maxLen, std::string_view initial, 
       }
     } else {
       const int length = static_cast<int>(work.size());
-      switch (key) {
+      switch (code) {
         case scan::kDel:
           eraseAtPos();
           WriteAt(startCol, y, std::string(work.view()) + ' ');
@@ -171,15 +158,16 @@ LineText Keyboard::EditLine(int x, int y, int maxLen, std::string_view initial, 
       }
     }
 
-    const bool ends = ExtendedKey ? (key == scan::kUp || key == scan::kDown) : (key == kEnter || key == kEsc);
+    const bool ends = pressed.extended ? (code == scan::kUp || code == scan::kDown)
+                                       : (code == key::kEnter || code == key::kEsc);
     if (ends) {
-      exitKey = key;
+      exitKey = pressed;
       return work;
     }
   }
 }
 
-void Keyboard::PromptLine(int x, int y, int fieldLen, std::string_view prompt, LineText& text, std::uint8_t& exitKey) {
+void Keyboard::PromptLine(int x, int y, int fieldLen, std::string_view prompt, LineText& text, KeyCode& exitKey) {
   fieldLen = static_cast<std::uint8_t>(fieldLen);
   console_.GotoXY(x, y);
   const TextAttr saved = console_.Attr();

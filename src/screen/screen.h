@@ -16,7 +16,7 @@ struct Screen {
         console(grid, services.display),
         video(grid, services.display),
         windows(video, console),
-        keyboard(services.keys, console, video, windows, services.process) {}
+        keyboard(services.keys, console, video, windows, services.process, services.shell) {}
 
   ScreenGrid grid;
   Console console;

@@ -1,10 +1,11 @@
-// The key loop: one key at a time, upper-cased, through the extended or the
-// ordinary table, then the position figure. Also the shared movements, the
-// quit question and the redraw after a resize.
+// The key loop: one key at a time, upper-cased, through the command table,
+// then the position figure. Also the viewer's own commands, the quit question
+// and the redraw after a resize.
 
 #include <algorithm>
 
 #include "screen/keyboard.h"
+#include "viewer/colour_schemes.h"
 #include "viewer/viewer.h"
 
 namespace selfdoc {
@@ -12,162 +13,83 @@ namespace selfdoc {
 namespace {
 
 constexpr int kMaxColumnOffsetForStep = 185;  // Right and Tab stop above this
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kCtrlL = 12;
-constexpr std::uint8_t kCtrlS = 19;
-// Ctrl-PgDn (0x76) after upper-casing; Shift-F3 has this code as well.
-constexpr std::uint8_t kCtrlPgDnUpperCased = 0x56;
+
+constexpr KeyCode Ordinary(std::uint8_t code) { return {code, false}; }
+constexpr KeyCode Extended(std::uint8_t scanCode) { return {scanCode, true}; }
+// An extended key as the table sees it: its scan code upper-cased like a
+// letter, so that Ctrl-Left (73h) reads as Del (53h).
+constexpr KeyCode ExtendedUpperCased(std::uint8_t scanCode) { return Extended(Keyboard::UpperCaseKey(scanCode)); }
+
+constexpr KeyCode kMenuKey = Ordinary('M');
+constexpr KeyCode kRepeatSearchKey = Ordinary('R');
+constexpr KeyCode kQuitKey = Ordinary('Q');
+
+// The viewer's own commands. Keys that share a code after upper-casing share
+// a row. The commands of the layers above are bound by the frame (see
+// command_table.h).
+struct ViewerCommand {
+  KeyCode key;
+  void (Viewer::*command)();
+};
+
+constexpr ViewerCommand kViewerCommands[] = {
+    {Extended(scan::kUp), &Viewer::LineUp},
+    {Extended(scan::kDown), &Viewer::LineDown},
+    {Ordinary(' '), &Viewer::LineDown},
+    {Extended(scan::kLeft), &Viewer::ColumnLeft},
+    {Extended(scan::kRight), &Viewer::ColumnRight},
+    {ExtendedUpperCased(scan::kCtrlRight), &Viewer::ShiftRight8},  // Shift-F1 as well
+    {Ordinary(key::kTab), &Viewer::ShiftRight8},
+    {Extended(scan::kShiftTab), &Viewer::ShiftLeft8},
+    {ExtendedUpperCased(scan::kCtrlLeft), &Viewer::ShiftLeft8},  // Del as well
+    {Extended(scan::kPgDn), &Viewer::PageDown},
+    {Extended(scan::kPgUp), &Viewer::PageUp},
+    {Extended(scan::kHome), &Viewer::GoToStart},
+    {Extended(scan::kCtrlPgUp), &Viewer::GoToStart},
+    {Extended(scan::kEnd), &Viewer::GoToEnd},
+    {ExtendedUpperCased(scan::kCtrlPgDn), &Viewer::GoToEnd},  // Shift-F3 as well
+    {Extended(scan::kAltC), &Viewer::NextColourScheme},
+    {Ordinary('B'), &Viewer::ToggleMark},
+    {Ordinary('S'), &Viewer::SetBookmark},
+    {Ordinary(key::kCtrlS), &Viewer::GoToBookmark},
+    {Ordinary('+'), &Viewer::NextSection},
+    {Ordinary('-'), &Viewer::PreviousSection},
+    {Ordinary(key::kEsc), &Viewer::MenuOrQuit},
+};
 
 }  // namespace
+
+void Viewer::BindViewerCommands() {
+  for (const ViewerCommand& entry : kViewerCommands) {
+    commands.Bind(entry.key, [this, command = entry.command] { (this->*command)(); });
+  }
+}
 
 int Viewer::PageStep() const { return std::max(1, state.screenRows - 3); }
 
 void Viewer::DispatchKeys() {
-  Keyboard& keyboard = screen_.keyboard;
   for (;;) {
-    std::uint8_t key = Keyboard::UpperCaseKey(keyboard.GetKey());
-    state.lastKey = key;
-    bool extended = keyboard.ExtendedKey;
-    if (extended && key == scan::kF10) {
-      keyboard.ExtendedKey = false;
-      extended = false;
-      key = 'M';
-    }
-    if (!extended && key == kEnter) key = 'R';
-
-    if (extended) {
-      switch (key) {
-        case scan::kUp:
-          if (state.windowTop > 0) {
-            ScrollWindow(ScrollDirection::kDown);
-            --state.firstLine;
-            --state.windowTop;
-            UpdateMark();
-            if (state.markFollows) {
-              DrawWindow();
-            } else {
-              DrawLine(state.firstLine, 2);
-            }
-          }
-          break;
-        case scan::kDown:
-          LineDown();
-          break;
-        case scan::kLeft:
-          if (state.columnOffset > 0) {
-            --state.columnOffset;
-            DrawWindow();
-          }
-          break;
-        case scan::kRight:
-          if (state.columnOffset <= kMaxColumnOffsetForStep) {
-            ++state.columnOffset;
-            DrawWindow();
-          }
-          break;
-        case scan::kShiftF1:  // also Ctrl-Right
-          ShiftRight8();
-          break;
-        case scan::kShiftTab:
-        case scan::kDel:  // also Ctrl-Left
-          ShiftLeft8();
-          break;
-        case scan::kPgDn:
-          if (state.firstLine + PageStep() < state.lineCount) {
-            state.firstLine += PageStep();
-            state.windowTop += PageStep();
-            UpdateMark();
-            DrawWindow();
-          }
-          break;
-        case scan::kPgUp:
-          if (state.windowTop > 0) {
-            if (state.firstLine < state.screenRows - 2) {
-              state.firstLine = 1;
-              state.windowTop = 0;
-            } else {
-              state.firstLine -= PageStep();
-              state.windowTop -= PageStep();
-            }
-            UpdateMark();
-            DrawWindow();
-          }
-          break;
-        case scan::kHome:
-        case scan::kCtrlPgUp:
-          state.firstLine = 1;
-          state.windowTop = 0;
-          UpdateMark();
-          DrawWindow();
-          break;
-        case scan::kEnd:
-        case kCtrlPgDnUpperCased:
-          if (state.screenRows - 2 < state.lineCount) {
-            state.firstLine = state.lineCount - PageStep();
-            state.windowTop = state.firstLine - 1;
-            UpdateMark();
-            DrawWindow();
-          }
-          break;
-        case scan::kAltC:
-          if (ColourDisplay()) {
-            const std::uint8_t scheme = image_.colourScheme();
-            image_.setColourScheme(scheme >= 18 ? 0 : static_cast<std::uint8_t>(scheme + 1));
-            ApplyColourScheme(image_.colourScheme());
-            SetMessageAttr();
-            DrawTitleAndStatus();
-            DrawWindow();
-          }
-          break;
-        case scan::kF1:  // the help screen
-        default:
-          break;
-      }
-    } else {
-      switch (key) {
-        case 'B':
-          ToggleMark();
-          break;
-        case '+':
-          NextSection();
-          break;
-        case '-':
-          PreviousSection();
-          break;
-        case ' ':
-          LineDown();
-          break;
-        case kTab:
-          ShiftRight8();
-          break;
-        case 'S':
-          SetBookmark();
-          break;
-        case kCtrlS:
-          GoToBookmark();
-          break;
-        case kEsc:
-          // With an entry menu Esc opens it; without one it offers to quit.
-          if (image_.menuEntryCount() <= 1) AskQuit();
-          break;
-        case 'I':       // the information screen
-        case 'F':       // find
-        case 'R':       // repeat the search (Enter too)
-        case kCtrlL:    // repeat the search
-        case 'T':       // send to file
-        case 'P':       // print
-        case 'M':       // the entry menu (F10 too)
-        case 'X':       // run a program named in the text
-        case 'H':       // the help screen
-        default:
-          break;
-      }
-    }
-
+    KeyCode pressed = Keyboard::UpperCaseKey(screen_.keyboard.GetKey());
+    state.lastKey = pressed.code;
+    if (pressed == Extended(scan::kF10)) pressed = kMenuKey;
+    if (pressed == Ordinary(key::kEnter)) pressed = kRepeatSearchKey;
+    commands.Run(pressed);
     RefreshPosition();
-    if (!extended && key == 'Q') return;
+    if (pressed == kQuitKey) return;
+  }
+}
+
+void Viewer::LineUp() {
+  if (state.windowTop == 0) return;
+  --state.firstLine;
+  --state.windowTop;
+  UpdateMark();
+  ScrollWindow(ScrollDirection::kDown);
+  // A block that follows the window ends on its last line, which moved up.
+  if (state.markFollows) {
+    DrawWindow();
+  } else {
+    DrawLine(state.firstLine, 2);
   }
 }
 
@@ -180,6 +102,18 @@ void Viewer::LineDown() {
   DrawLine(state.windowTop + state.screenRows - 2, state.screenRows - 1);
 }
 
+void Viewer::ColumnLeft() {
+  if (state.columnOffset == 0) return;
+  --state.columnOffset;
+  DrawWindow();
+}
+
+void Viewer::ColumnRight() {
+  if (state.columnOffset > kMaxColumnOffsetForStep) return;
+  ++state.columnOffset;
+  DrawWindow();
+}
+
 void Viewer::ShiftLeft8() {
   state.columnOffset = state.columnOffset < 8 ? 0 : state.columnOffset - 8;
   DrawWindow();
@@ -189,6 +123,61 @@ void Viewer::ShiftRight8() {
   if (state.columnOffset > kMaxColumnOffsetForStep) return;
   state.columnOffset += 8;
   DrawWindow();
+}
+
+void Viewer::PageUp() {
+  if (state.windowTop == 0) return;
+  if (state.firstLine < state.screenRows - 2) {
+    state.firstLine = 1;
+    state.windowTop = 0;
+  } else {
+    state.firstLine -= PageStep();
+    state.windowTop -= PageStep();
+  }
+  UpdateMark();
+  DrawWindow();
+}
+
+void Viewer::PageDown() {
+  if (state.firstLine + PageStep() >= state.lineCount) return;
+  state.firstLine += PageStep();
+  state.windowTop += PageStep();
+  UpdateMark();
+  DrawWindow();
+}
+
+void Viewer::GoToStart() {
+  state.firstLine = 1;
+  state.windowTop = 0;
+  UpdateMark();
+  DrawWindow();
+}
+
+void Viewer::GoToEnd() {
+  if (state.screenRows - 2 >= state.lineCount) return;
+  state.firstLine = state.lineCount - PageStep();
+  state.windowTop = state.firstLine - 1;
+  UpdateMark();
+  DrawWindow();
+}
+
+void Viewer::NextColourScheme() {
+  if (!ColourDisplay()) return;
+  const std::uint8_t scheme = image_.colourScheme();
+  image_.setColourScheme(scheme >= kLastColourScheme ? 0 : static_cast<std::uint8_t>(scheme + 1));
+  ApplyColourScheme(image_.colourScheme());
+  SetMessageAttr();
+  DrawTitleAndStatus();
+  DrawWindow();
+}
+
+void Viewer::MenuOrQuit() {
+  // With an entry menu Esc opens it, as M does; without one it offers to quit.
+  if (image_.menuEntryCount() > 1) {
+    commands.Run(kMenuKey);
+  } else {
+    AskQuit();
+  }
 }
 
 void Viewer::AskQuit() {

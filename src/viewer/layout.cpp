@@ -42,7 +42,9 @@ std::optional<long> ReadSchemeParameter(std::string_view parameter) {
 }  // namespace
 
 Viewer::Viewer(Services& services, Screen& screen, Document& image)
-    : decoder(image), services_(services), screen_(screen), image_(image) {}
+    : decoder(image), services_(services), screen_(screen), image_(image) {
+  BindViewerCommands();
+}
 
 void Viewer::SetUpScreen() {
   if (screen_.video.GetVideoMode() > 7) services_.display.SetVideoMode(kColourTextMode);
@@ -72,13 +74,13 @@ void Viewer::ChooseColourScheme() {
   if (parameters.size() != 1) return;
   const std::optional<long> scheme = ReadSchemeParameter(parameters.front());
   if (!scheme || *scheme < 0 || *scheme > kLastColourScheme) {
-    // Nothing has been drawn yet: the message stands on the console, and the
-    // display passes it on to the shell once the terminal is given back.
+    // Nothing has been drawn yet: the message stands on the console, and goes
+    // to the shell as well, to be read there once the terminal is given back.
     constexpr std::string_view kMessage = "Valid colours 0..";
     screen_.console.WriteLine("");
     screen_.console.Write(kMessage);
     screen_.console.WriteLine("18");
-    services_.display.NoteForShell(std::string("\n") + std::string(kMessage) + "18\n");
+    services_.shell.NoteForShell(std::string("\n") + std::string(kMessage) + "18\n");
     services_.process.Exit(0);
   }
   ApplyColourScheme(static_cast<int>(*scheme));
@@ -232,9 +234,9 @@ LineText Viewer::AskLine(std::string_view prompt, std::string_view defaultText) 
   std::string promptText = " ";
   promptText += prompt;
   LineText text(defaultText);
-  std::uint8_t exitKey = 0;
+  KeyCode exitKey;
   screen_.keyboard.PromptLine(1, state.screenRows, 37, promptText, text, exitKey);
-  state.promptKey = exitKey;
+  state.promptKey = exitKey.code;
   screen_.windows.HideCursor();
   screen_.console.GotoXY(1, 1);
   UseTextAttr();
@@ -255,18 +257,18 @@ std::uint8_t Viewer::AskQuestion(std::string_view question, char defaultLetter, 
 
   std::uint8_t answer = 0;
   for (;;) {
-    const std::uint8_t key = Keyboard::UpperCaseKey(screen_.keyboard.GetKey());
-    if (screen_.keyboard.ExtendedKey && !acceptExtended) continue;
-    if (key == 13) {
+    const KeyCode pressed = Keyboard::UpperCaseKey(screen_.keyboard.GetKey());
+    if (pressed.extended && !acceptExtended) continue;
+    if (pressed.code == key::kEnter) {
       answer = static_cast<std::uint8_t>(defaultLetter);
       break;
     }
-    if (answers.find(static_cast<char>(key)) != std::string_view::npos) {
-      answer = key;
+    if (answers.find(static_cast<char>(pressed.code)) != std::string_view::npos) {
+      answer = pressed.code;
       break;
     }
   }
-  state.promptKey = answer == 27 ? 27 : 0;
+  state.promptKey = answer == key::kEsc ? key::kEsc : 0;
   screen_.windows.HideCursor();
   DrawTitleAndStatus();
   return answer;

@@ -1,8 +1,8 @@
 #pragma once
 // The viewer: its state, the screen layout with the title and status lines and
 // the status-row dialogues, the text window, marks, the bookmark, sections and
-// the key loop. Its routines are split by subject over layout.cpp, render.cpp,
-// marks.cpp and dispatch.cpp.
+// the key loop with its command table. Its routines are split by subject over
+// layout.cpp, render.cpp, marks.cpp and dispatch.cpp.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "document/line_decoder.h"
 #include "platform/services.h"
 #include "screen/screen.h"
+#include "viewer/command_table.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc {
@@ -22,9 +23,15 @@ enum class ScrollDirection { kUp, kDown };
 class Viewer {
  public:
   Viewer(Services& services, Screen& screen, Document& image);
+  // The command table holds handlers bound to this viewer.
+  Viewer(const Viewer&) = delete;
+  Viewer& operator=(const Viewer&) = delete;
 
   ViewerState state;
   LineDecoder decoder;
+  // What each key does in the key loop; the viewer's own commands are bound
+  // from the start, the frame binds those of the layers above.
+  CommandTable commands;
 
   // Screen set-up and colours.
   void SetUpScreen();
@@ -77,11 +84,22 @@ class Viewer {
   void NextSection();
   void PreviousSection();
 
-  // The key loop and its shared movements.
+  // The key loop and the viewer's own commands.
   void DispatchKeys();
+  void LineUp();
   void LineDown();
+  void ColumnLeft();
+  void ColumnRight();
   void ShiftLeft8();
   void ShiftRight8();
+  void PageUp();
+  void PageDown();
+  void GoToStart();
+  void GoToEnd();
+  void NextColourScheme();  // on a colour display only
+  // Esc: the entry menu (the command bound to M) when the document has more
+  // than one menu entry, else the quit question.
+  void MenuOrQuit();
   void AskQuit();
   // Lines a page move goes by: one fewer than the window holds, at least 1.
   int PageStep() const;
@@ -106,6 +124,8 @@ class Viewer {
   Services& services_;
   Screen& screen_;
   Document& image_;
+
+  void BindViewerCommands();
 };
 
 }  // namespace selfdoc

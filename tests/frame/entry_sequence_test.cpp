@@ -171,20 +171,19 @@ TEST(EntrySequence, WithTheRealViewerQuitsWithZeroAfterShowingTheDocument) {
   EXPECT_TRUE(scripted.keys.Empty());
 }
 
-TEST(EntrySequence, CtrlBreakWritesCaretCThroughTheBreakOutputAndEndsWith255) {
+TEST(EntrySequence, CtrlBreakNotesCaretCForTheShellAndEndsWith255) {
   ScriptedServices scripted;
   Document document = SmallDocument();
   std::vector<std::string> written;
   bool chainStillWaiting = false;
-  EntryOptions options;
-  options.breakOutput = [&](std::string_view text) {
+  scripted.shell.onNote = [&](std::string_view text) {
     written.emplace_back(text);
     // The process has not ended yet: its exit handlers are still to run.
     chainStillWaiting = !scripted.exits.empty() && !scripted.process.exitCode.has_value();
   };
   scripted.keys.PushBreak();
 
-  const RunOutcome outcome = scripted.Run([&] { RunEntrySequence(scripted.services(), document, options); });
+  const RunOutcome outcome = scripted.Run([&] { RunEntrySequence(scripted.services(), document); });
 
   EXPECT_EQ(outcome.kind, RunOutcome::Kind::kProgramEnded);
   EXPECT_EQ(outcome.exitCode, 255);

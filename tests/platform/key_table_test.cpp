@@ -120,10 +120,10 @@ TEST(KeyMap, FallbackSequencesFillWhatTerminfoLacks) {
   ASSERT_TRUE(resolver.sequences.contains("\033[1;5D"));
   const auto ctrlLeft = map.Lookup(resolver.sequences["\033[1;5D"]);
   ASSERT_TRUE(ctrlLeft.has_value());
-  EXPECT_EQ(*ctrlLeft, (PcKey{0x73, true}));
+  EXPECT_EQ(*ctrlLeft, (KeyCode{0x73, true}));
   const auto ctrlPgDn = map.Lookup(resolver.sequences["\033[6;5~"]);
   ASSERT_TRUE(ctrlPgDn.has_value());
-  EXPECT_EQ(*ctrlPgDn, (PcKey{0x76, true}));
+  EXPECT_EQ(*ctrlPgDn, (KeyCode{0x76, true}));
 }
 
 TEST(KeyMap, TerminfoWinsOverAFallbackSequenceWithTheSameCode) {
@@ -135,11 +135,11 @@ TEST(KeyMap, TerminfoWinsOverAFallbackSequenceWithTheSameCode) {
     int CodeForSequence(const char* sequence) override { return std::string(sequence) == "\033[1;5D" ? 7 : 0; }
   } resolver;
   const KeyMap map = KeyMap::Build(resolver);
-  EXPECT_EQ(map.Lookup(7), (PcKey{0x3B, true}));
+  EXPECT_EQ(map.Lookup(7), (KeyCode{0x3B, true}));
 }
 
 TEST(KeyTable, FunctionKeysFollowThePcScanCodes) {
-  std::map<std::string, PcKey> byName;
+  std::map<std::string, KeyCode> byName;
   for (const KeyTableEntry& entry : KeyTable()) byName[entry.name] = entry.key;
   struct Expected {
     const char* name;
@@ -156,7 +156,7 @@ TEST(KeyTable, FunctionKeysFollowThePcScanCodes) {
   };
   for (const Expected& e : expected) {
     ASSERT_TRUE(byName.contains(e.name)) << e.name;
-    EXPECT_EQ(byName[e.name], (PcKey{e.code, true})) << e.name;
+    EXPECT_EQ(byName[e.name], (KeyCode{e.code, true})) << e.name;
   }
 }
 
@@ -173,7 +173,7 @@ TEST(KeyTable, EachCapabilityAndSequenceAppearsOnce) {
   }
 }
 
-TEST(KeyTable, AltLettersFollowThePcKeyboardRows) {
+TEST(KeyTable, AltLettersFollowTheKeyCodeboardRows) {
   const std::string rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
   const std::uint8_t firsts[] = {0x10, 0x1E, 0x2C};
   for (int r = 0; r < 3; ++r) {

@@ -31,8 +31,9 @@ TEST_F(GetKeyTest, ExtendedFlagTellsScanCodesFromCharacters) {
     }
   }
   for (const KeyCase& c : cases) {
-    EXPECT_EQ(keyboard().GetKey(), c.code);
-    EXPECT_EQ(keyboard().ExtendedKey, c.pushExtended) << "code " << int(c.code);
+    const KeyCode key = keyboard().GetKey();
+    EXPECT_EQ(key.code, c.code);
+    EXPECT_EQ(key.extended, c.pushExtended) << "code " << int(c.code);
   }
 }
 
@@ -60,8 +61,9 @@ TEST_F(GetKeyTest, ResizeFollowsTheDisplayAndKeepsWaiting) {
   });
   scripted.keys.PushResize(43);
   scripted.keys.PushKey('x');
-  EXPECT_EQ(keyboard().GetKey(), 'x');
-  EXPECT_FALSE(keyboard().ExtendedKey);
+  const KeyCode key = keyboard().GetKey();
+  EXPECT_EQ(key.code, 'x');
+  EXPECT_FALSE(key.extended);
   EXPECT_EQ(handled, 1);
   EXPECT_EQ(rowsSeenByHandler, 43);
   EXPECT_EQ(grid().rows(), 43);
@@ -87,7 +89,7 @@ TEST_F(GetKeyTest, ResizeToFewerRowsKeepsTheCellsThatFit) {
 TEST_F(GetKeyTest, BreakGivesTheTerminalBackWritesCaretCAndEndsWith255) {
   std::vector<std::string> order;
   keyboard().SetBreakHandler([&] { order.push_back("terminal back"); });
-  keyboard().SetStandardOutput([&](std::string_view text) { order.push_back(std::string(text)); });
+  scripted.shell.onNote = [&](std::string_view text) { order.push_back(std::string(text)); };
   scripted.keys.PushBreak();
   scripted.keys.PushKey('a');  // never read
   const RunOutcome outcome = scripted.Run([&] { keyboard().GetKey(); });
@@ -99,10 +101,9 @@ TEST_F(GetKeyTest, BreakGivesTheTerminalBackWritesCaretCAndEndsWith255) {
 }
 
 TEST_F(GetKeyTest, BreakInsideTheLineEditorEndsTheProgram) {
-  keyboard().SetStandardOutput([](std::string_view) {});
   PushKeys(scripted.keys, "ab");
   scripted.keys.PushBreak();
-  std::uint8_t exitKey = 0;
+  KeyCode exitKey;
   const RunOutcome outcome = scripted.Run([&] { keyboard().EditLine(1, 1, 10, "", exitKey); });
   EXPECT_EQ(outcome.kind, RunOutcome::Kind::kProgramEnded);
   EXPECT_EQ(outcome.exitCode, 255);
@@ -110,10 +111,10 @@ TEST_F(GetKeyTest, BreakInsideTheLineEditorEndsTheProgram) {
 
 TEST_F(GetKeyTest, KeyWaitingNeverBlocks) {
   EXPECT_FALSE(keyboard().KeyWaiting());
-  scripted.keys.PushKey(27);
+  scripted.keys.PushKey(key::kEsc);
   EXPECT_TRUE(keyboard().KeyWaiting());
   EXPECT_TRUE(keyboard().KeyWaiting());  // polling takes nothing
-  EXPECT_EQ(keyboard().GetKey(), 27);
+  EXPECT_EQ(keyboard().GetKey().code, 27);
   EXPECT_FALSE(keyboard().KeyWaiting());
 }
 

@@ -14,16 +14,12 @@
 namespace selfdoc {
 
 inline void PushKeys(ScriptedKeys& keys, std::string_view script) {
-  struct Named {
-    std::uint8_t code;
-    bool extended;
-  };
-  static const std::map<std::string, Named, std::less<>> kNames = {
-      {"Enter", {13, false}},     {"Esc", {27, false}},         {"BS", {8, false}},
-      {"Tab", {9, false}},        {"Del", {scan::kDel, true}},  {"Ins", {scan::kIns, true}},
-      {"Left", {scan::kLeft, true}}, {"Right", {scan::kRight, true}}, {"Home", {scan::kHome, true}},
-      {"End", {scan::kEnd, true}},   {"Up", {scan::kUp, true}},       {"Down", {scan::kDown, true}},
-      {"F1", {scan::kF1, true}},     {"PgDn", {scan::kPgDn, true}},
+  static const std::map<std::string, KeyCode, std::less<>> kNames = {
+      {"Enter", {key::kEnter, false}}, {"Esc", {key::kEsc, false}},     {"BS", {key::kBackspace, false}},
+      {"Tab", {key::kTab, false}},     {"Del", {scan::kDel, true}},     {"Ins", {scan::kIns, true}},
+      {"Left", {scan::kLeft, true}},   {"Right", {scan::kRight, true}}, {"Home", {scan::kHome, true}},
+      {"End", {scan::kEnd, true}},     {"Up", {scan::kUp, true}},       {"Down", {scan::kDown, true}},
+      {"F1", {scan::kF1, true}},       {"PgDn", {scan::kPgDn, true}},
   };
   while (!script.empty()) {
     if (script.front() != '{') {
@@ -38,11 +34,7 @@ inline void PushKeys(ScriptedKeys& keys, std::string_view script) {
       ADD_FAILURE() << "unknown key in script: " << script;
       return;
     }
-    if (found->second.extended) {
-      keys.PushExtended(found->second.code);
-    } else {
-      keys.PushKey(found->second.code);
-    }
+    keys.PushEvent(KeyEvent::Key(found->second));
     script.remove_prefix(close + 1);
   }
 }

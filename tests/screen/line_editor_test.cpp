@@ -82,12 +82,12 @@ TEST_P(LineEditorTest, KeysGiveTextCursorAndExitKey) {
   // Check the cursor invariant at every wait: it stands in the field.
   scripted.keys.onWait = [&] { EXPECT_EQ(screen.console.WhereY(), kFieldY) << c.name; };
 
-  std::uint8_t exitKey = 0;
+  KeyCode exitKey;
   const LineText result = keyboard.EditLine(kFieldX, kFieldY, c.maxLen, c.initial, exitKey);
 
   EXPECT_EQ(result.str(), c.expected);
-  EXPECT_EQ(exitKey, c.exitKey);
-  EXPECT_EQ(keyboard.ExtendedKey, c.exitExtended);
+  EXPECT_EQ(exitKey.code, c.exitKey);
+  EXPECT_EQ(exitKey.extended, c.exitExtended);
   EXPECT_EQ(screen.console.WhereX(), c.cursorColumn);
   EXPECT_EQ(screen.console.WhereY(), kFieldY);
   EXPECT_TRUE(scripted.keys.Empty()) << "the edit ended before its last key";
@@ -118,7 +118,7 @@ class LineEditorModeTest : public ScreenTest {};
 TEST_F(LineEditorModeTest, InsertModeIsCarriedToTheNextEdit) {
   Keyboard& keyboard = screen.keyboard;
   ASSERT_TRUE(keyboard.InsertMode);
-  std::uint8_t exitKey = 0;
+  KeyCode exitKey;
   PushKeys(scripted.keys, "{Ins}{Enter}");
   keyboard.EditLine(kFieldX, kFieldY, 8, "abc", exitKey);
   EXPECT_FALSE(keyboard.InsertMode);
@@ -130,11 +130,11 @@ TEST_F(LineEditorModeTest, InsertModeIsCarriedToTheNextEdit) {
 }
 
 TEST_F(LineEditorModeTest, EscShowsTheInitialTextAgain) {
-  std::uint8_t exitKey = 0;
+  KeyCode exitKey;
   PushKeys(scripted.keys, "a much longer text{Esc}");
   const LineText result = screen.keyboard.EditLine(kFieldX, kFieldY, 20, "short", exitKey);
   EXPECT_EQ(result.str(), "short");
-  EXPECT_EQ(exitKey, 27);
+  EXPECT_EQ(exitKey.code, 27);
   EXPECT_TRUE(TextAt(grid(), kFieldX, kFieldY, "short" + std::string(15, ' ')));
 }
 
@@ -154,7 +154,7 @@ TEST_F(LineEditorModeTest, MonochromeEditCursorAndFieldAttr) {
 }
 
 TEST_F(LineEditorModeTest, EditLineEndsTheRunWhenTheScriptRunsOut) {
-  std::uint8_t exitKey = 0;
+  KeyCode exitKey;
   PushKeys(scripted.keys, "abc");
   const RunOutcome outcome = scripted.Run([&] { screen.keyboard.EditLine(kFieldX, kFieldY, 8, "", exitKey); });
   EXPECT_EQ(outcome.kind, RunOutcome::Kind::kScriptExhausted);
@@ -187,11 +187,11 @@ TEST_F(PromptLineTest, PromptAndTextStandInTheAttributeFromBefore) {
     if (scripted.keys.waitCount == 1) whileEditing = grid();
   };
   LineText text("abc");
-  std::uint8_t exitKey = 0;
+  KeyCode exitKey;
   screen.keyboard.PromptLine(1, 25, 10, "Find: ", text, exitKey);
 
   EXPECT_EQ(text.str(), "abcd");
-  EXPECT_EQ(exitKey, 13);
+  EXPECT_EQ(exitKey.code, 13);
   // While editing: the prompt white on the same background without blink, the
   // field in FieldAttr.
   EXPECT_TRUE(RowsEqual(whileEditing, 25, {"Find: abc"}));
@@ -208,10 +208,10 @@ TEST_F(PromptLineTest, EscKeepsTheTextItHad) {
   screen.console.SetAttr(0x30);
   PushKeys(scripted.keys, "zzz{Esc}");
   LineText text("old");
-  std::uint8_t exitKey = 0;
+  KeyCode exitKey;
   screen.keyboard.PromptLine(5, 10, 6, "Name? ", text, exitKey);
   EXPECT_EQ(text.str(), "old");
-  EXPECT_EQ(exitKey, 27);
+  EXPECT_EQ(exitKey.code, 27);
   EXPECT_TRUE(TextAt(grid(), 5, 10, "Name? old   "));
   EXPECT_TRUE(RectHasAttr(grid(), 5, 10, 16, 10, 0x30));
 }
@@ -224,7 +224,7 @@ TEST_F(PromptLineTest, MonochromeFieldAttr) {
   ScreenGrid whileEditing;
   scripted.keys.onWait = [&] { whileEditing = grid(); };
   LineText text;
-  std::uint8_t exitKey = 0;
+  KeyCode exitKey;
   screen.keyboard.PromptLine(1, 1, 4, "> ", text, exitKey);
   EXPECT_TRUE(AttrsAt(whileEditing, 1, 1, {{'p', 0x0F}, {'f', 0x70}, {'.', 0x07}}, "ppffff."));
 }

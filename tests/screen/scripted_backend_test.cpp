@@ -19,11 +19,11 @@ TEST(ScriptedKeysTest, QueueOrderAndExhaustion) {
   keys.PushText("ab");
   keys.PushExtended(0x3B);
   EXPECT_EQ(keys.Pending(), 3u);
-  EXPECT_EQ(keys.WaitKey().code, 'a');
-  EXPECT_EQ(keys.WaitKey().code, 'b');
+  EXPECT_EQ(keys.WaitKey().key.code, 'a');
+  EXPECT_EQ(keys.WaitKey().key.code, 'b');
   const KeyEvent f1 = keys.WaitKey();
-  EXPECT_EQ(f1.code, 0x3B);
-  EXPECT_TRUE(f1.extended);
+  EXPECT_EQ(f1.key.code, 0x3B);
+  EXPECT_TRUE(f1.key.extended);
   EXPECT_FALSE(keys.KeyWaiting());
   EXPECT_THROW(keys.WaitKey(), ScriptExhausted);
   EXPECT_EQ(keys.waitCount, 4);
@@ -35,7 +35,7 @@ TEST(ScriptedKeysTest, APauseHidesTheQueueFromPollsUntilTheNextWait) {
   keys.PushKey(27);
   EXPECT_FALSE(keys.KeyWaiting());
   EXPECT_EQ(keys.Pending(), 1u);
-  EXPECT_EQ(keys.WaitKey().code, 27);
+  EXPECT_EQ(keys.WaitKey().key.code, 27);
   keys.PushPause();
   EXPECT_THROW(keys.WaitKey(), ScriptExhausted);
 }

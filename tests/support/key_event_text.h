@@ -18,7 +18,7 @@ inline std::string KeyEventText(const KeyEvent& event) {
       break;
   }
   char text[16];
-  std::snprintf(text, sizeof text, "%02X%s", event.code, event.extended ? " ext" : "");
+  std::snprintf(text, sizeof text, "%02X%s", event.key.code, event.key.extended ? " ext" : "");
   return text;
 }
 

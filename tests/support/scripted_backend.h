@@ -27,6 +27,7 @@
 #include "platform/process.h"
 #include "platform/screen_grid.h"
 #include "platform/services.h"
+#include "platform/shell_text.h"
 
 namespace selfdoc {
 
@@ -102,18 +103,18 @@ class ScriptedKeys : public KeySource {
   explicit ScriptedKeys(MemoryDisplay* display = nullptr) : display_(display) {}
 
   // An ordinary key: its character.
-  void PushKey(std::uint8_t code) { PushEvent({KeyEvent::Kind::kKey, code, false}); }
-  // An extended key: its scan code (see scan:: in screen/keyboard.h).
-  void PushExtended(std::uint8_t scanCode) { PushEvent({KeyEvent::Kind::kKey, scanCode, true}); }
+  void PushKey(std::uint8_t code) { PushEvent(KeyEvent::Key({code, false})); }
+  // An extended key: its scan code (see scan:: in platform/key_codes.h).
+  void PushExtended(std::uint8_t scanCode) { PushEvent(KeyEvent::Key({scanCode, true})); }
   // One ordinary key per character.
   void PushText(std::string_view text) {
     for (char c : text) PushKey(static_cast<std::uint8_t>(c));
   }
-  void PushEnter() { PushKey(13); }
-  void PushEsc() { PushKey(27); }
+  void PushEnter() { PushKey(key::kEnter); }
+  void PushEsc() { PushKey(key::kEsc); }
   // The display changes to rows rows when this event is read, then reports it.
-  void PushResize(int rows) { Push({KeyEvent{KeyEvent::Kind::kResize, 0, false}, rows, false}); }
-  void PushBreak() { PushEvent({KeyEvent::Kind::kBreak, 0, false}); }
+  void PushResize(int rows) { Push({KeyEvent::Resize(), rows, false}); }
+  void PushBreak() { PushEvent(KeyEvent::Break()); }
   // Until the program next waits, no key is waiting: KeyWaiting stays false,
   // so a loop that polls for Esc runs to its end although keys are queued.
   void PushPause() { Push({KeyEvent{}, std::nullopt, true}); }
@@ -183,6 +184,18 @@ class ScriptedProcess : public Process {
   std::optional<int> exitCode;
 };
 
+// Text for the shell, kept as it is noted.
+class ScriptedShellText : public ShellText {
+ public:
+  void NoteForShell(std::string_view text) override {
+    notes += text;
+    if (onNote) onNote(text);
+  }
+  std::string notes;
+  // Called with each text as it is noted: lets a test see when it comes.
+  std::function<void(std::string_view)> onNote;
+};
+
 // Files in memory under absolute slash-separated paths. Directories must exist
 // for a file to be created in them ("/" always does). Every file read or
 // written is visible in `files` at once.
@@ -244,6 +257,7 @@ struct ScriptedServices {
   ScriptedEnvironment environment;
   ExitChain exits;
   ScriptedProcess process;
+  ScriptedShellText shell;
 
   Services& services() { return services_; }
 
@@ -253,7 +267,7 @@ struct ScriptedServices {
   RunOutcome Run(const std::function<void()>& body);
 
  private:
-  Services services_{display, keys, clock, files, environment, exits, process};
+  Services services_{display, keys, clock, files, environment, exits, process, shell};
 };
 
 }  // namespace selfdoc

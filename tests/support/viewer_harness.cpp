@@ -73,6 +73,8 @@ RunOutcome ViewerHarness::Dispatch() {
   return outcome_;
 }
 
+void ViewerHarness::BindMenuCommands() { selfdoc::BindMenuCommands(viewer, menus); }
+
 RunOutcome ViewerHarness::StartAndDispatch() {
   outcome_ = scripted.Run([this] {
     StartViewer(viewer, menus.menu);

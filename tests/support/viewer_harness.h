@@ -88,6 +88,9 @@ class ViewerHarness {
   void PrepareState();
   // PrepareState, then the title and status lines and the window from line 1.
   void ShowFirstPage();
+  // Binds the keys of the menu, help and information screens to menus, as
+  // RunViewer does.
+  void BindMenuCommands();
   // The program's own StartViewer on this viewer and menu (which opens the
   // entry menu of a document with two or more entries), then the key loop
   // until Q, the end of the script or the end of the program.
@@ -97,8 +100,8 @@ class ViewerHarness {
   ViewerHarness& Key(std::uint8_t code);
   ViewerHarness& Extended(std::uint8_t scanCode);
   ViewerHarness& Text(std::string_view text);
-  ViewerHarness& Enter() { return Key(13); }
-  ViewerHarness& Esc() { return Key(27); }
+  ViewerHarness& Enter() { return Key(key::kEnter); }
+  ViewerHarness& Esc() { return Key(key::kEsc); }
   // The same ordinary key or extended key count times.
   ViewerHarness& Keys(std::uint8_t code, int count);
   ViewerHarness& ExtendedKeys(std::uint8_t scanCode, int count);

@@ -389,13 +389,6 @@ TEST_F(GuideEndToEnd, TwentyEntriesOpenOnTheirMenu) {
   Step(pane, keys, kEnter);
   EXPECT_EQ(pane.Rows()[1], "Text of section 12");
 
-  // M and I come to the key loop with its command table.
-  ViewerHarness probe(blocks_);
-  probe.Enter().Key('M');
-  probe.StartAndDispatch();
-  if (probe.Row(25).find("Select with arrow keys") == std::string::npos) {
-    GTEST_SKIP() << "M does not open the entry menu from the text yet";
-  }
   Step(pane, keys, kM);
   const PaneCells reopened = tmux.CaptureCells();
   EXPECT_EQ(cellColour(reopened, 56, 11), highlight) << "entry 12 is highlighted again";

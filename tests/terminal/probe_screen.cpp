@@ -116,7 +116,7 @@ std::string DescribeEvent(const KeyEvent& event, int rows) {
       break;
   }
   char text[24];
-  std::snprintf(text, sizeof text, "key %02X%s", event.code, event.extended ? " ext" : "");
+  std::snprintf(text, sizeof text, "key %02X%s", event.key.code, event.key.extended ? " ext" : "");
   return text;
 }
 

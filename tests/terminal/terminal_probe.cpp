@@ -82,12 +82,12 @@ int Run(const Arguments& arguments) {
       [[maybe_unused]] const ssize_t n = write(STDOUT_FILENO, caret, sizeof caret - 1);
       std::_Exit(255);
     }
-    const bool plain = event.kind == KeyEvent::Kind::kKey && !event.extended;
-    if (plain && event.code == 'q') break;
-    if (plain && event.code == 'x' && arguments.crashKey) std::raise(SIGSEGV);
-    if (arguments.bench && plain && event.code == '1') {
+    const bool plain = event.kind == KeyEvent::Kind::kKey && !event.key.extended;
+    if (plain && event.key.code == 'q') break;
+    if (plain && event.key.code == 'x' && arguments.crashKey) std::raise(SIGSEGV);
+    if (arguments.bench && plain && event.key.code == '1') {
       selfdoc::probe::ChangeOneCell(grid, ++step);
-    } else if (arguments.bench && plain && event.code == '2') {
+    } else if (arguments.bench && plain && event.key.code == '2') {
       selfdoc::probe::ScrollTextRows(grid, 2, 24, ++step);
       display.NoteScroll(2, 24, -1);
     } else if (!arguments.bench) {

@@ -17,13 +17,21 @@ namespace {
 
 using fixtures::FixtureDocument;
 
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kCtrlS = 19;
+using key::kCtrlS;
+using key::kTab;
 
 FixtureDocument Lines(int count) {
   FixtureDocument doc;
   doc.title = "Guide";
   doc.AddLines(count);
+  return doc;
+}
+
+// A hundred lines with an entry menu of one or two entries, a section each.
+FixtureDocument WithMenu(std::vector<std::string> entries) {
+  FixtureDocument doc = Lines(100);
+  doc.sections = entries.size() == 1 ? std::vector<std::uint16_t>{1} : std::vector<std::uint16_t>{1, 50};
+  doc.menuEntries = std::move(entries);
   return doc;
 }
 
@@ -38,17 +46,16 @@ std::string ExpectedRow(int n, int lineCount, int columnOffset) {
   return "\u00ab" + (offset + 1 < text.size() ? text.substr(offset + 1) : std::string());
 }
 
-// The window shows lines from firstLine on, the figure matches, and the title
-// and status lines stand.
-::testing::AssertionResult ShowsWindowFrom(const ViewerHarness& h, int firstLine, int columnOffset) {
+// The window shows lines from firstLine on, the status line shows the position
+// figure (the last line on screen and how far that is into the text), and the
+// title line stands.
+::testing::AssertionResult ShowsWindowFrom(const ViewerHarness& h, int firstLine, int columnOffset,
+                                           std::string_view figure) {
   const ViewerState& s = h.viewer.state;
   std::vector<std::string> expected;
   for (int k = 1; k <= s.screenRows - 2; ++k) expected.push_back(ExpectedRow(firstLine + k - 1, s.lineCount, columnOffset));
   ::testing::AssertionResult rows = h.RowsAre(2, expected);
   if (!rows) return rows;
-  const int last = std::min(firstLine + s.screenRows - 3, s.lineCount);
-  const int percent = (200 * last + s.lineCount) / (2 * s.lineCount);
-  const std::string figure = Viewer::FormatNumber(last, 5) + Viewer::FormatNumber(percent, 4) + "%";
   ::testing::AssertionResult figureOk = TextAt(h.grid(), 4, s.screenRows, figure);
   if (!figureOk) return figureOk << "\n" << h.Dump();
   if (h.Row(1).rfind("Guide", 0) != 0) return ::testing::AssertionFailure() << "title line\n" << h.Dump();
@@ -61,51 +68,62 @@ struct KeyCase {
   std::function<void(ViewerHarness&)> keys;
   int firstLine;
   int columnOffset;
+  std::string figure;
 };
 
 TEST(Dispatch, KeyEdgeCases) {
   const auto down = [](int n) { return [n](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, n); }; };
   const std::vector<KeyCase> cases = {
-      {"Up at the top", 100, [](ViewerHarness& h) { h.Extended(scan::kUp); }, 1, 0},
-      {"PgUp at the top", 100, [](ViewerHarness& h) { h.Extended(scan::kPgUp); }, 1, 0},
-      {"Down", 100, down(3), 4, 0},
-      {"blank", 100, [](ViewerHarness& h) { h.Keys(' ', 2); }, 3, 0},
-      {"Up after Down", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, 5).ExtendedKeys(scan::kUp, 2); }, 4, 0},
-      {"PgUp from 20", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, 19).Extended(scan::kPgUp); }, 1, 0},
-      {"PgUp from 23", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, 22).Extended(scan::kPgUp); }, 1, 0},
-      {"PgUp from 24", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, 23).Extended(scan::kPgUp); }, 2, 0},
-      {"PgDn", 100, [](ViewerHarness& h) { h.Extended(scan::kPgDn); }, 23, 0},
-      {"PgDn at the end", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kPgDn, 6); }, 89, 0},
-      {"PgDn short of a page", 30, [](ViewerHarness& h) { h.ExtendedKeys(scan::kPgDn, 3); }, 23, 0},
-      {"PgDn when the last line is on screen", 20, [](ViewerHarness& h) { h.Extended(scan::kPgDn); }, 1, 0},
-      {"End", 100, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 78, 0},
-      {"End on a short document", 10, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 1, 0},
-      {"End on a full window", 23, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 1, 0},
-      {"End one line over", 24, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 2, 0},
-      {"Down at the end", 30, [](ViewerHarness& h) { h.Extended(scan::kEnd).Extended(scan::kDown).Key(' '); }, 8, 0},
-      {"Home", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kPgDn, 2).Extended(scan::kHome); }, 1, 0},
-      {"Ctrl-PgUp", 100, [](ViewerHarness& h) { h.Extended(scan::kPgDn).Extended(scan::kCtrlPgUp); }, 1, 0},
-      {"Ctrl-PgDn as End", 100, [](ViewerHarness& h) { h.Extended(scan::kCtrlPgDn); }, 78, 0},
-      {"Right at 186", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kRight, 190); }, 1, 186},
-      {"Tab to 193", 100, [](ViewerHarness& h) { h.Extended(scan::kRight).Keys(kTab, 30); }, 1, 193},
-      {"Tab from 0 stops at 192", 100, [](ViewerHarness& h) { h.Keys(kTab, 30); }, 1, 192},
-      {"Tab at 186", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kRight, 186).Key(kTab); }, 1, 186},
-      {"Ctrl-Right", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kCtrlRight, 2); }, 1, 16},
-      {"Shift-F1", 100, [](ViewerHarness& h) { h.Extended(scan::kShiftF1); }, 1, 8},
-      {"Left at 0", 100, [](ViewerHarness& h) { h.Extended(scan::kLeft); }, 1, 0},
-      {"Left", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kRight, 3).Extended(scan::kLeft); }, 1, 2},
-      {"Shift-Tab below 8", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kRight, 3).Extended(scan::kShiftTab); }, 1, 0},
-      {"Shift-Tab at 0", 100, [](ViewerHarness& h) { h.Extended(scan::kShiftTab); }, 1, 0},
-      {"Del", 100, [](ViewerHarness& h) { h.Keys(kTab, 3).Extended(scan::kDel); }, 1, 16},
-      {"Ctrl-Left", 100, [](ViewerHarness& h) { h.Keys(kTab, 2).Extended(scan::kCtrlLeft); }, 1, 8},
+      {"Up at the top", 100, [](ViewerHarness& h) { h.Extended(scan::kUp); }, 1, 0, "   23  23%"},
+      {"PgUp at the top", 100, [](ViewerHarness& h) { h.Extended(scan::kPgUp); }, 1, 0, "   23  23%"},
+      {"Down", 100, down(3), 4, 0, "   26  26%"},
+      {"blank", 100, [](ViewerHarness& h) { h.Keys(' ', 2); }, 3, 0, "   25  25%"},
+      {"Up after Down", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, 5).ExtendedKeys(scan::kUp, 2); },
+       4, 0, "   26  26%"},
+      {"PgUp from 20", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, 19).Extended(scan::kPgUp); },
+       1, 0, "   23  23%"},
+      {"PgUp from 23", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, 22).Extended(scan::kPgUp); },
+       1, 0, "   23  23%"},
+      {"PgUp from 24", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, 23).Extended(scan::kPgUp); },
+       2, 0, "   24  24%"},
+      {"PgDn", 100, [](ViewerHarness& h) { h.Extended(scan::kPgDn); }, 23, 0, "   45  45%"},
+      {"PgDn at the end", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kPgDn, 6); }, 89, 0, "  100 100%"},
+      {"PgDn short of a page", 30, [](ViewerHarness& h) { h.ExtendedKeys(scan::kPgDn, 3); }, 23, 0, "   30 100%"},
+      {"PgDn when the last line is on screen", 20, [](ViewerHarness& h) { h.Extended(scan::kPgDn); },
+       1, 0, "   20 100%"},
+      {"End", 100, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 78, 0, "  100 100%"},
+      {"End on a short document", 10, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 1, 0, "   10 100%"},
+      {"End on a full window", 23, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 1, 0, "   23 100%"},
+      {"End one line over", 24, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 2, 0, "   24 100%"},
+      {"Down at the end", 30, [](ViewerHarness& h) { h.Extended(scan::kEnd).Extended(scan::kDown).Key(' '); },
+       8, 0, "   30 100%"},
+      {"Home", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kPgDn, 2).Extended(scan::kHome); }, 1, 0, "   23  23%"},
+      {"Ctrl-PgUp", 100, [](ViewerHarness& h) { h.Extended(scan::kPgDn).Extended(scan::kCtrlPgUp); },
+       1, 0, "   23  23%"},
+      {"Ctrl-PgDn as End", 100, [](ViewerHarness& h) { h.Extended(scan::kCtrlPgDn); }, 78, 0, "  100 100%"},
+      {"Right at 186", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kRight, 190); }, 1, 186, "   23  23%"},
+      {"Tab to 193", 100, [](ViewerHarness& h) { h.Extended(scan::kRight).Keys(kTab, 30); }, 1, 193, "   23  23%"},
+      {"Tab from 0 stops at 192", 100, [](ViewerHarness& h) { h.Keys(kTab, 30); }, 1, 192, "   23  23%"},
+      {"Tab at 186", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kRight, 186).Key(kTab); }, 1, 186, "   23  23%"},
+      {"Ctrl-Right", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kCtrlRight, 2); }, 1, 16, "   23  23%"},
+      {"Shift-F1", 100, [](ViewerHarness& h) { h.Extended(scan::kShiftF1); }, 1, 8, "   23  23%"},
+      {"Left at 0", 100, [](ViewerHarness& h) { h.Extended(scan::kLeft); }, 1, 0, "   23  23%"},
+      {"Left", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kRight, 3).Extended(scan::kLeft); },
+       1, 2, "   23  23%"},
+      {"Shift-Tab below 8", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kRight, 3).Extended(scan::kShiftTab); },
+       1, 0, "   23  23%"},
+      {"Shift-Tab at 0", 100, [](ViewerHarness& h) { h.Extended(scan::kShiftTab); }, 1, 0, "   23  23%"},
+      {"Del", 100, [](ViewerHarness& h) { h.Keys(kTab, 3).Extended(scan::kDel); }, 1, 16, "   23  23%"},
+      {"Ctrl-Left", 100, [](ViewerHarness& h) { h.Keys(kTab, 2).Extended(scan::kCtrlLeft); }, 1, 8, "   23  23%"},
       {"keys of later commands", 100,
        [](ViewerHarness& h) {
          h.Text("ZFR\r\x0cTPMXHIfrtpmxhi").Extended(scan::kF1).Extended(scan::kF10).Extended(scan::kIns);
        },
-       1, 0},
-      {"lower case b twice", 100, [](ViewerHarness& h) { h.Text("bb"); }, 1, 0},
+       1, 0, "   23  23%"},
+      {"lower case b twice", 100, [](ViewerHarness& h) { h.Text("bb"); }, 1, 0, "   23  23%"},
       {"lower case s, then Ctrl-S", 100,
-       [](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, 4).Key('s').Extended(scan::kHome).Key(kCtrlS); }, 5, 0},
+       [](ViewerHarness& h) { h.ExtendedKeys(scan::kDown, 4).Key('s').Extended(scan::kHome).Key(kCtrlS); },
+       5, 0, "   27  27%"},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +135,7 @@ TEST(Dispatch, KeyEdgeCases) {
     EXPECT_EQ(h.state().firstLine, c.firstLine);
     EXPECT_EQ(h.state().windowTop, c.firstLine - 1);
     EXPECT_EQ(h.state().columnOffset, c.columnOffset);
-    EXPECT_TRUE(ShowsWindowFrom(h, c.firstLine, c.columnOffset));
+    EXPECT_TRUE(ShowsWindowFrom(h, c.firstLine, c.columnOffset, c.figure));
     EXPECT_FALSE(h.state().markActive);
   }
 }
@@ -141,7 +159,7 @@ TEST(Dispatch, ExtendedKeysWithTheCodeOfQDoNotQuit) {
   h.Extended(scan::kPgDn).Extended(0x71);
   EXPECT_EQ(h.Dispatch().kind, RunOutcome::Kind::kScriptExhausted);
   EXPECT_EQ(h.state().firstLine, 45);  // both acted as PgDn
-  EXPECT_TRUE(ShowsWindowFrom(h, 45, 0));
+  EXPECT_TRUE(ShowsWindowFrom(h, 45, 0, "   67  67%"));
 }
 
 TEST(Dispatch, PositionIsRefreshedAfterEveryKey) {
@@ -152,6 +170,100 @@ TEST(Dispatch, PositionIsRefreshedAfterEveryKey) {
   h.Dispatch();
   EXPECT_TRUE(TextAt(h.grid(), 4, 25, "   23  23%")) << h.Dump(25, 25);
   EXPECT_TRUE(RectHasAttr(h.grid(), 4, 25, 13, 25, h.state().statusAttr));
+}
+
+// Commands of the layers above the viewer, bound as the frame binds them: each
+// records its name when it runs.
+struct BoundCommands {
+  std::vector<std::string> ran;
+  void Bind(ViewerHarness& h, KeyCode key, std::string name) {
+    h.viewer.commands.Bind(key, [this, name] { ran.push_back(name); });
+  }
+};
+
+TEST(Dispatch, BoundCommandsRunOnTheirKeysAfterTheLoopsRules) {
+  ViewerHarness h(Lines(100).BuildBlocks());
+  h.ShowFirstPage();
+  BoundCommands bound;
+  bound.Bind(h, {'F', false}, "find");
+  bound.Bind(h, {'R', false}, "repeat");
+  bound.Bind(h, {key::kCtrlL, false}, "repeat by Ctrl-L");
+  bound.Bind(h, {'M', false}, "menu");
+  bound.Bind(h, {scan::kF1, true}, "help");
+  h.Text("fRr").Enter().Key(key::kCtrlL).Key('m');
+  h.Extended(scan::kF10).Extended(0x64);  // Ctrl-F7 upper-cases to F10
+  h.Extended(scan::kF1).Key(';');          // the semicolon has F1's code, not its flag
+  h.Extended(scan::kIns).Extended(0x72);  // extended keys with the code of "R" (Ins, Ctrl-PrtSc)
+  EXPECT_EQ(h.Dispatch().kind, RunOutcome::Kind::kScriptExhausted);
+  EXPECT_EQ(bound.ran, (std::vector<std::string>{"find", "repeat", "repeat", "repeat", "repeat by Ctrl-L", "menu",
+                                                 "menu", "menu", "help"}));
+  EXPECT_TRUE(ShowsWindowFrom(h, 1, 0, "   23  23%"));
+}
+
+TEST(Dispatch, TheFigureFollowsABoundCommand) {
+  ViewerHarness h(Lines(100).BuildBlocks());
+  h.ShowFirstPage();
+  // A command that moves the window, as find does when it finds a line.
+  h.viewer.commands.Bind({'F', false}, [&h] {
+    h.state().firstLine = 51;
+    h.state().windowTop = 50;
+    h.viewer.DrawWindow();
+  });
+  h.Key('F');
+  h.Dispatch();
+  EXPECT_TRUE(ShowsWindowFrom(h, 51, 0, "   73  73%"));
+}
+
+TEST(Dispatch, ABindingTakesThePlaceOfTheViewersOwn) {
+  ViewerHarness h(Lines(100).BuildBlocks());
+  h.ShowFirstPage();
+  BoundCommands bound;
+  bound.Bind(h, {scan::kDown, true}, "down");
+  h.Extended(scan::kDown);
+  h.Dispatch();
+  EXPECT_EQ(bound.ran, (std::vector<std::string>{"down"}));
+  EXPECT_EQ(h.state().firstLine, 1);
+}
+
+TEST(Dispatch, EachViewerHasItsOwnCommands) {
+  ViewerHarness first(Lines(100).BuildBlocks());
+  ViewerHarness second(Lines(100).BuildBlocks());
+  first.ShowFirstPage();
+  second.ShowFirstPage();
+  BoundCommands bound;
+  bound.Bind(first, {'F', false}, "find in the first");
+  second.Key('F').Extended(scan::kDown);
+  second.Dispatch();
+  EXPECT_TRUE(bound.ran.empty());
+  EXPECT_EQ(second.state().firstLine, 2);  // the second viewer's own Down still works
+  first.Key('F');
+  first.Dispatch();
+  EXPECT_EQ(bound.ran, (std::vector<std::string>{"find in the first"}));
+}
+
+TEST(Dispatch, EscOpensTheMenuBoundToMWhenThereIsAnEntryMenu) {
+  ViewerHarness h(WithMenu({"First", "Second"}).BuildBlocks());
+  h.ShowFirstPage();
+  BoundCommands bound;
+  bound.Bind(h, {'M', false}, "menu");
+  h.Esc();
+  EXPECT_EQ(h.Dispatch().kind, RunOutcome::Kind::kScriptExhausted);
+  EXPECT_EQ(bound.ran, (std::vector<std::string>{"menu"}));
+}
+
+TEST(Dispatch, EscAsksTheQuitQuestionWithOneMenuEntryAlthoughAMenuIsBound) {
+  ViewerHarness h(WithMenu({"Only"}).BuildBlocks());
+  h.ShowFirstPage();
+  BoundCommands bound;
+  bound.Bind(h, {'M', false}, "menu");
+  std::string question;
+  h.scripted.keys.onWait = [&] {
+    if (h.scripted.keys.waitCount == 2) question = RowText(h.grid(), 25, 1, 17, true);
+  };
+  h.Esc().Key('N');
+  EXPECT_EQ(h.Dispatch().kind, RunOutcome::Kind::kScriptExhausted);
+  EXPECT_EQ(question, "  Quit? (Y/N) Y  ");
+  EXPECT_TRUE(bound.ran.empty());
 }
 
 struct QuitCase {
@@ -166,10 +278,7 @@ TEST(Dispatch, QuitQuestion) {
   };
   for (const QuitCase& c : cases) {
     SCOPED_TRACE("answer " + c.answer);
-    FixtureDocument doc = Lines(100);
-    doc.sections = {1};
-    doc.menuEntries = {"Only"};  // one entry: Esc asks the question
-    ViewerHarness h(doc.BuildBlocks());
+    ViewerHarness h(WithMenu({"Only"}).BuildBlocks());  // one entry: Esc asks the question
     h.screen.console.SetAttr(0x1E);  // the shell's colours before start-up
     h.ShowFirstPage();
     h.ExtendedKeys(scan::kDown, 2);
@@ -209,7 +318,7 @@ TEST(Dispatch, QuitQuestion) {
     } else {
       EXPECT_EQ(outcome.kind, RunOutcome::Kind::kScriptExhausted);
       EXPECT_TRUE(h.screen.console.Cursor().hidden());
-      EXPECT_TRUE(ShowsWindowFrom(h, 3, 0));
+      EXPECT_TRUE(ShowsWindowFrom(h, 3, 0, "   25  25%"));
       EXPECT_EQ(RowText(h.grid(), 25, 14, 80, true), statusBefore);
       EXPECT_TRUE(RectHasAttr(h.grid(), 1, 25, 80, 25, h.state().statusAttr)) << h.Dump(25, 25);
       EXPECT_EQ(h.state().promptKey, c.answer == "\x1b" ? 27 : 0);
@@ -218,10 +327,7 @@ TEST(Dispatch, QuitQuestion) {
 }
 
 TEST(Dispatch, EscWithAnEntryMenuAsksNothing) {
-  FixtureDocument doc = Lines(100);
-  doc.sections = {1, 50};
-  doc.menuEntries = {"First", "Second"};
-  ViewerHarness h(doc.BuildBlocks());
+  ViewerHarness h(WithMenu({"First", "Second"}).BuildBlocks());
   h.ShowFirstPage();
   const std::string statusBefore = h.Row(25, true);
   std::string statusAtWait;
@@ -253,7 +359,7 @@ TEST(Dispatch, AltCCyclesTheSchemesOnColour) {
     EXPECT_TRUE(RectHasAttr(h.grid(), 1, 2, 80, 24, step.text)) << "scheme " << step.scheme << "\n" << h.Dump();
     EXPECT_TRUE(RectHasAttr(h.grid(), 1, 1, 80, 1, step.status)) << "scheme " << step.scheme;
     EXPECT_TRUE(RectHasAttr(h.grid(), 1, 25, 80, 25, step.status)) << "scheme " << step.scheme;
-    EXPECT_TRUE(ShowsWindowFrom(h, 1, 0));
+    EXPECT_TRUE(ShowsWindowFrom(h, 1, 0, "   23  23%"));
   }
 }
 
@@ -299,7 +405,7 @@ TEST(Dispatch, ResizeRedrawsForTheNewRowCount) {
   EXPECT_EQ(h.state().screenRows, 40);
   EXPECT_EQ(h.grid().rows(), 40);
   EXPECT_EQ(h.state().firstLine, 7);
-  EXPECT_TRUE(ShowsWindowFrom(h, 7, 0));
+  EXPECT_TRUE(ShowsWindowFrom(h, 7, 0, "   44  44%"));
   EXPECT_EQ(h.Row(39), "Line 44");  // 38 text lines
   EXPECT_TRUE(RectHasAttr(h.grid(), 1, 40, 80, 40, h.state().statusAttr));
 
@@ -308,7 +414,7 @@ TEST(Dispatch, ResizeRedrawsForTheNewRowCount) {
   h.Dispatch();
   EXPECT_EQ(h.state().screenRows, 25);
   EXPECT_EQ(h.state().firstLine, 7);
-  EXPECT_TRUE(ShowsWindowFrom(h, 7, 0));
+  EXPECT_TRUE(ShowsWindowFrom(h, 7, 0, "   29  29%"));
   EXPECT_TRUE(TextAt(h.grid(), 4, 25, "   29  29%"));
 }
 

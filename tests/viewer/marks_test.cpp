@@ -16,7 +16,7 @@ namespace {
 
 constexpr TextAttr kText = 0x07;
 constexpr TextAttr kMark = 0x70;
-constexpr std::uint8_t kCtrlS = 19;
+using key::kCtrlS;
 
 std::string LineText(int n) { return "line " + std::to_string(n) + " of the fixture"; }
 

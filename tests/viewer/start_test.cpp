@@ -76,7 +76,7 @@ TEST(Start, InvalidColourParameterEndsBeforeAnythingIsDrawn) {
     EXPECT_EQ(outcome.exitCode, 0);
     // An empty line, then the message, on the console.
     EXPECT_TRUE(h.RowsAre(1, {"", "Valid colours 0..18", ""}));
-    EXPECT_EQ(h.scripted.display.ShellNotes(), "\nValid colours 0..18\n");
+    EXPECT_EQ(h.scripted.shell.notes, "\nValid colours 0..18\n");
     EXPECT_EQ(h.scripted.display.presentCount, 0);
     EXPECT_EQ(h.scripted.keys.waitCount, 0);
   }

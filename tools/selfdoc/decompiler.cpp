@@ -4,6 +4,7 @@
 
 #include "document/line_decoder.h"
 #include "selfdoc/cp437.h"
+#include "selfdoc/directives.h"
 #include "selfdoc/manuscript.h"
 #include "selfdoc/markup.h"
 
@@ -30,32 +31,34 @@ void Directive(std::string& out, std::string_view name, std::string_view argumen
 
 void Header(std::string& out, const Document& d) {
   const Settings defaults;
-  if (!d.title().empty()) Directive(out, "title", ManuscriptText(d.title()));
-  if (d.colourScheme() != defaults.colourScheme) Directive(out, "colour-scheme", std::to_string(d.colourScheme()));
+  if (!d.title().empty()) Directive(out, directive::kTitle, ManuscriptText(d.title()));
+  if (d.colourScheme() != defaults.colourScheme) {
+    Directive(out, directive::kColourScheme, std::to_string(d.colourScheme()));
+  }
   if (d.ownTextAttr() != defaults.ownTextAttr || d.ownEmphasisAttr1() != defaults.ownEmphasisAttr1 ||
       d.ownEmphasisAttr2() != defaults.ownEmphasisAttr2 || d.ownEmphasisAttr3() != defaults.ownEmphasisAttr3 ||
       d.ownStatusAttr() != defaults.ownStatusAttr) {
-    Directive(out, "own-colours",
+    Directive(out, directive::kOwnColours,
               Hex(d.ownTextAttr()) + " " + Hex(d.ownEmphasisAttr1()) + " " + Hex(d.ownEmphasisAttr2()) + " " +
                   Hex(d.ownEmphasisAttr3()) + " " + Hex(d.ownStatusAttr()));
   }
-  if (d.leftMargin() != defaults.leftMargin) Directive(out, "left-margin", std::to_string(d.leftMargin()));
+  if (d.leftMargin() != defaults.leftMargin) Directive(out, directive::kLeftMargin, std::to_string(d.leftMargin()));
   switch (d.outputPermission()) {
-    case 1: Directive(out, "output", "print"); break;
-    case 2: Directive(out, "output", "file"); break;
-    case 3: Directive(out, "output", "marked " + std::to_string(d.maxMarkedLines())); break;
+    case 1: Directive(out, directive::kOutput, "print"); break;
+    case 2: Directive(out, directive::kOutput, "file"); break;
+    case 3: Directive(out, directive::kOutput, "marked " + std::to_string(d.maxMarkedLines())); break;
     default: break;  // 0, and values above 3, which act as 0
   }
-  if (d.menuStyle() != defaults.menuStyle) Directive(out, "menu-style", std::to_string(d.menuStyle()));
+  if (d.menuStyle() != defaults.menuStyle) Directive(out, directive::kMenuStyle, std::to_string(d.menuStyle()));
   if (d.customMenuAttr() != defaults.customMenuAttr || d.customMenuHighlightAttr() != defaults.customMenuHighlightAttr) {
-    Directive(out, "menu-colours", Hex(d.customMenuAttr()) + " " + Hex(d.customMenuHighlightAttr()));
+    Directive(out, directive::kMenuColours, Hex(d.customMenuAttr()) + " " + Hex(d.customMenuHighlightAttr()));
   }
-  for (int i = 1; i <= d.titleLineCount(); ++i) Directive(out, "banner", ManuscriptText(d.titleLine(i)));
-  for (int i = 1; i <= d.infoLineCount(); ++i) Directive(out, "info", ManuscriptText(d.infoLine(i)));
+  for (int i = 1; i <= d.titleLineCount(); ++i) Directive(out, directive::kBanner, ManuscriptText(d.titleLine(i)));
+  for (int i = 1; i <= d.infoLineCount(); ++i) Directive(out, directive::kInfo, ManuscriptText(d.infoLine(i)));
   if (d.hiddenChar() != defaults.hiddenChar) {
-    Directive(out, "page-break", ManuscriptText(std::string(1, static_cast<char>(d.hiddenChar()))));
+    Directive(out, directive::kPageBreak, ManuscriptText(std::string(1, static_cast<char>(d.hiddenChar()))));
   }
-  if (d.packed() != 0) Directive(out, "packed", "yes");
+  if (d.packed() != 0) Directive(out, directive::kPacked, "yes");
 }
 
 }  // namespace

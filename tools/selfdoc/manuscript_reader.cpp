@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "selfdoc/cp437.h"
+#include "selfdoc/directives.h"
 #include "selfdoc/markup.h"
 #include "selfdoc/picture_line.h"
 
@@ -99,7 +100,7 @@ class Reader {
           continue;
         }
         if (IsHeaderLine(line)) {
-          if (SplitDirective(line).first == "body") {
+          if (SplitDirective(line).first == directive::kBody) {
             pendingBlanks.clear();
             inHeader_ = false;
             continue;
@@ -124,8 +125,7 @@ class Reader {
   static bool IsHeaderLine(std::string_view line) {
     if (line.size() < 2 || line[0] != '@' || line[1] == '@') return false;
     if (line[1] == '#') return true;  // a comment
-    const std::string_view name = SplitDirective(line).first;
-    return name != "section" && name != "picture" && name != "picture-chars" && name != "menu-picture";
+    return PlaceOfDirective(SplitDirective(line).first) != DirectivePlace::kBody;
   }
 
   // Where text and picture lines go: the manuscript, or after @menu-picture
@@ -185,47 +185,43 @@ class Reader {
     const auto [name, argument] = SplitDirective(line);
     Settings& s = manuscript_.settings;
     unsigned value = 0;
-    const bool repeatable = name == "banner" || name == "info";
-    const bool known = name == "title" || name == "colour-scheme" || name == "own-colours" || name == "left-margin" ||
-                       name == "output" || name == "menu-style" || name == "menu-colours" || name == "page-break" ||
-                       name == "packed" || repeatable;
-    if (!known) return UnknownDirective(name, lineNumber);
-    if (!repeatable && !Once(name, lineNumber)) return false;
+    if (!IsSetting(name)) return UnknownDirective(name, lineNumber);
+    if (PlaceOfDirective(name) != DirectivePlace::kRepeatedSetting && !Once(name, lineNumber)) return false;
 
-    if (name == "title" || name == "banner" || name == "info") {
+    if (name == directive::kTitle || name == directive::kBanner || name == directive::kInfo) {
       auto bytes = SettingText(argument, lineNumber);
       if (!bytes) return false;
       SourceText item{std::move(*bytes), lineNumber};
-      if (name == "title") s.title = std::move(item);
-      if (name == "banner") s.bannerLines.push_back(std::move(item));
-      if (name == "info") s.infoLines.push_back(std::move(item));
+      if (name == directive::kTitle) s.title = std::move(item);
+      if (name == directive::kBanner) s.bannerLines.push_back(std::move(item));
+      if (name == directive::kInfo) s.infoLines.push_back(std::move(item));
       return true;
     }
-    if (name == "colour-scheme") {
+    if (name == directive::kColourScheme) {
       if (!Number(Trim(argument), 0, 18, "the colour scheme", lineNumber, value)) return false;
       s.colourScheme = static_cast<std::uint8_t>(value);
       return true;
     }
-    if (name == "own-colours") {
+    if (name == directive::kOwnColours) {
       return Attributes(argument, name,
                         {&s.ownTextAttr, &s.ownEmphasisAttr1, &s.ownEmphasisAttr2, &s.ownEmphasisAttr3, &s.ownStatusAttr},
                         lineNumber);
     }
-    if (name == "menu-colours") {
+    if (name == directive::kMenuColours) {
       return Attributes(argument, name, {&s.customMenuAttr, &s.customMenuHighlightAttr}, lineNumber);
     }
-    if (name == "left-margin") {
+    if (name == directive::kLeftMargin) {
       if (!Number(Trim(argument), 0, 80, "the left margin", lineNumber, value)) return false;
       s.leftMargin = static_cast<std::uint8_t>(value);
       return true;
     }
-    if (name == "menu-style") {
+    if (name == directive::kMenuStyle) {
       if (!Number(Trim(argument), 0, 255, "the menu style", lineNumber, value)) return false;
       s.menuStyle = static_cast<std::uint8_t>(value);
       return true;
     }
-    if (name == "output") return Output(argument, lineNumber);
-    if (name == "page-break") {
+    if (name == directive::kOutput) return Output(argument, lineNumber);
+    if (name == directive::kPageBreak) {
       auto bytes = SettingText(argument, lineNumber);
       if (!bytes) return false;
       if (bytes->size() != 1) return Fail(lineNumber, "@page-break takes one character");
@@ -261,16 +257,11 @@ class Reader {
   }
 
   bool UnknownDirective(std::string_view name, int lineNumber) {
-    if (name == "body" || name == "section") {
+    if (name == directive::kBody || name == directive::kSection) {
       return Fail(lineNumber, "@" + std::string(name) + " cannot stand here");
     }
-    static constexpr std::string_view kHeaderNames[] = {"title", "colour-scheme", "own-colours", "left-margin",
-                                                        "output", "menu-style", "menu-colours", "banner",
-                                                        "info", "page-break", "packed"};
-    for (const auto header : kHeaderNames) {
-      if (name == header) {
-        return Fail(lineNumber, "@" + std::string(name) + " is a setting; settings belong in the header, before the first text line");
-      }
+    if (IsSetting(name)) {
+      return Fail(lineNumber, "@" + std::string(name) + " is a setting; settings belong in the header, before the first text line");
     }
     return Fail(lineNumber, "unknown directive @" + std::string(name));
   }
@@ -281,9 +272,11 @@ class Reader {
     } else if (!line.empty() && line[0] == '@') {
       if (line.size() >= 2 && line[1] == '#') return true;
       const auto [name, argument] = SplitDirective(line);
-      if (name == "picture" || name == "picture-chars") return AddPictureLine(argument, name == "picture", lineNumber);
-      if (name == "menu-picture") return MenuPicture(argument, lineNumber);
-      if (name != "section") return UnknownDirective(name, lineNumber);
+      if (name == directive::kPicture || name == directive::kPictureChars) {
+        return AddPictureLine(argument, name == directive::kPicture, lineNumber);
+      }
+      if (name == directive::kMenuPicture) return MenuPicture(argument, lineNumber);
+      if (name != directive::kSection) return UnknownDirective(name, lineNumber);
       if (manuscript_.menuPicture) {
         return Fail(lineNumber, "@section cannot stand in the menu picture, which runs from @menu-picture to the end of the file");
       }
@@ -318,7 +311,7 @@ class Reader {
 
   bool MenuPicture(std::string_view argument, int lineNumber) {
     if (!Trim(argument).empty()) return Fail(lineNumber, "@menu-picture takes no argument; the picture's lines follow it");
-    if (!Once("menu-picture", lineNumber)) return false;
+    if (!Once(directive::kMenuPicture, lineNumber)) return false;
     manuscript_.menuPicture = true;
     return true;
   }

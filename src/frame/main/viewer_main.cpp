@@ -21,6 +21,7 @@
 #include "platform/host/posix_executable.h"
 #include "platform/host/posix_files.h"
 #include "platform/host/posix_process.h"
+#include "platform/host/posix_shell_text.h"
 #include "platform/host/terminal_display.h"
 #include "platform/host/terminal_keys.h"
 #include "platform/host/terminal_session.h"
@@ -53,35 +54,24 @@ int Fail(const std::string& program, std::string_view message) {
   using namespace selfdoc;
   ExitChain exits;
   std::optional<TerminalSession> session;
+  PosixShellText shell;  // outlives the chain, whose last handler writes it out
   ExitChainWiring wiring(exits, &TerminalSession::RestoreFromSignal);
   session.emplace();
-  const TerminalDisplay* shown = nullptr;
-  exits.Push([&session, &shown] {
+  exits.Push([&session, &shell] {
     if (session) session->RestoreTerminal();
-    // Text meant for the shell (a refused colour parameter) comes after the
-    // terminal is given back, so that it stays on the shell's screen.
-    if (shown != nullptr && !shown->ShellNotes().empty()) {
-      std::fwrite(shown->ShellNotes().data(), 1, shown->ShellNotes().size(), stdout);
-      std::fflush(stdout);
-    }
+    // Text meant for the shell (a refused colour parameter, the "^C" of
+    // Ctrl-Break) comes after the terminal is given back, so that it stays on
+    // the shell's screen.
+    shell.WriteOut();
   });
   TerminalDisplay display(*session);
-  shown = &display;
   TerminalKeys keys(*session, display);
   PosixClock clock;
   PosixFileSystem files;
   PosixEnvironment environment(argc, argv);
   PosixProcess process(exits);
-  Services services{display, keys, clock, files, environment, exits, process};
-
-  EntryOptions options;
-  // Ctrl-Break: the shell's screen comes back before "^C" is written to it.
-  options.breakOutput = [&session](std::string_view text) {
-    if (session) session->RestoreTerminal();
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-  };
-  RunEntrySequence(services, document, options);
+  Services services{display, keys, clock, files, environment, exits, process, shell};
+  RunEntrySequence(services, document);
 }
 
 }  // namespace

@@ -5,13 +5,10 @@
 namespace selfdoc {
 namespace {
 
-constexpr std::uint32_t kEscape = 27;
-constexpr std::uint32_t kCtrlC = 3;
-constexpr std::uint32_t kDelete = 127;
-constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint32_t kDelete = 127;  // what most terminals send for Backspace
 
-KeyEvent Ordinary(std::uint8_t code) { return KeyEvent{KeyEvent::Kind::kKey, code, false}; }
-KeyEvent Extended(std::uint8_t code) { return KeyEvent{KeyEvent::Kind::kKey, code, true}; }
+KeyEvent Ordinary(std::uint8_t code) { return KeyEvent::Key({code, false}); }
+KeyEvent Extended(std::uint8_t code) { return KeyEvent::Key({code, true}); }
 
 }  // namespace
 
@@ -33,7 +30,7 @@ KeyMap KeyMap::Build(KeyCodeResolver& resolver) {
   return map;
 }
 
-std::optional<PcKey> KeyMap::Lookup(int keyCode) const {
+std::optional<KeyCode> KeyMap::Lookup(int keyCode) const {
   const auto found = keys_.find(keyCode);
   if (found == keys_.end()) return std::nullopt;
   return found->second;
@@ -49,9 +46,9 @@ std::optional<RawKey> KeyDecoder::Take(RawKeyInput& input) {
 }
 
 std::optional<KeyEvent> KeyDecoder::FromCharacter(std::uint32_t ch) const {
-  if (ch == kCtrlC) return KeyEvent{KeyEvent::Kind::kBreak, 0, false};
+  if (ch == key::kCtrlC) return KeyEvent::Break();
   // Terminals send 127 or 8 for Backspace; the PC reads 8.
-  if (ch == kDelete) return Ordinary(kBackspace);
+  if (ch == kDelete) return Ordinary(key::kBackspace);
   const auto byte = ByteOfGlyph(ch);
   if (!byte) return std::nullopt;
   return Ordinary(*byte);
@@ -60,12 +57,10 @@ std::optional<KeyEvent> KeyDecoder::FromCharacter(std::uint32_t ch) const {
 std::optional<KeyEvent> KeyDecoder::Decode(RawKeyInput& input) {
   while (std::optional<RawKey> raw = Take(input)) {
     if (raw->isKeyCode) {
-      if (const auto key = map_.Lookup(static_cast<int>(raw->value))) {
-        return KeyEvent{KeyEvent::Kind::kKey, key->code, key->extended};
-      }
+      if (const auto pcKey = map_.Lookup(static_cast<int>(raw->value))) return KeyEvent::Key(*pcKey);
       continue;  // a key the PC has no code for (or ncurses' resize note)
     }
-    if (raw->value == kEscape) {
+    if (raw->value == key::kEsc) {
       // ncurses has already waited the escape delay: what follows at once
       // was sent together with the ESC.
       std::optional<RawKey> next = input.Next();
@@ -73,7 +68,7 @@ std::optional<KeyEvent> KeyDecoder::Decode(RawKeyInput& input) {
         if (const auto scan = AltScanCode(next->value)) return Extended(*scan);
       }
       heldBack_ = next;
-      return Ordinary(static_cast<std::uint8_t>(kEscape));
+      return Ordinary(key::kEsc);
     }
     if (auto event = FromCharacter(raw->value)) return event;
   }

@@ -25,11 +25,11 @@ class KeyCodeResolver {
 class KeyMap {
  public:
   static KeyMap Build(KeyCodeResolver& resolver);
-  std::optional<PcKey> Lookup(int keyCode) const;
+  std::optional<KeyCode> Lookup(int keyCode) const;
   std::size_t size() const { return keys_.size(); }
 
  private:
-  std::unordered_map<int, PcKey> keys_;
+  std::unordered_map<int, KeyCode> keys_;
 };
 
 // One item of input: a character (Unicode, from the locale) or an ncurses key

@@ -15,18 +15,14 @@
 #include <span>
 #include <string_view>
 
-namespace selfdoc {
+#include "platform/key_codes.h"
 
-struct PcKey {
-  std::uint8_t code = 0;
-  bool extended = false;
-  friend bool operator==(const PcKey&, const PcKey&) = default;
-};
+namespace selfdoc {
 
 struct KeyTableEntry {
   const char* capability;                  // terminfo name, e.g. "kLFT5"
   std::array<const char*, 3> fallbacks;    // xterm sequences; unused are null
-  PcKey key;
+  KeyCode key;
   const char* name;                        // for people: "Ctrl-Left"
 };
 

@@ -81,13 +81,13 @@ KeyEvent TerminalKeys::WaitKey() {
     }
     if (session_.TakeResize()) {
       display_.Resized();
-      return KeyEvent{KeyEvent::Kind::kResize, 0, false};
+      return KeyEvent::Resize();
     }
     // ncurses may hold keys it has read already; take those before waiting.
     if (auto event = ReadWaiting()) return *event;
     // The terminal is gone and nothing is left to read: end as Ctrl-Break
     // does rather than wait for keys that never come.
-    if (hungUp) return KeyEvent{KeyEvent::Kind::kBreak, 0, false};
+    if (hungUp) return KeyEvent::Break();
     pollfd sources[2] = {{session_.inputFd(), POLLIN, 0}, {session_.resizeFd(), POLLIN, 0}};
     const nfds_t count = session_.resizeFd() >= 0 ? 2 : 1;
     if (poll(sources, count, -1) < 0) {

@@ -1,0 +1,41 @@
+#pragma once
+// The viewer's commands: a table from key to one handler per command. A key is
+// looked up as the key loop has it: its code upper-cased (extended or not),
+// F10 made "M" and Enter made "R", and the extended flag. A key with no
+// command does nothing.
+//
+// Each viewer owns its table. The viewer binds its own commands (movement,
+// marks, the bookmark, sections, colours) when it is made; the commands of the
+// layers above it (find, output, the menu, help and information, programs) are
+// bound by the frame, which makes their objects, before the key loop runs:
+//
+//   viewer.commands.Bind(KeyCode{'F', false}, [&find] { find.FindText(); });
+
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "platform/key_codes.h"
+
+namespace selfdoc {
+
+class CommandTable {
+ public:
+  using Command = std::function<void()>;
+
+  // Binds command to key, in place of whatever was bound to it.
+  void Bind(KeyCode key, Command command) { commands_.insert_or_assign(key, std::move(command)); }
+
+  // Runs the command bound to key; false when none is.
+  bool Run(KeyCode key) const {
+    const auto found = commands_.find(key);
+    if (found == commands_.end()) return false;
+    found->second();
+    return true;
+  }
+
+ private:
+  std::map<KeyCode, Command> commands_;
+};
+
+}  // namespace selfdoc
