@@ -101,8 +101,8 @@ struct SelectionCase {
   int chosen;
 };
 
-KeyEvent Ext(std::uint8_t scanCode) { return {KeyEvent::Kind::kKey, scanCode, true}; }
-KeyEvent Ord(std::uint8_t code) { return {KeyEvent::Kind::kKey, code, false}; }
+KeyEvent Ext(std::uint8_t scanCode) { return KeyEvent::Key({scanCode, true}); }
+KeyEvent Ord(std::uint8_t code) { return KeyEvent::Key({code, false}); }
 
 // count Downs, then the keys given.
 std::vector<KeyEvent> Downs(int count, std::vector<KeyEvent> then = {}) {

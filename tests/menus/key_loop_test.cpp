@@ -44,7 +44,7 @@ TEST(MenuKeys, MF10AndEscOpenTheMenuFromTheText) {
     h.ShowFirstPage();
     h.menus.menu.PrepareMenuEntries();
     h.ExtendedKeys(scan::kDown, 2);
-    h.scripted.keys.PushEvent({KeyEvent::Kind::kKey, c.key.code, c.key.extended});
+    h.scripted.keys.PushEvent(KeyEvent::Key(c.key));
     std::string bottom;
     h.scripted.keys.onWait = [&] {
       if (h.scripted.keys.waitCount == 4) bottom = h.Row(25);
@@ -114,7 +114,7 @@ TEST(MenuKeys, HAndF1ShowTheHelpAndIShowsTheInformation) {
     h.BindMenuCommands();
     h.ShowFirstPage();
     const ScreenGrid before = h.grid();
-    h.scripted.keys.PushEvent({KeyEvent::Kind::kKey, c.key.code, c.key.extended});
+    h.scripted.keys.PushEvent(KeyEvent::Key(c.key));
     std::vector<std::string> shown;
     h.scripted.keys.onWait = [&] {
       if (h.scripted.keys.waitCount == 2) shown = ScreenRows(h.grid());
