@@ -19,11 +19,14 @@ constexpr std::size_t kHelpFilePathMax = 80;
 }  // namespace
 
 // A full path longer than the viewer keeps is passed over: cut, it would name
-// another file. The search goes on along the list.
+// another file. The search goes on along the list, and ends in the program's
+// own directory, where the help file is installed beside the programs.
 void FindHelpFile(Viewer& viewer) {
   ViewerState& state = viewer.state;
-  const std::optional<std::string> pathVariable = viewer.services().environment.Variable("PATH");
-  const std::string list = PathSearchList(pathVariable.value_or(""));
+  const Environment& environment = viewer.services().environment;
+  const std::optional<std::string> pathVariable = environment.Variable("PATH");
+  std::string list = PathSearchList(pathVariable.value_or(""));
+  if (const std::optional<std::string> own = environment.ProgramDirectory()) list += ";" + *own;
   state.helpFileFound = false;
   state.helpFilePath.clear();
   std::size_t start = 0;
@@ -94,23 +97,38 @@ void PrepareViewer(Viewer& viewer) {
   state.marginBlanks.assign(std::string(image.leftMargin(), ' '));
 }
 
-void StartViewer(Viewer& viewer) {
+void StartViewer(Viewer& viewer, EntryMenu& menu) {
   PrepareViewer(viewer);
-  // Documents with an entry menu start in the text as well until the menu
-  // can be shown.
-  viewer.DrawTitleAndStatus();
-  viewer.DrawWindow();
+  menu.state.menuSelection = 1;
+  menu.PrepareMenuEntries();
+  if (viewer.image().menuEntryCount() >= 2) {
+    menu.ShowMenu();  // leads into the text
+  } else {
+    viewer.DrawTitleAndStatus();
+    viewer.DrawWindow();
+  }
 }
 
 void RestoreScreen(Viewer& viewer) { viewer.RestoreScreen(); }
+
+void BindMenuCommands(Viewer& viewer, MenuCommands& menus) {
+  CommandTable& commands = viewer.commands;
+  // F10 and, with two or more entries, Esc come to the menu as M.
+  commands.Bind(KeyCode{'M', false}, [&menus] { menus.menu.ShowMenu(); });
+  commands.Bind(KeyCode{'H', false}, [&menus] { menus.help.ShowHelp(); });
+  commands.Bind(KeyCode{scan::kF1, true}, [&menus] { menus.help.ShowHelp(); });
+  commands.Bind(KeyCode{'I', false}, [&menus] { menus.help.ShowInfo(); });
+}
 
 void RunViewer(Services& services, Screen& screen, Document& document, const SwapHooks& hooks) {
   (void)hooks;
   Viewer viewer(services, screen, document);
   // The commands of search/, output/, menus/ and launch/ are bound here, to
   // objects made here, before the first key: viewer.commands.Bind(key, ...).
+  MenuCommands menus(viewer);
+  BindMenuCommands(viewer, menus);
   const KeyboardHandlers handlers(screen.keyboard, viewer);
-  StartViewer(viewer);
+  StartViewer(viewer, menus.menu);
   viewer.DispatchKeys();
   RestoreScreen(viewer);
 }

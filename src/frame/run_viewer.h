@@ -4,6 +4,7 @@
 
 #include "document/document.h"
 #include "frame/swap_hooks.h"
+#include "menus/menu_commands.h"
 #include "platform/services.h"
 #include "screen/screen.h"
 #include "viewer/viewer.h"
@@ -14,18 +15,24 @@ namespace selfdoc {
 // itself (through services.process) when the reader quits otherwise.
 void RunViewer(Services& services, Screen& screen, Document& document, const SwapHooks& hooks);
 
-// Prepares the screen, the viewer's state and the first display. Ends the
-// process with code 0 when the command-line colour parameter is refused.
-void StartViewer(Viewer& viewer);
+// Prepares the screen, the viewer's state and the first display: the entry
+// menu when the document has two or more entries, else the first page. Ends
+// the process with code 0 when the command-line colour parameter is refused,
+// and when the reader quits from the menu.
+void StartViewer(Viewer& viewer, EntryMenu& menu);
 
 // StartViewer up to the first display: the screen set up and blanked, the
 // colours chosen, the state filled from the document.
 void PrepareViewer(Viewer& viewer);
 
-// Looks for "HELP.DOC" in the current directory, then along the PATH, and
-// sets helpFileFound and helpFilePath. A full path longer than helpFilePath
+// Looks for "HELP.DOC" in the current directory, then along the PATH, then in
+// the program's own directory, and sets helpFileFound and helpFilePath. A full path longer than helpFilePath
 // holds counts as not found.
 void FindHelpFile(Viewer& viewer);
+
+// Binds the keys of the entry menu (M; F10 and Esc come to it as M), the help
+// screen (H, F1) and the information screen (I) in the viewer's command table.
+void BindMenuCommands(Viewer& viewer, MenuCommands& menus);
 
 // Gives the screen back to the shell (Viewer::RestoreScreen).
 void RestoreScreen(Viewer& viewer);

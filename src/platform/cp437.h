@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace selfdoc {
 
@@ -20,6 +21,14 @@ char AsciiStandIn(std::uint8_t byte);
 // ASCII maps to itself (control characters included); other characters only
 // through the glyphs of 0x80..0xFF.
 std::optional<std::uint8_t> ByteOfGlyph(char32_t ch);
+
+// The byte whose glyph is code point c, if code page 437 has one (the
+// glyphs of the control bytes included; 0 has none).
+std::optional<std::uint8_t> UnicodeToCp437(char32_t c);
+
+// Decodes the next code point of text at position (advancing it); nullopt for
+// a malformed sequence, with position past the offending byte.
+std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& position);
 
 // Appends code point c to out in UTF-8.
 void AppendUtf8(std::string& out, char32_t c);

@@ -15,6 +15,9 @@ class Environment {
   virtual std::optional<std::string> Variable(std::string_view name) const = 0;
   // The parameters after the program name.
   virtual const std::vector<std::string>& Parameters() const = 0;
+  // The directory that holds the running program's executable, where files
+  // shipped beside it lie; nothing when it is not known.
+  virtual std::optional<std::string> ProgramDirectory() const { return std::nullopt; }
 };
 
 }  // namespace selfdoc

@@ -35,6 +35,7 @@ class Keyboard {
   // Called inside GetKey when the display changed its row count, after the grid
   // has followed; the viewer redraws from here.
   void SetResizeHandler(std::function<void()> handler) { resizeHandler_ = std::move(handler); }
+  const std::function<void()>& ResizeHandler() const { return resizeHandler_; }
   // Called on Ctrl-Break before "^C" is noted for the shell and the program
   // ends with 255; gives the screen back.
   void SetBreakHandler(std::function<void()> handler) { breakHandler_ = std::move(handler); }

@@ -184,9 +184,11 @@ class ScriptedEnvironment : public Environment {
  public:
   std::optional<std::string> Variable(std::string_view name) const override;
   const std::vector<std::string>& Parameters() const override { return parameters; }
+  std::optional<std::string> ProgramDirectory() const override { return programDirectory; }
 
   std::map<std::string, std::string, std::less<>> variables;
   std::vector<std::string> parameters;
+  std::optional<std::string> programDirectory;
 };
 
 class ScriptedProcess : public Process {

@@ -28,7 +28,8 @@ ViewerHarness::ViewerHarness(DocumentBlocks blocks, const HarnessOptions& option
     : scripted(options),
       document(LoadFixture(std::move(blocks))),
       screen(scripted.services(), scripted.adapter),
-      viewer(scripted.services(), screen, document) {
+      viewer(scripted.services(), screen, document),
+      menus(viewer) {
   screen.video.InitVideo();
   screen.windows.InitWindows();
   screen.keyboard.InitKeyboard();
@@ -69,6 +70,16 @@ ViewerHarness& ViewerHarness::ExtendedKeys(std::uint8_t scanCode, int count) {
 
 RunOutcome ViewerHarness::Dispatch() {
   outcome_ = scripted.Run([this] { viewer.DispatchKeys(); });
+  return outcome_;
+}
+
+void ViewerHarness::BindMenuCommands() { selfdoc::BindMenuCommands(viewer, menus); }
+
+RunOutcome ViewerHarness::StartAndDispatch() {
+  outcome_ = scripted.Run([this] {
+    StartViewer(viewer, menus.menu);
+    viewer.DispatchKeys();
+  });
   return outcome_;
 }
 

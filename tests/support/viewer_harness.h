@@ -19,6 +19,7 @@
 
 #include "document/document.h"
 #include "document/document_blocks.h"
+#include "menus/menu_commands.h"
 #include "platform/display.h"
 #include "platform/screen_grid.h"
 #include "screen/keyboard.h"
@@ -75,6 +76,7 @@ class ViewerHarness {
   Document document;
   Screen screen;
   Viewer viewer;
+  MenuCommands menus;
 
   ViewerState& state() { return viewer.state; }
   const ScreenGrid& grid() const { return screen.grid; }
@@ -86,6 +88,13 @@ class ViewerHarness {
   void PrepareState();
   // PrepareState, then the title and status lines and the window from line 1.
   void ShowFirstPage();
+  // Binds the keys of the menu, help and information screens to menus, as
+  // RunViewer does.
+  void BindMenuCommands();
+  // The program's own StartViewer on this viewer and menu (which opens the
+  // entry menu of a document with two or more entries), then the key loop
+  // until Q, the end of the script or the end of the program.
+  RunOutcome StartAndDispatch();
 
   // Keys for the script.
   ViewerHarness& Key(std::uint8_t code);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,12 @@ const Key kCtrlS{"C-s", false, 19};
 const Key kEsc{"Escape", false, 27};
 const Key kN{"N", false, 'N'};
 const Key kQ{"Q", false, 'Q'};
+// Closes the entry menu the guide opens on.
+const Key kC{"C", false, 'C'};
+const Key kEnter{"Enter", false, 13};
+const Key kM{"M", false, 'M'};
+const Key kI{"I", false, 'I'};
+const Key kZ{"z", false, 'z'};
 
 using selfdoc::testing::PaneCells;
 using selfdoc::testing::TmuxHarness;
@@ -137,6 +144,7 @@ class GuideEndToEnd : public ::testing::Test {
     options.rows = rows;
     options.environment["PATH"] = "/usr/bin:/bin";
     ViewerHarness h(blocks_, options);
+    BesideThePrograms(h);
     for (const Key& key : keys) {
       if (key.extended) {
         h.Extended(key.code);
@@ -157,9 +165,22 @@ class GuideEndToEnd : public ::testing::Test {
     EXPECT_EQ(pane.WaitFor(expected), expected) << "after " << key.tmuxName;
   }
 
+  // The program's directory as the pane's program finds it, with the
+  // HELP.DOC that lies there (the build root's beside the guide).
+  void BesideThePrograms(ViewerHarness& h) const {
+    const fs::path directory = programDirectory_.empty() ? guide_.parent_path() : programDirectory_;
+    h.scripted.environment.programDirectory = directory.string();
+    std::ifstream help(directory / "HELP.DOC", std::ios::binary);
+    if (help) {
+      const std::string text((std::istreambuf_iterator<char>(help)), std::istreambuf_iterator<char>());
+      h.scripted.files.AddFile((directory / "HELP.DOC").string(), text);
+    }
+  }
+
   // Rows 1..25 of the scripted screen after the keys, as attributes.
   std::vector<std::vector<TextAttr>> ExpectedAttrs(const std::vector<Key>& keys) const {
     ViewerHarness h(blocks_);
+    BesideThePrograms(h);
     for (const Key& key : keys) key.extended ? (void)h.Extended(key.code) : (void)h.Key(key.code);
     h.RunWholeViewer();
     std::vector<std::vector<TextAttr>> rows;
@@ -180,6 +201,7 @@ class GuideEndToEnd : public ::testing::Test {
     std::ofstream(out, std::ios::binary | std::ios::app)
         .write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
     bound_.push_back(out);
+    programDirectory_ = out.parent_path();
     return out;
   }
 
@@ -189,6 +211,7 @@ class GuideEndToEnd : public ::testing::Test {
   }
 
   fs::path guide_;
+  fs::path programDirectory_;  // of the program in the pane, when not the guide
   DocumentBlocks blocks_;
   std::vector<fs::path> bound_;
 };
@@ -203,7 +226,7 @@ TEST_F(GuideEndToEnd, ShowsWhatTheScriptedBackendDraws) {
   EXPECT_EQ(pane.tmux().Format("#{cursor_flag}"), "0");
 
   std::vector<Key> keys;
-  for (const Key& key : {kDown, kDown, kPgDn, kEnd, kHome, kRight, kRight, kS, kPgDn, kHome, kCtrlS, kB, kPgDn}) {
+  for (const Key& key : {kC, kDown, kDown, kPgDn, kEnd, kHome, kRight, kRight, kS, kPgDn, kHome, kCtrlS, kB, kPgDn}) {
     Step(pane, keys, key);
   }
 }
@@ -212,22 +235,26 @@ TEST_F(GuideEndToEnd, AltCChangesTheColours) {
   GuidePane pane(guide_, 25);
   ASSERT_TRUE(pane.started());
   pane.WaitFor(Expected({}));
+  pane.Send(kC);
+  pane.WaitFor(Expected({kC}));
   TmuxHarness& tmux = pane.tmux();
   const auto before = Colours(tmux.CaptureCells(), 1, 1);
 
   // The first scheme after the guide's own that changes the title line's
   // colours; 19 presses in all come back to the start.
-  const auto start = ExpectedAttrs({});
-  std::vector<Key> keys;
+  const auto start = ExpectedAttrs({kC});
+  std::vector<Key> keys{kC};
+  std::size_t presses = 0;
   do {
     keys.push_back(kAltC);
-  } while (keys.size() < 19 && ExpectedAttrs(keys)[0] == start[0]);
-  ASSERT_LT(keys.size(), 19u) << "some scheme colours the title line otherwise";
-  for (std::size_t i = 0; i < keys.size(); ++i) pane.Send(kAltC);
+    ++presses;
+  } while (presses < 19 && ExpectedAttrs(keys)[0] == start[0]);
+  ASSERT_LT(presses, 19u) << "some scheme colours the title line otherwise";
+  for (std::size_t i = 0; i < presses; ++i) pane.Send(kAltC);
   EXPECT_TRUE(tmux.WaitUntil([&] { return Colours(tmux.CaptureCells(), 1, 1) != before; }))
       << "Alt-C changes the colours";
   EXPECT_EQ(pane.Rows(), Expected(keys)) << "and not the text";
-  for (std::size_t i = keys.size(); i < 19; ++i) pane.Send(kAltC);
+  for (std::size_t i = presses; i < 19; ++i) pane.Send(kAltC);
   EXPECT_TRUE(tmux.WaitUntil([&] { return Colours(tmux.CaptureCells(), 1, 1) == before; }))
       << "19 presses come back to the first scheme";
 }
@@ -237,7 +264,7 @@ TEST_F(GuideEndToEnd, BMarksTheBottomRow) {
   ASSERT_TRUE(pane.started());
   // Down until the bottom row of the window holds text, so that its colours
   // show in a capture (tmux leaves trailing blanks out).
-  std::vector<Key> keys;
+  std::vector<Key> keys{kC};
   while (keys.size() < 30 && Expected(keys)[23].empty()) keys.push_back(kDown);
   for (const Key& key : keys) pane.Send(key);
   pane.WaitFor(Expected(keys));
@@ -268,6 +295,7 @@ TEST_F(GuideEndToEnd, EscWithTheEntryMenuKeepsTheViewer) {
   ASSERT_TRUE(pane.started());
   std::vector<Key> keys;
   pane.WaitFor(Expected({}));
+  Step(pane, keys, kC);
   Step(pane, keys, kDown);
   Step(pane, keys, kEsc);
   Step(pane, keys, kN);
@@ -309,6 +337,7 @@ TEST_F(GuideEndToEnd, ResizedPaneShowsThirtyEightLines) {
   ASSERT_TRUE(pane.started());
   std::vector<Key> keys;
   pane.WaitFor(Expected({}));
+  Step(pane, keys, kC);
   Step(pane, keys, kDown);
   pane.tmux().Resize(80, 40);
   const std::vector<std::string> expected = Expected(keys, 40);
@@ -317,6 +346,58 @@ TEST_F(GuideEndToEnd, ResizedPaneShowsThirtyEightLines) {
   EXPECT_EQ(pane.tmux().Format("#{pane_height}"), "40");
   // Rows 2..39 hold lines 2..39: the figure on the status line says 39.
   EXPECT_EQ(expected[39].substr(0, 8), " L:   39") << "row 40 is the status line";
+}
+
+TEST_F(GuideEndToEnd, TwentyEntriesOpenOnTheirMenu) {
+  fixtures::FixtureDocument doc;
+  doc.title = "Twenty";
+  for (int k = 1; k <= 20; ++k) {
+    doc.AddSection("Section " + std::to_string(k), {"Text of section " + std::to_string(k), "more", "and more"});
+  }
+  doc.infoLines = {"About this document", "", "Written for the menu's test"};
+  blocks_ = doc.BuildBlocks();
+  GuidePane pane(BindFixture(doc, "selfdoc-twenty"), 25);
+  ASSERT_TRUE(pane.started());
+  TmuxHarness& tmux = pane.tmux();
+
+  // Two columns of 10 entries of 10 characters: columns 16 and 56, rows 10 to 19.
+  std::vector<Key> keys;
+  const std::vector<std::string> menu = Expected(keys);
+  EXPECT_EQ(pane.WaitFor(menu), menu);
+  {
+    ViewerHarness h(blocks_);
+    h.RunWholeViewer();
+    EXPECT_EQ(RowText(h.grid(), 10, 16, 25, true), "Section 1 ");
+    EXPECT_EQ(RowText(h.grid(), 19, 16, 25), "Section 10");
+    EXPECT_EQ(RowText(h.grid(), 10, 56, 65), "Section 11");
+    EXPECT_EQ(RowText(h.grid(), 11, 56, 65), "Section 12");
+  }
+  const auto cellColour = [](const PaneCells& cells, int x, int y) {
+    const auto& cell = cells[static_cast<std::size_t>(y - 1)][static_cast<std::size_t>(x - 1)];
+    return std::make_pair(cell.fg, cell.bg);
+  };
+  const PaneCells start = tmux.CaptureCells();
+  const auto highlight = cellColour(start, 16, 10);
+  const auto normal = cellColour(start, 16, 11);
+  ASSERT_NE(highlight, normal) << "entry 1 is highlighted";
+
+  for (int i = 0; i < 11; ++i) keys.push_back(kDown);
+  for (int i = 0; i < 11; ++i) pane.Send(kDown);
+  EXPECT_EQ(pane.WaitFor(Expected(keys)), Expected(keys));
+  Step(pane, keys, kEnter);
+  EXPECT_EQ(pane.Rows()[1], "Text of section 12");
+
+  Step(pane, keys, kM);
+  const PaneCells reopened = tmux.CaptureCells();
+  EXPECT_EQ(cellColour(reopened, 56, 11), highlight) << "entry 12 is highlighted again";
+  EXPECT_EQ(cellColour(reopened, 16, 10), normal);
+  Step(pane, keys, kEnter);
+  const std::vector<std::string> text = pane.Rows();
+
+  Step(pane, keys, kI);
+  EXPECT_NE(pane.Rows()[7].find("About this document"), std::string::npos);
+  Step(pane, keys, kZ);
+  EXPECT_EQ(pane.Rows(), text) << "the screen beneath comes back";
 }
 
 }  // namespace

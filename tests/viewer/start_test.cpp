@@ -26,7 +26,7 @@ FixtureDocument Lines(int count) {
 
 // StartViewer on the harness's own viewer, so that its state can be read.
 RunOutcome Start(ViewerHarness& h) {
-  return h.scripted.Run([&h] { StartViewer(h.viewer); });
+  return h.scripted.Run([&h] { StartViewer(h.viewer, h.menus.menu); });
 }
 
 struct ParameterCase {
@@ -136,6 +136,7 @@ struct HelpCase {
   std::vector<std::string> files;  // absolute paths of files named HELP.DOC
   std::string path;                // the PATH variable, or "-" for none
   std::string found;               // helpFilePath, empty when not found
+  std::string programDirectory = {};  // where the program lies, empty when unknown
 };
 
 TEST(Start, HelpFileSearch) {
@@ -152,12 +153,18 @@ TEST(Start, HelpFileSearch) {
       {"80 characters", {dir70 + "/HELP.DOC"}, dir70, dir70 + "/HELP.DOC"},
       {"81 characters is passed over", {dir71 + "/HELP.DOC"}, dir71, ""},
       {"a long one, then a short one", {dir71 + "/HELP.DOC", "/s/HELP.DOC"}, dir71 + ":/s", "/s/HELP.DOC"},
+      {"beside the program", {"/opt/bin/HELP.DOC"}, "/bin", "/opt/bin/HELP.DOC", "/opt/bin"},
+      {"beside the program, with no PATH", {"/opt/bin/HELP.DOC"}, "-", "/opt/bin/HELP.DOC", "/opt/bin"},
+      {"the PATH before the program's directory", {"/opt/bin/HELP.DOC", "/bin/HELP.DOC"}, "/bin",
+       "/bin/HELP.DOC", "/opt/bin"},
+      {"not beside the program either", {"/usr/doc/HELP.DOC"}, "/bin", "", "/opt/bin"},
   };
   for (const HelpCase& c : cases) {
     SCOPED_TRACE(c.name);
     HarnessOptions options;
     if (c.path != "-") options.environment["PATH"] = c.path;
     ViewerHarness h(Lines(10).BuildBlocks(), options);
+    if (!c.programDirectory.empty()) h.scripted.environment.programDirectory = c.programDirectory;
     h.scripted.files.AddDirectory("/work");
     h.scripted.files.AddDirectory("/dirs/HELP.DOC");
     h.scripted.files.currentDirectory = "/work";
@@ -184,11 +191,20 @@ TEST(Start, HelpFileShowsInTheTitleLine) {
   }
 }
 
-TEST(Start, TwoMenuEntriesStartInTheTextForNow) {
+TEST(Start, TwoMenuEntriesStartInTheMenu) {
   FixtureDocument doc = Lines(100);
   doc.sections = {1, 50};
   doc.menuEntries = {"First", "Second"};
+  {
+    ViewerHarness h(doc.BuildBlocks());
+    EXPECT_EQ(h.RunWholeViewer().kind, RunOutcome::Kind::kScriptExhausted);
+    EXPECT_EQ(h.Row(13), "\u2502" + std::string(36, ' ') + "First" + std::string(37, ' ') + "\u2502") << h.Dump();
+    EXPECT_EQ(h.Row(14), "\u2502" + std::string(36, ' ') + "Second" + std::string(36, ' ') + "\u2502");
+    EXPECT_NE(h.Row(25).find("Select with arrow keys"), std::string::npos);
+  }
+  // Leaving the menu with C shows the text from line 1.
   ViewerHarness h(doc.BuildBlocks());
+  h.Key('C');
   EXPECT_EQ(h.RunWholeViewer().kind, RunOutcome::Kind::kScriptExhausted);
   EXPECT_TRUE(h.RowsAre(2, {"Line 1", "Line 2", "Line 3"}));
   EXPECT_NE(h.Row(1).find("\u00a7-First"), std::string::npos) << h.Dump(1, 1);

@@ -15,15 +15,10 @@ namespace selfdoc::authoring {
 // The Unicode code point of the glyph for byte b (0 for byte 0, which has none).
 char32_t Cp437ToUnicode(std::uint8_t b);
 
-// The byte whose glyph is code point c, if code page 437 has one.
-std::optional<std::uint8_t> UnicodeToCp437(char32_t c);
-
-// UTF-8 writing is the platform's.
+// UTF-8 reading and writing, and the glyph lookup, are the platform's.
 using selfdoc::AppendUtf8;
-
-// Decodes the next code point of text at position (advancing it); nullopt for
-// a malformed sequence, with position past the offending byte.
-std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& position);
+using selfdoc::NextUtf8;
+using selfdoc::UnicodeToCp437;
 
 // "U+2665" for messages.
 std::string CodePointName(char32_t c);

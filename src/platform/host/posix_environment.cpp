@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/host/posix_executable.h"
+
 namespace selfdoc {
 
 PosixEnvironment::PosixEnvironment(int argc, const char* const* argv) {
@@ -15,6 +17,14 @@ std::optional<std::string> PosixEnvironment::Variable(std::string_view name) con
   const char* value = std::getenv(std::string(name).c_str());
   if (value == nullptr) return std::nullopt;
   return std::string(value);
+}
+
+std::optional<std::string> PosixEnvironment::ProgramDirectory() const {
+  const std::optional<std::string> executable = OwnExecutablePath();
+  if (!executable) return std::nullopt;
+  const std::size_t slash = executable->find_last_of('/');
+  if (slash == std::string::npos) return std::nullopt;
+  return slash == 0 ? std::string("/") : executable->substr(0, slash);
 }
 
 }  // namespace selfdoc

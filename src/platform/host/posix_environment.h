@@ -17,6 +17,8 @@ class PosixEnvironment final : public Environment {
 
   std::optional<std::string> Variable(std::string_view name) const override;
   const std::vector<std::string>& Parameters() const override { return parameters_; }
+  // From /proc/self/exe.
+  std::optional<std::string> ProgramDirectory() const override;
 
  private:
   std::vector<std::string> parameters_;

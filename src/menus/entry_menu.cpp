@@ -1,0 +1,214 @@
+// The entry menu: preparing the entries, drawing the menu on its built-in
+// screen or the document's picture, the selection and the quit box.
+
+#include "menus/entry_menu.h"
+
+#include <algorithm>
+#include <string>
+
+#include "document/line_decoder.h"
+#include "screen/keyboard.h"
+#include "menus/resize_redraw.h"
+#include "screen/video.h"
+
+namespace selfdoc {
+
+namespace {
+
+constexpr int kColumns = ScreenGrid::kColumns;
+constexpr std::uint8_t kEsc = key::kEsc;
+constexpr std::uint8_t kUpperHalfBlock = 223;
+constexpr std::uint8_t kLowerHalfBlock = 220;
+constexpr int kBannerMiddle = 41;
+constexpr std::uint8_t kTitleForeground = 14;
+constexpr std::string_view kPrompt =
+    " Select with arrow keys, Enter to accept, <C>ancel, Escape or \"Q\" to quit ";
+
+}  // namespace
+
+void EntryMenu::PrepareMenuEntries() {
+  Document& image = viewer_.image();
+  const int count = image.menuEntryCount();
+  state.menuEntryWidth = 0;
+  for (int i = 1; i <= count; ++i) {
+    LineText entry(image.menuEntry(i));
+    TrimTrailingBlanks(entry);
+    image.setMenuEntry(i, entry.view());
+    state.menuEntryWidth = std::max(state.menuEntryWidth, static_cast<int>(entry.size()));
+  }
+  for (int i = 1; i <= count; ++i) {
+    std::string entry(image.menuEntry(i));
+    entry.resize(static_cast<std::size_t>(state.menuEntryWidth), ' ');
+    image.setMenuEntry(i, entry);
+  }
+}
+
+MenuLayout EntryMenu::Layout() {
+  Document& image = viewer_.image();
+  const int count = image.menuEntryCount();
+  MenuLayout layout = WorkOutMenuLayout(count, state.menuEntryWidth);
+  if (layout.columns == 3 && state.menuEntryWidth > kThreeColumnEntryWidth) {
+    // The entries share one width, so all of them are cut.
+    for (int i = 1; i <= count; ++i) image.setMenuEntry(i, image.menuEntry(i).substr(0, kThreeColumnEntryWidth));
+    state.menuEntryWidth = kThreeColumnEntryWidth;
+    layout = WorkOutMenuLayout(count, state.menuEntryWidth);
+  }
+  return layout;
+}
+
+void EntryMenu::ShowMenu() {
+  ViewerState& s = viewer_.state;
+  Document& image = viewer_.image();
+  if (image.menuEntryCount() < 2) return;
+  viewer_.screen().video.BlinkOff(s.displayType);
+  colours_ = ChooseMenuColours(image, viewer_.ColourDisplay());
+  {
+    const RedrawOnResize redraw(viewer_.screen().keyboard, [this](const std::function<void()>& beneath) {
+      beneath();
+      DrawMenu();
+    });
+    RunSelection();
+  }
+  // An entry without a section of its own leads nowhere: the viewer stays as
+  // after a cancel.
+  if (s.promptKey != kEsc && state.menuSelection > image.sectionCount()) s.promptKey = kEsc;
+  if (s.promptKey != kEsc) {
+    s.firstLine = image.sectionStart(state.menuSelection);
+    s.windowTop = s.firstLine - 1;
+  }
+  viewer_.DrawTitleAndStatus();
+  viewer_.UpdateMark();
+  viewer_.DrawWindow();
+}
+
+void EntryMenu::RunSelection() {
+  ViewerState& s = viewer_.state;
+  Screen& screen = viewer_.screen();
+  const int count = viewer_.image().menuEntryCount();
+  for (;;) {
+    DrawMenu();
+    MenuOutcome outcome = MenuOutcome::kStay;
+    while (outcome == MenuOutcome::kStay) {
+      const KeyCode key = Keyboard::UpperCaseKey(screen.keyboard.GetKey());
+      DrawEntry(state.menuSelection, colours_.normal);
+      MenuKeyContext context{state.menuSelection, count, layout_};
+      outcome = ActOnMenuKey(key, context);
+      DrawEntry(state.menuSelection, colours_.highlight);
+    }
+    switch (outcome) {
+      case MenuOutcome::kAccept:
+        s.promptKey = 0;
+        screen.windows.HideCursor();
+        return;
+      case MenuOutcome::kCancel:
+        s.promptKey = kEsc;
+        screen.windows.HideCursor();
+        return;
+      case MenuOutcome::kQuit:
+        Quit();
+        return;
+      case MenuOutcome::kAskQuit:
+        if (AskQuit()) Quit();
+        BlankQuitBox();
+        break;  // the whole menu again, the same entry highlighted
+      case MenuOutcome::kStay:
+        break;
+    }
+  }
+}
+
+void EntryMenu::DrawMenu() {
+  const ViewerState& s = viewer_.state;
+  Screen& screen = viewer_.screen();
+  screen.windows.FillRect(1, 1, kColumns, s.screenRows, colours_.fg(), colours_.bg(), ' ');
+  layout_ = Layout();
+  const bool picture = viewer_.image().menuScreenFlag() != 0;
+  if (picture) {
+    DrawPicture();
+  } else {
+    DrawBuiltInScreen();
+  }
+  const int count = viewer_.image().menuEntryCount();
+  for (int i = 1; i <= count; ++i) DrawEntry(i, colours_.normal);
+  DrawEntry(state.menuSelection, colours_.highlight);
+  screen.console.SetAttr(colours_.normal);
+  if (!picture) viewer_.PutCentered(1, kColumns, s.screenRows, colours_.normal, kPrompt);
+  if (quitBoxOpen_) DrawQuitBox();
+}
+
+void EntryMenu::DrawBuiltInScreen() {
+  const ViewerState& s = viewer_.state;
+  const Document& image = viewer_.image();
+  Video& video = viewer_.screen().video;
+  video.DrawBox(1, 1, kColumns, s.screenRows, colours_.fg(), colours_.bg(), 1);
+  const int titles = image.titleLineCount();
+  if (titles == 0) return;
+  const std::uint8_t style = image.menuStyle();
+  const auto bannerRow = [&](int y, char middle) {
+    const std::string row = MenuBanner(style, 1) + std::string(kBannerMiddle, middle) + MenuBanner(style, 2);
+    video.PutString(1, y, colours_.normal, row);
+  };
+  bannerRow(1, static_cast<char>(kUpperHalfBlock));
+  for (int i = 1; i <= titles; ++i) {
+    bannerRow(i + 1, ' ');
+    video.WriteCentered(1, kColumns, i + 1, kTitleForeground, colours_.bg(), image.titleLine(i));
+  }
+  bannerRow(titles + 2, static_cast<char>(kLowerHalfBlock));
+}
+
+// The lines stored after the manuscript, from the top row, at the left edge.
+void EntryMenu::DrawPicture() {
+  ViewerState& s = viewer_.state;
+  const int keptOffset = s.columnOffset;
+  s.columnOffset = 0;
+  s.drawPastEnd = true;
+  const int pictureLines = viewer_.image().menuScreenLines();
+  for (int row = 1; row <= pictureLines && row <= s.screenRows; ++row) viewer_.DrawLine(s.lineCount + row, row);
+  s.drawPastEnd = false;
+  s.columnOffset = keptOffset;
+}
+
+void EntryMenu::DrawEntry(int s, TextAttr attr) {
+  const EntryPlace at = EntryPosition(layout_, s);
+  viewer_.screen().video.PutString(at.x, at.y, attr, viewer_.image().menuEntry(s));
+}
+
+int EntryMenu::QuitBoxRow() const {
+  int y = viewer_.state.screenRows / 2;
+  if (viewer_.image().titleLineCount() < 3) --y;
+  return y;
+}
+
+void EntryMenu::DrawQuitBox() {
+  Screen& screen = viewer_.screen();
+  const int y = QuitBoxRow();
+  screen.windows.FillRect(21, y - 1, 61, y + 5, colours_.fg(), colours_.bg(), ' ');
+  screen.video.DrawBox(21, y - 1, 61, y + 5, colours_.fg(), colours_.bg(), 2);
+  screen.video.PutString(35, y + 2, colours_.normal, "Quit ? (Y/N)");
+}
+
+void EntryMenu::BlankQuitBox() {
+  const int y = QuitBoxRow();
+  viewer_.screen().windows.FillRect(21, y - 1, 61, y + 5, colours_.fg(), colours_.bg(), ' ');
+}
+
+// Extended keys are passed over: PgDn reads as "Q" and must not end the
+// program from here.
+bool EntryMenu::AskQuit() {
+  quitBoxOpen_ = true;
+  DrawQuitBox();
+  KeyCode key;
+  do {
+    key = Keyboard::UpperCaseKey(viewer_.screen().keyboard.GetKey());
+  } while (key.extended || (key.code != kEsc && key.code != 'N' && key.code != 'Q' && key.code != 'Y'));
+  quitBoxOpen_ = false;
+  return key.code == 'Q' || key.code == 'Y';
+}
+
+void EntryMenu::Quit() {
+  quitBoxOpen_ = false;
+  viewer_.RestoreScreen();
+  viewer_.services().process.Exit(0);
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,63 @@
+#pragma once
+// The entry menu: the document's entries on a screen of their own (the
+// built-in one with its frame and banner, or the document's picture), from
+// which the reader picks the section to read, cancels, or quits.
+
+#include <cstdint>
+#include <string_view>
+
+#include "menus/menu_colours.h"
+#include "menus/menu_keys.h"
+#include "menus/menu_layout.h"
+#include "menus/menu_state.h"
+#include "viewer/viewer.h"
+
+namespace selfdoc {
+
+class EntryMenu {
+ public:
+  explicit EntryMenu(Viewer& viewer) : viewer_(viewer) {}
+  EntryMenu(const EntryMenu&) = delete;
+  EntryMenu& operator=(const EntryMenu&) = delete;
+
+  MenuState state;
+
+  // Trailing blanks off every entry, then all padded to the widest; once,
+  // before the menu is first shown.
+  void PrepareMenuEntries();
+
+  // Shows the menu and runs the selection; afterwards the viewer shows the
+  // accepted entry's section, or what it showed before after a cancel. Does
+  // not return when the reader quits. Does nothing with fewer than two
+  // entries.
+  void ShowMenu();
+
+  // The layout for the entries as they stand; in three columns the entries
+  // are first cut to 22 characters, for the rest of the run.
+  MenuLayout Layout();
+
+ private:
+  // The whole menu: blank screen, background, entries, prompt, and the quit
+  // box when it is open.
+  void DrawMenu();
+  void DrawBuiltInScreen();
+  void DrawPicture();
+  void DrawEntry(int s, TextAttr attr);
+  void DrawQuitBox();
+  void BlankQuitBox();
+  int QuitBoxRow() const;
+  // Runs the keys until an entry is accepted or the menu cancelled (promptKey
+  // 0 or 27); ends the program on a quit.
+  void RunSelection();
+  // Asks "Quit ? (Y/N)"; true when the reader said yes.
+  bool AskQuit();
+  // Gives the screen back and ends the program with code 0.
+  void Quit();
+
+  Viewer& viewer_;
+  MenuColours colours_;
+  MenuLayout layout_;
+  bool quitBoxOpen_ = false;
+};
+
+}  // namespace selfdoc

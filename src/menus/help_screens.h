@@ -1,0 +1,46 @@
+#pragma once
+// The two screens beside the viewer: the help screen (the first screenful of
+// the help file found at start-up, over the whole screen) and the information
+// screen (the document's information lines in a pop-up window that gives back
+// what lay beneath it).
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "viewer/viewer.h"
+
+namespace selfdoc {
+
+// The colours of both screens; labels are drawn in colour 14 on bg.
+struct PopupColours {
+  std::uint8_t fg = 15;
+  std::uint8_t bg = 1;
+};
+
+class HelpScreens {
+ public:
+  explicit HelpScreens(Viewer& viewer) : viewer_(viewer) {}
+  HelpScreens(const HelpScreens&) = delete;
+  HelpScreens& operator=(const HelpScreens&) = delete;
+
+  // "Cannot find HELP.DOC" on the status row when there is none or it cannot
+  // be opened; else the help screen until a key, then the viewer redrawn.
+  void ShowHelp();
+  // The information lines until a key; the screen beneath comes back as it was.
+  void ShowInfo();
+
+  PopupColours Colours() const;
+
+ private:
+  // Opens the help file anew and reads the lines that fit on the screen;
+  // nothing when it cannot be opened.
+  std::optional<std::vector<LineText>> ReadHelpLines();
+  void DrawHelp(const std::vector<LineText>& lines);
+  void DrawHelpLine(int row, const LineText& line, const PopupColours& colours);
+  void OpenInfoWindow();
+
+  Viewer& viewer_;
+};
+
+}  // namespace selfdoc
