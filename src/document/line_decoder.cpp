@@ -7,16 +7,6 @@ namespace selfdoc {
 
 LineDecoder::LineDecoder(const Document& document) : document_(document), dictionary_(document) {}
 
-LineElements LineDecoder::TextElements(int n, std::uint8_t textAttr, const StoredRun& previous) const {
-  const StoredLine line = Line(n);
-  return LineElements(line, TextShape(line, document_.packed() != 0), dictionary_, textAttr, previous);
-}
-
-LineElements LineDecoder::ScreenElements(int n, std::uint8_t textAttr, const StoredRun& previous) const {
-  const StoredLine line = Line(n);
-  return LineElements(line, ScreenShape(line, document_.packed() != 0), dictionary_, textAttr, previous);
-}
-
 LineText LineDecoder::FetchLine(int n, bool keepControls) const {
   LineText result;
   if (n < 1 || n > document_.lineCount()) return result;
@@ -31,12 +21,13 @@ LineText LineDecoder::FetchLine(int n, bool keepControls) const {
     return result;
   }
 
-  // Every element stores kElementTextStorage bytes into out and counts the
-  // ones that belong to the text, so packed prose, where codes and plain
-  // bytes alternate at random, runs without a branch between them.
+  // Plain bytes and dictionary codes in one go; every other element stores
+  // kElementTextStorage bytes into out and counts those of its text.
   char out[LineText::kCapacity + kElementTextStorage];
   std::size_t length = 0;
-  while (length < LineText::kCapacity) {
+  while (true) {
+    elements.AppendPlainText(out, length, LineText::kCapacity);
+    if (length >= LineText::kCapacity || elements.AtEnd()) break;
     const LineElement e = elements.Next();
     if (e.kind == ElementKind::kEnd) break;
     if (e.kind == ElementKind::kControl && !keepControls) continue;

@@ -24,8 +24,14 @@ class LineDecoder {
   // The elements of line n as the decoded text reads them, and as the screen
   // does (see TextShape and ScreenShape). Runs of a character-run line take
   // textAttr; previous gives the items a run cut short keeps.
-  LineElements TextElements(int n, std::uint8_t textAttr = 0, const StoredRun& previous = {}) const;
-  LineElements ScreenElements(int n, std::uint8_t textAttr, const StoredRun& previous) const;
+  LineElements TextElements(int n, std::uint8_t textAttr = 0, const StoredRun& previous = {}) const {
+    const StoredLine line = Line(n);
+    return LineElements(line, TextShape(line, document_.packed() != 0), dictionary_, textAttr, previous);
+  }
+  LineElements ScreenElements(int n, std::uint8_t textAttr, const StoredRun& previous) const {
+    const StoredLine line = Line(n);
+    return LineElements(line, ScreenShape(line, document_.packed() != 0), dictionary_, textAttr, previous);
+  }
 
   // The text of line n; empty above lineCount. keepControls keeps the
   // attribute control bytes.

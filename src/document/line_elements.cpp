@@ -36,15 +36,6 @@ void SetPicture(LineShape& shape, std::uint8_t b) {
 
 }  // namespace
 
-LineShape TextShape(const StoredLine& line, bool packed) {
-  LineShape shape;
-  const std::uint8_t first = line.bytes.ByteAt(line.start);
-  SetPicture(shape, first);
-  shape.literalLine = !shape.pictureLine() && packed && first == f::kLiteralMarker;
-  shape.dictionaryCodes = packed && !shape.literalLine;
-  return shape;
-}
-
 LineShape ScreenShape(const StoredLine& line, bool packed) {
   LineShape shape;
   std::size_t at = line.start;
@@ -63,6 +54,86 @@ DictionaryTexts::DictionaryTexts(const Document& document) {
     std::memcpy(texts_[i].bytes, text.data(), text.size());
     lengths_[i] = static_cast<std::uint8_t>(text.size());
   }
+}
+
+LineElement LineElements::Element(ElementKind kind, std::size_t bytes) {
+  LineElement e;
+  e.kind = kind;
+  e.byte = bytes_.ByteAt(position_);
+  e.position = position_;
+  e.bytes = bytes;
+  position_ += bytes;
+  return e;
+}
+
+LineElement LineElements::NextLeading() {
+  while (leading_ != Leading::kDone) {
+    const Leading part = leading_;
+    leading_ = static_cast<Leading>(static_cast<int>(leading_) + 1);
+    if (part == Leading::kLiteral && shape_.literalLine) return Element(ElementKind::kLiteralMarker, 1);
+    if (part == Leading::kPicture && shape_.pictureLine()) return Element(ElementKind::kPictureMarker, 1);
+    if (part == Leading::kPrefix && shape_.hiddenPrefix > 0) {
+      return Element(ElementKind::kHiddenPrefix, shape_.hiddenPrefix);
+    }
+  }
+  return LineElement{};
+}
+
+LineElement LineElements::Special(LineElement& e) {
+  if (e.byte == line_format::kCarriageReturn) return e;
+  ++position_;
+  e.bytes = 1;
+  if (e.byte == line_format::kTab) {
+    e.kind = ElementKind::kTab;
+    e.text = std::string_view(kTabText.bytes, line_format::kTabWidth);
+    e.width = line_format::kTabWidth;
+  } else {
+    e.kind = ElementKind::kControl;
+    e.text = std::string_view(kByteTexts[e.byte].bytes, 1);
+  }
+  return e;
+}
+
+bool LineElements::ReadItem(std::uint8_t& item) {
+  const std::uint8_t b = bytes_.ByteAt(position_);
+  if (b == line_format::kCarriageReturn) return false;
+  if (bytes_.IsEscape(position_)) {
+    const std::size_t before = position_;
+    const bool cut = bytes_.ByteAt(position_ + 2) == line_format::kCarriageReturn;
+    const std::uint8_t value = bytes_.ReadEscape(position_);
+    run_.bytes = static_cast<std::uint8_t>(run_.bytes + (position_ - before));
+    if (cut) return false;
+    item = value;
+    return true;
+  }
+  item = b;
+  ++position_;
+  ++run_.bytes;
+  return true;
+}
+
+LineElement LineElements::NextRun() {
+  LineElement e;
+  e.position = position_;
+  if (AtEnd()) return e;
+  run_.bytes = 0;
+  run_.complete = false;
+  if (shape_.pictureAttrLine) {
+    if (!ReadItem(run_.attr)) return RunElement(e);
+  } else {
+    run_.attr = textAttr_;
+  }
+  if (ReadItem(run_.character) && ReadItem(run_.count)) run_.complete = true;
+  return RunElement(e);
+}
+
+LineElement LineElements::RunElement(LineElement& e) const {
+  e.kind = ElementKind::kPictureRun;
+  e.byte = bytes_.ByteAt(e.position);
+  e.run = run_;
+  e.bytes = run_.bytes;
+  e.width = run_.complete ? run_.count : 0;
+  return e;
 }
 
 }  // namespace selfdoc

@@ -6,12 +6,13 @@
 // line drawer, the authoring tool and the checks all walk lines with it, so
 // the format's rules live here once.
 //
-// Inline, because FetchLine's loop over packed prose runs through Next() for
-// every byte and must stay branch-free between plain bytes and codes.
+// Inline, and with a fast way through plain bytes and dictionary codes
+// (AppendPlainText), because FetchLine runs through every byte of packed prose.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "document/image_layout.h"
@@ -68,7 +69,15 @@ struct LineShape {
 
 // The shape as the decoded text sees it: a picture marker first, else the
 // literal marker; no hidden prefix.
-LineShape TextShape(const StoredLine& line, bool packed);
+inline LineShape TextShape(const StoredLine& line, bool packed) {
+  LineShape shape;
+  const std::uint8_t first = line.bytes.ByteAt(line.start);
+  shape.pictureAttrLine = first == line_format::kPictureAttrMarker;
+  shape.pictureCharLine = first == line_format::kPictureCharMarker;
+  shape.literalLine = !shape.pictureLine() && packed && first == line_format::kLiteralMarker;
+  shape.dictionaryCodes = packed && !shape.literalLine;
+  return shape;
+}
 // The shape as the screen sees it: the literal marker first, then a picture
 // marker; a text line may begin with a screen-only prefix or a program
 // marker, which the screen does not show.
@@ -153,9 +162,9 @@ class LineElements {
         position_(line.start),
         shape_(shape),
         dictionary_(dictionary),
-        codes_(shape.dictionaryCodes ? line_format::kDictionaryCodes : line_format::kNoBytes),
         textAttr_(textAttr),
-        run_(previous) {}
+        run_(previous),
+        leading_(FirstLeading(shape)) {}
 
   LineElement Next() {
     if (leading_ != Leading::kDone) [[unlikely]] {
@@ -166,18 +175,41 @@ class LineElements {
     e.position = position_;
     const std::uint8_t b = bytes_.ByteAt(position_);
     e.byte = b;
-    if (kSpecialBytes.Contains(b)) [[unlikely]] return Special(e);
-    // A plain byte or a dictionary code: chosen without a branch, as codes
-    // and plain bytes alternate at random in packed prose.
+    if (kSpecialBytes.Contains(b)) return Special(e);
     ++position_;
-    const bool isCode = codes_.Contains(b);
-    const std::size_t entry = (b - std::size_t{line_format::kFirstDictionaryCode}) & 127u;
+    const bool isCode = IsCode(b);
+    const std::size_t entry = EntryOf(b);
     const std::size_t length = isCode ? dictionary_.Length(entry) : 1;
     e.kind = isCode ? ElementKind::kDictionaryEntry : ElementKind::kPlain;
     e.text = std::string_view(isCode ? dictionary_.Data(entry) : kByteTexts[b].bytes, length);
     e.bytes = 1;
     e.width = static_cast<int>(length);
     return e;
+  }
+
+  // The fast way through packed prose: appends to out, from out[length] on,
+  // the texts of the plain bytes and dictionary entries that come next (the
+  // texts Next() would give) and steps over them; stops before any other
+  // element, or once length reaches limit. out must have room for limit +
+  // kElementTextStorage bytes. Codes and plain bytes are told apart without
+  // a branch, as they alternate at random.
+  void AppendPlainText(char* out, std::size_t& length, std::size_t limit) {
+    if (leading_ != Leading::kDone || shape_.pictureLine()) return;
+    const bool codes = shape_.dictionaryCodes;
+    const VolumeBytes bytes = bytes_;
+    std::size_t p = position_;
+    std::size_t n = length;
+    while (n < limit) {
+      const std::uint8_t b = bytes.ByteAt(p);
+      if (kSpecialBytes.Contains(b)) break;
+      ++p;
+      const bool isCode = codes & line_format::IsDictionaryCode(b);
+      const std::size_t entry = EntryOf(b);
+      std::memcpy(out + n, isCode ? dictionary_.Data(entry) : kByteTexts[b].bytes, kElementTextStorage);
+      n += isCode ? dictionary_.Length(entry) : 1;
+    }
+    position_ = p;
+    length = n;
   }
 
   // The next element is the end.
@@ -190,103 +222,41 @@ class LineElements {
 
  private:
   enum class Leading : std::uint8_t { kLiteral, kPicture, kPrefix, kDone };
+  static Leading FirstLeading(const LineShape& shape) {
+    if (shape.literalLine) return Leading::kLiteral;
+    if (shape.pictureLine()) return Leading::kPicture;
+    return shape.hiddenPrefix > 0 ? Leading::kPrefix : Leading::kDone;
+  }
+  // b stands for a dictionary entry (without a branch).
+  bool IsCode(std::uint8_t b) const { return shape_.dictionaryCodes & line_format::IsDictionaryCode(b); }
+  // The dictionary entry of code b (any value for other bytes).
+  static std::size_t EntryOf(std::uint8_t b) { return (b - std::size_t{line_format::kFirstDictionaryCode}) & 127u; }
   static constexpr line_format::ByteSet kSpecialBytes = line_format::ByteSet()
                                                             .Add(line_format::kCarriageReturn)
                                                             .Add(line_format::kTab)
                                                             .Add(line_format::kControlBytes);
 
-  LineElement Element(ElementKind kind, std::size_t bytes) {
-    LineElement e;
-    e.kind = kind;
-    e.byte = bytes_.ByteAt(position_);
-    e.position = position_;
-    e.bytes = bytes;
-    position_ += bytes;
-    return e;
-  }
-
+  // The rarer elements, out of line so that Next() stays small enough to
+  // inline.
+  LineElement Element(ElementKind kind, std::size_t bytes);
   // The markers and the hidden prefix, in the order they are stored; kEnd
   // once they are all given.
-  LineElement NextLeading() {
-    while (leading_ != Leading::kDone) {
-      const Leading part = leading_;
-      leading_ = static_cast<Leading>(static_cast<int>(leading_) + 1);
-      if (part == Leading::kLiteral && shape_.literalLine) return Element(ElementKind::kLiteralMarker, 1);
-      if (part == Leading::kPicture && shape_.pictureLine()) return Element(ElementKind::kPictureMarker, 1);
-      if (part == Leading::kPrefix && shape_.hiddenPrefix > 0) {
-        return Element(ElementKind::kHiddenPrefix, shape_.hiddenPrefix);
-      }
-    }
-    return LineElement{};
-  }
-
-  LineElement Special(LineElement& e) {
-    if (e.byte == line_format::kCarriageReturn) return e;
-    ++position_;
-    e.bytes = 1;
-    if (e.byte == line_format::kTab) {
-      e.kind = ElementKind::kTab;
-      e.text = std::string_view(kTabText.bytes, line_format::kTabWidth);
-      e.width = line_format::kTabWidth;
-    } else {
-      e.kind = ElementKind::kControl;
-      e.text = std::string_view(kByteTexts[e.byte].bytes, 1);
-    }
-    return e;
-  }
-
+  LineElement NextLeading();
+  // The carriage return, a tab or a control byte at e.position.
+  LineElement Special(LineElement& e);
   // One item of a run: an escape or a value byte. False when the carriage
   // return comes first; the item then keeps its value and position rests on it.
-  bool ReadItem(std::uint8_t& item) {
-    const std::uint8_t b = bytes_.ByteAt(position_);
-    if (b == line_format::kCarriageReturn) return false;
-    if (bytes_.IsEscape(position_)) {
-      const std::size_t before = position_;
-      const bool cut = bytes_.ByteAt(position_ + 2) == line_format::kCarriageReturn;
-      const std::uint8_t value = bytes_.ReadEscape(position_);
-      run_.bytes = static_cast<std::uint8_t>(run_.bytes + (position_ - before));
-      if (cut) return false;
-      item = value;
-      return true;
-    }
-    item = b;
-    ++position_;
-    ++run_.bytes;
-    return true;
-  }
-
-  LineElement NextRun() {
-    LineElement e;
-    e.position = position_;
-    if (AtEnd()) return e;
-    run_.bytes = 0;
-    run_.complete = false;
-    if (shape_.pictureAttrLine) {
-      if (!ReadItem(run_.attr)) return RunElement(e);
-    } else {
-      run_.attr = textAttr_;
-    }
-    if (ReadItem(run_.character) && ReadItem(run_.count)) run_.complete = true;
-    return RunElement(e);
-  }
-
-  LineElement RunElement(LineElement& e) const {
-    e.kind = ElementKind::kPictureRun;
-    e.byte = bytes_.ByteAt(e.position);
-    e.run = run_;
-    e.bytes = run_.bytes;
-    e.width = run_.complete ? run_.count : 0;
-    return e;
-  }
+  bool ReadItem(std::uint8_t& item);
+  LineElement NextRun();
+  LineElement RunElement(LineElement& e) const;
 
   VolumeBytes bytes_;
   std::size_t position_;
   LineShape shape_;
   const DictionaryTexts& dictionary_;
-  const line_format::ByteSet& codes_;
   std::uint8_t textAttr_;
   StoredRun run_;
-  Leading leading_ = Leading::kLiteral;
+  Leading leading_;  // the next marker or prefix to give, kDone when none is left
 };
 
 }  // namespace selfdoc
