@@ -177,13 +177,11 @@ class LineElements {
     e.byte = b;
     if (kSpecialBytes.Contains(b)) return Special(e);
     ++position_;
-    const bool isCode = IsCode(b);
-    const std::size_t entry = EntryOf(b);
-    const std::size_t length = isCode ? dictionary_.Length(entry) : 1;
-    e.kind = isCode ? ElementKind::kDictionaryEntry : ElementKind::kPlain;
-    e.text = std::string_view(isCode ? dictionary_.Data(entry) : kByteTexts[b].bytes, length);
+    const Piece piece = PieceOf(b, shape_.dictionaryCodes);
+    e.kind = piece.isCode ? ElementKind::kDictionaryEntry : ElementKind::kPlain;
+    e.text = std::string_view(piece.data, piece.length);
     e.bytes = 1;
-    e.width = static_cast<int>(length);
+    e.width = static_cast<int>(piece.length);
     return e;
   }
 
@@ -203,10 +201,9 @@ class LineElements {
       const std::uint8_t b = bytes.ByteAt(p);
       if (kSpecialBytes.Contains(b)) break;
       ++p;
-      const bool isCode = codes & line_format::IsDictionaryCode(b);
-      const std::size_t entry = EntryOf(b);
-      std::memcpy(out + n, isCode ? dictionary_.Data(entry) : kByteTexts[b].bytes, kElementTextStorage);
-      n += isCode ? dictionary_.Length(entry) : 1;
+      const Piece piece = PieceOf(b, codes);
+      std::memcpy(out + n, piece.data, kElementTextStorage);
+      n += piece.length;
     }
     position_ = p;
     length = n;
@@ -227,10 +224,17 @@ class LineElements {
     if (shape.pictureLine()) return Leading::kPicture;
     return shape.hiddenPrefix > 0 ? Leading::kPrefix : Leading::kDone;
   }
-  // b stands for a dictionary entry (without a branch).
-  bool IsCode(std::uint8_t b) const { return shape_.dictionaryCodes & line_format::IsDictionaryCode(b); }
-  // The dictionary entry of code b (any value for other bytes).
-  static std::size_t EntryOf(std::uint8_t b) { return (b - std::size_t{line_format::kFirstDictionaryCode}) & 127u; }
+  // The text of a plain byte or dictionary code b, chosen without a branch.
+  struct Piece {
+    const char* data;
+    std::size_t length;
+    bool isCode;
+  };
+  Piece PieceOf(std::uint8_t b, bool codes) const {
+    const bool isCode = codes & line_format::IsDictionaryCode(b);
+    const std::size_t entry = (b - std::size_t{line_format::kFirstDictionaryCode}) & 127u;  // any value for plain b
+    return {isCode ? dictionary_.Data(entry) : kByteTexts[b].bytes, isCode ? dictionary_.Length(entry) : 1u, isCode};
+  }
   static constexpr line_format::ByteSet kSpecialBytes = line_format::ByteSet()
                                                             .Add(line_format::kCarriageReturn)
                                                             .Add(line_format::kTab)
