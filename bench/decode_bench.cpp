@@ -16,6 +16,7 @@
 #include "document/document.h"
 #include "document/image_layout.h"
 #include "document/line_decoder.h"
+#include "document/line_format.h"
 
 namespace selfdoc {
 namespace {
@@ -76,7 +77,7 @@ std::string Pack(std::string_view text, const std::vector<std::string>& dictiona
       }
     }
     if (bestLength > 1) {
-      packed += static_cast<char>(127 + best);
+      packed += static_cast<char>(line_format::kFirstDictionaryCode + best);
       at += bestLength;
     } else {
       packed += text[at++];
@@ -89,7 +90,7 @@ BlockWriter PackedWriter(const std::vector<std::string>& dictionary) {
   BlockWriter writer;
   writer.setPacked(true);
   for (std::size_t i = 0; i < dictionary.size(); ++i) {
-    writer.setDictionaryEntry(static_cast<std::uint8_t>(127 + i), dictionary[i]);
+    writer.setDictionaryEntry(static_cast<std::uint8_t>(line_format::kFirstDictionaryCode + i), dictionary[i]);
   }
   return writer;
 }
@@ -106,7 +107,7 @@ Document LargestPackedDocument() {
   Lcg rng;
   while (true) {
     // Some lines begin with an emphasis control byte.
-    std::string line(rng.Next() % 5 == 0 ? 1 : 0, '\x06');
+    std::string line(rng.Next() % 5 == 0 ? 1 : 0, static_cast<char>(line_format::kEmphasis1Begin));
     line += ProseLine(rng, 60 + rng.Next() % 20);
     if (writer.addLine(Pack(line, dictionary)) != WriteResult::kOk) break;
   }

@@ -18,13 +18,13 @@ namespace {
 std::string ExpectedPlainText(const std::vector<std::uint8_t>& line) {
   std::string text;
   for (std::uint8_t b : line) {
-    if (b == 9) {
-      text.append(8, ' ');
+    if (b == selfdoc::line_format::kTab) {
+      text.append(selfdoc::line_format::kTabWidth, ' ');
     } else {
       text.push_back(static_cast<char>(b));
     }
   }
-  if (text.size() > 255) text.resize(255);
+  if (text.size() > selfdoc::LineText::kCapacity) text.resize(selfdoc::LineText::kCapacity);
   return text;
 }
 
@@ -47,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   selfdoc::LineDecoder decoder(document);
   for (std::size_t i = 0; i < stored.size(); ++i) {
     const std::vector<std::uint8_t>& line = stored[i];
-    if (!line.empty() && (line[0] == 0 || line[0] == 27)) continue;  // picture line
+    if (!line.empty() && selfdoc::line_format::IsPictureMarker(line[0])) continue;
     const int n = static_cast<int>(i + 1);
     if (!packed) {
       Check(decoder.FetchLine(n, true).str() == ExpectedPlainText(line));
-    } else if (!line.empty() && line[0] == 1) {  // literal line: no dictionary codes
+    } else if (!line.empty() && line[0] == selfdoc::line_format::kLiteralMarker) {  // no dictionary codes
       Check(decoder.FetchLine(n, true).str() == ExpectedPlainText({line.begin() + 1, line.end()}));
     }
   }

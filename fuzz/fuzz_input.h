@@ -28,7 +28,7 @@ inline std::vector<std::vector<std::uint8_t>> WriteDictionaryAndLines(Reader& in
                                                                       BlockWriter& writer) {
   const int entries = in.Next() % 16;
   for (int i = 0; i < entries; ++i) {
-    const auto code = static_cast<std::uint8_t>(127 + in.Next() % 128);
+    const auto code = static_cast<std::uint8_t>(line_format::kFirstDictionaryCode + in.Next() % 128);
     std::string text;
     for (int length = in.Next() % 7; length > 0; --length) text.push_back(static_cast<char>(in.Next()));
     Check(writer.setDictionaryEntry(code, text) == WriteResult::kOk);
@@ -36,7 +36,7 @@ inline std::vector<std::vector<std::uint8_t>> WriteDictionaryAndLines(Reader& in
   std::vector<std::vector<std::uint8_t>> lines(1);
   while (!in.Done()) {
     const std::uint8_t b = in.Next();
-    if (b == 13) {
+    if (b == line_format::kCarriageReturn) {
       lines.emplace_back();
     } else {
       lines.back().push_back(b);

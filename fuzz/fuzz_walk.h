@@ -1,7 +1,7 @@
 #pragma once
 // What both fuzz targets do with a loaded document: decode every line both
-// ways and walk every line's bytes as the line drawer does, checking that no
-// walk passes the line's carriage return.
+// ways and walk every line's elements as the text and the screen read them,
+// checking that no walk passes the line's carriage return.
 
 #include <cstdlib>
 
@@ -22,22 +22,24 @@ inline void WalkDocument(const Document& document) {
     Check(dropped.size() <= kept.size());
     if (n > document.lineCount()) Check(kept.empty());
   }
+  // Every line, as the text and as the screen read it: each element starts
+  // where the one before it ended and takes at least one byte, and the walk
+  // ends on the line's carriage return.
   for (int n = 1; n <= document.storedLineCount(); ++n) {
-    decoder.SelectVolume(n);
-    std::size_t position = decoder.LineStart(n);
-    std::size_t end = position;
-    while (decoder.ByteAt(end) != 13) ++end;
-    decoder.ClassifyLine(position);
-    if (!decoder.pictureLine) continue;
-    ++position;
-    while (decoder.ByteAt(position) != 13) {
-      const std::size_t before = position;
-      decoder.ReadRun(position, 0x07);
-      Check(position > before || decoder.ByteAt(position) == 13);
-      Check(position <= end);
-      Check(decoder.runBytes == position - before && decoder.runBytes <= 9);
+    const StoredLine line = decoder.Line(n);
+    std::size_t end = line.start;
+    while (line.bytes.ByteAt(end) != line_format::kCarriageReturn) ++end;
+    for (const bool screen : {false, true}) {
+      LineElements elements = screen ? decoder.ScreenElements(n, 0x07, {}) : decoder.TextElements(n, 0x07);
+      std::size_t position = line.start;
+      for (LineElement e = elements.Next(); e.kind != ElementKind::kEnd; e = elements.Next()) {
+        Check(e.position == position && e.bytes > 0);
+        if (e.kind == ElementKind::kPictureRun) Check(e.bytes == e.run.bytes && e.run.bytes <= 9);
+        position += e.bytes;
+        Check(position <= end && elements.position() == position);
+      }
+      Check(position == end && elements.AtEnd());
     }
-    Check(position == end);
   }
   for (int i = 0; i <= document.menuEntryCount() + 1; ++i) Check(document.menuEntry(i).size() <= 40);
   for (int i = 0; i <= document.sectionCount() + 1; ++i) Check(document.sectionStart(i) <= document.lineCount());

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "document/image_layout.h"
+#include "document/line_format.h"
 
 namespace selfdoc {
 
 namespace {
-
-constexpr std::uint8_t kCarriageReturn = 13;
 
 std::span<const std::uint8_t> AsBytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -122,9 +121,9 @@ WriteResult BlockWriter::addInfoLine(std::string_view text) {
 }
 
 WriteResult BlockWriter::setDictionaryEntry(std::uint8_t code, std::string_view text) {
-  if (code < 127 || code > 254) return WriteResult::kNotADictionaryCode;
+  if (!line_format::IsDictionaryCode(code)) return WriteResult::kNotADictionaryCode;
   if (text.size() > layout::kDictionaryEntryMax) return WriteResult::kTextTooLong;
-  const std::size_t at = static_cast<std::size_t>(code - 127) * layout::kDictionaryEntrySize;
+  const std::size_t at = static_cast<std::size_t>(code - line_format::kFirstDictionaryCode) * layout::kDictionaryEntrySize;
   blocks_.dictionary[at] = static_cast<std::uint8_t>(text.size());
   for (std::size_t i = 0; i < layout::kDictionaryEntryMax; ++i) {
     blocks_.dictionary[at + 1 + i] =
@@ -178,7 +177,7 @@ std::size_t BlockWriter::volumeUsed(int which) const {
 // Places the line and its index entry; the caller counts it.
 WriteResult BlockWriter::StoreLine(std::span<const std::uint8_t> bytes) {
   if (storedLines() >= static_cast<int>(layout::kMaxLines)) return WriteResult::kTooManyLines;
-  if (std::find(bytes.begin(), bytes.end(), kCarriageReturn) != bytes.end()) {
+  if (std::find(bytes.begin(), bytes.end(), line_format::kCarriageReturn) != bytes.end()) {
     return WriteResult::kCarriageReturnInLine;
   }
   const std::size_t needed = bytes.size() + 1;
@@ -189,7 +188,7 @@ WriteResult BlockWriter::StoreLine(std::span<const std::uint8_t> bytes) {
 
   const std::size_t start = used;
   std::copy(bytes.begin(), bytes.end(), volume.begin() + static_cast<std::ptrdiff_t>(start));
-  volume[start + bytes.size()] = kCarriageReturn;
+  volume[start + bytes.size()] = line_format::kCarriageReturn;
   used += needed;
   PutWord(layout::LineIndexOffset(static_cast<std::size_t>(storedLines()) + 1),
           static_cast<std::uint16_t>(start));

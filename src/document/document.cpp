@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/image_layout.h"
+#include "document/line_format.h"
 
 namespace selfdoc {
 
@@ -78,8 +79,9 @@ std::uint8_t Document::menuScreenFlag() const { return Byte(layout::kMenuScreenF
 std::uint16_t Document::maxMarkedLines() const { return Word(layout::kMaxMarkedLines); }
 
 std::string_view Document::dictionaryEntry(std::uint8_t code) const {
-  if (code < 127 || code > 254) return {};
-  const std::uint8_t* entry = blocks_.dictionary.data() + (code - 127) * layout::kDictionaryEntrySize;
+  if (!line_format::IsDictionaryCode(code)) return {};
+  const std::uint8_t* entry =
+      blocks_.dictionary.data() + (code - line_format::kFirstDictionaryCode) * layout::kDictionaryEntrySize;
   return {reinterpret_cast<const char*>(entry + 1), entry[0]};
 }
 

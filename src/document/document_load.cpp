@@ -8,6 +8,7 @@
 
 #include "document/document.h"
 #include "document/image_layout.h"
+#include "document/line_format.h"
 
 namespace selfdoc {
 
@@ -80,7 +81,7 @@ std::string CheckDictionary(const std::vector<std::uint8_t>& dictionary) {
   for (std::size_t i = 0; i < layout::kDictionaryEntries; ++i) {
     const std::size_t length = dictionary[i * layout::kDictionaryEntrySize];
     if (length > layout::kDictionaryEntryMax) {
-      return "the dictionary entry for code " + to_string(127 + i) + " is " + to_string(length) +
+      return "the dictionary entry for code " + to_string(line_format::kFirstDictionaryCode + i) + " is " + to_string(length) +
              " characters long; entries hold at most " + to_string(layout::kDictionaryEntryMax);
     }
   }
@@ -106,7 +107,7 @@ std::string CheckLines(const DocumentBlocks& blocks) {
       return "line " + to_string(n) + " starts at offset " + to_string(start) + ", outside text volume " +
              to_string(which);
     }
-    if (std::memchr(volume + start, 13, layout::kVolumeSize - start) == nullptr) {
+    if (std::memchr(volume + start, line_format::kCarriageReturn, layout::kVolumeSize - start) == nullptr) {
       return "line " + to_string(n) + " (offset " + to_string(start) + " in text volume " + to_string(which) +
              ") has no carriage return before the end of the volume";
     }

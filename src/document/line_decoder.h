@@ -1,14 +1,13 @@
 #pragma once
 // Turns a stored line into text. Each line is decoded on demand in one forward
-// pass over its bytes; nothing is cached. The decoder's flags and run fields
-// keep their values between calls: the line drawer relies on them.
+// pass over its elements (line_elements.h); nothing is cached and nothing is
+// kept between calls.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "document/document.h"
-#include "document/image_layout.h"
+#include "document/line_elements.h"
 #include "platform/bounded_string.h"
 
 namespace selfdoc {
@@ -17,66 +16,34 @@ class LineDecoder {
  public:
   explicit LineDecoder(const Document& document);
 
-  // Classification of the line last looked at.
-  bool pictureAttrLine = false;
-  bool pictureCharLine = false;
-  bool pictureLine = false;
-  bool literalLine = false;
-  // The run last read, and how many bytes it took (at most 9).
-  std::uint8_t runAttr = 0;
-  std::uint8_t runChar = ' ';
-  std::uint8_t runCount = 0;
-  std::uint8_t runBytes = 0;
-  // The run last read had every item; a run cut short by the line's carriage
-  // return leaves the items it could not read at their previous values and
-  // adds nothing to the line.
-  bool runComplete = false;
-  // The volume (1 or 2) of the line last looked at.
-  int currentVolume = 1;
+  // The volume (1 or 2) that holds line n.
+  int VolumeOf(int n) const { return n <= document_.volumeSplit() ? 1 : 2; }
+  // Line n's bytes; a line the index does not hold starts at offset 0.
+  StoredLine Line(int n) const { return {VolumeBytes(document_.volume(VolumeOf(n))), document_.lineIndex(n)}; }
 
-  // Makes currentVolume the one that holds line n; gives back n.
-  int SelectVolume(int n);
+  // The elements of line n as the decoded text reads them, and as the screen
+  // does (see TextShape and ScreenShape). Runs of a character-run line take
+  // textAttr; previous gives the items a run cut short keeps.
+  LineElements TextElements(int n, std::uint8_t textAttr = 0, const StoredRun& previous = {}) const {
+    const StoredLine line = Line(n);
+    return LineElements(line, TextShape(line, document_.packed() != 0), dictionary_, textAttr, previous);
+  }
+  LineElements ScreenElements(int n, std::uint8_t textAttr, const StoredRun& previous) const {
+    const StoredLine line = Line(n);
+    return LineElements(line, ScreenShape(line, document_.packed() != 0), dictionary_, textAttr, previous);
+  }
+
   // The text of line n; empty above lineCount. keepControls keeps the
   // attribute control bytes.
-  LineText FetchLine(int n, bool keepControls);
-  // Sets the picture flags from the byte at position (a line's first byte).
-  void ClassifyLine(std::size_t position);
-  void ClearPictureFlags();
-  // Reads one run of the current picture line at position and advances past
-  // it; a character-run line takes textAttr as the run's attribute.
-  void ReadRun(std::size_t& position, std::uint8_t textAttr);
-  bool IsEscape(std::size_t position) const;
-  // The value of the escape at position; advances by 3. An escape cut short
-  // by the carriage return (0, 0, 13) gives 0 and stops on the carriage
-  // return, which is never stepped over.
-  std::uint8_t ReadEscape(std::size_t& position);
+  LineText FetchLine(int n, bool keepControls) const;
   static char RunChar(std::uint8_t c) { return c >= 32 ? static_cast<char>(c) : ' '; }
-
-  // Byte at position in currentVolume; past the volume's end it reads as a
-  // carriage return, so that no walk can leave the volume.
-  std::uint8_t ByteAt(std::size_t position) const {
-    return position < layout::kVolumeSize ? volume_[position] : std::uint8_t{13};
-  }
-  // First byte of line n (after SelectVolume(n)); 0 for a line the index
-  // does not hold.
-  std::size_t LineStart(int n) const;
 
   const Document& document() const { return document_; }
 
  private:
-  bool ReadItem(std::size_t& position, std::uint8_t& item);
-
   const Document& document_;
-  const std::uint8_t* volume_;
-  // The PackDictionary's entries, code - 127 first, padded to 8 bytes for
-  // FetchLine's word stores.
-  std::array<std::uint64_t, layout::kDictionaryEntries> entryWords_{};
-  std::array<std::uint8_t, layout::kDictionaryEntries> entryLengths_{};
+  DictionaryTexts dictionary_;
 };
-
-// The byte classes a line can hold, as bit tests.
-bool IsAttributeControl(std::uint8_t b);
-bool IsDictionaryCode(std::uint8_t b);
 
 // Shortens s while its last character is a blank.
 template <std::size_t N>

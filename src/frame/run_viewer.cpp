@@ -75,7 +75,6 @@ void PrepareViewer(Viewer& viewer) {
   state.savedTextAttr = screen.console.Attr();
   viewer.SetUpScreen();
   state.bookmarkLine = 0;
-  viewer.decoder.currentVolume = 1;
   viewer.ChooseColourScheme();
   state.savedTextAttr = screen.console.Attr();
   state.lineCount = image.lineCountWord();

@@ -2,9 +2,8 @@
 // by element, into the screen grid (nothing is assembled in memory first), and
 // the single-line moves scroll the window by one row.
 //
-// Every walk below stops at the carriage return that ends each line; the
-// document refuses at load time any line without one inside its volume, so no
-// read leaves the line.
+// Lines are walked element by element (document/line_elements.h), which
+// stops at each line's carriage return and never reads outside the volume.
 
 #include <algorithm>
 #include <array>
@@ -17,9 +16,6 @@ namespace selfdoc {
 namespace {
 
 constexpr int kColumns = ScreenGrid::kColumns;
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kFormFeed = 12;
 constexpr char kRightMark = '\xAF';  // the line goes on beyond column 80
 constexpr char kLeftMark = '\xAE';   // columns are hidden at the left
 
@@ -38,48 +34,49 @@ class CharRun {
   int count_;
 };
 
+// The covered width and the last element taken by SkipColumns.
+struct Skipped {
+  int width = 0;
+  LineElement last;
+};
+
+// Walks the elements while the covered width (from startColumn) is at most
+// columnOffset, and stops before the first element not taken into account.
+// Control bytes and the hidden character take no column; their colour is not
+// applied, so the visible part starts in the line's first colour.
+Skipped SkipColumns(LineElements& elements, int startColumn, int columnOffset, std::uint8_t hiddenChar) {
+  Skipped skipped{startColumn, {}};
+  while (!elements.AtEnd() && skipped.width <= columnOffset) {
+    const LineElement e = elements.Next();
+    if (e.kind == ElementKind::kPictureRun && !e.run.complete) break;  // cut short by the CR: it adds nothing
+    skipped.last = e;
+    if (e.kind != ElementKind::kPlain || e.byte != hiddenChar) skipped.width += e.width;
+  }
+  return skipped;
+}
+
+TextAttr EmphasisAttr(const ViewerState& s, line_format::Emphasis emphasis) {
+  switch (emphasis) {
+    case line_format::Emphasis::kEmphasis1: return s.emphasisAttr1;
+    case line_format::Emphasis::kEmphasis2: return s.emphasisAttr2;
+    case line_format::Emphasis::kEmphasis3: return s.emphasisAttr3;
+    case line_format::Emphasis::kText: break;
+  }
+  return s.textAttr;
+}
+
 }  // namespace
 
 void Viewer::DrawWindow() {
   for (int k = 1; k <= state.screenRows - 2; ++k) DrawLine(state.windowTop + k, k + 1);
 }
 
-int Viewer::SkipColumns(std::size_t& position, int startColumn) {
-  LineDecoder& d = decoder;
-  const bool packed = image_.packed() != 0;
-  int width = startColumn;
-  while (d.ByteAt(position) != kCarriageReturn && width <= state.columnOffset) {
-    const std::uint8_t b = d.ByteAt(position);
-    if (d.pictureLine) {
-      d.ReadRun(position, state.textAttr);
-      if (!d.runComplete) break;  // cut short by the CR: it adds nothing
-      width += d.runCount;
-      continue;
-    }
-    // Control bytes and the hidden character take no column; their colour is
-    // not applied, so the visible part starts in the line's first colour.
-    if (IsAttributeControl(b)) {
-    } else if (b == kTab) {
-      width += 8;
-    } else if (packed && IsDictionaryCode(b) && !d.literalLine) {
-      width += static_cast<int>(image_.dictionaryEntry(b).size());
-    } else if (b != image_.hiddenChar()) {
-      width += 1;
-    }
-    ++position;
-  }
-  return width;
-}
-
 void Viewer::DrawLine(int n, int r) {
   ViewerState& s = state;
-  LineDecoder& d = decoder;
   Video& video = screen_.video;
 
   const bool inMark = s.markActive && s.markFirst <= n && n <= s.markLast;
   s.lineAttr = inMark ? s.markAttr : s.textAttr;
-  d.runAttr = s.lineAttr;
-  d.runChar = ' ';
 
   // Past the manuscript a blank row, unless the menu picture (stored after the
   // last line) is being drawn; past the stored lines always a blank row.
@@ -88,98 +85,89 @@ void Viewer::DrawLine(int n, int r) {
     return;
   }
 
-  const bool packed = image_.packed() != 0;
   const std::uint8_t hiddenChar = image_.hiddenChar();
-  d.SelectVolume(n);
-  std::size_t p = d.LineStart(n);
-  d.literalLine = packed && d.ByteAt(p) == 1;
-  if (d.literalLine) ++p;
-  d.ClassifyLine(p);
-
-  int startColumn = 0;
-  if (d.pictureLine) {
-    ++p;  // the marker byte
-  } else {
-    // Hidden prefixes: "-C-" (a screen-only line) and a program marker "[X...]".
-    // Each test reads a byte only after the one before it was not the CR.
-    if (d.ByteAt(p) == '-' && d.ByteAt(p + 1) == 'C' && d.ByteAt(p + 2) == '-') {
-      p += 3;
-    } else if (d.ByteAt(p) == '[' && d.ByteAt(p + 1) == 'X') {
-      std::size_t q = p + 2;
-      while (d.ByteAt(q) != kCarriageReturn && d.ByteAt(q) != ']') ++q;
-      p = d.ByteAt(q) == ']' ? q + 1 : q;
-    }
-    startColumn = image_.leftMargin();
-  }
+  // Until a run is read, the "run" is a blank in the line's colour.
+  LineElements elements = decoder.ScreenElements(n, s.textAttr, StoredRun{.attr = s.lineAttr, .character = ' '});
+  const bool pictureLine = elements.shape().pictureLine();
+  const int startColumn = pictureLine ? 0 : image_.leftMargin();
 
   int col = startColumn + 1;
   bool wholeLineHidden = false;
+  Skipped skipped;
   if (s.columnOffset > 0) {
-    const int width = SkipColumns(p, startColumn);
-    if (d.ByteAt(p) == kCarriageReturn && width <= s.columnOffset) {
-      wholeLineHidden = true;
-      col = 1;
-    } else {
-      // The visible part of the element that straddles the offset: blanks for
-      // a text line, the run's own character for a picture line.
-      col = width - s.columnOffset + 1;
-      if (inMark) d.runAttr = s.markAttr;
-      video.PutString(1, r, d.runAttr, CharRun(static_cast<char>(d.runChar), col - 1).view());
-    }
+    skipped = SkipColumns(elements, startColumn, s.columnOffset, hiddenChar);
+    wholeLineHidden = elements.AtEnd() && skipped.width <= s.columnOffset;
+    col = wholeLineHidden ? 1 : skipped.width - s.columnOffset + 1;
   }
 
   if (!wholeLineHidden) {
-    if (!d.pictureLine) video.PutString(1, r, s.lineAttr, s.marginBlanks.view());
-
-    bool stoppedEarly = false;
-    while (d.ByteAt(p) != kCarriageReturn) {
-      const std::uint8_t b = d.ByteAt(p);
-      if (d.pictureLine) {
-        d.ReadRun(p, s.textAttr);
-        // A run cut short by the CR draws nothing, as it adds nothing to the
-        // line's text; p then rests on the CR.
-        if (!d.runComplete) break;
-        if (col <= kColumns) {
-          const int k = std::min<int>(d.runCount, kColumns + 1 - col);
-          if (inMark) d.runAttr = s.markAttr;
-          video.PutString(col, r, d.runAttr, CharRun(static_cast<char>(d.runChar), k).view());
-          col += k;
-        }
-        continue;
+    if (!pictureLine) video.PutString(1, r, s.lineAttr, s.marginBlanks.view());
+    if (s.columnOffset > 0) {
+      // The visible part of the element that straddles the offset, in the
+      // line's first colour: the last letters of a dictionary entry; blanks
+      // for a tab; a picture line's run in its own character and attribute.
+      const int visible = col - 1;
+      if (skipped.last.kind == ElementKind::kDictionaryEntry) {
+        const std::string_view entry = skipped.last.text;
+        video.PutString(1, r, s.lineAttr, entry.substr(entry.size() - static_cast<std::size_t>(visible)));
+      } else {
+        const StoredRun& run = elements.run();
+        video.PutString(1, r, inMark ? s.markAttr : run.attr, CharRun(static_cast<char>(run.character), visible).view());
       }
-      ++p;
-      if (IsAttributeControl(b)) {
-        if (!inMark) {
-          if (b == 6) {
-            s.lineAttr = s.emphasisAttr1;
-          } else if (b == 16) {
-            s.lineAttr = s.emphasisAttr2;
-          } else if (b == 3) {
-            s.lineAttr = s.emphasisAttr3;
-          } else {
-            s.lineAttr = s.textAttr;
+    }
+
+    bool stopped = false;
+    bool stoppedEarly = false;
+    while (!stopped) {
+      const LineElement e = elements.Next();
+      switch (e.kind) {
+        case ElementKind::kEnd:
+          stopped = true;
+          break;
+        case ElementKind::kPictureRun:
+          // A run cut short by the CR draws nothing, as it adds nothing to
+          // the line's text; it is the line's last element.
+          if (e.run.complete && col <= kColumns) {
+            const int k = std::min<int>(e.run.count, kColumns + 1 - col);
+            const TextAttr attr = inMark ? s.markAttr : e.run.attr;
+            video.PutString(col, r, attr, CharRun(static_cast<char>(e.run.character), k).view());
+            col += k;
           }
-        }
-      } else if (b == kTab) {
-        if (col <= kColumns) video.PutString(col, r, s.lineAttr, kBlanks.substr(0, std::min(8, kColumns + 1 - col)));
-        col += 8;
-      } else if (packed && IsDictionaryCode(b) && !d.literalLine) {
-        // An entry that does not fit before column 81 is written as far as it
-        // fits and still advances col by its whole length, like a tab: the
-        // columns after it stay where SkipColumns counts them, and col passes
-        // 80, so text that follows stops the walk and brings the edge mark.
-        const std::string_view entry = image_.dictionaryEntry(b);
-        if (col <= kColumns) {
-          video.PutString(col, r, s.lineAttr, entry.substr(0, static_cast<std::size_t>(kColumns + 1 - col)));
-        }
-        col += static_cast<int>(entry.size());
-      } else if (col > kColumns) {
-        stoppedEarly = d.ByteAt(p) != kCarriageReturn;
-        break;
-      } else if (b != hiddenChar) {
-        const char shown = b == kFormFeed ? ' ' : static_cast<char>(b);
-        video.PutString(col, r, s.lineAttr, std::string_view(&shown, 1));
-        ++col;
+          break;
+        case ElementKind::kControl:
+          if (!inMark) s.lineAttr = EmphasisAttr(s, line_format::EmphasisOf(e.byte));
+          break;
+        case ElementKind::kTab:
+          if (col <= kColumns) {
+            video.PutString(col, r, s.lineAttr, kBlanks.substr(0, static_cast<std::size_t>(std::min(e.width, kColumns + 1 - col))));
+          }
+          col += e.width;
+          break;
+        case ElementKind::kDictionaryEntry:
+          // An entry that does not fit before column 81 is written as far as
+          // it fits and still advances col by its whole length, like a tab:
+          // the columns after it stay where SkipColumns counts them, and col
+          // passes 80, so text that follows stops the walk and brings the
+          // edge mark.
+          if (col <= kColumns) {
+            video.PutString(col, r, s.lineAttr, e.text.substr(0, static_cast<std::size_t>(kColumns + 1 - col)));
+          }
+          col += e.width;
+          break;
+        case ElementKind::kPlain:
+          if (col > kColumns) {
+            stoppedEarly = !elements.AtEnd();
+            stopped = true;
+          } else if (e.byte != hiddenChar) {
+            const char shown = e.byte == line_format::kFormFeed ? ' ' : static_cast<char>(e.byte);
+            video.PutString(col, r, s.lineAttr, std::string_view(&shown, 1));
+            ++col;
+          }
+          break;
+        case ElementKind::kLiteralMarker:
+        case ElementKind::kPictureMarker:
+        case ElementKind::kHiddenPrefix:
+          break;  // not drawn
       }
     }
     if (col > kColumns && stoppedEarly) video.PutString(kColumns, r, s.lineAttr, std::string_view(&kRightMark, 1));

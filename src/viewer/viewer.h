@@ -116,11 +116,6 @@ class Viewer {
   Document& image() { return image_; }
 
  private:
-  // Walks the line's bytes from position while the covered width (from
-  // startColumn) is at most columnOffset; gives the width and leaves position
-  // on the first byte not taken into account.
-  int SkipColumns(std::size_t& position, int startColumn);
-
   Services& services_;
   Screen& screen_;
   Document& image_;

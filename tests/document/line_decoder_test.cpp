@@ -138,12 +138,12 @@ TEST(FetchLine, LinesEitherSideOfVolumeSplit) {
   EXPECT_EQ(document.lineIndex(4), 0);  // volume 2 begins a line at offset 0
   LineDecoder decoder(document);
   EXPECT_EQ(decoder.FetchLine(3, false).str(), "Line 3");
-  EXPECT_EQ(decoder.currentVolume, 1);
+  EXPECT_EQ(decoder.VolumeOf(3), 1);
   EXPECT_EQ(decoder.FetchLine(4, false).str(), "Line 4");
-  EXPECT_EQ(decoder.currentVolume, 2);
+  EXPECT_EQ(decoder.VolumeOf(4), 2);
   EXPECT_EQ(decoder.FetchLine(5, false).str(), "Line 5");
   EXPECT_EQ(decoder.FetchLine(1, false).str(), "Line 1");
-  EXPECT_EQ(decoder.currentVolume, 1);
+  EXPECT_EQ(decoder.VolumeOf(1), 1);
 }
 
 TEST(FetchLine, FullVolumeOneMovesOnToVolumeTwo) {
@@ -155,13 +155,13 @@ TEST(FetchLine, FullVolumeOneMovesOnToVolumeTwo) {
   ASSERT_EQ(document.volumeSplit(), perVolume);
   LineDecoder decoder(document);
   EXPECT_EQ(decoder.FetchLine(perVolume, false).str(), prose + std::to_string((perVolume - 1) % 10));
-  EXPECT_EQ(decoder.currentVolume, 1);
+  EXPECT_EQ(decoder.VolumeOf(perVolume), 1);
   EXPECT_EQ(decoder.FetchLine(perVolume + 1, false).str(), prose + std::to_string(perVolume % 10));
-  EXPECT_EQ(decoder.currentVolume, 2);
+  EXPECT_EQ(decoder.VolumeOf(perVolume + 1), 2);
   EXPECT_EQ(document.lineIndex(perVolume + 1), 0);
 }
 
-TEST(FetchLine, SetsTheLiteralAndPictureFlags) {
+TEST(TextShape, TellsLiteralAndPictureLines) {
   FixtureDocument doc;
   doc.packed = true;
   doc.AddLine("\x01literal");
@@ -169,55 +169,48 @@ TEST(FetchLine, SetsTheLiteralAndPictureFlags) {
   doc.AddLine(fixtures::PictureAttrLine({{7, 'x', 1}}));
   doc.AddLine(fixtures::PictureCharLine({{'x', 1}}));
   const Document document = doc.Build();
-  LineDecoder decoder(document);
-  decoder.FetchLine(1, false);
-  EXPECT_TRUE(decoder.literalLine);
-  EXPECT_FALSE(decoder.pictureLine);
-  decoder.FetchLine(2, false);
-  EXPECT_FALSE(decoder.literalLine);
-  decoder.FetchLine(3, false);
-  EXPECT_TRUE(decoder.pictureAttrLine);
-  EXPECT_FALSE(decoder.pictureCharLine);
-  EXPECT_TRUE(decoder.pictureLine);
-  decoder.FetchLine(4, false);
-  EXPECT_FALSE(decoder.pictureAttrLine);
-  EXPECT_TRUE(decoder.pictureCharLine);
-  EXPECT_TRUE(decoder.pictureLine);
-  decoder.ClearPictureFlags();
-  EXPECT_FALSE(decoder.pictureAttrLine || decoder.pictureCharLine || decoder.pictureLine);
+  const LineDecoder decoder(document);
+  const auto shape = [&](int n) { return decoder.TextElements(n).shape(); };
+  EXPECT_TRUE(shape(1).literalLine);
+  EXPECT_FALSE(shape(1).pictureLine());
+  EXPECT_FALSE(shape(2).literalLine);
+  EXPECT_TRUE(shape(3).pictureAttrLine);
+  EXPECT_FALSE(shape(3).pictureCharLine);
+  EXPECT_TRUE(shape(3).pictureLine());
+  EXPECT_FALSE(shape(4).pictureAttrLine);
+  EXPECT_TRUE(shape(4).pictureCharLine);
+  EXPECT_TRUE(shape(4).pictureLine());
 }
 
-TEST(SelectVolume, ChoosesByVolumeSplitAndGivesBackTheNumber) {
+TEST(VolumeOf, ChoosesByVolumeSplit) {
   FixtureDocument doc;
   doc.AddLines(4);
   doc.volumeBreakAfter = 2;
   const Document document = doc.Build();
-  LineDecoder decoder(document);
-  EXPECT_EQ(decoder.SelectVolume(2), 2);
-  EXPECT_EQ(decoder.currentVolume, 1);
-  EXPECT_EQ(decoder.SelectVolume(3), 3);
-  EXPECT_EQ(decoder.currentVolume, 2);
-  EXPECT_EQ(decoder.LineStart(3), 0u);
-  EXPECT_EQ(decoder.ByteAt(decoder.LineStart(3)), 'L');
+  const LineDecoder decoder(document);
+  EXPECT_EQ(decoder.VolumeOf(2), 1);
+  EXPECT_EQ(decoder.VolumeOf(3), 2);
+  const StoredLine line = decoder.Line(3);
+  EXPECT_EQ(line.start, 0u);
+  EXPECT_EQ(line.bytes.ByteAt(line.start), 'L');
 }
 
 TEST(LineDecoder, ByteAtPastTheVolumeReadsAsCarriageReturn) {
   FixtureDocument doc;
   doc.AddLine("x");
   const Document document = doc.Build();
-  LineDecoder decoder(document);
-  decoder.SelectVolume(1);
-  EXPECT_EQ(decoder.ByteAt(layout::kVolumeSize), 13);
-  EXPECT_EQ(decoder.ByteAt(static_cast<std::size_t>(-1)), 13);
-  EXPECT_FALSE(decoder.IsEscape(layout::kVolumeSize - 1));
+  const VolumeBytes bytes = LineDecoder(document).Line(1).bytes;
+  EXPECT_EQ(bytes.ByteAt(layout::kVolumeSize), 13);
+  EXPECT_EQ(bytes.ByteAt(static_cast<std::size_t>(-1)), 13);
+  EXPECT_FALSE(bytes.IsEscape(layout::kVolumeSize - 1));
 }
 
 TEST(ByteClasses, MembershipSetsHoldExactlyTheirBytes) {
   for (int b = 0; b < 256; ++b) {
     const auto byte = static_cast<std::uint8_t>(b);
     const bool control = b == 3 || b == 4 || b == 5 || b == 6 || b == 16 || b == 17;
-    EXPECT_EQ(IsAttributeControl(byte), control) << b;
-    EXPECT_EQ(IsDictionaryCode(byte), b >= 127 && b <= 254) << b;
+    EXPECT_EQ(line_format::IsAttributeControl(byte), control) << b;
+    EXPECT_EQ(line_format::IsDictionaryCode(byte), b >= 127 && b <= 254) << b;
   }
 }
 

@@ -1,5 +1,5 @@
-// ReadRun and the escapes, item by item: what each run reads, how many bytes
-// it takes, and that a carriage return is never stepped over.
+// Picture runs and the escapes, item by item: what each run reads, how many
+// bytes it takes, and that a carriage return is never stepped over.
 
 #include <gtest/gtest.h>
 
@@ -33,22 +33,20 @@ TEST_P(ReadRunCase, ReadsOneRun) {
   fixtures::FixtureDocument doc;
   doc.AddLine(c.line);
   const Document document = doc.Build();
-  LineDecoder decoder(document);
-  decoder.SelectVolume(1);
-  const std::size_t start = decoder.LineStart(1);
-  decoder.ClassifyLine(start);
-  ASSERT_TRUE(decoder.pictureLine);
-  decoder.runAttr = kOldAttr;
-  decoder.runChar = kOldChar;
-  decoder.runCount = kOldCount;
+  const LineDecoder decoder(document);
+  const std::size_t start = decoder.Line(1).start;
+  LineElements elements = decoder.TextElements(1, kTextAttr, {.attr = kOldAttr, .character = kOldChar, .count = kOldCount});
+  ASSERT_TRUE(elements.shape().pictureLine());
+  ASSERT_EQ(elements.Next().kind, ElementKind::kPictureMarker);
 
-  std::size_t position = start + 1;
-  decoder.ReadRun(position, kTextAttr);
-  EXPECT_EQ(decoder.runAttr, c.attr);
-  EXPECT_EQ(decoder.runChar, c.character);
-  EXPECT_EQ(decoder.runCount, c.count);
-  EXPECT_EQ(decoder.runBytes, c.bytes);
-  EXPECT_EQ(decoder.runComplete, c.complete);
+  const LineElement e = elements.Next();
+  const StoredRun& run = elements.run();
+  EXPECT_EQ(run.attr, c.attr);
+  EXPECT_EQ(run.character, c.character);
+  EXPECT_EQ(run.count, c.count);
+  EXPECT_EQ(e.bytes, c.bytes);
+  EXPECT_EQ(run.complete, c.complete);
+  const std::size_t position = elements.position();
   EXPECT_EQ(position, start + 1 + c.bytes);
   EXPECT_LE(position, start + c.line.size());  // never past the carriage return
 }
@@ -89,13 +87,12 @@ TEST_P(ReadEscapeCase, GivesTheValueAndTakesThreeBytes) {
   fixtures::FixtureDocument doc;
   doc.AddLine(Bytes({27, 0, 0, GetParam().digit, 'z'}));
   const Document document = doc.Build();
-  LineDecoder decoder(document);
-  decoder.SelectVolume(1);
-  std::size_t position = decoder.LineStart(1) + 1;
-  ASSERT_TRUE(decoder.IsEscape(position));
-  EXPECT_EQ(decoder.ReadEscape(position), GetParam().value);
-  EXPECT_EQ(position, decoder.LineStart(1) + 4);
-  EXPECT_EQ(decoder.ByteAt(position), 'z');
+  const StoredLine line = LineDecoder(document).Line(1);
+  std::size_t position = line.start + 1;
+  ASSERT_TRUE(line.bytes.IsEscape(position));
+  EXPECT_EQ(line.bytes.ReadEscape(position), GetParam().value);
+  EXPECT_EQ(position, line.start + 4);
+  EXPECT_EQ(line.bytes.ByteAt(position), 'z');
 }
 
 INSTANTIATE_TEST_SUITE_P(Digits, ReadEscapeCase,
@@ -111,47 +108,46 @@ TEST(ReadEscape, StopsOnACarriageReturnInPlaceOfTheDigit) {
   doc.AddLine(Bytes({27, 0, 0}));
   doc.AddLine("next");
   const Document document = doc.Build();
-  LineDecoder decoder(document);
-  decoder.SelectVolume(1);
-  std::size_t position = decoder.LineStart(1) + 1;
-  ASSERT_TRUE(decoder.IsEscape(position));
-  EXPECT_EQ(decoder.ReadEscape(position), 0);
-  EXPECT_EQ(decoder.ByteAt(position), 13);
+  const StoredLine line = LineDecoder(document).Line(1);
+  std::size_t position = line.start + 1;
+  ASSERT_TRUE(line.bytes.IsEscape(position));
+  EXPECT_EQ(line.bytes.ReadEscape(position), 0);
+  EXPECT_EQ(line.bytes.ByteAt(position), 13);
 }
 
 TEST(IsEscape, NeedsTwoZeros) {
   fixtures::FixtureDocument doc;
   doc.AddLine(Bytes({0, 0, 5, 0}));
   const Document document = doc.Build();
-  LineDecoder decoder(document);
-  decoder.SelectVolume(1);
-  const std::size_t start = decoder.LineStart(1);
-  EXPECT_TRUE(decoder.IsEscape(start));
-  EXPECT_FALSE(decoder.IsEscape(start + 1));  // 0 then 5
-  EXPECT_FALSE(decoder.IsEscape(start + 3));  // 0 then the carriage return
+  const StoredLine line = LineDecoder(document).Line(1);
+  const std::size_t start = line.start;
+  EXPECT_TRUE(line.bytes.IsEscape(start));
+  EXPECT_FALSE(line.bytes.IsEscape(start + 1));  // 0 then 5
+  EXPECT_FALSE(line.bytes.IsEscape(start + 3));  // 0 then the carriage return
 }
 
-TEST(ReadRun, WalkingALineEndsOnItsCarriageReturn) {
+TEST(PictureRuns, WalkingALineEndsOnItsCarriageReturn) {
   fixtures::FixtureDocument doc;
   doc.AddLine(fixtures::PictureAttrLine({{0x1F, 0, 2}, {13, 219, 0}, {0x4E, 13, 13}, {0, 0, 0}}));
   const Document document = doc.Build();
-  LineDecoder decoder(document);
-  decoder.SelectVolume(1);
-  std::size_t position = decoder.LineStart(1);
-  decoder.ClassifyLine(position);
-  ++position;
+  const LineDecoder decoder(document);
+  const StoredLine line = decoder.Line(1);
+  LineElements elements = decoder.TextElements(1, kTextAttr);
+  ASSERT_EQ(elements.Next().kind, ElementKind::kPictureMarker);
   const std::uint8_t expected[4][3] = {{0x1F, 0, 2}, {13, 219, 0}, {0x4E, 13, 13}, {0, 0, 0}};
   for (const auto& run : expected) {
-    decoder.ReadRun(position, kTextAttr);
-    ASSERT_TRUE(decoder.runComplete);
-    EXPECT_EQ(decoder.runAttr, run[0]);
-    EXPECT_EQ(decoder.runChar, run[1]);
-    EXPECT_EQ(decoder.runCount, run[2]);
+    const LineElement e = elements.Next();
+    ASSERT_EQ(e.kind, ElementKind::kPictureRun);
+    ASSERT_TRUE(e.run.complete);
+    EXPECT_EQ(e.run.attr, run[0]);
+    EXPECT_EQ(e.run.character, run[1]);
+    EXPECT_EQ(e.run.count, run[2]);
   }
-  EXPECT_EQ(decoder.ByteAt(position), 13);
-  decoder.ReadRun(position, kTextAttr);
-  EXPECT_EQ(decoder.runBytes, 0);
-  EXPECT_FALSE(decoder.runComplete);
+  EXPECT_EQ(line.bytes.ByteAt(elements.position()), 13);
+  const LineElement end = elements.Next();
+  EXPECT_EQ(end.kind, ElementKind::kEnd);
+  EXPECT_EQ(end.bytes, 0u);
+  EXPECT_FALSE(end.run.complete);
 }
 
 }  // namespace

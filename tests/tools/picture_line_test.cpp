@@ -24,7 +24,7 @@ std::string Bytes(std::initializer_list<int> values) {
   return s;
 }
 
-// The runs of stored line n as the viewer reads them with ReadRun, and
+// The runs of stored line n as the viewer reads them, and
 // whether every run was complete and the walk ended on the carriage return.
 struct DecodedRuns {
   bool pictureAttrLine = false;
@@ -35,22 +35,20 @@ struct DecodedRuns {
 
 DecodedRuns ReadRuns(const Document& document, int n) {
   constexpr std::uint8_t kTextAttr = 0x07;
-  LineDecoder decoder(document);
-  decoder.SelectVolume(n);
-  std::size_t p = decoder.LineStart(n);
-  decoder.ClassifyLine(p);
+  const LineDecoder decoder(document);
+  LineElements elements = decoder.TextElements(n, kTextAttr);
+  const LineShape& shape = elements.shape();
   DecodedRuns decoded;
-  decoded.pictureAttrLine = decoder.pictureAttrLine;
-  decoded.pictureCharLine = decoder.pictureCharLine;
-  if (!decoder.pictureLine) return decoded;
-  ++p;
-  while (decoder.ByteAt(p) != 13) {
-    decoder.ReadRun(p, kTextAttr);
-    decoded.allComplete = decoded.allComplete && decoder.runComplete;
-    if (!decoder.runComplete) break;
+  decoded.pictureAttrLine = shape.pictureAttrLine;
+  decoded.pictureCharLine = shape.pictureCharLine;
+  if (!shape.pictureLine()) return decoded;
+  for (LineElement e = elements.Next(); e.kind != ElementKind::kEnd; e = elements.Next()) {
+    if (e.kind != ElementKind::kPictureRun) continue;  // the marker
+    decoded.allComplete = decoded.allComplete && e.run.complete;
+    if (!e.run.complete) break;
     // A character line's runs take the text colour.
-    if (decoder.pictureCharLine && decoder.runAttr != kTextAttr) decoded.allComplete = false;
-    decoded.runs.push_back({decoder.pictureAttrLine ? decoder.runAttr : std::uint8_t{0}, decoder.runChar, decoder.runCount});
+    if (shape.pictureCharLine && e.run.attr != kTextAttr) decoded.allComplete = false;
+    decoded.runs.push_back({shape.pictureAttrLine ? e.run.attr : std::uint8_t{0}, e.run.character, e.run.count});
   }
   return decoded;
 }

@@ -172,7 +172,17 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"TenCharactersAtOffset8", "abcdefghij", "«j", "80t", 8},
         RenderCase{"ShiftsText", "abcdefghij", "«cdefghij", "80t", 1},
         RenderCase{"StartsInsideATab", "\tabc", "«   abc", "80t", 4},
-        RenderCase{"StartsInsideADictionaryEntry", std::string(1, kEntryCode) + "Z", "«   Z", "80t", 2, 0, true},
+        // The visible letters of an entry that straddles the offset show
+        // (column 1 holds the mark); a tab stays blanks.
+        RenderCase{"StartsInsideADictionaryEntry", std::string(1, kEntryCode) + "Z", "«lo!Z", "80t", 2, 0, true},
+        RenderCase{"EntryStraddlesAfterAHiddenColourChange", "\x06" + std::string(1, kEntryCode) + "Z", "«lo!Z",
+                   "80t", 2, 0, true},
+        RenderCase{"EntryStraddlesThroughTheMargin", std::string(1, kEntryCode) + "Z", "«lo!Z", "80t", 5, 3, true},
+        RenderCase{"EntryStraddlesInAMarkedLine", std::string(1, kEntryCode) + "Z", "«lo!Z", "80m", 2, 0, true,
+                   true},
+        RenderCase{"EntryEndingAtTheOffsetIsHidden", std::string(1, kEntryCode) + "YZ", "«Z", "80t", 6, 0, true},
+        RenderCase{"LiteralLineHasNoEntryToStraddle", "\x01" "ab" + std::string(1, kEntryCode) + "Z", "«⌂Z", "80t",
+                   1, 0, true},
         RenderCase{"ControlByteInTheHiddenPart", "ab\x06" "cdef\x04" "g", "«efg", "80t", 3},
         // The colour in force at the end of the line is also the colour of the mark.
         RenderCase{"ControlByteRightAfterTheOffsetApplies", "abcd\x06" "ef", "«ef", "80a", 3},
@@ -186,6 +196,32 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"PictureStraddleInMarkedLine", std::string("\x1B\x1E") + "A\x05\x4F" "B\x02", "«AABB", "80m", 2, 0,
                    false, true}),
     [](const auto& param) { return param.param.name; });
+
+// A packed document scrolled sideways: the entry that straddles the left edge
+// shows its visible letters, not blanks.
+TEST(DrawLine, PackedLineScrolledSidewaysShowsTheStraddlingEntry) {
+  BlockWriter writer;
+  writer.setPacked(true);
+  ASSERT_EQ(writer.setDictionaryEntry(0x80, "quick "), WriteResult::kOk);
+  ASSERT_EQ(writer.setDictionaryEntry(0x81, "brown "), WriteResult::kOk);
+  ASSERT_EQ(writer.addLine("\x80\x81" "fox"), WriteResult::kOk);
+  ASSERT_EQ(writer.addLine("The \x80\x81" "fox"), WriteResult::kOk);
+  ViewerHarness h(std::move(writer).Take());
+  h.PrepareState();
+  // Column 1 holds the mark, over the first visible column.
+  h.state().columnOffset = 1;
+  h.viewer.DrawWindow();
+  EXPECT_EQ(h.Row(2), "«ick brown fox");
+  EXPECT_EQ(h.Row(3), "«e quick brown fox");
+  h.state().columnOffset = 5;
+  h.viewer.DrawWindow();
+  EXPECT_EQ(h.Row(2), "«brown fox");
+  EXPECT_EQ(h.Row(3), "«ick brown fox");
+  h.state().columnOffset = 7;
+  h.viewer.DrawWindow();
+  EXPECT_EQ(h.Row(2), "«own fox");
+  EXPECT_EQ(h.Row(3), "«k brown fox");
+}
 
 // The hidden character is the document's choice; with another one, "~" shows.
 TEST(DrawLine, HiddenCharIsTheDocumentsOwn) {

@@ -98,7 +98,6 @@ TEST(Start, StateAfterStart) {
   EXPECT_EQ(s.messageAttr, 0x1F);
   EXPECT_EQ(s.markAttr, 0x70);
   EXPECT_EQ(h.screen.console.Attr(), s.textAttr);
-  EXPECT_EQ(h.viewer.decoder.currentVolume, 1);
   EXPECT_TRUE(h.screen.console.Cursor().hidden());
   EXPECT_FALSE(h.scripted.display.Blinking());
 }

@@ -1,5 +1,7 @@
 #include "selfdoc/checker.h"
 
+#include "document/line_decoder.h"
+
 #include "selfdoc/compiler.h"
 #include "selfdoc/decompiler.h"
 
@@ -8,8 +10,6 @@ namespace selfdoc::authoring {
 namespace {
 
 using std::to_string;
-
-constexpr std::uint8_t kCarriageReturn = 13;
 
 void CheckSections(const Document& d, std::vector<std::string>& problems) {
   for (int i = 1; i <= d.sectionCount(); ++i) {
@@ -41,31 +41,29 @@ void CheckPictureLine(const Document& d, int n, std::vector<std::string>& proble
   }
 }
 
-void CheckLine(const Document& d, int n, std::vector<std::string>& problems) {
-  const std::uint8_t* volume = d.volume(n <= d.volumeSplit() ? 1 : 2);
-  std::size_t p = d.lineIndex(n);
-  if (volume[p] == 0 || volume[p] == 27) {
+void CheckLine(const LineDecoder& decoder, int n, std::vector<std::string>& problems) {
+  const Document& d = decoder.document();
+  LineElements elements = decoder.TextElements(n);
+  if (elements.shape().pictureLine()) {
     CheckPictureLine(d, n, problems);
     return;
   }
-  const bool packed = d.packed() != 0;
-  if (packed && volume[p] == 1) {
-    if (volume[p + 1] == 0 || volume[p + 1] == 27) {
-      problems.push_back("line " + to_string(n) + " is a literal line whose text begins with code " +
-                         to_string(volume[p + 1]) + ": the screen would show it as a picture line");
-    }
-  } else if (packed) {
-    for (; volume[p] != kCarriageReturn; ++p) {
-      if (volume[p] >= 127 && volume[p] <= 254 && d.dictionaryEntry(volume[p]).empty()) {
-        problems.push_back("line " + to_string(n) + " uses dictionary code " + to_string(volume[p]) +
-                           ", whose entry is empty");
-        break;
-      }
-    }
+  const StoredLine stored = decoder.Line(n);
+  if (ScreenShape(stored, d.packed() != 0).pictureLine()) {
+    problems.push_back("line " + to_string(n) + " is a literal line whose text begins with code " +
+                       to_string(stored.bytes.ByteAt(stored.start + 1)) + ": the screen would show it as a picture line");
   }
-  const auto text = StoredLineText(d, n);
+  // The decoded length with the control bytes kept, as files and printouts
+  // take the line.
   std::size_t length = 0;
-  for (const char c : *text) length += c == '\t' ? 8 : 1;
+  bool emptyEntryReported = false;
+  for (LineElement e = elements.Next(); e.kind != ElementKind::kEnd; e = elements.Next()) {
+    if (e.kind == ElementKind::kDictionaryEntry && e.text.empty() && !emptyEntryReported) {
+      problems.push_back("line " + to_string(n) + " uses dictionary code " + to_string(e.byte) + ", whose entry is empty");
+      emptyEntryReported = true;
+    }
+    length += e.text.size();
+  }
   if (length > kMaxDecodedLine) {
     problems.push_back("line " + to_string(n) + " is " + to_string(length) + " characters long once decoded; the viewer cuts it at " +
                        to_string(kMaxDecodedLine));
@@ -83,7 +81,8 @@ std::vector<std::string> CheckDocument(const Document& d) {
   if (d.leftMargin() > 80) problems.push_back("the left margin " + to_string(d.leftMargin()) + " is wider than the screen");
   CheckSections(d, problems);
   const int stored = d.lineCountWord() + d.menuScreenLines();
-  for (int n = 1; n <= stored; ++n) CheckLine(d, n, problems);
+  const LineDecoder decoder(d);
+  for (int n = 1; n <= stored; ++n) CheckLine(decoder, n, problems);
   return problems;
 }
 

@@ -6,20 +6,20 @@
 
 #include "document/block_writer.h"
 #include "document/image_layout.h"
+#include "document/line_format.h"
 #include "selfdoc/pack_dictionary_builder.h"
 
 namespace selfdoc::authoring {
 
 namespace {
 
-constexpr char kLiteralMarker = 1;
-constexpr std::uint8_t kTab = 9;
+constexpr char kLiteralMarker = static_cast<char>(line_format::kLiteralMarker);
 
 // Length of the prefix the viewer matches on the stored bytes themselves.
 std::size_t ProtectedPrefix(const std::string& text) {
-  if (text.starts_with("-C-")) return 3;
-  if (text.starts_with("[X")) {
-    const std::size_t close = text.find(']');
+  if (text.starts_with(line_format::kScreenOnlyPrefix)) return line_format::kScreenOnlyPrefix.size();
+  if (text.starts_with(line_format::kProgramMarkerOpen)) {
+    const std::size_t close = text.find(line_format::kProgramMarkerClose);
     return close == std::string::npos ? text.size() : close + 1;
   }
   return 0;
@@ -27,7 +27,7 @@ std::size_t ProtectedPrefix(const std::string& text) {
 
 std::size_t DecodedLength(const std::string& text) {
   std::size_t length = 0;
-  for (const char c : text) length += static_cast<std::uint8_t>(c) == kTab ? 8 : 1;
+  for (const char c : text) length += static_cast<std::uint8_t>(c) == line_format::kTab ? line_format::kTabWidth : 1;
   return length;
 }
 
@@ -193,7 +193,7 @@ bool NeedsLiteralLine(const std::string& text) {
   if (!text.empty() && text[0] == kLiteralMarker) return true;
   for (const char c : text) {
     const auto b = static_cast<std::uint8_t>(c);
-    if (b >= kFirstPackCode && b <= 254) return true;
+    if (line_format::IsDictionaryCode(b)) return true;
   }
   return false;
 }

@@ -12,9 +12,6 @@ namespace selfdoc::authoring {
 
 namespace {
 
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kTab = 9;
-
 std::string Hex(std::uint8_t value) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(value));
@@ -67,7 +64,7 @@ std::string ManuscriptText(std::string_view bytes) {
   std::string out;
   for (const char c : bytes) {
     const auto b = static_cast<std::uint8_t>(c);
-    if (b == kTab) {
+    if (b == line_format::kTab) {
       out += '\t';
     } else if (c == kMarkupOpen) {
       out += "{{";
@@ -83,41 +80,36 @@ std::string ManuscriptText(std::string_view bytes) {
 }
 
 std::optional<std::string> StoredLineText(const Document& document, int n) {
-  const std::uint8_t* volume = document.volume(n <= document.volumeSplit() ? 1 : 2);
-  std::size_t p = document.lineIndex(n);
-  if (volume[p] == 0 || volume[p] == 27) return std::nullopt;
-  const bool packed = document.packed() != 0;
-  const bool literal = packed && volume[p] == 1;
-  if (literal) ++p;
+  const LineDecoder decoder(document);
+  LineElements elements = decoder.TextElements(n);
+  if (elements.shape().pictureLine()) return std::nullopt;
   std::string text;
-  for (; volume[p] != kCarriageReturn; ++p) {
-    const std::uint8_t b = volume[p];
-    if (packed && !literal && b >= 127 && b <= 254) {
-      text += document.dictionaryEntry(b);
-    } else {
-      text += static_cast<char>(b);
+  for (LineElement e = elements.Next(); e.kind != ElementKind::kEnd; e = elements.Next()) {
+    switch (e.kind) {
+      case ElementKind::kDictionaryEntry: text += e.text; break;
+      case ElementKind::kTab:
+      case ElementKind::kControl:
+      case ElementKind::kPlain: text += static_cast<char>(e.byte); break;
+      default: break;  // the literal marker
     }
   }
   return text;
 }
 
 std::optional<PictureLine> StoredPictureLine(const Document& document, int n, std::string& error) {
-  LineDecoder decoder(document);
-  decoder.SelectVolume(n);
-  std::size_t p = decoder.LineStart(n);
-  decoder.ClassifyLine(p);
-  if (!decoder.pictureLine) return std::nullopt;
+  const LineDecoder decoder(document);
+  LineElements elements = decoder.TextElements(n);
+  if (!elements.shape().pictureLine()) return std::nullopt;
   PictureLine line;
-  line.withAttributes = decoder.pictureAttrLine;
-  ++p;  // the marker
-  while (decoder.ByteAt(p) != kCarriageReturn) {
-    decoder.ReadRun(p, 0);
-    if (!decoder.runComplete) {
+  line.withAttributes = elements.shape().pictureAttrLine;
+  for (LineElement e = elements.Next(); e.kind != ElementKind::kEnd; e = elements.Next()) {
+    if (e.kind != ElementKind::kPictureRun) continue;  // the marker
+    if (!e.run.complete) {
       // The viewer shows nothing of a run the carriage return cuts short.
       error = "line " + std::to_string(n) + " is a picture line whose last run is cut short by the line's end";
       return std::nullopt;
     }
-    line.runs.push_back({line.withAttributes ? decoder.runAttr : std::uint8_t{0}, decoder.runChar, decoder.runCount});
+    line.runs.push_back({line.withAttributes ? e.run.attr : std::uint8_t{0}, e.run.character, e.run.count});
   }
   return line;
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "document/line_format.h"
+
 namespace selfdoc::authoring {
 
 namespace {
@@ -15,8 +17,16 @@ struct MarkupName {
 // Emphasis 1, 2 and 3 are the colours the viewer picks for control bytes 6,
 // 16 and 3; each has a closing byte of its own (5, 17, 4) so that a document
 // keeps which one was written.
+namespace f = line_format;
 constexpr std::array<MarkupName, 8> kNames = {{
-    {6, "1"}, {5, "/1"}, {16, "2"}, {17, "/2"}, {3, "3"}, {4, "/3"}, {0, "#0"}, {12, "#12"},
+    {f::kEmphasis1Begin, "1"},
+    {f::kEmphasis1End, "/1"},
+    {f::kEmphasis2Begin, "2"},
+    {f::kEmphasis2End, "/2"},
+    {f::kEmphasis3Begin, "3"},
+    {f::kEmphasis3End, "/3"},
+    {0, "#0"},
+    {f::kFormFeed, "#12"},
 }};
 
 }  // namespace
@@ -35,8 +45,6 @@ std::optional<std::uint8_t> ByteForMarkup(std::string_view name) {
   return std::nullopt;
 }
 
-bool IsAttributeControlByte(std::uint8_t b) {
-  return b == 3 || b == 4 || b == 5 || b == 6 || b == 16 || b == 17;
-}
+bool IsAttributeControlByte(std::uint8_t b) { return line_format::IsAttributeControl(b); }
 
 }  // namespace selfdoc::authoring

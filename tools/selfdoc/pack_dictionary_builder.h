@@ -11,12 +11,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/line_format.h"
+
 namespace selfdoc::authoring {
 
 inline constexpr std::size_t kPackEntryMin = 2;
 inline constexpr std::size_t kPackEntryMax = 6;
 inline constexpr std::size_t kPackEntries = 128;
-inline constexpr std::uint8_t kFirstPackCode = 127;
+inline constexpr std::uint8_t kFirstPackCode = line_format::kFirstDictionaryCode;
 
 // True for a character that may be part of a dictionary entry: an entry's
 // text is drawn as it stands, so it holds only printable ASCII and never the

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "document/line_format.h"
 #include "selfdoc/cp437.h"
 #include "selfdoc/markup.h"
 
@@ -10,23 +11,8 @@ namespace selfdoc::authoring {
 
 namespace {
 
-constexpr char kAttrMarker = 27;
-constexpr char kCharMarker = 0;
 constexpr std::uint8_t kNoBreakSpace = 255;  // its glyph looks like a blank: written {#255}
 constexpr char kQuote = '"';                  // begins and ends a text: written {#34} as a character
-
-// The digit of the escape that stands for value v, or 0 when v stands for
-// itself. 0 has an escape of its own ("0") that is needed only before a 0.
-char EscapeDigit(std::uint8_t v) {
-  switch (v) {
-    case 9: return '1';
-    case 10: return '2';
-    case 13: return '3';
-    case 26: return '4';
-    case 27: return '5';
-    default: return 0;
-  }
-}
 
 // The items of the line in order, as values.
 std::vector<std::uint8_t> Items(const PictureLine& line) {
@@ -210,23 +196,25 @@ PictureParse ParsePictureRuns(std::string_view argument, bool withAttributes) {
 }
 
 std::string EncodePictureLine(const PictureLine& line) {
+  constexpr char kEscape = static_cast<char>(line_format::kEscapeByte);
   const std::vector<std::uint8_t> items = Items(line);
-  std::string out(1, line.withAttributes ? kAttrMarker : kCharMarker);
+  std::string out(1, static_cast<char>(line.withAttributes ? line_format::kPictureAttrMarker
+                                                           : line_format::kPictureCharMarker));
   for (std::size_t i = 0; i < items.size(); ++i) {
     const std::uint8_t v = items[i];
-    if (const char digit = EscapeDigit(v)) {
-      out += {'\0', '\0', digit};
+    if (const char digit = line_format::EscapeDigitFor(v)) {
+      out += {kEscape, kEscape, digit};
       continue;
     }
     if (v == 0) {
       // A 0 stands for itself unless the next byte is a 0 too, which would
       // make the two of them an escape; the next item's first byte is a 0
       // when it is a 0 itself or has an escape.
-      const bool zeroFollows = i + 1 < items.size() && (items[i + 1] == 0 || EscapeDigit(items[i + 1]) != 0);
+      const bool zeroFollows = i + 1 < items.size() && (items[i + 1] == 0 || line_format::EscapeDigitFor(items[i + 1]) != 0);
       if (zeroFollows) {
-        out += {'\0', '\0', '0'};
+        out += {kEscape, kEscape, line_format::kEscapeZeroDigit};
       } else {
-        out += '\0';
+        out += kEscape;
       }
       continue;
     }
