@@ -1,7 +1,7 @@
 # Shared compile settings and the layer libraries under src/.
 
 add_library(selfdoc_options INTERFACE)
-target_compile_options(selfdoc_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
+target_compile_options(selfdoc_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion)
 if(SELFDOC_WERROR)
   target_compile_options(selfdoc_options INTERFACE -Werror)
 endif()

@@ -97,7 +97,7 @@ WriteResult BlockWriter::addTitleLine(std::string_view text) {
   if (titleLineCount_ >= static_cast<int>(layout::kMaxTitleLines)) return WriteResult::kTooManyTitleLines;
   if (text.size() > layout::kTitleLineMax) return WriteResult::kTextTooLong;
   ++titleLineCount_;
-  PutString(layout::TitleLineOffset(titleLineCount_), layout::kTitleLineMax, text);
+  PutString(layout::TitleLineOffset(static_cast<std::size_t>(titleLineCount_)), layout::kTitleLineMax, text);
   PutByte(layout::kTitleLineCount, static_cast<std::uint8_t>(titleLineCount_));
   return WriteResult::kOk;
 }
@@ -106,7 +106,7 @@ WriteResult BlockWriter::addMenuEntry(std::string_view text) {
   if (menuEntryCount_ >= static_cast<int>(layout::kMaxMenuEntries)) return WriteResult::kTooManyMenuEntries;
   if (text.size() > layout::kMenuEntryMax) return WriteResult::kTextTooLong;
   ++menuEntryCount_;
-  PutString(layout::MenuEntryOffset(menuEntryCount_), layout::kMenuEntryMax, text);
+  PutString(layout::MenuEntryOffset(static_cast<std::size_t>(menuEntryCount_)), layout::kMenuEntryMax, text);
   PutByte(layout::kMenuEntryCount, static_cast<std::uint8_t>(menuEntryCount_));
   return WriteResult::kOk;
 }
@@ -115,7 +115,7 @@ WriteResult BlockWriter::addInfoLine(std::string_view text) {
   if (infoLineCount_ >= static_cast<int>(layout::kMaxInfoLines)) return WriteResult::kTooManyInfoLines;
   if (text.size() > layout::kInfoLineMax) return WriteResult::kTextTooLong;
   ++infoLineCount_;
-  PutString(layout::InfoLineOffset(infoLineCount_), layout::kInfoLineMax, text);
+  PutString(layout::InfoLineOffset(static_cast<std::size_t>(infoLineCount_)), layout::kInfoLineMax, text);
   PutByte(layout::kInfoLineCount, static_cast<std::uint8_t>(infoLineCount_));
   return WriteResult::kOk;
 }
@@ -137,7 +137,7 @@ WriteResult BlockWriter::addSection(std::uint16_t firstLine) {
   if (firstLine == 0 || firstLine <= lastSectionStart_) return WriteResult::kSectionNotRising;
   ++sectionCount_;
   lastSectionStart_ = firstLine;
-  PutWord(layout::SectionStartOffset(sectionCount_), firstLine);
+  PutWord(layout::SectionStartOffset(static_cast<std::size_t>(sectionCount_)), firstLine);
   PutByte(layout::kSectionCount, static_cast<std::uint8_t>(sectionCount_));
   return WriteResult::kOk;
 }

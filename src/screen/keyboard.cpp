@@ -9,7 +9,7 @@ Keyboard::Keyboard(KeySource& keys, Console& console, Video& video, Windows& win
                    ShellText& shell)
     : keys_(keys), console_(console), video_(video), windows_(windows), process_(process), shell_(shell) {}
 
-void Keyboard::InitKeyboard() { MonoDisplay = video_.GetVideoMode() == 7; }
+void Keyboard::InitKeyboard() { MonoDisplay = video_.GetVideoMode() == kMonochromeMode; }
 
 bool Keyboard::KeyWaiting() { return keys_.KeyWaiting(); }
 

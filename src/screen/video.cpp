@@ -59,7 +59,7 @@ void Video::SetVideoMode(std::uint8_t mode) { adapter_.SetMode(mode); }
 bool Video::HasEgaOrVga() const { return adapter_.EgaOrVga(); }
 AdapterKind Video::DetectAdapter() const { return adapter_.Kind(); }
 
-bool Video::IsColorDisplay() const {
+bool Video::IsColourDisplay() const {
   switch (DetectAdapter()) {
     case AdapterKind::kMda:
     case AdapterKind::kMcgaMono:
@@ -126,7 +126,7 @@ void Video::DrawFrame(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint
   DrawBox(x1 + 1, y1, x2 - 1, y2, fg, bg, style);
 }
 
-void Video::WriteColored(int x, int y, std::uint8_t fg, std::uint8_t bg, std::string_view s) {
+void Video::WriteColoured(int x, int y, std::uint8_t fg, std::uint8_t bg, std::string_view s) {
   PutString(x, y, MakeAttr(fg, bg), CutTo80(s));
 }
 
@@ -136,7 +136,7 @@ void Video::WriteCentered(int left, int right, int y, std::uint8_t fg, std::uint
   const int length = static_cast<int>(s.size());
   const int start = length >= width ? left : left + (width - length) / 2;
   // Not cut to the width: a long text runs past right.
-  WriteColored(start, y, fg, bg, s);
+  WriteColoured(start, y, fg, bg, s);
 }
 
 // Display types 2 (colour adapter register) and 3 (video BIOS) can switch

@@ -36,7 +36,7 @@ class Video {
   void SetVideoMode(std::uint8_t mode);
   bool HasEgaOrVga() const;
   AdapterKind DetectAdapter() const;
-  bool IsColorDisplay() const;
+  bool IsColourDisplay() const;
   bool RetraceWait() const { return retraceWait_; }
   bool MonochromeBuffer() const { return monochromeBuffer_; }
 
@@ -47,7 +47,7 @@ class Video {
   void ClearRect(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg);
   void DrawBox(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg, std::uint16_t style);
   void DrawFrame(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg, std::uint16_t style);
-  void WriteColored(int x, int y, std::uint8_t fg, std::uint8_t bg, std::string_view s);
+  void WriteColoured(int x, int y, std::uint8_t fg, std::uint8_t bg, std::string_view s);
   void WriteCentered(int left, int right, int y, std::uint8_t fg, std::uint8_t bg, std::string_view s);
   void BlinkOff(std::uint8_t displayType);
   void BlinkOn(std::uint8_t displayType);

@@ -54,7 +54,7 @@ void Viewer::SetUpScreen() {
 }
 
 void Viewer::DetectDisplayType() {
-  if (!screen_.video.IsColorDisplay()) {
+  if (!screen_.video.IsColourDisplay()) {
     state.displayType = 1;
   } else if (screen_.video.HasEgaOrVga()) {
     state.displayType = 3;
@@ -211,7 +211,7 @@ void Viewer::ShowSectionCaption(int h, int x0, int x1) {
   const int mid = x0 + (x1 - x0) / 2 - length / 2;
 
   const auto blank = [this](int from, int to) {
-    if (to >= from) screen_.video.PutString(from, 1, state.statusAttr, FitFrom(from, std::string(to - from + 1, ' ')));
+    if (to >= from) screen_.video.PutString(from, 1, state.statusAttr, FitFrom(from, std::string(static_cast<std::size_t>(to - from + 1), ' ')));
   };
   blank(titleLength + 1, mid - 1);
   blank(length + mid, x1 - 1);

@@ -38,7 +38,7 @@ std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t offset) {
 }
 
 void PutU32(std::vector<std::uint8_t>& b, std::size_t offset, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) b[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  for (std::size_t i = 0; i < 4; ++i) b[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 // Rewrites the checksum so that a change to the trailer or the blocks is seen

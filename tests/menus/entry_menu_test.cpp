@@ -146,7 +146,7 @@ TEST(EntryMenu, KeysMoveTheHighlightAndEnterOpensItsSection) {
 }
 
 TEST(EntryMenu, CAfterTheStartUpMenuLeavesTheViewerOnLineOne) {
-  for (const std::uint8_t c : {'C', 'c'}) {
+  for (const std::uint8_t c : std::initializer_list<std::uint8_t>{'C', 'c'}) {
     ViewerHarness h(MenuDocument(6).BuildBlocks());
     h.Extended(scan::kDown).Extended(scan::kDown).Key(c);
     EXPECT_EQ(h.StartAndDispatch().kind, RunOutcome::Kind::kScriptExhausted);
@@ -174,7 +174,7 @@ TEST(EntryMenu, ReopensOnTheEntryLastHighlighted) {
 }
 
 TEST(EntryMenu, QuitsAtOnceOnQ) {
-  for (const std::uint8_t q : {'q', 'Q'}) {
+  for (const std::uint8_t q : std::initializer_list<std::uint8_t>{'q', 'Q'}) {
     ViewerHarness h(MenuDocument(6).BuildBlocks());
     h.screen.console.SetAttr(0x1E);  // the shell's colours before start-up
     h.Extended(scan::kDown).Key(q).Enter();

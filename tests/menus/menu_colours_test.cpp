@@ -70,7 +70,7 @@ TEST(MenuColours, StylesPickOneOfTenSchemesOnAColourDisplay) {
 }
 
 TEST(MenuColours, MonochromeHasOnePairAndKeepsTheStyle) {
-  for (const std::uint8_t style : {1, 4, 10, 55}) {
+  for (const std::uint8_t style : std::initializer_list<std::uint8_t>{1, 4, 10, 55}) {
     SCOPED_TRACE("menuStyle " + std::to_string(style));
     FixtureDocument doc = MenuDocument(3);
     doc.menuStyle = style;
@@ -114,7 +114,7 @@ TEST(MenuColours, BannerSidesFollowTheStyle) {
 }
 
 TEST(MenuColours, MonochromeStylesAboveFortyDrawFullBlockSides) {
-  for (const std::uint8_t style : {45, 60, 200}) {
+  for (const std::uint8_t style : std::initializer_list<std::uint8_t>{45, 60, 200}) {
     SCOPED_TRACE("menuStyle " + std::to_string(style));
     FixtureDocument doc = MenuDocument(3);
     doc.menuStyle = style;

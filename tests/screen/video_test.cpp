@@ -190,11 +190,11 @@ TEST_F(VideoTest, DrawFrameClearsAndInsetsTheBoxByOneColumn) {
   EXPECT_EQ(grid().Cell(73, 20).attr, 0x07);
 }
 
-TEST_F(VideoTest, WriteColoredCutsTo80) {
+TEST_F(VideoTest, WriteColouredCutsTo80) {
   std::string s(100, 'a');
   s[79] = 'z';
   s[80] = 'N';
-  video().WriteColored(1, 2, 14, 0, s);
+  video().WriteColoured(1, 2, 14, 0, s);
   EXPECT_TRUE(TextAt(grid(), 80, 2, "z"));
   EXPECT_TRUE(RowsEqual(grid(), 3, {""}));
   EXPECT_TRUE(RectHasAttr(grid(), 1, 2, 80, 2, 0x0E));
@@ -249,10 +249,10 @@ TEST_F(VideoTest, DrawingDoesNotMoveTheConsoleCursor) {
 struct AdapterCase {
   AdapterKind adapter;
   std::uint8_t mode;
-  bool color;
+  bool colour;
 };
 
-TEST_F(VideoTest, IsColorDisplayByAdapterAndMode) {
+TEST_F(VideoTest, IsColourDisplayByAdapterAndMode) {
   const std::vector<AdapterCase> cases = {
       {AdapterKind::kNone, 3, true},        {AdapterKind::kMda, 7, false},
       {AdapterKind::kCga, 3, true},         {AdapterKind::kCga, 2, false},
@@ -266,7 +266,7 @@ TEST_F(VideoTest, IsColorDisplayByAdapterAndMode) {
     scripted.adapter.SetMode(c.mode);
     EXPECT_EQ(video().DetectAdapter(), c.adapter);
     EXPECT_EQ(video().GetVideoMode(), c.mode);
-    EXPECT_EQ(video().IsColorDisplay(), c.color) << "adapter " << int(c.adapter) << " mode " << int(c.mode);
+    EXPECT_EQ(video().IsColourDisplay(), c.colour) << "adapter " << int(c.adapter) << " mode " << int(c.mode);
   }
 }
 
@@ -293,7 +293,7 @@ TEST_F(VideoTest, InitVideoPicksTheBufferAndRetraceWait) {
 }
 
 TEST_F(VideoTest, BlinkSwitchesOnlyForDisplayTypesTwoAndThree) {
-  for (std::uint8_t type : {0, 1, 4, 255}) {
+  for (std::uint8_t type : std::initializer_list<std::uint8_t>{0, 1, 4, 255}) {
     video().BlinkOff(type);
     video().BlinkOn(type);
   }

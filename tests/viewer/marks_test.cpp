@@ -156,7 +156,7 @@ TEST_F(MarksTest, PermissionThreeLimitsTheBlock) {
 }
 
 TEST_F(MarksTest, OtherPermissionsDoNotLimitTheBlock) {
-  for (std::uint8_t permission : {0, 1, 2, 4}) {
+  for (std::uint8_t permission : std::initializer_list<std::uint8_t>{0, 1, 2, 4}) {
     Fixture f;
     f.outputPermission = permission;
     f.maxMarkedLines = 15;

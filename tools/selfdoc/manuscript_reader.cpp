@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "document/line_format.h"
 #include "selfdoc/cp437.h"
 #include "selfdoc/directives.h"
 #include "selfdoc/markup.h"
@@ -13,7 +14,7 @@ namespace selfdoc::authoring {
 
 namespace {
 
-constexpr std::uint8_t kTab = 9;
+using line_format::kTab;
 
 std::string Glyph(char32_t c) {
   std::string out;
@@ -26,8 +27,8 @@ std::optional<std::string> RefusedGlyph(std::uint8_t b, char32_t c) {
   const std::string what = Glyph(c) + " (" + CodePointName(c) + ") is code " + std::to_string(b);
   if (IsAttributeControlByte(b)) return what + ", an attribute control byte; it cannot stand as a character";
   if (b == kTab) return what + ", the tab; write a tab character for a tab";
-  if (b == 13) return what + ", which ends a stored line; it cannot stand as a character";
-  if (b == 12) return what + ", the form feed, which the viewer shows as a blank; write {#12} for it";
+  if (b == line_format::kCarriageReturn) return what + ", which ends a stored line; it cannot stand as a character";
+  if (b == line_format::kFormFeed) return what + ", the form feed, which the viewer shows as a blank; write {#12} for it";
   return std::nullopt;
 }
 
@@ -294,7 +295,7 @@ class Reader {
     MarkupResult parsed = ParseMarkup(line, true);
     if (!parsed.bytes) return Fail(lineNumber, parsed.error);
     const std::string& bytes = *parsed.bytes;
-    if (!bytes.empty() && (bytes[0] == 27 || bytes[0] == 0)) {
+    if (!bytes.empty() && line_format::IsPictureMarker(static_cast<std::uint8_t>(bytes[0]))) {
       return Fail(lineNumber, "a text line cannot begin with code " + std::to_string(static_cast<unsigned char>(bytes[0])) +
                                   ": the viewer would read it as a picture line");
     }

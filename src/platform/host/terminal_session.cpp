@@ -204,7 +204,7 @@ void TerminalSession::InstallSignalHandlers() {
   struct sigaction crash {};
   crash.sa_handler = &TerminalSession::OnCrashSignal;
   sigemptyset(&crash.sa_mask);
-  crash.sa_flags = SA_RESETHAND;
+  crash.sa_flags = static_cast<int>(SA_RESETHAND);
   for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &crash, &oldActions_[i]);
 
   struct sigaction resize {};
