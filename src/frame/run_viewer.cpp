@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "output/output.h"
 #include "platform/files.h"
 #include "screen/video.h"
 #include "viewer/viewer.h"
@@ -109,6 +110,8 @@ void RunViewer(Services& services, Screen& screen, Document& document, const Swa
   Viewer viewer(services, screen, document);
   // The commands of search/, output/, menus/ and launch/ are bound here, to
   // objects made here, before the first key: viewer.commands.Bind(key, ...).
+  Output output(viewer);
+  output.BindCommands(viewer.commands);
   const KeyboardHandlers handlers(screen.keyboard, viewer);
   StartViewer(viewer);
   viewer.DispatchKeys();

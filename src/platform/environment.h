@@ -15,6 +15,8 @@ class Environment {
   virtual std::optional<std::string> Variable(std::string_view name) const = 0;
   // The parameters after the program name.
   virtual const std::vector<std::string>& Parameters() const = 0;
+  // Text files of this host are UTF-8 (the locale's character set).
+  virtual bool Utf8Locale() const = 0;
 };
 
 }  // namespace selfdoc

@@ -7,7 +7,8 @@
 
 namespace selfdoc {
 
-HarnessServices::HarnessServices(const HarnessOptions& options) {
+HarnessServices::HarnessServices(const HarnessOptions& options)
+    : ScriptedServices(options.hostFiles, options.hostPrinter) {
   display.SetRowCount(options.rows);
   display.SetAdapter(options.adapter);
   display.SetEgaOrVga(options.egaOrVga);

@@ -17,9 +17,12 @@ class PosixEnvironment final : public Environment {
 
   std::optional<std::string> Variable(std::string_view name) const override;
   const std::vector<std::string>& Parameters() const override { return parameters_; }
+  // Taken when the environment is made, which adopts the user's locale.
+  bool Utf8Locale() const override { return utf8Locale_; }
 
  private:
   std::vector<std::string> parameters_;
+  bool utf8Locale_ = false;
 };
 
 }  // namespace selfdoc
