@@ -66,8 +66,8 @@ bool CommandCanBeFound(std::string_view commandLine, std::string_view pathVariab
 }
 
 PosixPrinter::PosixPrinter(std::optional<std::string> setting, std::string pathVariable)
-    : target_(setting && !setting->empty() ? std::move(*setting) : std::string(kDefaultPrinterDevice)),
-      mayCreate_(setting && !setting->empty()),
+    : mayCreate_(setting && !setting->empty()),
+      target_(mayCreate_ ? std::move(*setting) : std::string(kDefaultPrinterDevice)),
       pathVariable_(std::move(pathVariable)) {}
 
 PosixPrinter::~PosixPrinter() {

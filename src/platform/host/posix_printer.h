@@ -42,8 +42,8 @@ class PosixPrinter final : public Printer {
   bool IsCommand() const { return !target_.empty() && target_.front() == '|'; }
   std::string_view Command() const { return std::string_view(target_).substr(1); }
 
+  bool mayCreate_;  // named by the setting, not the default device
   std::string target_;
-  bool mayCreate_;
   std::string pathVariable_;
   int deviceFd_ = -1;
   int jobFd_ = -1;  // the spooler's standard input during a run
