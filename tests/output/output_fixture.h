@@ -7,6 +7,7 @@
 //   h.Dispatch();
 //   EXPECT_EQ(h.scripted.files.Content("/out.txt"), "\r\n\r\n...");
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -40,6 +41,11 @@ class OutputHarness : public ViewerHarness {
  private:
   std::vector<std::string> statusAtWaits_;
 };
+
+// The status row at some wait began with text.
+inline bool Shown(const std::vector<std::string>& status, std::string_view text) {
+  return std::any_of(status.begin(), status.end(), [text](const std::string& row) { return row.starts_with(text); });
+}
 
 // Lines "Line 1" .. "Line count", output permission as given.
 inline fixtures::FixtureDocument NumberedLines(int count, std::uint8_t outputPermission = 2) {

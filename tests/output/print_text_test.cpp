@@ -15,6 +15,7 @@ namespace {
 
 using testing::NumberedLines;
 using testing::OutputHarness;
+using testing::Shown;
 
 const std::string kEsc = "\x1B";
 const std::string kCrLf = "\r\n";
@@ -46,10 +47,6 @@ void Print(OutputHarness& h, std::string_view family, std::string_view range, st
            std::string_view altLines = "\r") {
   h.Key('P').Text(family).Text(range).Text(pageLength).Enter().Text("N").Text(altLines);
   h.scripted.keys.PushPause();
-}
-
-bool Shown(const std::vector<std::string>& status, std::string_view text) {
-  return std::any_of(status.begin(), status.end(), [text](const std::string& row) { return row.starts_with(text); });
 }
 
 TEST(PrintText, PageLength66FillsPagesOfFiftyFourLinesIntoAFile) {

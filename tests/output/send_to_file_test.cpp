@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "output_fixture.h"
@@ -16,6 +15,7 @@ namespace {
 
 using testing::NumberedLines;
 using testing::OutputHarness;
+using testing::Shown;
 
 // Emphasis of all three kinds, a screen-only line, a line of the hidden
 // character alone, a picture line that reads "-C-", a form feed, box lines and
@@ -54,10 +54,6 @@ void SendWhole(OutputHarness& h, std::string_view name, std::string_view answer 
   h.scripted.keys.PushPause();
 }
 
-// The status row at some wait began with text.
-bool Shown(const std::vector<std::string>& status, std::string_view text) {
-  return std::any_of(status.begin(), status.end(), [text](const std::string& row) { return row.starts_with(text); });
-}
 
 TEST(SendToFile, ANewFileGetsTwoEmptyLinesThenTheTranslatedLines) {
   OutputHarness h(Sample());
@@ -88,21 +84,29 @@ TEST(SendToFile, AppendingTwiceGivesBothRunsAndEnterAtTheQuestionAppends) {
   EXPECT_EQ(h.scripted.files.Content("/out.txt"), kSampleRun + kSampleRun + kSampleRun);
 }
 
-TEST(SendToFile, EnterAtTheExistsQuestionRightAfterStartAppends) {
+// An existing file, appended to.
+struct AppendCase {
+  const char* what;
+  std::string before;
+  std::string answer;  // at the exists question
+};
+
+class SendToFileAppend : public ::testing::TestWithParam<AppendCase> {};
+
+TEST_P(SendToFileAppend, PutsTheRunAfterTheOldText) {
+  const AppendCase& c = GetParam();
   OutputHarness h(Sample());
-  h.scripted.files.AddFile("/old.txt", "old text\r\n");
-  SendWhole(h, "old.txt", "\r");
+  h.scripted.files.AddFile("/old.txt", c.before);
+  SendWhole(h, "old.txt", c.answer);
   h.Dispatch();
   EXPECT_EQ(h.scripted.files.Content("/old.txt"), "old text\r\n" + kSampleRun);
 }
 
-TEST(SendToFile, AppendingWritesOverAnEndOfFileMark) {
-  OutputHarness h(Sample());
-  h.scripted.files.AddFile("/old.txt", "old text\r\n\x1A");
-  SendWhole(h, "old.txt", "a");
-  h.Dispatch();
-  EXPECT_EQ(h.scripted.files.Content("/old.txt"), "old text\r\n" + kSampleRun);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, SendToFileAppend,
+    ::testing::Values(AppendCase{"Enter right after start-up appends", "old text\r\n", "\r"},
+                      AppendCase{"a small a", "old text\r\n", "a"},
+                      AppendCase{"over an end-of-file mark", "old text\r\n\x1A", "A"}));
 
 TEST(SendToFile, OverwriteReplacesTheTextAndBecomesTheDefault) {
   OutputHarness h(Sample());
