@@ -53,7 +53,7 @@ class Output {
   void ShowPrintingNotice();
 
  private:
-  // The status row in messageAttr, question mark at column 1, text given.
+  // The status row: text from column 1, blanks to column 80, in attr.
   void WriteStatusRow(std::string_view text, TextAttr attr);
   void SendToPrinter(std::string_view bytes);
   // A key is waiting and it is Esc; any other waiting key is thrown away.
