@@ -11,8 +11,9 @@ void RunEntrySequence(Services& services, Document& document, const EntryOptions
     if (options.afterStep) options.afterStep(step, units);
   };
 
-  // The console comes with the screen bundle; the printer device is opened by
-  // the printing commands when they arrive.
+  // The printer device is opened at start and stays open; the console comes
+  // with the screen bundle.
+  services.printer.Open();
   ProgramUnits units(services);
   Screen& screen = units.screen;
   done(EntryStep::kConsole, units);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "output/output.h"
 #include "platform/files.h"
 #include "screen/video.h"
 #include "viewer/viewer.h"
@@ -126,6 +127,8 @@ void RunViewer(Services& services, Screen& screen, Document& document, const Swa
   // objects made here, before the first key: viewer.commands.Bind(key, ...).
   MenuCommands menus(viewer);
   BindMenuCommands(viewer, menus);
+  Output output(viewer);
+  output.BindCommands(viewer.commands);
   const KeyboardHandlers handlers(screen.keyboard, viewer);
   StartViewer(viewer, menus.menu);
   viewer.DispatchKeys();

@@ -18,6 +18,8 @@ class Environment {
   // The directory that holds the running program's executable, where files
   // shipped beside it lie; nothing when it is not known.
   virtual std::optional<std::string> ProgramDirectory() const { return std::nullopt; }
+  // Text files of this host are UTF-8 (the locale's character set).
+  virtual bool Utf8Locale() const = 0;
 };
 
 }  // namespace selfdoc

@@ -51,6 +51,12 @@ class FileSystem {
   virtual int Create(std::string_view path, std::unique_ptr<TextFile>& file) = 0;      // truncates
   virtual int OpenAppend(std::string_view path, std::unique_ptr<TextFile>& file) = 0;  // creates if absent
   virtual int OpenRead(std::string_view path, std::unique_ptr<TextFile>& file) = 0;
+  // Opens an existing file for appending after its text: an end-of-file mark
+  // (Ctrl-Z) that ends the text, as DOS text files end, is taken away so that
+  // new text follows the old. textLength: the length of the text before it.
+  virtual int OpenAppendText(std::string_view path, std::unique_ptr<TextFile>& file, std::uint64_t& textLength) = 0;
+  // Cuts a regular file back to length bytes.
+  virtual int Truncate(std::string_view path, std::uint64_t length) = 0;
   virtual int Delete(std::string_view path) = 0;
   // The first entry of a name (any attributes), with its date.
   virtual std::optional<FileEntry> FindFirst(std::string_view path) = 0;

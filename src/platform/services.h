@@ -8,6 +8,7 @@
 #include "platform/exit_chain.h"
 #include "platform/files.h"
 #include "platform/key_source.h"
+#include "platform/printer.h"
 #include "platform/process.h"
 #include "platform/shell_text.h"
 
@@ -22,6 +23,7 @@ struct Services {
   ExitChain& exits;
   Process& process;
   ShellText& shell;
+  Printer& printer;
 };
 
 }  // namespace selfdoc

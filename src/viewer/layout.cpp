@@ -22,10 +22,10 @@ std::string_view FitFrom(int x, std::string_view text) {
   return text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(room)));
 }
 
-// The colour parameter: the first 6 characters as a decimal whole number, an
-// optional sign included; nullopt when they are not one.
-std::optional<long> ReadSchemeParameter(std::string_view parameter) {
-  std::string_view digits = parameter.substr(0, 6);
+}  // namespace
+
+std::optional<long> Viewer::ReadWholeNumber(std::string_view text) {
+  std::string_view digits = text;
   bool negative = false;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
     negative = digits.front() == '-';
@@ -37,8 +37,6 @@ std::optional<long> ReadSchemeParameter(std::string_view parameter) {
   if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
   return negative ? -value : value;
 }
-
-}  // namespace
 
 Viewer::Viewer(Services& services, Screen& screen, Document& image)
     : decoder(image), services_(services), screen_(screen), image_(image) {
@@ -71,7 +69,8 @@ void Viewer::ChooseColourScheme() {
   ApplyColourScheme(ColourDisplay() ? image_.colourScheme() : 0);
   const auto& parameters = services_.environment.Parameters();
   if (parameters.size() != 1) return;
-  const std::optional<long> scheme = ReadSchemeParameter(parameters.front());
+  // The first 6 characters of the parameter.
+  const std::optional<long> scheme = ReadWholeNumber(std::string_view(parameters.front()).substr(0, 6));
   if (!scheme || *scheme < 0 || *scheme > kLastColourScheme) {
     // Nothing has been drawn yet: the message stands on the console, and goes
     // to the shell as well, to be read there once the terminal is given back.

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ class Viewer {
   void UseTextAttr();
   static int BackgroundOf(TextAttr attr) { return attr >> 4; }
   static std::string FormatNumber(long value, int width);
+  // text as a decimal whole number, an optional sign included; nullopt when
+  // it is not one (or does not fit a long).
+  static std::optional<long> ReadWholeNumber(std::string_view text);
   void RefreshPosition();
   void ShowSectionCaption(int h, int x0, int x1);
   void PutStringHere(std::string_view text);

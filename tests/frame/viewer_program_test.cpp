@@ -36,30 +36,43 @@ struct ProgramRun {
   std::string err;
 };
 
-// Runs path with stdin from /dev/null and collects its two outputs.
-ProgramRun RunProgram(const std::string& path) {
+// Where the program's standard output goes.
+enum class StandardOutput {
+  kCollected,   // a pipe the test reads
+  kClosedPipe,  // a pipe whose reader has gone
+  kFullDisk,    // /dev/full
+};
+
+// Runs path with stdin from /dev/null and collects its two outputs; locale,
+// when given, is the program's LC_ALL.
+ProgramRun RunProgram(const std::string& path, StandardOutput output = StandardOutput::kCollected,
+                      const char* locale = nullptr) {
   ProgramRun run;
   int outPipe[2];
   int errPipe[2];
   if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return run;
+  if (output == StandardOutput::kClosedPipe) ::close(outPipe[0]);
   const pid_t child = ::fork();
   if (child < 0) return run;
   if (child == 0) {
     const int nothing = ::open("/dev/null", O_RDONLY);
     ::dup2(nothing, 0);
-    ::dup2(outPipe[1], 1);
+    ::dup2(output == StandardOutput::kFullDisk ? ::open("/dev/full", O_WRONLY) : outPipe[1], 1);
     ::dup2(errPipe[1], 2);
-    ::close(outPipe[0]);
+    if (output != StandardOutput::kClosedPipe) ::close(outPipe[0]);
     ::close(errPipe[0]);
+    if (locale != nullptr) ::setenv("LC_ALL", locale, 1);
     const char* argv[] = {path.c_str(), nullptr};
     ::execv(path.c_str(), const_cast<char* const*>(argv));
     ::_exit(127);
   }
   ::close(outPipe[1]);
   ::close(errPipe[1]);
-  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  // A closed pipe's read end is gone already: only standard error is read.
+  const bool readOutput = output != StandardOutput::kClosedPipe;
+  pollfd fds[2] = {{readOutput ? outPipe[0] : -1, POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&run.out, &run.err};
-  int open = 2;
+  int open = readOutput ? 2 : 1;
   while (open > 0 && ::poll(fds, 2, -1) > 0) {
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
@@ -92,9 +105,11 @@ void PutU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t 
   for (int i = 0; i < 4; ++i) bytes[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-std::vector<std::uint8_t> FixturePayload() {
+// Thirty lines; the output permission 0 forbids printing and files.
+std::vector<std::uint8_t> FixturePayload(std::uint8_t outputPermission = 0) {
   fixtures::FixtureDocument doc;
   doc.AddLines(30);
+  doc.outputPermission = outputPermission;
   return EncodePayload(doc.BuildBlocks());
 }
 
@@ -136,8 +151,59 @@ TEST(ViewerProgram, WithoutADocumentSaysSoInOneLineAndExitsWithOne) {
 }
 
 TEST(ViewerProgram, WithoutATerminalSaysSoInOneLineAndExitsWithOne) {
-  const BoundCopy copy(FixturePayload());
-  ExpectOneLineRefusal(RunProgram(copy.path()), "guide-copy: ", "must be a terminal");
+  // Every permission but "print and files" keeps the author's text in the viewer.
+  for (const std::uint8_t permission : std::initializer_list<std::uint8_t>{0, 1, 3, 4}) {
+    SCOPED_TRACE(static_cast<int>(permission));
+    const BoundCopy copy(FixturePayload(permission));
+    ExpectOneLineRefusal(RunProgram(copy.path()), "guide-copy: ", "must be a terminal");
+  }
+}
+
+// A document that allows files: margin, emphasis, a screen-only line, the
+// hidden page-break character, a form feed, box lines and a picture line.
+std::vector<std::uint8_t> TextPayload() {
+  fixtures::FixtureDocument doc;
+  doc.outputPermission = 2;
+  doc.leftMargin = 2;
+  doc.hiddenChar = '~';
+  doc.AddLine("Plain " + fixtures::kEmphasis1 + "bold" + fixtures::kControl5 + " word");
+  doc.AddLine("-C-only on screen");
+  doc.AddLine("~");
+  doc.AddLine("a\fb");
+  doc.AddLine(fixtures::Code(0xC9) + fixtures::Code(0xCD) + fixtures::Code(0xBB) + fixtures::Code(0x01));
+  doc.AddLine(fixtures::PictureCharLine({{'#', 3}}));
+  return EncodePayload(doc.BuildBlocks());
+}
+
+TEST(ViewerProgram, IntoAPipeWritesTheManuscriptAsText) {
+  const BoundCopy copy(TextPayload());
+  const ProgramRun utf8 = RunProgram(copy.path(), StandardOutput::kCollected, "C.UTF-8");
+  ASSERT_TRUE(WIFEXITED(utf8.status));
+  EXPECT_EQ(WEXITSTATUS(utf8.status), 0) << utf8.err;
+  EXPECT_EQ(utf8.err, "");
+  EXPECT_EQ(utf8.out,
+            "  Plain <bold> word\n"
+            "  \n"
+            "  a b\n"
+            "  \u2554\u2550\u2557\u263A\n"
+            "  ###\n");
+
+  // Another locale gets the code page 437 bytes themselves.
+  const ProgramRun bytes = RunProgram(copy.path(), StandardOutput::kCollected, "C");
+  EXPECT_EQ(WEXITSTATUS(bytes.status), 0) << bytes.err;
+  EXPECT_EQ(bytes.out, "  Plain <bold> word\n  \n  a b\n  \xC9\xCD\xBB\x01\n  ###\n");
+}
+
+TEST(ViewerProgram, AFailedWriteEndsWithAMessageAndCodeOne) {
+  const BoundCopy copy(TextPayload());
+  for (const StandardOutput output : {StandardOutput::kClosedPipe, StandardOutput::kFullDisk}) {
+    SCOPED_TRACE(static_cast<int>(output));
+    const ProgramRun run = RunProgram(copy.path(), output);
+    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : 0);
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    EXPECT_EQ(run.err.rfind("guide-copy: cannot write the text: ", 0), 0u) << run.err;
+  }
 }
 
 struct DamageCase {

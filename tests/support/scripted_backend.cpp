@@ -149,6 +149,27 @@ int MemoryFileSystem::OpenRead(std::string_view path, std::unique_ptr<TextFile>&
   return kOk;
 }
 
+int MemoryFileSystem::OpenAppendText(std::string_view path, std::unique_ptr<TextFile>& file,
+                                     std::uint64_t& textLength) {
+  const auto found = files.find(FullPath(path));
+  if (found != files.end() && !readOnly.contains(found->first)) {
+    std::string& content = found->second.content;
+    if (!content.empty() && content.back() == '\x1A') content.pop_back();
+    textLength = content.size();
+  } else {
+    textLength = 0;
+  }
+  return OpenForWriting(path, false, file);
+}
+
+int MemoryFileSystem::Truncate(std::string_view path, std::uint64_t length) {
+  const auto found = files.find(FullPath(path));
+  if (found == files.end()) return kFileNotFound;
+  if (readOnly.contains(found->first)) return kAccessDenied;
+  if (length < found->second.content.size()) found->second.content.resize(length);
+  return kOk;
+}
+
 int MemoryFileSystem::Delete(std::string_view path) {
   const std::string full = FullPath(path);
   if (readOnly.contains(full)) return kAccessDenied;

@@ -24,6 +24,7 @@
 #include "platform/exit_chain.h"
 #include "platform/files.h"
 #include "platform/key_source.h"
+#include "platform/printer.h"
 #include "platform/process.h"
 #include "platform/screen_grid.h"
 #include "platform/services.h"
@@ -185,10 +186,12 @@ class ScriptedEnvironment : public Environment {
   std::optional<std::string> Variable(std::string_view name) const override;
   const std::vector<std::string>& Parameters() const override { return parameters; }
   std::optional<std::string> ProgramDirectory() const override { return programDirectory; }
+  bool Utf8Locale() const override { return utf8Locale; }
 
   std::map<std::string, std::string, std::less<>> variables;
   std::vector<std::string> parameters;
   std::optional<std::string> programDirectory;
+  bool utf8Locale = true;
 };
 
 class ScriptedProcess : public Process {
@@ -234,6 +237,8 @@ class MemoryFileSystem : public FileSystem {
   int Create(std::string_view path, std::unique_ptr<TextFile>& file) override;
   int OpenAppend(std::string_view path, std::unique_ptr<TextFile>& file) override;
   int OpenRead(std::string_view path, std::unique_ptr<TextFile>& file) override;
+  int OpenAppendText(std::string_view path, std::unique_ptr<TextFile>& file, std::uint64_t& textLength) override;
+  int Truncate(std::string_view path, std::uint64_t length) override;
   int Delete(std::string_view path) override;
   std::optional<FileEntry> FindFirst(std::string_view path) override;
   std::string CurrentDirectory() override { return currentDirectory; }
@@ -253,6 +258,33 @@ class MemoryFileSystem : public FileSystem {
   bool ParentExists(const std::string& fullPath) const;
 };
 
+// A printer that keeps what it is sent: every byte, and each run's bytes apart.
+class RecordingPrinter : public Printer {
+ public:
+  void Open() override { ++openCount; }
+  bool Ready() override { return ready; }
+  int StartRun() override {
+    runs.emplace_back();
+    inRun = true;
+    return kOk;
+  }
+  int Write(std::string_view data) override {
+    bytes.append(data);
+    if (inRun) runs.back().append(data);
+    return kOk;
+  }
+  int EndRun() override {
+    inRun = false;
+    return kOk;
+  }
+
+  bool ready = true;
+  int openCount = 0;
+  bool inRun = false;
+  std::string bytes;              // everything written
+  std::vector<std::string> runs;  // what each run wrote
+};
+
 // How a scripted run ended.
 struct RunOutcome {
   enum class Kind { kReturned, kScriptExhausted, kProgramEnded };
@@ -262,7 +294,11 @@ struct RunOutcome {
 
 // Every service of the program, scripted, in one object.
 struct ScriptedServices {
-  ScriptedServices() = default;
+  // files and printer, when given, stand in for the memory ones (a test on
+  // the host's own files or printer).
+  explicit ScriptedServices(FileSystem* hostFiles = nullptr, Printer* hostPrinter = nullptr)
+      : services_{display, keys, clock, hostFiles != nullptr ? *hostFiles : files, environment, exits, process, shell,
+                  hostPrinter != nullptr ? *hostPrinter : printer} {}
   ScriptedServices(const ScriptedServices&) = delete;
   ScriptedServices& operator=(const ScriptedServices&) = delete;
 
@@ -275,6 +311,7 @@ struct ScriptedServices {
   ExitChain exits;
   ScriptedProcess process;
   ScriptedShellText shell;
+  RecordingPrinter printer;
 
   Services& services() { return services_; }
 
@@ -284,7 +321,7 @@ struct ScriptedServices {
   RunOutcome Run(const std::function<void()>& body);
 
  private:
-  Services services_{display, keys, clock, files, environment, exits, process, shell};
+  Services services_;
 };
 
 }  // namespace selfdoc

@@ -7,7 +7,8 @@
 
 namespace selfdoc {
 
-HarnessServices::HarnessServices(const HarnessOptions& options) {
+HarnessServices::HarnessServices(const HarnessOptions& options)
+    : ScriptedServices(options.hostFiles, options.hostPrinter) {
   display.SetRowCount(options.rows);
   adapter.SetKind(options.adapter);
   adapter.SetEgaOrVga(options.egaOrVga);

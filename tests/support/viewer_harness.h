@@ -39,6 +39,10 @@ struct HarnessOptions {
   std::map<std::string, std::string> environment;  // PATH and the like
   // Puts "/HELP.DOC" (the current directory is "/") with this text in place.
   std::optional<std::string> helpFile;
+  // The host's own files or printer instead of the memory ones; they must
+  // outlive the harness.
+  FileSystem* hostFiles = nullptr;
+  Printer* hostPrinter = nullptr;
 
   static HarnessOptions WithRows(int rows) {
     HarnessOptions o;

@@ -18,6 +18,7 @@
 #include "support/image_builder.h"
 #include "support/screen_text.h"
 #include "built_program.h"
+#include "support/temp_dir.h"
 #include "support/viewer_harness.h"
 #include "tmux_harness.h"
 
@@ -398,6 +399,47 @@ TEST_F(GuideEndToEnd, TwentyEntriesOpenOnTheirMenu) {
   EXPECT_NE(pane.Rows()[7].find("About this document"), std::string::npos);
   Step(pane, keys, kZ);
   EXPECT_EQ(pane.Rows(), text) << "the screen beneath comes back";
+}
+
+TEST_F(GuideEndToEnd, TSendsToANewFileAndPPrintsIntoThePrinterFile) {
+  fixtures::FixtureDocument doc;
+  doc.title = "Output";
+  doc.outputPermission = 2;
+  doc.AddLine("First line");
+  doc.AddLine("Second " + fixtures::kEmphasis1 + "bold" + fixtures::kControl5);
+  const fs::path program = BindFixture(doc, "selfdoc-output");
+  const selfdoc::testing::TempDir directory;
+  const std::string printerFile = directory / "printer.out";
+  TmuxHarness tmux;
+  // The program runs in the scratch directory, so that the name typed is short.
+  ASSERT_TRUE(tmux.Start(80, 25, {"sh", "-c", "cd \"$0\" && exec \"$1\"", directory.path(), program.string()},
+                         {{"PATH", "/usr/bin:/bin"}, {"SELFDOC_PRINTER", printerFile}}));
+  ASSERT_TRUE(tmux.WaitForText("First line"));
+  const auto contentIs = [](const std::string& path, const std::string& expected) {
+    return [path, expected] { return fs::exists(path) && selfdoc::testing::ReadBytes(path) == expected; };
+  };
+
+  tmux.SendKeys({"T", "W"});
+  ASSERT_TRUE(tmux.WaitForText("Filename to send to:"));
+  tmux.SendLiteral("out.txt");
+  tmux.SendKeys({"Enter"});
+  const std::string text = "\r\n\r\nFirst line\r\nSecond <bold>\r\n";
+  EXPECT_TRUE(tmux.WaitUntil(contentIs(directory / "out.txt", text))) << selfdoc::testing::ReadBytes(directory / "out.txt");
+
+  tmux.SendKeys({"P", "Enter", "W"});  // the dot-matrix family, the whole manuscript
+  ASSERT_TRUE(tmux.WaitForText("Printing page length:"));
+  tmux.SendLiteral("13");
+  tmux.SendKeys({"Enter", "N", "N"});
+  auto pageHeader = [](int page) {
+    std::string h = std::string(72, ' ') + std::to_string(page) + ".";
+    for (int i = 0; i < 6; ++i) h += "\r\n";
+    return h;
+  };
+  const std::string printed = "\x1B" "C\x0D" + pageHeader(1) + "First line\r\n\f" + pageHeader(2) +
+                              "Second \x1B" "Ebold\x1B" "F\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+  EXPECT_TRUE(tmux.WaitUntil(contentIs(printerFile, printed))) << selfdoc::testing::ReadBytes(printerFile);
+  tmux.SendKeys({"Q"});
+  EXPECT_TRUE(tmux.WaitForText("[exit 0]"));
 }
 
 }  // namespace

@@ -4,10 +4,15 @@
 // The document is loaded before the terminal is touched, so that a missing or
 // damaged one gives a single line on standard error and exit code 1 with the
 // terminal as it was.
+//
+// Into a pipe or a file, a document that allows its text to be sent to files
+// writes its whole manuscript as text instead (`./guide > guide.txt`).
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -15,19 +20,26 @@
 
 #include "document/payload.h"
 #include "frame/entry_sequence.h"
+#include "output/manuscript_text.h"
 #include "platform/exit_chain.h"
+#include "platform/host/host_locale.h"
 #include "platform/host/posix_clock.h"
 #include "platform/host/posix_environment.h"
 #include "platform/host/posix_executable.h"
 #include "platform/host/posix_files.h"
+#include "platform/host/posix_printer.h"
 #include "platform/host/posix_process.h"
 #include "platform/host/posix_shell_text.h"
+#include "platform/host/quiet_write.h"
 #include "platform/host/terminal_display.h"
 #include "platform/host/terminal_keys.h"
 #include "platform/host/terminal_session.h"
 #include "platform/services.h"
 
 namespace {
+
+// The output permission that allows printing and sending any range to a file.
+constexpr std::uint8_t kPrintAndFilePermission = 2;
 
 // The name the program was run by (a bound document has its own name).
 std::string ProgramName(const char* argv0) {
@@ -44,6 +56,18 @@ int Fail(const std::string& program, std::string_view message) {
   line.push_back('\n');
   std::fputs(line.c_str(), stderr);
   return 1;
+}
+
+// The manuscript as text on standard output; a write that fails (a closed
+// pipe, a full disk) ends it with one line on standard error and code 1.
+int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document& document) {
+  int error = 0;
+  const bool written = selfdoc::WriteManuscriptText(document, selfdoc::AdoptLocaleIsUtf8(), [&error](std::string_view piece) {
+    error = selfdoc::WriteAllQuietly(STDOUT_FILENO, piece.data(), piece.size());
+    return error == 0;
+  });
+  if (!written) return Fail(program, std::string("cannot write the text: ") + std::strerror(error));
+  return 0;
 }
 
 // Everything of the host that the program runs on. The exit chain is wired
@@ -70,7 +94,8 @@ int Fail(const std::string& program, std::string_view message) {
   PosixFileSystem files;
   PosixEnvironment environment(argc, argv);
   PosixProcess process(exits);
-  Services services{display, keys, clock, files, environment, exits, process, shell};
+  PosixPrinter printer(environment.Variable("SELFDOC_PRINTER"), environment.Variable("PATH").value_or(""));
+  Services services{display, keys, clock, files, environment, exits, process, shell, printer};
   RunEntrySequence(services, document);
 }
 
@@ -82,9 +107,14 @@ int main(int argc, char** argv) {
   if (!self) return Fail(program, "cannot find this program's own executable");
   selfdoc::LoadResult loaded = selfdoc::LoadPayloadFromFile(*self);
   if (!loaded.document) return Fail(program, loaded.error);
+  const bool outputIsTerminal = isatty(STDOUT_FILENO) != 0;
+  if (!outputIsTerminal && loaded.document->outputPermission() == kPrintAndFilePermission) {
+    return WriteManuscriptToOutput(program, *loaded.document);
+  }
   // The viewer draws a full screen and reads keys: into a pipe or a file it
-  // would only write control codes and wait for keys that never come.
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+  // would only write control codes and wait for keys that never come. The
+  // author's choice to forbid output holds here as well.
+  if (isatty(STDIN_FILENO) == 0 || !outputIsTerminal) {
     return Fail(program, "standard input and output must be a terminal");
   }
   try {

@@ -3,10 +3,11 @@
 #include <cstdlib>
 
 #include "platform/host/posix_executable.h"
+#include "platform/host/host_locale.h"
 
 namespace selfdoc {
 
-PosixEnvironment::PosixEnvironment(int argc, const char* const* argv) {
+PosixEnvironment::PosixEnvironment(int argc, const char* const* argv) : utf8Locale_(AdoptLocaleIsUtf8()) {
   for (int i = 1; i < argc; ++i) {
     if (argv[i] != nullptr) parameters_.emplace_back(argv[i]);
   }

@@ -19,9 +19,12 @@ class PosixEnvironment final : public Environment {
   const std::vector<std::string>& Parameters() const override { return parameters_; }
   // From /proc/self/exe.
   std::optional<std::string> ProgramDirectory() const override;
+  // Taken when the environment is made, which adopts the user's locale.
+  bool Utf8Locale() const override { return utf8Locale_; }
 
  private:
   std::vector<std::string> parameters_;
+  bool utf8Locale_ = false;
 };
 
 }  // namespace selfdoc

@@ -12,6 +12,8 @@ namespace selfdoc {
 
 namespace {
 
+constexpr int kEndOfFileMark = 0x1A;  // Ctrl-Z
+
 // The directory part of path ("." when it has none).
 std::string ParentOf(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
@@ -148,6 +150,36 @@ int PosixFileSystem::OpenAppend(std::string_view path, std::unique_ptr<TextFile>
 
 int PosixFileSystem::OpenRead(std::string_view path, std::unique_ptr<TextFile>& file) {
   return Open(path, "rb", true, file);
+}
+
+int PosixFileSystem::OpenAppendText(std::string_view path, std::unique_ptr<TextFile>& file,
+                                    std::uint64_t& textLength) {
+  file.reset();
+  textLength = 0;
+  const std::string name(path);
+  struct stat info {};
+  if (!name.empty() && ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    textLength = static_cast<std::uint64_t>(info.st_size);
+    if (std::FILE* reading = std::fopen(name.c_str(), "rb")) {
+      const bool endsInMark = std::fseek(reading, -1, SEEK_END) == 0 && std::getc(reading) == kEndOfFileMark;
+      std::fclose(reading);
+      if (endsInMark) {
+        if (::truncate(name.c_str(), info.st_size - 1) != 0) return ResultCodeForErrno(errno, path);
+        --textLength;
+      }
+    }
+  }
+  return Open(path, "ab", false, file);
+}
+
+int PosixFileSystem::Truncate(std::string_view path, std::uint64_t length) {
+  const std::string name(path);
+  struct stat info {};
+  if (name.empty()) return kFileNotFound;
+  if (::stat(name.c_str(), &info) != 0) return ResultCodeForErrno(errno, path);
+  if (!S_ISREG(info.st_mode)) return kAccessDenied;
+  if (::truncate(name.c_str(), static_cast<off_t>(length)) != 0) return ResultCodeForErrno(errno, path);
+  return kOk;
 }
 
 int PosixFileSystem::Delete(std::string_view path) {

@@ -2,6 +2,7 @@
 // Files and directories on a POSIX host. Every failure becomes a result code;
 // nothing here throws or ends the program.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ class PosixFileSystem final : public FileSystem {
   int Create(std::string_view path, std::unique_ptr<TextFile>& file) override;
   int OpenAppend(std::string_view path, std::unique_ptr<TextFile>& file) override;
   int OpenRead(std::string_view path, std::unique_ptr<TextFile>& file) override;
+  int OpenAppendText(std::string_view path, std::unique_ptr<TextFile>& file, std::uint64_t& textLength) override;
+  int Truncate(std::string_view path, std::uint64_t length) override;
   int Delete(std::string_view path) override;
   std::optional<FileEntry> FindFirst(std::string_view path) override;
   std::string CurrentDirectory() override;

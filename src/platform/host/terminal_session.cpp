@@ -4,17 +4,17 @@
 #include <curses.h>
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+
+#include "platform/host/host_locale.h"
 
 namespace selfdoc {
 namespace {
@@ -42,11 +42,6 @@ int EscapeDelayFromEnvironment() {
 bool ColourRefused() {
   const char* text = std::getenv("NO_COLOR");
   return text != nullptr && *text != '\0';
-}
-
-bool LocaleIsUtf8() {
-  const std::string_view codeset = nl_langinfo(CODESET);
-  return codeset == "UTF-8" || codeset == "utf8";
 }
 
 void Append(char* buffer, std::size_t capacity, std::size_t& length, const char* text) {
@@ -78,8 +73,7 @@ const char* Capability(const char* name) {
 TerminalSession::TerminalSession() : TerminalSession(Options{}) {}
 
 TerminalSession::TerminalSession(const Options& options) {
-  std::setlocale(LC_ALL, "");
-  utf8_ = LocaleIsUtf8();
+  utf8_ = AdoptLocaleIsUtf8();
   inputFd_ = fileno(options.input);
   outputFd_ = fileno(options.output);
   haveShellModes_ = tcgetattr(inputFd_, &shellModes_) == 0;

@@ -1,0 +1,60 @@
+#include "output/file_text.h"
+
+#include <optional>
+
+#include "document/line_elements.h"
+#include "document/line_format.h"
+#include "platform/cp437.h"
+
+namespace selfdoc {
+
+namespace {
+
+using namespace line_format;
+
+// The character a file holds for c; nothing for the hidden character. The
+// emphasis bytes and the form feed are translated even when one of them is
+// the hidden character.
+std::optional<std::uint8_t> FileCharacter(std::uint8_t c, std::uint8_t hiddenChar) {
+  switch (c) {
+    case kEmphasis1Begin:
+    case kEmphasis2Begin:
+    case kEmphasis3Begin:
+      return '<';
+    case kEmphasis1End:
+    case kEmphasis2End:
+    case kEmphasis3End:
+      return '>';
+    case kFormFeed:
+      return ' ';
+    default:
+      if (c == hiddenChar) return std::nullopt;
+      return c;
+  }
+}
+
+}  // namespace
+
+void AppendFileText(std::string& out, std::string_view line, const FileTextRules& rules) {
+  for (const char raw : line) {
+    const std::optional<std::uint8_t> written = FileCharacter(static_cast<std::uint8_t>(raw), rules.hiddenChar);
+    if (!written) continue;
+    if (rules.utf8) {
+      AppendUtf8(out, GlyphOf(*written));
+    } else {
+      out.push_back(static_cast<char>(*written));
+    }
+  }
+}
+
+bool IsPictureLine(const Document& document, int n) {
+  if (n < 1 || n > document.storedLineCount()) return false;
+  const StoredLine line{VolumeBytes(document.volume(n <= document.volumeSplit() ? 1 : 2)), document.lineIndex(n)};
+  return TextShape(line, document.packed() != 0).pictureLine();
+}
+
+bool IsScreenOnlyLine(std::string_view text, bool pictureLine) {
+  return !pictureLine && text.starts_with(kScreenOnlyPrefix);
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,31 @@
+#pragma once
+// Manuscript lines as a text file of this host holds them: the margin, each
+// character translated (emphasis as "<" and ">", a form feed as a blank, the
+// hidden page-break character left out), and in a UTF-8 locale every
+// character as its Unicode glyph, so that no control byte but the line end
+// reaches the file. Lines meant for the screen only are left out.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "document/document.h"
+
+namespace selfdoc {
+
+struct FileTextRules {
+  std::uint8_t hiddenChar = 0;
+  bool utf8 = true;  // glyphs in UTF-8; else the code page 437 bytes
+};
+
+// Appends line (margin included) to out as the file holds it, without a line end.
+void AppendFileText(std::string& out, std::string_view line, const FileTextRules& rules);
+
+// Line n is a picture line (its stored text begins with a picture marker).
+bool IsPictureLine(const Document& document, int n);
+
+// A line that the screen shows and files and printouts leave out: its text
+// begins with "-C-" and it is not a picture line.
+bool IsScreenOnlyLine(std::string_view text, bool pictureLine);
+
+}  // namespace selfdoc

@@ -1,0 +1,36 @@
+#include "output/manuscript_text.h"
+
+#include <string>
+
+#include "document/line_decoder.h"
+#include "output/file_text.h"
+
+namespace selfdoc {
+
+namespace {
+
+constexpr std::size_t kPieceSize = 64 * 1024;
+
+}  // namespace
+
+bool WriteManuscriptText(const Document& document, bool utf8, const std::function<bool(std::string_view)>& write) {
+  LineDecoder decoder(document);
+  const FileTextRules rules{document.hiddenChar(), utf8};
+  const BoundedString<80> margin(std::string(document.leftMargin(), ' '));  // as the viewer's marginBlanks
+  std::string piece;
+  for (int n = 1; n <= document.lineCount(); ++n) {
+    const LineText text = decoder.FetchLine(n, true);
+    if (IsScreenOnlyLine(text, IsPictureLine(document, n))) continue;
+    LineText line = margin.view();
+    line.append(text.view());
+    AppendFileText(piece, line, rules);
+    piece.push_back('\n');
+    if (piece.size() >= kPieceSize) {
+      if (!write(piece)) return false;
+      piece.clear();
+    }
+  }
+  return piece.empty() || write(piece);
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,18 @@
+#pragma once
+// The whole manuscript as a text file of this host, for a program whose
+// standard output is not a terminal: the lines as send to file writes them
+// (margin, translation, screen-only lines left out), ending in LF alone as the
+// host's text tools expect, and no empty lines before the first.
+
+#include <functional>
+#include <string_view>
+
+#include "document/document.h"
+
+namespace selfdoc {
+
+// Hands the text to write piece by piece; stops at the first piece write
+// refuses. False when a write failed.
+bool WriteManuscriptText(const Document& document, bool utf8, const std::function<bool(std::string_view)>& write);
+
+}  // namespace selfdoc

@@ -1,0 +1,72 @@
+#pragma once
+// The output commands: the range question, sending a range to a text file (T)
+// and printing it (P), within the document's output permission. One Output
+// per viewer; the frame makes it and binds its commands.
+//
+// Their routines are split by subject over output_range.cpp, send_to_file.cpp
+// and print_text.cpp.
+
+#include <cstdint>
+#include <string_view>
+
+#include "output/output_state.h"
+#include "output/printer_codes.h"
+#include "platform/printer.h"
+#include "viewer/command_table.h"
+#include "viewer/viewer.h"
+
+namespace selfdoc {
+
+class Output {
+ public:
+  explicit Output(Viewer& viewer) : viewer_(viewer), printer_(viewer.services().printer) {}
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  OutputState state;
+
+  // Binds T and P in table; each does nothing where the document's output
+  // permission does not allow it.
+  void BindCommands(CommandTable& table);
+  static bool MayPrint(std::uint8_t outputPermission) { return outputPermission >= 1 && outputPermission <= 3; }
+  static bool MaySendToFile(std::uint8_t outputPermission) { return outputPermission == 2 || outputPermission == 3; }
+
+  // The range question; promptKey 27 afterwards means cancelled.
+  void AskOutputRange();
+  void NoMarkedText();
+
+  // T.
+  void SendToFile();
+  // writeFailed from the result code of the last file or printer operation.
+  void NoteWriteResult(int result) { state.writeFailed = result != 0; }
+
+  // P.
+  void PrintText();
+  bool PrinterReady() { return printer_.Ready(); }
+  void LoadPrinterCodes();
+  void AskYesNo(std::string_view text, bool& answer);
+  void PrintPageHeader();
+  // False when the reader chose to stop at the page break.
+  bool PageBreak();
+  bool PrintChar(std::uint8_t c, int line);
+  void SendPrinterCode(PrinterCode code);
+  void ShowPrintingNotice();
+
+ private:
+  // The status row: text from column 1, blanks to column 80, in attr.
+  void WriteStatusRow(std::string_view text, TextAttr attr);
+  void SendToPrinter(std::string_view bytes);
+  // A key is waiting and it is Esc; any other waiting key is thrown away.
+  bool EscPressed();
+  // PrintText from the family question on, with the run's job open.
+  void RunPrinting();
+  // The page-length question until a page length is accepted; false on Esc.
+  bool AskRangeAndPageLength();
+  // The text lines of the range; false when the run was ended early.
+  bool PrintRange();
+
+  Viewer& viewer_;
+  Printer& printer_;
+};
+
+}  // namespace selfdoc

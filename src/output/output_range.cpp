@@ -1,0 +1,92 @@
+// The range question: the whole manuscript, the section, the screen or the
+// marked block, turned into a first and a last line. Also the binding of the
+// output commands with the permission table.
+
+#include <algorithm>
+#include <string>
+
+#include "output/output.h"
+#include "screen/screen.h"
+
+namespace selfdoc {
+
+namespace {
+
+constexpr std::uint8_t kForcedMarkedBlock = 3;  // the permission that allows only the marked block
+constexpr std::string_view kRangeQuestion =
+    " <W>hole manuscript, <S>ection, s<C>reen, or <M>arked text? (or Esc) ";
+
+}  // namespace
+
+void Output::BindCommands(CommandTable& table) {
+  table.Bind(KeyCode{'T', false}, [this] {
+    if (MaySendToFile(viewer_.image().outputPermission())) SendToFile();
+  });
+  table.Bind(KeyCode{'P', false}, [this] {
+    if (MayPrint(viewer_.image().outputPermission())) PrintText();
+  });
+}
+
+void Output::WriteStatusRow(std::string_view text, TextAttr attr) {
+  std::string row(text.substr(0, std::min<std::size_t>(text.size(), ScreenGrid::kColumns)));
+  row.resize(ScreenGrid::kColumns, ' ');
+  viewer_.screen().video.PutString(1, viewer_.state.screenRows, attr, row);
+}
+
+void Output::AskOutputRange() {
+  ViewerState& view = viewer_.state;
+  OutputRangeState& range = state.range;
+  Screen& screen = viewer_.screen();
+  view.markFollows = false;
+  screen.console.PlaceCursor(1, view.screenRows);
+  screen.console.SetAttr(view.messageAttr);
+  view.promptKey = 0;
+  WriteStatusRow("", view.messageAttr);
+
+  const char defaultChoice = view.markActive ? 'M' : 'S';
+  char choice = 'M';
+  if (viewer_.image().outputPermission() != kForcedMarkedBlock) {
+    choice = static_cast<char>(viewer_.AskQuestion(kRangeQuestion, defaultChoice, "CMSW\x1B", view.messageAttr));
+  }
+  if (choice == 'S' && viewer_.image().sectionCount() == 0) choice = 'W';
+  switch (choice) {
+    case 'W':
+      range.outputFirst = 1;
+      range.outputLast = view.lineCount;
+      range.markedRangeOutput = false;
+      break;
+    case 'S':
+      range.outputFirst = viewer_.SectionFirstLine();
+      range.outputLast = viewer_.SectionLastLine();
+      range.markedRangeOutput = false;
+      break;
+    case 'C':
+      range.outputFirst = view.windowTop + 1;
+      range.outputLast = std::min(view.windowTop + view.screenRows - 2, view.lineCount);
+      range.markedRangeOutput = false;
+      break;
+    case 'M':
+      if (view.markActive) {
+        range.outputFirst = view.markFirst;
+        range.outputLast = view.markLast;
+        range.markedRangeOutput = true;
+      } else {
+        NoMarkedText();
+      }
+      break;
+    default:  // Esc: the range stays as it was
+      break;
+  }
+  viewer_.UseTextAttr();
+  viewer_.DrawTitleAndStatus();
+}
+
+void Output::NoMarkedText() {
+  viewer_.DrawTitleAndStatus();
+  viewer_.ShowMessage("No text has been marked.  Press \"B\" to mark a block");
+  viewer_.state.promptKey = key::kEsc;
+  viewer_.UseTextAttr();
+  viewer_.DrawTitleAndStatus();
+}
+
+}  // namespace selfdoc

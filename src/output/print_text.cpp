@@ -1,0 +1,198 @@
+// P: a range of the manuscript on the printer, in pages with headers, with the
+// laser (PCL) or the dot-matrix (ESC/P) family's emphasis codes.
+
+#include <string>
+
+#include "output/file_text.h"
+#include "output/output.h"
+#include "screen/screen.h"
+
+namespace selfdoc {
+
+namespace {
+
+constexpr std::string_view kFamilyQuestion = " <H>ewlett Packard laser compatible or <E>pson dot matrix compatible ? ";
+constexpr std::string_view kPrintingNotice = "  PRINTING (press Esc to cancel)  ";
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr char kFormFeed = '\f';
+constexpr int kDefaultPageLength = 66;
+constexpr int kHeaderAndFooterLines = 12;  // a page holds pageLength - 12 text lines
+constexpr int kFooterLines = 6;            // the last page is filled to pageLength - 6
+constexpr std::size_t kPageLengthFieldMax = 8;
+constexpr int kNumberColumns = 73;
+
+// A print job for as long as it lives: the spooler's run ends with it.
+class PrintJob {
+ public:
+  explicit PrintJob(Printer& printer) : printer_(printer) { printer_.StartRun(); }
+  ~PrintJob() { printer_.EndRun(); }
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+ private:
+  Printer& printer_;
+};
+
+}  // namespace
+
+void Output::PrintText() {
+  ViewerState& view = viewer_.state;
+  state.print.pause = false;
+  if (!PrinterReady()) {
+    viewer_.screen().console.WriteChar('\a');
+    viewer_.ShowMessage("Printer not ready");
+    state.range.markedRangeOutput = false;
+    return;
+  }
+  const std::uint8_t family = viewer_.AskQuestion(kFamilyQuestion, 'E', "EH\x1B", view.messageAttr);
+  if (family == key::kEsc) return;
+  state.print.laserPrinter = family == 'H';
+  LoadPrinterCodes();
+  if (!AskRangeAndPageLength()) return;
+  viewer_.DrawTitleAndStatus();
+  AskYesNo("Pause after each page", state.print.pause);
+  AskYesNo("Use alternative line drawing characters", state.print.altLineDrawing);
+  ShowPrintingNotice();
+  RunPrinting();
+}
+
+void Output::RunPrinting() {
+  PrintState& print = state.print;
+  const PrintJob job(printer_);
+  if (!print.laserPrinter) {
+    SendPrinterCode(PrinterCode::kPageLengthPrefix);
+    SendToPrinter(std::string(1, static_cast<char>(print.pageLength)));
+  }
+  print.linesOnPage = 0;
+  print.pageNumber = 1;
+  PrintPageHeader();
+  if (!PrintRange()) return;
+  if (!state.range.markedRangeOutput) {
+    for (int i = print.linesOnPage; i < print.pageLength - kFooterLines; ++i) SendToPrinter(kLineEnd);
+  }
+  viewer_.DrawTitleAndStatus();
+  state.range.markedRangeOutput = false;
+}
+
+bool Output::AskRangeAndPageLength() {
+  ViewerState& view = viewer_.state;
+  PrintState& print = state.print;
+  for (;;) {
+    AskOutputRange();
+    if (view.promptKey == key::kEsc) return false;
+    const LineText text = viewer_.AskLine("Printing page length: ", Viewer::FormatNumber(print.pageLength, 1));
+    if (view.promptKey == key::kEsc) return false;
+    const std::optional<long> number =
+        Viewer::ReadWholeNumber(text.view().substr(0, std::min(text.size(), kPageLengthFieldMax)));
+    if (!number || *number < -32768 || *number > 32767) {
+      print.pageLength = kDefaultPageLength;
+      continue;
+    }
+    print.pageLength = static_cast<int>(*number);
+    if (print.pageLength > kHeaderAndFooterLines && print.pageLength < 200) return true;
+  }
+}
+
+bool Output::PrintRange() {
+  ViewerState& view = viewer_.state;
+  PrintState& print = state.print;
+  for (int line = state.range.outputFirst; line <= state.range.outputLast; ++line) {
+    if (EscPressed()) {
+      viewer_.DrawTitleAndStatus();
+      return false;
+    }
+    if (print.linesOnPage == print.pageLength - kHeaderAndFooterLines && !PageBreak()) return false;
+    view.lineBuffer = viewer_.decoder.FetchLine(line, true);
+    if (IsScreenOnlyLine(view.lineBuffer, IsPictureLine(viewer_.image(), line))) continue;
+    LineText text = view.marginBlanks.view();
+    text.append(view.lineBuffer.view());
+    view.lineBuffer = text;
+    for (const char c : view.lineBuffer.view()) {
+      if (!PrintChar(static_cast<std::uint8_t>(c), line)) return false;
+    }
+    PrintChar('\r', line);
+    ++print.linesOnPage;
+  }
+  return true;
+}
+
+bool Output::EscPressed() {
+  Keyboard& keyboard = viewer_.screen().keyboard;
+  return keyboard.KeyWaiting() && keyboard.GetKey() == KeyCode{key::kEsc, false};
+}
+
+void Output::LoadPrinterCodes() {
+  state.print.printerCodes = PrinterFamilyCodes(state.print.laserPrinter);
+  state.print.pageLength = kDefaultPageLength;
+}
+
+void Output::AskYesNo(std::string_view text, bool& answer) {
+  std::string question = " ";
+  question += text;
+  question += " ? (Y/N) ";
+  answer = viewer_.AskQuestion(question, answer ? 'Y' : 'N', "YN", viewer_.state.messageAttr) == 'Y';
+  viewer_.UseTextAttr();
+}
+
+void Output::PrintPageHeader() {
+  if (state.range.markedRangeOutput) {
+    for (int i = 0; i < 2; ++i) SendToPrinter(kLineEnd);
+    return;
+  }
+  SendToPrinter(Viewer::FormatNumber(state.print.pageNumber, kNumberColumns) + ".");
+  for (int i = 0; i < 6; ++i) SendToPrinter(kLineEnd);
+}
+
+bool Output::PageBreak() {
+  PrintState& print = state.print;
+  SendToPrinter(std::string(1, kFormFeed));
+  ++print.pageNumber;
+  if (print.pause) {
+    AskYesNo("Continue with next page", print.continuePaging);
+    if (!print.continuePaging) return false;
+    ShowPrintingNotice();
+  }
+  PrintPageHeader();
+  print.linesOnPage = 0;
+  return true;
+}
+
+bool Output::PrintChar(std::uint8_t c, int line) {
+  if (const std::optional<PrinterCode> code = CodeForControlByte(c)) {
+    SendPrinterCode(*code);
+    return true;
+  }
+  if (c == '\r') {
+    SendToPrinter(kLineEnd);
+    return true;
+  }
+  if (c == '\t') {
+    SendToPrinter("        ");
+    return true;
+  }
+  if (const std::optional<char> plain = PlainBoxCharacter(c)) {
+    SendToPrinter(std::string(1, state.print.altLineDrawing ? *plain : static_cast<char>(c)));
+    return true;
+  }
+  const Document& image = viewer_.image();
+  if (c == image.hiddenChar()) {
+    const bool beforeFirstSection = image.sectionCount() > 0 && line == image.sectionStart(1) - 1;
+    if (beforeFirstSection || state.print.linesOnPage == 0) return true;
+    return PageBreak();
+  }
+  if (c == kFormFeed) return PageBreak();
+  SendToPrinter(std::string(1, static_cast<char>(c)));
+  return true;
+}
+
+void Output::SendPrinterCode(PrinterCode code) {
+  SendToPrinter(state.print.printerCodes[static_cast<std::size_t>(code)]);
+}
+
+void Output::SendToPrinter(std::string_view bytes) { NoteWriteResult(printer_.Write(bytes)); }
+
+void Output::ShowPrintingNotice() {
+  viewer_.screen().video.PutString(1, viewer_.state.screenRows, MakeAttr(14, 1), kPrintingNotice);
+}
+
+}  // namespace selfdoc

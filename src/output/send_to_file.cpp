@@ -1,0 +1,120 @@
+// T: a range of the manuscript into a text file, appended or overwritten.
+//
+// Esc during a run takes back what the run did: a file it created or
+// truncated is removed, a file it appended to is cut back to the text it held
+// before. Only regular files are removed or cut, never a device. A failed
+// write, or a close that could not write the last of the buffer, is reported.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "output/file_text.h"
+#include "output/output.h"
+#include "output/send_buffer.h"
+#include "screen/screen.h"
+
+namespace selfdoc {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kExistsQuestion = " File already exists, <A>ppend or <O>verwrite ? (or Esc) ";
+constexpr std::string_view kWriteError = "File write error";
+
+// What the run must take back when the reader cancels it.
+struct RunUndo {
+  FileSystem& files;
+  std::string name;
+  bool appending = false;
+  std::uint64_t textLength = 0;  // of the file appended to, before the run
+
+  void TakeBack() const {
+    const std::optional<FileEntry> entry = files.FindFirst(name);
+    if (!entry || !entry->isRegularFile) return;
+    if (appending) {
+      files.Truncate(name, textLength);
+    } else {
+      files.Delete(name);
+    }
+  }
+};
+
+}  // namespace
+
+void Output::SendToFile() {
+  ViewerState& view = viewer_.state;
+  Screen& screen = viewer_.screen();
+  FileSystem& files = viewer_.services().files;
+  SendState& send = state.send;
+
+  AskOutputRange();
+  if (view.promptKey == key::kEsc) return;
+  send.sendFileName.assign(viewer_.AskLine("Filename to send to: ", send.sendFileName));
+  if (view.promptKey == key::kEsc) {
+    viewer_.DrawTitleAndStatus();
+    return;
+  }
+  const std::string name = send.sendFileName.str();
+
+  std::unique_ptr<TextFile> file;
+  char answer = 'O';
+  if (files.OpenRead(name, file) == kOk) {
+    file->Close();
+    screen.windows.ShowCursor();
+    const std::uint8_t choice = viewer_.AskQuestion(kExistsQuestion, send.existsAnswer, "AO\x1B", view.messageAttr);
+    if (choice == key::kEsc) return;
+    answer = static_cast<char>(choice);
+    send.existsAnswer = answer;
+  }
+
+  RunUndo undo{files, name, answer == 'A'};
+  const int opened = undo.appending ? files.OpenAppendText(name, file, undo.textLength) : files.Create(name, file);
+  if (opened != kOk) {
+    viewer_.ShowMessage("Cannot create " + name);
+    return;
+  }
+  SendBuffer buffer(std::move(file));
+  std::string notice = " . . . sending text to ";
+  notice += Keyboard::UpperCase(name).view();
+  notice += ' ';
+  screen.video.PutString(1, view.screenRows, view.messageAttr, std::string_view(notice).substr(0, ScreenGrid::kColumns));
+
+  const auto fail = [&] {
+    viewer_.ShowMessage(kWriteError);
+    buffer.Close();
+  };
+  NoteWriteResult(buffer.Put(kLineEnd));
+  bool failed = state.writeFailed;
+  NoteWriteResult(buffer.Put(kLineEnd));
+  if (failed || state.writeFailed) return fail();
+
+  const FileTextRules rules{viewer_.image().hiddenChar(), viewer_.services().environment.Utf8Locale()};
+  std::string bytes;
+  for (int line = state.range.outputFirst; line <= state.range.outputLast; ++line) {
+    view.lineBuffer = viewer_.decoder.FetchLine(line, true);
+    if (IsScreenOnlyLine(view.lineBuffer, IsPictureLine(viewer_.image(), line))) continue;
+    LineText text = view.marginBlanks.view();
+    text.append(view.lineBuffer.view());
+    view.lineBuffer = text;
+    bytes.clear();
+    AppendFileText(bytes, view.lineBuffer, rules);
+    NoteWriteResult(buffer.Put(bytes));
+    failed = state.writeFailed;
+    NoteWriteResult(buffer.Put(kLineEnd));
+    state.writeFailed = state.writeFailed || failed;
+
+    if (screen.keyboard.KeyWaiting() && screen.keyboard.GetKey() == KeyCode{key::kEsc, false}) {
+      buffer.Close();
+      undo.TakeBack();
+      viewer_.DrawTitleAndStatus();
+      viewer_.DrawWindow();
+      return;
+    }
+    if (state.writeFailed) return fail();
+  }
+  if (buffer.Close() != kOk) viewer_.ShowMessage(kWriteError);
+  viewer_.DrawTitleAndStatus();
+}
+
+}  // namespace selfdoc

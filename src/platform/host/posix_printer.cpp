@@ -1,0 +1,145 @@
+#include "platform/host/posix_printer.h"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/files.h"
+#include "platform/host/posix_files.h"
+#include "platform/host/quiet_write.h"
+
+namespace selfdoc {
+
+namespace {
+
+constexpr unsigned kParallelPortMajor = 6;  // the Linux lp driver
+constexpr int kPortErrorLine = 0x08;        // the port's error line, low when in error
+constexpr int kPcErrorBit = 0x08;
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+bool IsParallelPort(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) && major(info.st_rdev) == kParallelPortMajor;
+}
+
+void CloseQuietly(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
+int PcPrinterStatus(int portStatus) {
+  const int lines = portStatus & 0xF0;
+  return (portStatus & kPortErrorLine) != 0 ? lines : lines | kPcErrorBit;
+}
+
+bool PcPrinterStatusReady(int pcStatus) { return (pcStatus & 0xB8) == 0x90; }
+
+bool CommandCanBeFound(std::string_view commandLine, std::string_view pathVariable) {
+  const std::size_t start = commandLine.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return false;
+  const std::size_t end = commandLine.find_first_of(" \t", start);
+  const std::string program(commandLine.substr(start, end == std::string_view::npos ? end : end - start));
+  if (program.find('/') != std::string::npos) return IsExecutableFile(program);
+  std::size_t from = 0;
+  while (from <= pathVariable.size()) {
+    std::size_t colon = pathVariable.find(':', from);
+    if (colon == std::string_view::npos) colon = pathVariable.size();
+    std::string directory(pathVariable.substr(from, colon - from));
+    if (directory.empty()) directory = ".";
+    if (IsExecutableFile(directory + "/" + program)) return true;
+    from = colon + 1;
+  }
+  return false;
+}
+
+PosixPrinter::PosixPrinter(std::optional<std::string> setting, std::string pathVariable)
+    : mayCreate_(setting && !setting->empty()),
+      target_(mayCreate_ ? std::move(*setting) : std::string(kDefaultPrinterDevice)),
+      pathVariable_(std::move(pathVariable)) {}
+
+PosixPrinter::~PosixPrinter() {
+  EndRun();
+  CloseQuietly(deviceFd_);
+}
+
+void PosixPrinter::Open() {
+  if (IsCommand() || deviceFd_ >= 0) return;
+  // Not blocking in open: a port or a pipe with nobody behind it would wait.
+  int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+  if (mayCreate_) flags |= O_CREAT;
+  deviceFd_ = ::open(target_.c_str(), flags, 0666);
+  if (deviceFd_ < 0) return;
+  const int status = ::fcntl(deviceFd_, F_GETFL);
+  if (status >= 0) ::fcntl(deviceFd_, F_SETFL, status & ~O_NONBLOCK);
+}
+
+bool PosixPrinter::Ready() {
+  if (IsCommand()) return CommandCanBeFound(Command(), pathVariable_);
+  if (deviceFd_ < 0) return false;
+  if (!IsParallelPort(deviceFd_)) return true;
+  int portStatus = 0;
+  if (::ioctl(deviceFd_, LPGETSTATUS, &portStatus) != 0) return false;
+  return PcPrinterStatusReady(PcPrinterStatus(portStatus));
+}
+
+int PosixPrinter::StartRun() {
+  if (!IsCommand()) return deviceFd_ >= 0 ? kOk : kFileNotOpen;
+  EndRun();
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return ResultCodeForErrno(errno, {});
+  const std::string command(Command());
+  const pid_t child = ::fork();
+  if (child < 0) {
+    const int error = errno;
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return ResultCodeForErrno(error, {});
+  }
+  if (child == 0) {
+    // The spooler reads the job; what it says would land on the viewer's screen.
+    const int nowhere = ::open("/dev/null", O_WRONLY);
+    ::dup2(ends[0], STDIN_FILENO);
+    if (nowhere >= 0) {
+      ::dup2(nowhere, STDOUT_FILENO);
+      ::dup2(nowhere, STDERR_FILENO);
+    }
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(ends[0]);
+  jobFd_ = ends[1];
+  spooler_ = child;
+  return kOk;
+}
+
+int PosixPrinter::Write(std::string_view bytes) {
+  const int fd = IsCommand() ? jobFd_ : deviceFd_;
+  if (fd < 0) return kFileNotOpen;
+  const int error = WriteAllQuietly(fd, bytes.data(), bytes.size());
+  return error == 0 ? kOk : ResultCodeForErrno(error, {});
+}
+
+int PosixPrinter::EndRun() {
+  if (!IsCommand() || spooler_ < 0) return kOk;
+  CloseQuietly(jobFd_);
+  int status = 0;
+  while (::waitpid(spooler_, &status, 0) < 0 && errno == EINTR) {
+  }
+  spooler_ = -1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kOk : kDiskReadError;
+}
+
+}  // namespace selfdoc

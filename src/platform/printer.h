@@ -1,0 +1,24 @@
+#pragma once
+// The printer: a byte stream that reaches the printer unchanged (code page 437
+// and control codes as they are), each write passed on at once. The device is
+// opened once when the program starts; everything written between StartRun and
+// EndRun is one print job.
+
+#include <string_view>
+
+namespace selfdoc {
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  // At start-up. A printer that cannot be opened is not ready.
+  virtual void Open() = 0;
+  // Busy, deselected, out of paper, in error or not there: false.
+  virtual bool Ready() = 0;
+  // Result codes as for files (0 = success).
+  virtual int StartRun() = 0;
+  virtual int Write(std::string_view bytes) = 0;
+  virtual int EndRun() = 0;
+};
+
+}  // namespace selfdoc
