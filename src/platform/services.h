@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/key_source.h"
 #include "platform/process.h"
+#include "platform/program_services.h"
 #include "platform/shell_text.h"
 
 namespace selfdoc {
@@ -22,6 +23,7 @@ struct Services {
   ExitChain& exits;
   Process& process;
   ShellText& shell;
+  ProgramServices& programs;
 };
 
 }  // namespace selfdoc

@@ -29,6 +29,7 @@
 #include "platform/services.h"
 #include "platform/shell_text.h"
 #include "screen/video_adapter.h"
+#include "support/scripted_programs.h"
 
 namespace selfdoc {
 
@@ -38,6 +39,7 @@ struct ScriptExhausted {};
 // Thrown by ScriptedProcess::Exit.
 struct ProgramEnded {
   int code = 0;
+  bool atOnce = false;  // ExitAtOnce: no exit handler runs
 };
 
 // A display in memory: row count and colours are whatever the test sets.
@@ -197,6 +199,10 @@ class ScriptedProcess : public Process {
     exitCode = code;
     throw ProgramEnded{code};
   }
+  [[noreturn]] void ExitAtOnce(int code) override {
+    exitCode = code;
+    throw ProgramEnded{code, true};
+  }
   std::optional<int> exitCode;
 };
 
@@ -275,16 +281,17 @@ struct ScriptedServices {
   ExitChain exits;
   ScriptedProcess process;
   ScriptedShellText shell;
+  ScriptedPrograms programs{&keys};
 
   Services& services() { return services_; }
 
   // Runs body; a ScriptExhausted or ProgramEnded coming out of it ends the run
   // and is reported in the outcome. The exit chain is run when the program
-  // ended itself, as the host's exit() would.
+  // ended itself, as the host's exit() would, unless it ended at once.
   RunOutcome Run(const std::function<void()>& body);
 
  private:
-  Services services_{display, keys, clock, files, environment, exits, process, shell};
+  Services services_{display, keys, clock, files, environment, exits, process, shell, programs.services};
 };
 
 }  // namespace selfdoc

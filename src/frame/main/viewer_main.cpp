@@ -19,8 +19,12 @@
 #include "platform/host/posix_clock.h"
 #include "platform/host/posix_environment.h"
 #include "platform/host/posix_executable.h"
+#include "platform/host/posix_expanded_memory.h"
 #include "platform/host/posix_files.h"
+#include "platform/host/posix_memory_arena.h"
 #include "platform/host/posix_process.h"
+#include "platform/host/posix_program_runner.h"
+#include "platform/host/posix_swap_files.h"
 #include "platform/host/posix_shell_text.h"
 #include "platform/host/terminal_display.h"
 #include "platform/host/terminal_keys.h"
@@ -55,6 +59,10 @@ int Fail(const std::string& program, std::string_view message) {
   ExitChain exits;
   std::optional<TerminalSession> session;
   PosixShellText shell;  // outlives the chain, whose last handler writes it out
+  // The swap unit's handlers give these back at the end.
+  PosixExpandedMemory expandedMemory;
+  PosixSwapFiles swapFiles;
+  PosixMemoryArena arena;
   ExitChainWiring wiring(exits, &TerminalSession::RestoreFromSignal);
   session.emplace();
   exits.Push([&session, &shell] {
@@ -70,7 +78,9 @@ int Fail(const std::string& program, std::string_view message) {
   PosixFileSystem files;
   PosixEnvironment environment(argc, argv);
   PosixProcess process(exits);
-  Services services{display, keys, clock, files, environment, exits, process, shell};
+  PosixProgramRunner runner(*session);
+  ProgramServices programs{runner, expandedMemory, swapFiles, arena};
+  Services services{display, keys, clock, files, environment, exits, process, shell, programs};
   RunEntrySequence(services, document);
 }
 
