@@ -25,6 +25,8 @@ std::string Capability(const char* name, const char* fallback) {
   return value != nullptr && value != reinterpret_cast<const char*>(-1) ? value : fallback;
 }
 
+std::string ClearScreen() { return Capability("clear", "\033[H\033[2J"); }
+
 std::string MoveTo(int row, int column) {
   const char* cup = tigetstr(const_cast<char*>("cup"));
   if (cup != nullptr && cup != reinterpret_cast<const char*>(-1)) return tiparm(cup, row - 1, column - 1);
@@ -138,7 +140,7 @@ void PosixProgramRunner::WriteToTerminal(std::string_view bytes) const {
 
 void PosixProgramRunner::HandOverTerminal(std::string_view firstLine) {
   session_.RestoreTerminal();
-  std::string text = Capability("clear", "\033[H\033[2J");
+  std::string text = ClearScreen();
   text.append(firstLine);
   text.append("\r\n");
   WriteToTerminal(text);
@@ -215,6 +217,9 @@ void PosixProgramRunner::ReadOneKey() const {
 }
 
 void PosixProgramRunner::TakeTerminalBack() {
+  // The shell's screen is left cleared, as the viewer leaves it at its end,
+  // not with the program's output and the pause line on it.
+  WriteToTerminal(ClearScreen());
   session_.Resume();
   // A resize while the program had the terminal went to the program's process
   // group: the viewer learns of it now, as of any other.
