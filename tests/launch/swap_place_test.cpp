@@ -39,28 +39,28 @@ TEST(ChooseSwapPath, AFileOfTodayMovesTheDigitOnAndItStaysMoved) {
   EXPECT_EQ(p.Choose(), "/run/user/1000/qzswap2.$$$") << "the next run keeps the digit";
 }
 
-TEST(ChooseSwapPath, AStaleFileIsDeletedAndItsNameTaken) {
-  Place p;
-  p.clock.now = {1994, 6, 15, 12, 0, 0};
-  p.SwapFileOf('1', {1994, 6, 12, 9, 0, 0});
-  EXPECT_EQ(p.Choose(), "/run/user/1000/qzswap1.$$$");
-  EXPECT_FALSE(p.files.Content("/run/user/1000/qzswap1.$$$"));
-}
-
-TEST(ChooseSwapPath, TheTwentiethOfLastMonthIsNotStaleOnTheFifth) {
-  Place p;
-  p.clock.now = {1994, 6, 5, 12, 0, 0};
-  p.SwapFileOf('1', {1994, 5, 20, 9, 0, 0});
-  EXPECT_EQ(p.Choose(), "/run/user/1000/qzswap2.$$$");
-  EXPECT_TRUE(p.files.Content("/run/user/1000/qzswap1.$$$"));
-}
-
-TEST(ChooseSwapPath, AStaleFileThatCannotBeDeletedIsPassedOver) {
-  Place p;
-  p.clock.now = {1994, 6, 15, 12, 0, 0};
-  p.SwapFileOf('1', {1994, 6, 1, 9, 0, 0});
-  p.files.readOnly.insert("/run/user/1000/qzswap1.$$$");
-  EXPECT_EQ(p.Choose(), "/run/user/1000/qzswap2.$$$");
+TEST(ChooseSwapPath, AFileInTheWayIsDeletedWhenStaleElseTheDigitMovesOn) {
+  struct Case {
+    const char* what;
+    DateTime today;
+    DateTime file;
+    bool undeletable;
+    const char* path;
+    bool fileStays;
+  };
+  for (const Case& c : {
+           Case{"stale: deleted, its name taken", {1994, 6, 15}, {1994, 6, 12}, false, "/run/user/1000/qzswap1.$$$", false},
+           Case{"the 20th of last month on the 5th", {1994, 6, 5}, {1994, 5, 20}, false, "/run/user/1000/qzswap2.$$$",
+                true},
+           Case{"stale but undeletable", {1994, 6, 15}, {1994, 6, 1}, true, "/run/user/1000/qzswap2.$$$", true},
+       }) {
+    Place p;
+    p.clock.now = c.today;
+    p.SwapFileOf('1', c.file);
+    if (c.undeletable) p.files.readOnly.insert("/run/user/1000/qzswap1.$$$");
+    EXPECT_EQ(p.Choose(), c.path) << c.what;
+    EXPECT_EQ(p.files.Content("/run/user/1000/qzswap1.$$$").has_value(), c.fileStays) << c.what;
+  }
 }
 
 TEST(ChooseSwapPath, NineIsUsedWithoutLooking) {
