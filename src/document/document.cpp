@@ -1,6 +1,8 @@
 #include "document/document.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <vector>
 
 #include "document/image_layout.h"
 #include "document/line_format.h"
@@ -15,12 +17,12 @@ bool InRange(int i, int count) { return i >= 1 && i <= count; }
 
 // Load has checked every length byte that an accessor can reach.
 std::string_view Document::String(std::size_t offset) const {
-  return {reinterpret_cast<const char*>(blocks_.image.data() + offset + 1), blocks_.image[offset]};
+  return {reinterpret_cast<const char*>(bytes_.image + offset + 1), bytes_.image[offset]};
 }
 
 std::uint8_t Document::leftMargin() const { return Byte(layout::kLeftMargin); }
 std::uint8_t Document::colourScheme() const { return Byte(layout::kColourScheme); }
-void Document::setColourScheme(std::uint8_t scheme) { blocks_.image[layout::kColourScheme] = scheme; }
+void Document::setColourScheme(std::uint8_t scheme) { bytes_.image[layout::kColourScheme] = scheme; }
 std::uint8_t Document::ownStatusAttr() const { return Byte(layout::kOwnStatusAttr); }
 std::uint8_t Document::ownTextAttr() const { return Byte(layout::kOwnTextAttr); }
 std::uint8_t Document::ownEmphasisAttr1() const { return Byte(layout::kOwnEmphasisAttr1); }
@@ -37,7 +39,7 @@ std::string_view Document::titleLine(int i) const {
 }
 
 std::uint8_t Document::menuStyle() const { return Byte(layout::kMenuStyle); }
-void Document::setMenuStyle(std::uint8_t style) { blocks_.image[layout::kMenuStyle] = style; }
+void Document::setMenuStyle(std::uint8_t style) { bytes_.image[layout::kMenuStyle] = style; }
 std::uint8_t Document::menuEntryCount() const { return Byte(layout::kMenuEntryCount); }
 
 std::string_view Document::menuEntry(int i) const {
@@ -49,10 +51,9 @@ void Document::setMenuEntry(int i, std::string_view text) {
   if (!InRange(i, menuEntryCount())) return;
   const std::size_t offset = layout::MenuEntryOffset(static_cast<std::size_t>(i));
   const std::size_t length = std::min(text.size(), layout::kMenuEntryMax);
-  blocks_.image[offset] = static_cast<std::uint8_t>(length);
-  std::copy_n(text.begin(), length, blocks_.image.begin() + static_cast<std::ptrdiff_t>(offset + 1));
+  bytes_.image[offset] = static_cast<std::uint8_t>(length);
+  std::copy_n(text.begin(), length, bytes_.image + offset + 1);
 }
-
 
 std::uint16_t Document::lineIndex(int n) const {
   if (!InRange(n, storedLineCount())) return 0;
@@ -81,8 +82,68 @@ std::uint16_t Document::maxMarkedLines() const { return Word(layout::kMaxMarkedL
 std::string_view Document::dictionaryEntry(std::uint8_t code) const {
   if (!line_format::IsDictionaryCode(code)) return {};
   const std::uint8_t* entry =
-      blocks_.dictionary.data() + (code - line_format::kFirstDictionaryCode) * layout::kDictionaryEntrySize;
+      bytes_.dictionary + (code - line_format::kFirstDictionaryCode) * layout::kDictionaryEntrySize;
   return {reinterpret_cast<const char*>(entry + 1), entry[0]};
+}
+
+void Document::PointAtBlocks() {
+  bytes_ = {blocks_.image.data(), blocks_.dictionary.data(), blocks_.volume1.data(), blocks_.volume2.data()};
+  placed_ = false;
+}
+
+const DocumentBlocks& Document::blocks() const {
+  if (placed_) throw std::logic_error("the blocks of a document placed in an arena are not kept");
+  return blocks_;
+}
+
+bool Document::PlaceIn(MemoryArena& arena) {
+  if (placed_) return true;
+  const std::size_t size = layout::kImageSize + layout::kDictionarySize + 2 * layout::kVolumeSize;
+  std::uint8_t* place = arena.Allocate(size);
+  if (place == nullptr) return false;
+  std::uint8_t* at = place;
+  auto take = [&at](const std::vector<std::uint8_t>& block) {
+    std::uint8_t* start = at;
+    at = std::copy(block.begin(), block.end(), at);
+    return start;
+  };
+  bytes_.image = take(blocks_.image);
+  bytes_.dictionary = take(blocks_.dictionary);
+  bytes_.volume1 = take(blocks_.volume1);
+  bytes_.volume2 = take(blocks_.volume2);
+  const std::size_t volume1Used = blocks_.volume1Used;
+  const std::size_t volume2Used = blocks_.volume2Used;
+  blocks_ = DocumentBlocks{{}, {}, {}, {}, volume1Used, volume2Used};
+  placed_ = true;
+  return true;
+}
+
+// A copy has blocks of its own, wherever the original reads them.
+Document::Document(const Document& other) : blocks_(other.blocks_) {
+  if (other.placed_) {
+    blocks_.image.assign(other.bytes_.image, other.bytes_.image + layout::kImageSize);
+    blocks_.dictionary.assign(other.bytes_.dictionary, other.bytes_.dictionary + layout::kDictionarySize);
+    blocks_.volume1.assign(other.bytes_.volume1, other.bytes_.volume1 + layout::kVolumeSize);
+    blocks_.volume2.assign(other.bytes_.volume2, other.bytes_.volume2 + layout::kVolumeSize);
+  }
+  PointAtBlocks();
+}
+
+Document& Document::operator=(const Document& other) {
+  if (this != &other) *this = Document(other);
+  return *this;
+}
+
+// A vector's bytes stay where they are when it is moved, and so do the
+// arena's: the pointers stay good.
+Document::Document(Document&& other) noexcept
+    : blocks_(std::move(other.blocks_)), bytes_(other.bytes_), placed_(other.placed_) {}
+
+Document& Document::operator=(Document&& other) noexcept {
+  blocks_ = std::move(other.blocks_);
+  bytes_ = other.bytes_;
+  placed_ = other.placed_;
+  return *this;
 }
 
 }  // namespace selfdoc

@@ -15,6 +15,7 @@
 
 #include "document/document_blocks.h"
 #include "document/image_layout.h"
+#include "platform/memory_arena.h"
 
 namespace selfdoc {
 
@@ -70,22 +71,44 @@ class Document {
 
   // The bytes of text volume 1 or 2 (64,512 each); any other number gives
   // volume 1.
-  const std::uint8_t* volume(int which) const {
-    return which == 2 ? blocks_.volume2.data() : blocks_.volume1.data();
-  }
+  const std::uint8_t* volume(int which) const { return which == 2 ? bytes_.volume2 : bytes_.volume1; }
 
-  // The raw blocks, for writing them out again.
-  const DocumentBlocks& blocks() const { return blocks_; }
+  // The raw blocks, for writing them out again. Not of a document placed in
+  // an arena, which has given them away (a programming error: throws).
+  const DocumentBlocks& blocks() const;
+
+  // Moves the four blocks into arena, where the viewer's memory image lives,
+  // and reads them there from now on; false (and nothing moved) when they do
+  // not fit. The arena must outlive the document.
+  bool PlaceIn(MemoryArena& arena);
+  bool placedInArena() const { return placed_; }
+
+  Document(const Document& other);
+  Document& operator=(const Document& other);
+  Document(Document&& other) noexcept;
+  Document& operator=(Document&& other) noexcept;
+  ~Document() = default;
 
  private:
-  explicit Document(DocumentBlocks blocks) : blocks_(std::move(blocks)) {}
-  std::uint8_t Byte(std::size_t offset) const { return blocks_.image[offset]; }
+  explicit Document(DocumentBlocks blocks) : blocks_(std::move(blocks)) { PointAtBlocks(); }
+  std::uint8_t Byte(std::size_t offset) const { return bytes_.image[offset]; }
   std::uint16_t Word(std::size_t offset) const {
-    return static_cast<std::uint16_t>(blocks_.image[offset] | (blocks_.image[offset + 1] << 8));
+    return static_cast<std::uint16_t>(bytes_.image[offset] | (bytes_.image[offset + 1] << 8));
   }
   std::string_view String(std::size_t offset) const;
+  void PointAtBlocks();
+
+  // Where the blocks' bytes are read: blocks_, or the arena once placed.
+  struct Bytes {
+    std::uint8_t* image = nullptr;
+    const std::uint8_t* dictionary = nullptr;
+    const std::uint8_t* volume1 = nullptr;
+    const std::uint8_t* volume2 = nullptr;
+  };
 
   DocumentBlocks blocks_;
+  Bytes bytes_;
+  bool placed_ = false;
 };
 
 // Defined after Document: std::optional needs the complete type.

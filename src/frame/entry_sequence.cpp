@@ -14,6 +14,10 @@ void RunEntrySequence(Services& services, Document& document, const EntryOptions
   // The printer device is opened at start and stays open; the console comes
   // with the screen bundle.
   services.printer.Open();
+  // The document's blocks go into the arena, the part of the viewer's memory
+  // that is swapped out while a program runs; where the arena cannot take
+  // them they stay where they are, and programs run beside the viewer.
+  document.PlaceIn(services.programs.arena);
   ProgramUnits units(services);
   Screen& screen = units.screen;
   done(EntryStep::kConsole, units);
@@ -25,7 +29,7 @@ void RunEntrySequence(Services& services, Document& document, const EntryOptions
   screen.keyboard.InitKeyboard();
   done(EntryStep::kInitKeyboard, units);
 
-  units.swapUnit = std::make_shared<SwapUnit>();
+  units.swapUnit = std::make_shared<SwapUnit>(services.programs, services.process);
   StartSwapUnit(units.swapUnit, services.exits);
   done(EntryStep::kStartSwapUnit, units);
 
@@ -35,7 +39,7 @@ void RunEntrySequence(Services& services, Document& document, const EntryOptions
     return unit->ExecSwapped(path, tail);
   };
   done(EntryStep::kExecSwappedHook, units);
-  units.hooks.PrepareSwapHook = [unit](std::size_t memoryEnd, std::string_view name) {
+  units.hooks.PrepareSwapHook = [unit](std::uintptr_t memoryEnd, std::string_view name) {
     return unit->PrepareSwap(memoryEnd, name);
   };
   done(EntryStep::kPrepareSwapHook, units);

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "document/document.h"
-#include "frame/swap_hooks.h"
+#include "launch/swap_hooks.h"
 #include "launch/swap_unit.h"
 #include "platform/services.h"
 #include "screen/screen.h"

@@ -120,8 +120,11 @@ void BindMenuCommands(Viewer& viewer, MenuCommands& menus) {
   commands.Bind(KeyCode{'I', false}, [&menus] { menus.help.ShowInfo(); });
 }
 
+void BindLaunchCommands(Viewer& viewer, LaunchCommands& launch) {
+  viewer.commands.Bind(KeyCode{'X', false}, [&launch] { launch.markers.SelectProgram(); });
+}
+
 void RunViewer(Services& services, Screen& screen, Document& document, const SwapHooks& hooks) {
-  (void)hooks;
   Viewer viewer(services, screen, document);
   // The commands of search/, output/, menus/ and launch/ are bound here, to
   // objects made here, before the first key: viewer.commands.Bind(key, ...).
@@ -129,6 +132,8 @@ void RunViewer(Services& services, Screen& screen, Document& document, const Swa
   BindMenuCommands(viewer, menus);
   Output output(viewer);
   output.BindCommands(viewer.commands);
+  LaunchCommands launch(viewer, hooks);
+  BindLaunchCommands(viewer, launch);
   const KeyboardHandlers handlers(screen.keyboard, viewer);
   StartViewer(viewer, menus.menu);
   viewer.DispatchKeys();

@@ -3,7 +3,8 @@
 // sequence calls RunViewer once the screen services have been started.
 
 #include "document/document.h"
-#include "frame/swap_hooks.h"
+#include "launch/launch_commands.h"
+#include "launch/swap_hooks.h"
 #include "menus/menu_commands.h"
 #include "platform/services.h"
 #include "screen/screen.h"
@@ -33,6 +34,9 @@ void FindHelpFile(Viewer& viewer);
 // Binds the keys of the entry menu (M; F10 and Esc come to it as M), the help
 // screen (H, F1) and the information screen (I) in the viewer's command table.
 void BindMenuCommands(Viewer& viewer, MenuCommands& menus);
+
+// Binds X to the program markers of launch.
+void BindLaunchCommands(Viewer& viewer, LaunchCommands& launch);
 
 // Gives the screen back to the shell (Viewer::RestoreScreen).
 void RestoreScreen(Viewer& viewer);

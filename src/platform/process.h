@@ -8,6 +8,9 @@ class Process {
  public:
   virtual ~Process() = default;
   [[noreturn]] virtual void Exit(int code) = 0;
+  // Ends the process with code without running any exit handler: for the
+  // ends where the program's own memory can no longer be trusted.
+  [[noreturn]] virtual void ExitAtOnce(int code) = 0;
 };
 
 }  // namespace selfdoc

@@ -10,6 +10,7 @@
 #include "platform/key_source.h"
 #include "platform/printer.h"
 #include "platform/process.h"
+#include "platform/program_services.h"
 #include "platform/shell_text.h"
 
 namespace selfdoc {
@@ -24,6 +25,7 @@ struct Services {
   Process& process;
   ShellText& shell;
   Printer& printer;
+  ProgramServices& programs;
 };
 
 }  // namespace selfdoc

@@ -22,8 +22,7 @@ KeyCode Keyboard::GetKey() {
         return event.key;
       case KeyEvent::Kind::kResize:
         // The grid follows the display; the viewer redraws, and the wait goes on.
-        console_.grid().resize(console_.display().RowCount());
-        console_.GridResized();
+        FollowDisplaySize();
         if (resizeHandler_) resizeHandler_();
         console_.Present();
         break;
@@ -33,6 +32,11 @@ KeyCode Keyboard::GetKey() {
         process_.Exit(255);
     }
   }
+}
+
+void Keyboard::FollowDisplaySize() {
+  console_.grid().resize(console_.display().RowCount());
+  console_.GridResized();
 }
 
 LineText Keyboard::UpperCase(std::string_view s) {

@@ -29,6 +29,8 @@ class Keyboard {
   // Shows the screen, waits for a key and gives it: its character, or its scan
   // code with the extended flag.
   KeyCode GetKey();
+  // The grid takes the display's row count as it is now.
+  void FollowDisplaySize();
   // A key is waiting (polled by long loops for Esc); never blocks.
   bool KeyWaiting();
 

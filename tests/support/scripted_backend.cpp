@@ -207,7 +207,7 @@ RunOutcome ScriptedServices::Run(const std::function<void()>& body) {
   } catch (const ScriptExhausted&) {
     return {RunOutcome::Kind::kScriptExhausted, 0};
   } catch (const ProgramEnded& ended) {
-    exits.RunAll();
+    if (!ended.atOnce) exits.RunAll();
     return {RunOutcome::Kind::kProgramEnded, ended.code};
   }
   return {RunOutcome::Kind::kReturned, 0};

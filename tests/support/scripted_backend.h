@@ -30,6 +30,7 @@
 #include "platform/services.h"
 #include "platform/shell_text.h"
 #include "screen/video_adapter.h"
+#include "support/scripted_programs.h"
 
 namespace selfdoc {
 
@@ -39,6 +40,7 @@ struct ScriptExhausted {};
 // Thrown by ScriptedProcess::Exit.
 struct ProgramEnded {
   int code = 0;
+  bool atOnce = false;  // ExitAtOnce: no exit handler runs
 };
 
 // A display in memory: row count and colours are whatever the test sets.
@@ -200,6 +202,10 @@ class ScriptedProcess : public Process {
     exitCode = code;
     throw ProgramEnded{code};
   }
+  [[noreturn]] void ExitAtOnce(int code) override {
+    exitCode = code;
+    throw ProgramEnded{code, true};
+  }
   std::optional<int> exitCode;
 };
 
@@ -298,7 +304,7 @@ struct ScriptedServices {
   // the host's own files or printer).
   explicit ScriptedServices(FileSystem* hostFiles = nullptr, Printer* hostPrinter = nullptr)
       : services_{display, keys, clock, hostFiles != nullptr ? *hostFiles : files, environment, exits, process, shell,
-                  hostPrinter != nullptr ? *hostPrinter : printer} {}
+                  hostPrinter != nullptr ? *hostPrinter : printer, programs.services} {}
   ScriptedServices(const ScriptedServices&) = delete;
   ScriptedServices& operator=(const ScriptedServices&) = delete;
 
@@ -312,12 +318,13 @@ struct ScriptedServices {
   ScriptedProcess process;
   ScriptedShellText shell;
   RecordingPrinter printer;
+  ScriptedPrograms programs{&keys};
 
   Services& services() { return services_; }
 
   // Runs body; a ScriptExhausted or ProgramEnded coming out of it ends the run
   // and is reported in the outcome. The exit chain is run when the program
-  // ended itself, as the host's exit() would.
+  // ended itself, as the host's exit() would, unless it ended at once.
   RunOutcome Run(const std::function<void()>& body);
 
  private:

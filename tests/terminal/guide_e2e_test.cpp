@@ -52,6 +52,7 @@ const Key kEnter{"Enter", false, 13};
 const Key kM{"M", false, 'M'};
 const Key kI{"I", false, 'I'};
 const Key kZ{"z", false, 'z'};
+const Key kX{"X", false, 'X'};
 
 using selfdoc::testing::PaneCells;
 using selfdoc::testing::TmuxHarness;
@@ -331,6 +332,47 @@ TEST_F(GuideEndToEnd, EscThenNKeepsTheViewerAndQEndsIt) {
   EXPECT_EQ(pane.WaitForLine("guide ended"), "guide ended 0, tty cooked");
   EXPECT_EQ(pane.tmux().Format("#{alternate_on}"), "0");
   EXPECT_EQ(pane.tmux().Format("#{cursor_flag}"), "1");
+}
+
+TEST_F(GuideEndToEnd, XRunsTheMarkedProgramAndTheViewerComesBackAsItWas) {
+  const fs::path hello = fs::temp_directory_path() / ("selfdoc-hello-" + std::to_string(getpid()));
+  std::ofstream(hello) << "#!/bin/sh\necho \"hello from $1 $2\"\n";
+  fs::permissions(hello, fs::perms::owner_all);
+  bound_.push_back(hello);
+  fixtures::FixtureDocument doc;
+  doc.title = "Programs";
+  doc.AddLine("A program to run:");
+  doc.AddLine("[X:" + hello.string() + " the marker]Say hello");
+  doc.AddLines(40);
+  blocks_ = doc.BuildBlocks();
+  GuidePane pane(BindFixture(doc, "selfdoc-programs"), 25);
+  ASSERT_TRUE(pane.started());
+  std::vector<Key> keys;
+  pane.WaitFor(Expected({}));
+  Step(pane, keys, kDown);
+  const std::vector<std::string> before = pane.Rows();
+  TmuxHarness& tmux = pane.tmux();
+  const PaneCells colours = tmux.CaptureCells();
+
+  pane.Send(kX);  // the one marker in the window runs at once
+  const std::string prompt = "Press any key to return to text viewer";
+  ASSERT_NE(pane.WaitForLine(prompt), "");
+  const std::vector<std::string> shown = tmux.CaptureText();
+  ASSERT_EQ(shown.size(), 25u);
+  EXPECT_EQ(shown[0], "Executing " + Keyboard::UpperCase(hello.string()).str());
+  EXPECT_EQ(shown[1], "hello from the marker");
+  EXPECT_EQ(shown[24], std::string((80 - prompt.size()) / 2, ' ') + prompt) << "centred on the bottom row";
+  const selfdoc::testing::PaneCell first = tmux.CaptureCells()[24][(80 - prompt.size()) / 2];
+  EXPECT_EQ(std::make_pair(first.fg, first.bg), std::make_pair(11, 0)) << "yellow on black";
+  EXPECT_EQ(tmux.Format("#{alternate_on}"), "0") << "on the screen the program left";
+
+  pane.Send(kZ);
+  EXPECT_EQ(pane.WaitFor(before), before);
+  EXPECT_EQ(Colours(tmux.CaptureCells(), 1, 25), Colours(colours, 1, 25));
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{cursor_flag}"), "1 0");
+  Step(pane, keys, kDown);  // and goes on from there
+  pane.Send(kQ);
+  EXPECT_EQ(pane.WaitForLine("guide ended"), "guide ended 0, tty cooked");
 }
 
 TEST_F(GuideEndToEnd, ResizedPaneShowsThirtyEightLines) {

@@ -26,9 +26,13 @@
 #include "platform/host/posix_clock.h"
 #include "platform/host/posix_environment.h"
 #include "platform/host/posix_executable.h"
+#include "platform/host/posix_expanded_memory.h"
 #include "platform/host/posix_files.h"
 #include "platform/host/posix_printer.h"
+#include "platform/host/posix_memory_arena.h"
 #include "platform/host/posix_process.h"
+#include "platform/host/posix_program_runner.h"
+#include "platform/host/posix_swap_files.h"
 #include "platform/host/posix_shell_text.h"
 #include "platform/host/quiet_write.h"
 #include "platform/host/terminal_display.h"
@@ -79,6 +83,10 @@ int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document&
   ExitChain exits;
   std::optional<TerminalSession> session;
   PosixShellText shell;  // outlives the chain, whose last handler writes it out
+  // The swap unit's handlers give these back at the end.
+  PosixExpandedMemory expandedMemory;
+  PosixSwapFiles swapFiles;
+  PosixMemoryArena arena;
   ExitChainWiring wiring(exits, &TerminalSession::RestoreFromSignal);
   session.emplace();
   exits.Push([&session, &shell] {
@@ -95,7 +103,9 @@ int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document&
   PosixEnvironment environment(argc, argv);
   PosixProcess process(exits);
   PosixPrinter printer(environment.Variable("SELFDOC_PRINTER"), environment.Variable("PATH").value_or(""));
-  Services services{display, keys, clock, files, environment, exits, process, shell, printer};
+  PosixProgramRunner runner(*session);
+  ProgramServices programs{runner, expandedMemory, swapFiles, arena};
+  Services services{display, keys, clock, files, environment, exits, process, shell, printer, programs};
   RunEntrySequence(services, document);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace selfdoc {
 
 namespace {
@@ -92,5 +94,7 @@ void PosixProcess::Exit(int code) {
   RunExitChain(chain_);
   std::exit(code);
 }
+
+void PosixProcess::ExitAtOnce(int code) { _exit(code); }
 
 }  // namespace selfdoc

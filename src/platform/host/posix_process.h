@@ -50,6 +50,8 @@ class PosixProcess final : public Process {
   explicit PosixProcess(ExitChain& chain) : chain_(chain) {}
   // Runs the chain, then exits with code (stdio buffers are flushed).
   [[noreturn]] void Exit(int code) override;
+  // _exit: no exit handler, no stdio flush.
+  [[noreturn]] void ExitAtOnce(int code) override;
 
  private:
   ExitChain& chain_;

@@ -1,0 +1,77 @@
+#include "launch/program_markers.h"
+
+#include "document/line_elements.h"
+#include "document/program_marker.h"
+#include "screen/video.h"
+
+namespace selfdoc {
+
+int ProgramMarkers::LastLine() const { return viewer_.state.screenRows - 2 + viewer_.state.windowTop; }
+
+bool ProgramMarkers::IsMarkerLine(int n) const {
+  if (n < 1 || n > viewer_.state.lineCount) return false;
+  const LineDecoder& decoder = viewer_.decoder;
+  if (TextShape(decoder.Line(n), decoder.document().packed() != 0).pictureLine()) return false;
+  return MarkerLength(decoder.FetchLine(n, true)) > 0;
+}
+
+void ProgramMarkers::StepMarker(bool forward) {
+  const int first = viewer_.state.firstLine;
+  const int last = LastLine();
+  if (forward) {
+    sel_ = sel_ == last ? first : sel_ + 1;
+  } else {
+    sel_ = sel_ == first ? last : sel_ - 1;
+  }
+}
+
+void ProgramMarkers::MoveMarkerSelection(bool forward) {
+  const int top = viewer_.state.windowTop;
+  if (sel_ > top) viewer_.DrawLine(sel_, sel_ - top + 1);
+  do {
+    StepMarker(forward);
+  } while (!IsMarkerLine(sel_));
+  const TextAttr highlight = viewer_.ColourDisplay() ? MakeAttr(0, 3) : MakeAttr(0, 7);
+  // The whole row, whatever the column offset: its characters stay as drawn.
+  viewer_.screen().video.PutAttrs(1, sel_ - top + 1, highlight, ScreenGrid::kColumns);
+}
+
+void ProgramMarkers::SelectProgram() {
+  ViewerState& s = viewer_.state;
+  int count = 0;
+  int firstMarker = 0;
+  for (int line = s.firstLine; line <= LastLine(); ++line) {
+    if (!IsMarkerLine(line)) continue;
+    if (count++ == 0) firstMarker = line;
+  }
+  bool run = false;
+  if (count >= 2) {
+    const TextAttr promptAttr = viewer_.ColourDisplay() ? MakeAttr(14, 4) : MakeAttr(0, 7);
+    viewer_.screen().video.PutString(1, s.screenRows, promptAttr, kPrompt);
+    sel_ = s.firstLine - 1;
+    MoveMarkerSelection(true);
+    for (bool choosing = true; choosing;) {
+      const KeyCode key = Keyboard::UpperCaseKey(viewer_.screen().keyboard.GetKey());
+      if (key.extended) {
+        if (key.code == scan::kUp || key.code == scan::kLeft) MoveMarkerSelection(false);
+        if (key.code == scan::kDown || key.code == scan::kRight) MoveMarkerSelection(true);
+      } else if (key.code == key::kEnter || key.code == 'X') {
+        run = true;
+        choosing = false;
+      } else if (key.code == key::kEsc) {
+        choosing = false;
+      }
+    }
+  } else if (count == 1) {
+    sel_ = firstMarker;
+    run = true;
+  }
+  if (run) {
+    s.lineBuffer = viewer_.decoder.FetchLine(sel_, true);
+    launch_.RunMarkedProgram(s.lineBuffer);
+  }
+  viewer_.DrawTitleAndStatus();
+  viewer_.DrawWindow();
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,47 @@
+#include "launch/swap_place.h"
+
+#include <optional>
+
+namespace selfdoc {
+
+bool IsFixedDisk(FileSystem& files, std::string_view directory) {
+  if (directory.empty()) return false;
+  const std::optional<FileEntry> entry = files.FindFirst(directory);
+  return entry && !entry->isRegularFile;
+}
+
+std::string SwapRoot(const Environment& environment, FileSystem& files) {
+  std::string directory;
+  for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+    const std::optional<std::string> value = environment.Variable(variable);
+    if (value && IsFixedDisk(files, *value)) {
+      directory = *value;
+      break;
+    }
+  }
+  if (directory.empty() && IsFixedDisk(files, "/tmp")) directory = "/tmp";
+  if (directory.empty()) directory = files.CurrentDirectory();
+  if (directory.empty() || directory.back() != '/') directory.push_back('/');
+  return directory;
+}
+
+bool IsStaleSwapFile(const DateTime& fileTime, const DateTime& today) {
+  return fileTime.day < today.day - 1 || fileTime.month < today.month - 1;
+}
+
+std::string ChooseSwapPath(FileSystem& files, const Clock& clock, std::string_view root, SwapFileName& name) {
+  const std::string directory(root);
+  for (;;) {
+    const std::string path = directory + name.str();
+    const std::optional<FileEntry> entry = files.FindFirst(path);
+    if (!entry) break;
+    // The next pass finds the name free; one that cannot be deleted is in
+    // the way like a file in use, or the search would never end.
+    if (IsStaleSwapFile(entry->modified, clock.Now()) && files.Delete(path) == kOk) continue;
+    if (name[kSwapDigit] < '9') ++name[kSwapDigit];
+    if (name[kSwapDigit] == '9') break;
+  }
+  return directory + name.str();
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,233 @@
+#include "platform/host/posix_program_runner.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "platform/host/colour_map.h"
+
+namespace selfdoc {
+
+namespace {
+
+// A terminfo string, or fallback where the terminal's description has none.
+std::string Capability(const char* name, const char* fallback) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  return value != nullptr && value != reinterpret_cast<const char*>(-1) ? value : fallback;
+}
+
+std::string ClearScreen() { return Capability("clear", "\033[H\033[2J"); }
+
+std::string MoveTo(int row, int column) {
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (cup != nullptr && cup != reinterpret_cast<const char*>(-1)) return tiparm(cup, row - 1, column - 1);
+  return "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+std::string Colour(const char* name, const char* fallbackPrefix, int colour) {
+  const char* set = tigetstr(const_cast<char*>(name));
+  if (set != nullptr && set != reinterpret_cast<const char*>(-1)) return tiparm(set, colour);
+  return std::string(fallbackPrefix) + std::to_string(colour) + "m";
+}
+
+// SIGINT and SIGQUIT ignored (and SIGTTOU, to take the terminal back from
+// the background) while a program runs; the actions before come back after.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &ignore, &before_[i]);
+  }
+  ~HeldSignals() {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &before_[i], nullptr);
+  }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGQUIT, SIGTTOU};
+  struct sigaction before_[std::size(kSignals)] {};
+};
+
+// In the child, between fork and exec: async-signal-safe calls only.
+[[noreturn]] void StartChild(int terminal, int reportFd, const char* path, char* const* argv) {
+  setpgid(0, 0);
+  if (terminal >= 0) tcsetpgrp(terminal, getpgrp());  // SIGTTOU is ignored here
+  for (const int signal : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGPIPE, SIGTERM, SIGHUP}) {
+    ::signal(signal, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  execv(path, argv);
+  const int error = errno;
+  while (write(reportFd, &error, sizeof error) < 0 && errno == EINTR) {
+  }
+  _exit(127);
+}
+
+// The errno the child sent before its exec failed; 0 when the pipe closed
+// empty, on the exec.
+int ReadExecError(int reportFd) {
+  int error = 0;
+  ssize_t got = 0;
+  do {
+    got = read(reportFd, &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
+// Waits for the child to end. A child stopped from the keyboard is let go on
+// at once: the viewer cannot take the terminal back from a program that has
+// not ended.
+void WaitForChild(pid_t child) {
+  for (;;) {
+    int status = 0;
+    const pid_t ended = waitpid(child, &status, WUNTRACED);
+    if (ended < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (WIFSTOPPED(status)) {
+      kill(-child, SIGCONT);
+      continue;
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+int RunCodeOf(int error) {
+  switch (error) {
+    case 0:
+      return run_code::kRan;
+    case ENOENT:
+      return run_code::kNotFound;
+    case ENOMEM:
+    case E2BIG:
+    case EAGAIN:
+      return run_code::kNotEnoughMemory;
+    case EACCES:
+      return run_code::kAccessDenied;
+    case ENOEXEC:
+      return run_code::kBadFormat;
+    default:
+      return error;
+  }
+}
+
+void PosixProgramRunner::WriteToTerminal(std::string_view bytes) const {
+  const int fd = session_.outputFd();
+  while (!bytes.empty()) {
+    const ssize_t wrote = write(fd, bytes.data(), bytes.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+}
+
+void PosixProgramRunner::HandOverTerminal(std::string_view firstLine) {
+  session_.RestoreTerminal();
+  std::string text = ClearScreen();
+  text.append(firstLine);
+  text.append("\r\n");
+  WriteToTerminal(text);
+}
+
+int PosixProgramRunner::Run(std::string_view path, const std::vector<std::string>& arguments) {
+  const std::string program(path);
+  std::vector<std::string> words{program};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return RunCodeOf(errno);
+  const int terminal = isatty(session_.inputFd()) != 0 ? session_.inputFd() : -1;
+  const HeldSignals held;
+  const pid_t child = fork();
+  if (child < 0) {
+    const int error = errno;
+    close(report[0]);
+    close(report[1]);
+    return RunCodeOf(error);
+  }
+  if (child == 0) StartChild(terminal, report[1], program.c_str(), argv.data());
+
+  // Both sides set the group, so that neither waits on the other.
+  setpgid(child, child);
+  if (terminal >= 0) tcsetpgrp(terminal, child);
+  close(report[1]);
+  const int error = ReadExecError(report[0]);
+  close(report[0]);
+  WaitForChild(child);
+  if (terminal >= 0) tcsetpgrp(terminal, getpgrp());
+  return RunCodeOf(error);
+}
+
+void PosixProgramRunner::PauseOnProgramScreen(std::string_view text, TextAttr attr) {
+  winsize size{};
+  int rows = 24;
+  if (ioctl(session_.outputFd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0) rows = size.ws_row;
+  const int width = std::min<int>(ScreenGrid::kColumns, size.ws_col > 0 ? size.ws_col : ScreenGrid::kColumns);
+  const int column = std::max(1, (width - static_cast<int>(text.size())) / 2 + 1);
+  const TerminalLook look = LookOf(attr, session_.depth(), false);
+  std::string bytes = MoveTo(rows, column);
+  if (look.bold) bytes += Capability("bold", "\033[1m");
+  if (look.fg >= 0) bytes += Colour("setaf", "\033[38;5;", look.fg);
+  if (look.bg >= 0) bytes += Colour("setab", "\033[48;5;", look.bg);
+  bytes.append(text);
+  bytes += Capability("sgr0", "\033[m");
+  WriteToTerminal(bytes);
+  ReadOneKey();
+}
+
+void PosixProgramRunner::ReadOneKey() const {
+  const int fd = session_.inputFd();
+  termios before{};
+  const bool haveModes = tcgetattr(fd, &before) == 0;
+  if (haveModes) {
+    termios raw = before;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSANOW, &raw);
+  }
+  char burst[64];
+  while (read(fd, burst, sizeof burst) < 0 && errno == EINTR) {
+  }
+  // The rest of a key's sequence comes within the escape delay.
+  pollfd more{fd, POLLIN, 0};
+  while (poll(&more, 1, session_.escapeDelay()) > 0 && read(fd, burst, sizeof burst) > 0) {
+  }
+  if (haveModes) tcsetattr(fd, TCSANOW, &before);
+}
+
+void PosixProgramRunner::TakeTerminalBack() {
+  // The shell's screen is left cleared, as the viewer leaves it at its end,
+  // not with the program's output and the pause line on it.
+  WriteToTerminal(ClearScreen());
+  session_.Resume();
+  // A resize while the program had the terminal went to the program's process
+  // group: the viewer learns of it now, as of any other.
+  winsize size{};
+  if (ioctl(session_.outputFd(), TIOCGWINSZ, &size) == 0 &&
+      (size.ws_row != session_.lines() || size.ws_col != session_.columns())) {
+    raise(SIGWINCH);
+  }
+}
+
+}  // namespace selfdoc

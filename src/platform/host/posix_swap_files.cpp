@@ -1,0 +1,90 @@
+#include "platform/host/posix_swap_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/files.h"
+
+namespace selfdoc {
+
+namespace {
+
+class PosixSwapFile final : public SwapFile {
+ public:
+  explicit PosixSwapFile(int fd) : fd_(fd) {}
+  ~PosixSwapFile() override { close(fd_); }
+  PosixSwapFile(const PosixSwapFile&) = delete;
+  PosixSwapFile& operator=(const PosixSwapFile&) = delete;
+
+  bool Rewind() override { return lseek(fd_, 0, SEEK_SET) == 0; }
+  std::size_t Write(const std::uint8_t* bytes, std::size_t count) override {
+    return Transfer(count, [&](std::size_t done) { return write(fd_, bytes + done, count - done); });
+  }
+  std::size_t Read(std::uint8_t* bytes, std::size_t count) override {
+    return Transfer(count, [&](std::size_t done) { return read(fd_, bytes + done, count - done); });
+  }
+  bool Commit() override { return fsync(fd_) == 0; }
+
+ private:
+  // Calls step until count bytes are moved, an error or the file's end.
+  template <typename Step>
+  static std::size_t Transfer(std::size_t count, Step step) {
+    std::size_t done = 0;
+    while (done < count) {
+      const ssize_t moved = step(done);
+      if (moved < 0 && errno == EINTR) continue;
+      if (moved <= 0) break;
+      done += static_cast<std::size_t>(moved);
+    }
+    return done;
+  }
+
+  int fd_;
+};
+
+// The directory part of path, "." when it has none.
+std::string DirectoryOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string_view::npos) return ".";
+  return slash == 0 ? "/" : std::string(path.substr(0, slash));
+}
+
+}  // namespace
+
+std::int64_t PosixSwapFiles::FreeSpace(std::string_view path) {
+  struct statvfs info {};
+  if (statvfs(DirectoryOf(path).c_str(), &info) != 0) return -1;
+  return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
+}
+
+std::unique_ptr<SwapFile> PosixSwapFiles::Create(std::string_view path) {
+  if (path.size() >= kPathMax) return nullptr;
+  const std::string name(path);
+  const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) return nullptr;
+  // Ready for a signal before anything is written to the file.
+  pending_.store(false);
+  std::memcpy(pendingPath_, name.c_str(), name.size() + 1);
+  pending_.store(true);
+  return std::make_unique<PosixSwapFile>(fd);
+}
+
+int PosixSwapFiles::Remove(std::unique_ptr<SwapFile> file, std::string_view path) {
+  file.reset();
+  const std::string name(path);
+  if (pending_.load() && name == pendingPath_) pending_.store(false);
+  return unlink(name.c_str()) == 0 ? kOk : kAccessDenied;
+}
+
+void PosixSwapFiles::UnlinkPending(void* self) noexcept {
+  auto* files = static_cast<PosixSwapFiles*>(self);
+  if (files->pending_.exchange(false)) unlink(files->pendingPath_);
+}
+
+}  // namespace selfdoc

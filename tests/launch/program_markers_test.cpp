@@ -1,0 +1,165 @@
+#include "launch/program_markers.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "launch_rig.h"
+#include "platform/key_codes.h"
+#include "screen/video.h"
+
+namespace selfdoc {
+namespace {
+
+using fixtures::FixtureDocument;
+using testing::LaunchRig;
+
+constexpr TextAttr kHighlight = MakeAttr(0, 3);
+
+// Short lines around markers at lines 2, 4 and 6; the window (23 rows) runs
+// past the last line.
+FixtureDocument ThreeMarkers() {
+  FixtureDocument doc;
+  for (const char* line : {"Intro", "[X:one]Run one", "between", "[X:two a b]Run two", "text", "[X:three]Run three",
+                           "end"}) {
+    doc.AddLine(line);
+  }
+  return doc;
+}
+
+// The line numbers highlighted at each wait for a key (0 when none is).
+struct HighlightLog {
+  explicit HighlightLog(LaunchRig& rig, ScriptedKeys& keys) {
+    keys.onWait = [this, &rig] {
+      int line = 0;
+      for (int y = 2; y < rig.viewer.state.screenRows; ++y) {
+        if (RectHasAttr(rig.screen.grid, 1, y, ScreenGrid::kColumns, y, kHighlight)) line = y - 1 + rig.viewer.state.windowTop;
+      }
+      lines.push_back(line);
+      statusRows.push_back(RowText(rig.screen.grid, rig.viewer.state.screenRows, 1, ScreenGrid::kColumns, true));
+    };
+  }
+  std::vector<int> lines;
+  std::vector<std::string> statusRows;
+};
+
+struct Rig {
+  explicit Rig(const FixtureDocument& doc) : rig(scripted, scripted.services(), doc) {}
+  ScriptedServices scripted;
+  LaunchRig rig;
+};
+
+TEST(SelectProgram, SeveralMarkersFirstHighlightedWrappingBothWaysOverTheLinesBetween) {
+  Rig r(ThreeMarkers());
+  HighlightLog log(r.rig, r.scripted.keys);
+  ScriptedKeys& keys = r.scripted.keys;
+  keys.PushKey('x');
+  for (int i = 0; i < 3; ++i) keys.PushExtended(scan::kDown);
+  keys.PushExtended(scan::kUp);
+  keys.PushExtended(scan::kRight);
+  keys.PushExtended(scan::kLeft);
+  keys.PushExtended(scan::kF1);  // does nothing
+  keys.PushKey('a');             // nor does this
+  keys.PushEsc();
+  r.rig.Dispatch();
+  // Waits: X, then after each of the eight keys; the wait after Esc is the key loop's.
+  EXPECT_EQ(log.lines, (std::vector<int>{0, 2, 4, 6, 2, 6, 2, 6, 6, 6, 0}));
+  EXPECT_EQ(log.statusRows[1], std::string(ProgramMarkers::kPrompt));
+  EXPECT_TRUE(RectHasAttr(r.rig.screen.grid, 1, 25, 80, 25, r.rig.viewer.state.statusAttr)) << "status line back";
+  EXPECT_TRUE(r.scripted.programs.runner.runs.empty());
+}
+
+TEST(SelectProgram, EnterOrXRunsTheHighlightedMarker) {
+  for (const std::uint8_t run : {std::uint8_t{key::kEnter}, std::uint8_t{'x'}}) {
+    Rig r(ThreeMarkers());
+    r.scripted.files.AddFile("/two", "");
+    ScriptedKeys& keys = r.scripted.keys;
+    keys.PushKey('X');
+    keys.PushExtended(scan::kDown);
+    keys.PushKey(run);
+    keys.PushKey(' ');  // the pause after the program
+    r.rig.Dispatch();
+    ASSERT_EQ(r.scripted.programs.runner.runs.size(), 1u);
+    EXPECT_EQ(r.scripted.programs.runner.runs[0].path, "two");
+    EXPECT_EQ(r.scripted.programs.runner.runs[0].arguments, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(r.rig.viewer.state.lineBuffer.view(), "[X:two a b]Run two");
+  }
+}
+
+TEST(SelectProgram, OneMarkerRunsAtOnceWithoutThePrompt) {
+  FixtureDocument doc;
+  doc.AddLines(3);
+  doc.AddLine("[X:tool]Run the tool");
+  Rig r(doc);
+  HighlightLog log(r.rig, r.scripted.keys);
+  r.scripted.keys.PushKey('X');
+  r.scripted.keys.PushKey(' ');  // the pause
+  r.rig.Dispatch();
+  ASSERT_EQ(r.scripted.programs.runner.runs.size(), 1u);
+  EXPECT_EQ(r.scripted.programs.runner.handOvers, std::vector<std::string>{"Executing TOOL"});
+  for (const std::string& status : log.statusRows) EXPECT_NE(status, std::string(ProgramMarkers::kPrompt));
+}
+
+TEST(SelectProgram, NoMarkerInTheWindowOnlyRedraws) {
+  FixtureDocument doc;
+  doc.AddLine("[X:above]above the window");
+  doc.AddLines(30);
+  doc.AddLine("[X:below]below the window");
+  Rig r(doc);
+  r.scripted.keys.PushExtended(scan::kDown);
+  r.rig.Dispatch();
+  const std::vector<std::string> before = ScreenRows(r.rig.screen.grid);
+  r.scripted.keys.PushKey('X');
+  r.rig.Dispatch();
+  EXPECT_TRUE(r.scripted.programs.runner.runs.empty());
+  EXPECT_TRUE(r.scripted.programs.runner.handOvers.empty());
+  EXPECT_EQ(ScreenRows(r.rig.screen.grid), before);
+}
+
+TEST(SelectProgram, AMarkerOutsideTheWindowIsNotOffered) {
+  FixtureDocument doc;
+  doc.AddLine("[X:above]above");
+  doc.AddLines(30);
+  doc.AddLine("[X:inside]inside");
+  doc.AddLines(30);
+  doc.AddLine("[X:below]below");
+  Rig r(doc);
+  for (int i = 0; i < 20; ++i) r.scripted.keys.PushExtended(scan::kDown);  // lines 21..43
+  r.scripted.keys.PushKey('X');
+  r.scripted.keys.PushKey(' ');
+  r.rig.Dispatch();
+  ASSERT_EQ(r.scripted.programs.runner.runs.size(), 1u) << "one marker in the window: run at once";
+  EXPECT_EQ(r.scripted.programs.runner.handOvers, std::vector<std::string>{"Executing INSIDE"});
+}
+
+TEST(IsMarkerLine, OnlyTextThatBeginsWithCapitalX) {
+  FixtureDocument doc;
+  doc.AddLine("[X:tool]yes");                               // 1
+  doc.AddLine("[x:tool]small x");                           // 2
+  doc.AddLine(fixtures::kEmphasis1 + "[X:tool]control");    // 3
+  doc.AddLine(" [X:tool]blank first");                      // 4
+  doc.AddLine(fixtures::PictureCharLine({{'[', 1}, {'X', 1}}));  // 5
+  doc.AddLine("[X");                                        // 6
+  Rig r(doc);
+  const ProgramMarkers& markers = r.rig.launch.markers;
+  const std::vector<bool> expected{true, false, false, false, false, true};
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(markers.IsMarkerLine(n), expected[static_cast<std::size_t>(n - 1)]) << n;
+  EXPECT_FALSE(markers.IsMarkerLine(7));  // past the end
+  EXPECT_FALSE(markers.IsMarkerLine(0));
+}
+
+TEST(SelectProgram, TheHighlightCoversTheWholeRowWithAColumnOffset) {
+  Rig r(ThreeMarkers());
+  HighlightLog log(r.rig, r.scripted.keys);
+  for (int i = 0; i < 10; ++i) r.scripted.keys.PushExtended(scan::kRight);
+  r.scripted.keys.PushKey('X');
+  r.scripted.keys.PushEsc();
+  r.rig.Dispatch();
+  EXPECT_EQ(r.rig.viewer.state.columnOffset, 10);
+  ASSERT_GE(log.lines.size(), 12u);
+  EXPECT_EQ(log.lines[11], 2) << "the whole of row 3 in the highlight";
+}
+
+}  // namespace
+}  // namespace selfdoc

@@ -1,0 +1,189 @@
+// The launch with real children on this host: the program found along the
+// PATH and started with fork and exec, its output on the terminal's standard
+// output, the viewer's document swapped out to the host's expanded memory or
+// swap file and brought back.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "launch_rig.h"
+#include "platform/host/posix_expanded_memory.h"
+#include "platform/host/posix_files.h"
+#include "platform/host/posix_memory_arena.h"
+#include "platform/host/posix_program_runner.h"
+#include "platform/host/posix_swap_files.h"
+#include "platform/pipe_terminal.h"
+#include "platform/program_runner.h"
+#include "support/temp_dir.h"
+
+namespace selfdoc {
+namespace {
+
+using fixtures::FixtureDocument;
+using testing::LaunchRig;
+using testing::PipeTerminal;
+using testing::TempDir;
+
+// Standard output goes to a file while it lives, as a child's output goes to
+// the terminal.
+class CapturedOutput {
+ public:
+  explicit CapturedOutput(const std::string& path) {
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, STDOUT_FILENO);
+    close(fd);
+  }
+  ~CapturedOutput() {
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+  }
+  CapturedOutput(const CapturedOutput&) = delete;
+  CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+void WriteProgram(const std::string& path, const std::string& text, mode_t mode) {
+  testing::WriteBytes(path, text);
+  chmod(path.c_str(), mode);
+}
+
+class RealChild : public ::testing::Test {
+ protected:
+  RealChild() {
+    WriteProgram(bin / "greet", "#!/bin/sh\necho \"hello $1\"\n", 0755);
+    WriteProgram(bin / "noexec", "#!/bin/sh\necho never\n", 0644);
+    WriteProgram(bin / "garbage", "\x01\x02\x03 not a program\n", 0755);
+    scripted.environment.variables["PATH"] = bin.path();
+    scripted.environment.variables["TMPDIR"] = swapDirectory.path();
+  }
+
+  // Runs the marker line's program with X, standard output captured.
+  std::string Run(const std::string& marker) {
+    FixtureDocument doc;
+    doc.AddLine("Programs");
+    doc.AddLine(marker);
+    doc.AddLines(30);
+    rig = std::make_unique<LaunchRig>(scripted, services, doc);
+    before = ScreenRows(rig->screen.grid);
+    scripted.keys.PushKey('X');
+    scripted.keys.PushKey('Z');  // for a report, if there is one; no command otherwise
+    {
+      const CapturedOutput captured(output);
+      rig->Dispatch();
+    }
+    return testing::ReadBytes(output);
+  }
+  int runResult() const { return rig->launch.launch.state.runResult; }
+  bool KeyLeftUnread() {
+    pollfd in{terminal.session->inputFd(), POLLIN, 0};
+    return poll(&in, 1, 0) == 1;
+  }
+
+  TempDir bin;
+  TempDir swapDirectory;
+  std::string output = bin / "output";
+  ScriptedServices scripted;
+  PipeTerminal terminal{"xterm-256color"};
+  PosixFileSystem files;
+  PosixProgramRunner runner{*terminal.session};
+  PosixExpandedMemory expandedMemory;
+  PosixSwapFiles swapFiles;
+  PosixMemoryArena arena;
+  ProgramServices programs{runner, expandedMemory, swapFiles, arena};
+  Services services{scripted.display, scripted.keys, scripted.clock, files, scripted.environment, scripted.exits,
+                    scripted.process, scripted.shell, programs};
+  std::unique_ptr<LaunchRig> rig;
+  std::vector<std::string> before;
+};
+
+TEST_F(RealChild, AProgramOnThePathRunsSwappedOutAndItsOutputIsSeen) {
+  terminal.Type(" ");  // the pause after the program
+  EXPECT_EQ(Run("[X:greet world]Greet"), "hello world\n");
+  EXPECT_EQ(runResult(), run_code::kRan);
+  EXPECT_EQ(rig->execs, 1) << "swapped out to expanded memory";
+  EXPECT_FALSE(rig->unit->emsInUse) << "and released";
+  EXPECT_EQ(ScreenRows(rig->screen.grid), before) << "the document back byte for byte";
+  EXPECT_FALSE(KeyLeftUnread()) << "the pause took the key";
+}
+
+TEST_F(RealChild, ThroughTheSwapFileWhenThereIsNoExpandedMemory) {
+  PosixExpandedMemory none(0);  // every allocation refused
+  ProgramServices fileOnly{runner, none, swapFiles, arena};
+  Services viaFile{scripted.display, scripted.keys, scripted.clock, files, scripted.environment, scripted.exits,
+                   scripted.process, scripted.shell, fileOnly};
+  FixtureDocument doc;
+  doc.AddLine("[X-P:greet file]Greet");
+  doc.AddLines(30);
+  LaunchRig fileRig(scripted, viaFile, doc);
+  const std::vector<std::string> shown = ScreenRows(fileRig.screen.grid);
+  scripted.keys.PushKey('X');
+  {
+    const CapturedOutput captured(output);
+    fileRig.Dispatch();
+  }
+  EXPECT_EQ(testing::ReadBytes(output), "hello file\n");
+  EXPECT_EQ(fileRig.swapPath, swapDirectory / "qzswap1.$$$");
+  EXPECT_EQ(fileRig.execs, 1);
+  EXPECT_FALSE(std::filesystem::exists(fileRig.swapPath)) << "removed after the run";
+  EXPECT_EQ(ScreenRows(fileRig.screen.grid), shown);
+}
+
+TEST_F(RealChild, DashPReturnsAtOnce) {
+  terminal.Type("Z");
+  EXPECT_EQ(Run("[X-P:greet p]Greet"), "hello p\n");
+  EXPECT_TRUE(KeyLeftUnread()) << "no pause read the key";
+}
+
+TEST_F(RealChild, DashSNeverCallsTheSwapHooks) {
+  terminal.Type(" ");
+  EXPECT_EQ(Run("[X-S:greet s]Greet"), "hello s\n");
+  EXPECT_EQ(rig->prepares + rig->execs + rig->releases, 0);
+}
+
+TEST_F(RealChild, FailuresAreReportedInWords) {
+  struct Case {
+    const char* marker;
+    int code;
+    const char* report;
+  };
+  for (const Case c : {Case{"[X:nosuch]x", run_code::kNotFound, "NOSUCH not found.  Press any key."},
+                       Case{"[X:noexec]x", run_code::kAccessDenied, "Cannot execute NOEXEC   Press any key."},
+                       Case{"[X:garbage]x", run_code::kBadFormat, "Cannot execute GARBAGE   Press any key."}}) {
+    std::string row10;
+    scripted.keys.onWait = [&] {
+      if (row10.empty() && rig && rig->execs + static_cast<int>(rig->launch.launch.state.runResult) > 0) {
+        row10 = rig->Row(10);
+      }
+    };
+    EXPECT_EQ(Run(c.marker), "") << c.marker;
+    EXPECT_EQ(runResult(), c.code) << c.marker;
+    EXPECT_NE(row10.find(c.report), std::string::npos) << c.marker << ": " << row10;
+    EXPECT_EQ(ScreenRows(rig->screen.grid), before) << c.marker;
+  }
+}
+
+TEST(RunCodeOf, ExecErrorsAsTheRunCodes) {
+  EXPECT_EQ(RunCodeOf(0), run_code::kRan);
+  EXPECT_EQ(RunCodeOf(ENOENT), run_code::kNotFound);
+  EXPECT_EQ(RunCodeOf(ENOMEM), run_code::kNotEnoughMemory);
+  EXPECT_EQ(RunCodeOf(E2BIG), run_code::kNotEnoughMemory);
+  EXPECT_EQ(RunCodeOf(EACCES), run_code::kAccessDenied);
+  EXPECT_EQ(RunCodeOf(ENOEXEC), run_code::kBadFormat);
+  EXPECT_EQ(RunCodeOf(ELOOP), ELOOP);
+}
+
+}  // namespace
+}  // namespace selfdoc

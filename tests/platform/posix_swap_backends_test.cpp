@@ -1,0 +1,124 @@
+// The host's places for the viewer's memory image: the arena, the expanded
+// memory on a memory file, and the swap file.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/host/posix_expanded_memory.h"
+#include "platform/host/posix_memory_arena.h"
+#include "platform/host/posix_swap_files.h"
+#include "support/temp_dir.h"
+
+namespace selfdoc {
+namespace {
+
+using testing::TempDir;
+
+TEST(PosixMemoryArena, HandsOutAlignedBytesUntilFull) {
+  PosixMemoryArena arena(64 * 1024);
+  std::uint8_t* first = arena.Allocate(100);
+  std::uint8_t* second = arena.Allocate(10);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, arena.Start());
+  EXPECT_EQ(second, arena.Start() + 128);
+  EXPECT_EQ(arena.Used(), 138u);
+  EXPECT_EQ(arena.Top(), reinterpret_cast<std::uintptr_t>(arena.Start()) + 138);
+  EXPECT_EQ(arena.Allocate(arena.Capacity()), nullptr);
+  EXPECT_EQ(arena.Used(), 138u);
+}
+
+TEST(PosixMemoryArena, PagesGivenBackComeBackAtTheSameAddressFresh) {
+  PosixMemoryArena arena(64 * 1024);
+  std::uint8_t* bytes = arena.Allocate(5000);
+  std::memset(bytes, 0x5A, 5000);
+  ASSERT_TRUE(arena.GiveBack());
+  ASSERT_TRUE(arena.TakeBack());
+  EXPECT_EQ(arena.Start(), bytes);
+  EXPECT_TRUE(std::all_of(bytes, bytes + 5000, [](std::uint8_t b) { return b == 0; })) << "the old pages are gone";
+  bytes[4999] = 1;  // usable again
+}
+
+TEST(PosixExpandedMemory, PagesKeepTheirBytesBehindTheFrame) {
+  PosixExpandedMemory ems(4);
+  ASSERT_TRUE(ems.DriverPresent());
+  EXPECT_FALSE(ems.AllocatePages(5)) << "beyond the store's capacity";
+  const std::optional<std::uint16_t> handle = ems.AllocatePages(3);
+  ASSERT_TRUE(handle);
+  EXPECT_FALSE(ems.AllocatePages(1)) << "one allocation at a time";
+  std::uint8_t* frame = ems.PageFrame();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(ems.SavePageMap(*handle));
+  for (std::size_t page = 0; page < 3; ++page) {
+    ASSERT_TRUE(ems.MapPage(*handle, page));
+    std::memset(frame, static_cast<int>(page + 1), ExpandedMemory::kPageSize);
+  }
+  EXPECT_FALSE(ems.MapPage(*handle, 3));
+  for (std::size_t page = 0; page < 3; ++page) {
+    ASSERT_TRUE(ems.MapPage(*handle, page));
+    EXPECT_EQ(frame[0], page + 1);
+    EXPECT_EQ(frame[ExpandedMemory::kPageSize - 1], page + 1);
+  }
+  ASSERT_TRUE(ems.RestorePageMap(*handle));
+  frame[0] = 99;  // the frame's own memory again, not page 2
+  ASSERT_TRUE(ems.MapPage(*handle, 2));
+  EXPECT_EQ(frame[0], 3);
+  ems.FreePages(*handle);
+  EXPECT_TRUE(ems.AllocatePages(4));
+}
+
+TEST(PosixSwapFiles, CreatedExclusivelyForTheOwnerOnly) {
+  TempDir dir;
+  PosixSwapFiles store;
+  const std::string path = dir / "qzswap1.$$$";
+  std::unique_ptr<SwapFile> file = store.Create(path);
+  ASSERT_NE(file, nullptr);
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(store.Create(path), nullptr) << "an existing file is not reused";
+
+  const std::string link = dir / "qzswap2.$$$";
+  ASSERT_EQ(symlink((dir / "elsewhere").c_str(), link.c_str()), 0);
+  EXPECT_EQ(store.Create(link), nullptr) << "a link is not followed";
+  EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+
+  const std::uint8_t out[5] = {1, 2, 3, 4, 5};
+  EXPECT_EQ(file->Write(out, 5), 5u);
+  EXPECT_TRUE(file->Commit());
+  ASSERT_TRUE(file->Rewind());
+  std::uint8_t in[8] = {};
+  EXPECT_EQ(file->Read(in, 8), 5u) << "a short read at the end";
+  EXPECT_EQ(std::memcmp(in, out, 5), 0);
+  EXPECT_EQ(store.Remove(std::move(file), path), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_GT(store.FreeSpace(path), 0);
+  EXPECT_EQ(store.FreeSpace("/no/such/directory/file"), -1);
+}
+
+TEST(PosixSwapFiles, TheSignalPathUnlinksOnlyAFileStillHeld) {
+  TempDir dir;
+  PosixSwapFiles store;
+  const SignalSafeCall removal = store.RemovalInSignal();
+  const std::string first = dir / "qzswap1.$$$";
+  std::unique_ptr<SwapFile> file = store.Create(first);
+  ASSERT_NE(file, nullptr);
+  removal.handler(removal.context);
+  EXPECT_FALSE(std::filesystem::exists(first));
+
+  const std::string second = dir / "qzswap2.$$$";
+  file = store.Create(second);
+  store.Remove(std::move(file), second);
+  testing::WriteBytes(second, "someone else's");
+  removal.handler(removal.context);
+  EXPECT_TRUE(std::filesystem::exists(second)) << "a file removed already is not looked for again";
+}
+
+}  // namespace
+}  // namespace selfdoc
