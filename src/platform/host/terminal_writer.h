@@ -17,14 +17,11 @@ namespace selfdoc {
 
 class TerminalWriter {
  public:
-  // Reads the capabilities of the terminal ncurses has open.
+  // Reads the capabilities of the terminal whose terminfo entry is loaded.
   explicit TerminalWriter(int columns);
 
-  // The terminal's state is unknown (after the program or ncurses wrote).
+  // The terminal's state is unknown (after another program wrote to it).
   void Forget();
-  // Someone else cleared the screen, left the attributes normal and the
-  // cursor at home.
-  void ClearedByOthers();
   void SetColumns(int columns) { columns_ = columns; }
 
   // The terminal blanks erased and scrolled-in cells with the background in
