@@ -116,13 +116,19 @@ void TerminalDisplay::ApplyScroll(const PendingScroll& scroll, int rows, const S
   auto row = [&](int y) { return shown_.begin() + (y - 1) * kColumns; };
   const bool possible = height >= 2 && std::abs(up) < height && top == scroll.top && bottom == scroll.bottom;
   if (possible) {
-    // Scrolled-in rows take the background in force: that of the row coming
-    // in, so that its blanks need not be written. On a terminal wider than
-    // the grid its own background, so that the columns past 80 stay as they are.
-    const int incoming = up > 0 ? bottom + 1 - up : top;
-    if (writer_.backColourErase()) {
-      writer_.SetLook(session_.columns() == kColumns ? looks_[grid.Cell(1, incoming).attr] : TerminalLook{});
+    // Scrolled-in rows take the background in force (some terminals do so
+    // whatever their entry says), and some terminals give them the other
+    // attributes in force too: colours alone. With bce the colours of the
+    // row coming in, so that its blanks need not be written; otherwise, and
+    // on a terminal wider than the grid (whose columns past 80 stay as they
+    // are), the terminal's own.
+    TerminalLook erase;
+    if (writer_.backColourErase() && session_.columns() == kColumns) {
+      const int incoming = up > 0 ? bottom + 1 - up : top;
+      erase.fg = looks_[grid.Cell(1, incoming).attr].fg;
+      erase.bg = looks_[grid.Cell(1, incoming).attr].bg;
     }
+    writer_.SetLook(erase);
   }
   if (!possible || !writer_.Scroll(top, bottom, up)) {
     // Not a scroll the terminal can do: repaint whatever of the block is shown.
