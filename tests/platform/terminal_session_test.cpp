@@ -139,12 +139,20 @@ TEST(TerminalSession, SizeFromTheKernelAndAgainAfterAResize) {
   ::unsetenv("COLUMNS");
 }
 
+// Keys read from a pseudo-terminal, through the session's raw modes.
+struct KeysOnPty {
+  // The session reads the locale when it opens.
+  int utf8Locale = ::setenv("LC_ALL", "C.UTF-8", 1);
+  PseudoTerminal pty{80, 25};
+  TerminalSession session{On(pty.slave(), "xterm-256color")};
+  TerminalDisplay display{session};
+  TerminalKeys keys{session, display};
+};
+
 TEST(TerminalSession, RawInputLetsTheControlKeysThrough) {
-  ::setenv("LC_ALL", "C.UTF-8", 1);
-  PseudoTerminal pty(80, 25);
-  TerminalSession session(On(pty.slave(), "xterm-256color"));
-  TerminalDisplay display(session);
-  TerminalKeys keys(session, display);
+  KeysOnPty on;
+  PseudoTerminal& pty = on.pty;
+  TerminalKeys& keys = on.keys;
   // Ctrl-S and Ctrl-Q would stop and start output, Ctrl-C and Ctrl-Z signal,
   // Ctrl-V quote the next key and CR turn into LF in the shell's modes.
   pty.Type("\x13\x11\x1a\x16\r\x03");
@@ -155,11 +163,9 @@ TEST(TerminalSession, RawInputLetsTheControlKeysThrough) {
 }
 
 TEST(TerminalSession, ABurstOfKeysIsReadAndDecodedWhole) {
-  ::setenv("LC_ALL", "C.UTF-8", 1);
-  PseudoTerminal pty(80, 25);
-  TerminalSession session(On(pty.slave(), "xterm-256color"));
-  TerminalDisplay display(session);
-  TerminalKeys keys(session, display);
+  KeysOnPty on;
+  PseudoTerminal& pty = on.pty;
+  TerminalKeys& keys = on.keys;
   std::string burst;
   for (int i = 0; i < 50; ++i) burst += "\033OB";  // Down in keypad mode, held down
   pty.Type(burst);
