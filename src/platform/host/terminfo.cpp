@@ -32,8 +32,12 @@ bool Absent(const char* text) { return text == nullptr || text == reinterpret_ca
 }  // namespace
 
 bool Load(const char* type, int fd) {
+  // What was taken from an entry loaded before is held in copies: it goes.
+  TERMINAL* previous = cur_term;
   int error = 0;
-  return setupterm(type, fd, &error) == 0;
+  if (setupterm(type, fd, &error) != 0) return false;
+  if (previous != nullptr && previous != cur_term) del_curterm(previous);
+  return true;
 }
 
 std::string String(const char* name) {

@@ -7,8 +7,8 @@
 
 namespace selfdoc::terminfo {
 
-// Loads the entry of type for the terminal on fd; false when the type is
-// unknown. The entry stays loaded for the life of the process.
+// Loads the entry of type for the terminal on fd, in place of the one loaded
+// before; false when the type is unknown.
 bool Load(const char* type, int fd);
 
 // A string capability with its padding worked out, or "" when the entry
