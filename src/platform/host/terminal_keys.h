@@ -20,6 +20,8 @@ class TerminalKeys final : public KeySource {
   // Builds the key map from the terminal's terminfo entry.
   TerminalKeys(TerminalSession& session, TerminalDisplay& display);
 
+  // Takes what the terminal has sent without waiting for more, except the
+  // escape delay for the rest of a sequence that has begun.
   bool KeyWaiting() override;
   // A resize is reported after the display has learnt the new size.
   KeyEvent WaitKey() override;
