@@ -124,32 +124,38 @@ const std::string& TerminalWriter::MoveParam(Move move, int a, int b) const {
   return moveCodes_.emplace(key, Expand(*capability, a, b)).first->second;
 }
 
-std::string TerminalWriter::MoveCode(int x, int y) const {
-  std::string best = x == 1 && y == 1 && !home_.empty() ? home_ : MoveParam(Move::kCup, y - 1, x - 1);
-  auto consider = [&best](const std::string& code) {
-    if (!code.empty() && code.size() < best.size()) best = code;
+TerminalWriter::MovePlan TerminalWriter::PlanMove(int x, int y) const {
+  static const std::string kNone;
+  MovePlan best{"", x == 1 && y == 1 && !home_.empty() ? &home_ : &MoveParam(Move::kCup, y - 1, x - 1)};
+  auto consider = [&best](std::string_view prefix, const std::string& code) {
+    const MovePlan plan{prefix, &code};
+    if ((!code.empty() || !prefix.empty()) && plan.size() < best.size()) best = plan;
   };
   if (cursorY_ == y) {
-    if (cursorX_ > 0 && x > cursorX_) consider(MoveParam(Move::kCuf, x - cursorX_));
-    if (cursorX_ > 0 && x < cursorX_) consider(MoveParam(Move::kCub, cursorX_ - x));
+    if (cursorX_ > 0 && x > cursorX_) consider("", MoveParam(Move::kCuf, x - cursorX_));
+    if (cursorX_ > 0 && x < cursorX_) consider("", MoveParam(Move::kCub, cursorX_ - x));
     if (x == 1) {
-      consider("\r");
+      consider("\r", kNone);
     } else if (const std::string& forward = MoveParam(Move::kCuf, x - 1); !forward.empty()) {
-      consider("\r" + forward);
+      consider("\r", forward);
     }
-    consider(MoveParam(Move::kHpa, x - 1));
+    consider("", MoveParam(Move::kHpa, x - 1));
   }
   // A line feed scrolls on the region's last row; elsewhere it goes one row
   // down.
-  if (x == 1 && cursorY_ > 0 && y == cursorY_ + 1 && regionBottom_ > 0 && cursorY_ != regionBottom_) consider("\r\n");
+  if (x == 1 && cursorY_ > 0 && y == cursorY_ + 1 && regionBottom_ > 0 && cursorY_ != regionBottom_) {
+    consider("\r\n", kNone);
+  }
   return best;
 }
 
-std::size_t TerminalWriter::MoveCost(int x, int y) const { return CursorAt(x, y) ? 0 : MoveCode(x, y).size(); }
+std::size_t TerminalWriter::MoveCost(int x, int y) const { return CursorAt(x, y) ? 0 : PlanMove(x, y).size(); }
 
 void TerminalWriter::MoveTo(int x, int y) {
   if (CursorAt(x, y)) return;
-  out_ += MoveCode(x, y);
+  const MovePlan plan = PlanMove(x, y);
+  out_ += plan.prefix;
+  out_ += *plan.code;
   cursorX_ = x;
   cursorY_ = y;
 }

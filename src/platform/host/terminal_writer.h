@@ -56,7 +56,15 @@ class TerminalWriter {
   void Flush(int fd);
 
  private:
-  std::string MoveCode(int x, int y) const;
+  // The cheapest way from the cursor to a place: a carriage return or CR LF
+  // (or nothing), then a code. Priced for every changed cell, so it is built
+  // of kept strings only.
+  struct MovePlan {
+    std::string_view prefix;
+    const std::string* code;
+    std::size_t size() const { return prefix.size() + code->size(); }
+  };
+  MovePlan PlanMove(int x, int y) const;
   // A cursor-move capability with its arguments filled in. Each is worked out
   // by the terminfo interpreter once and then kept: moves are the commonest
   // codes and are priced on every changed cell.
