@@ -1,7 +1,8 @@
 // The viewer against less, side by side in the same 80 x 25 pseudo-terminal
 // (TERM=xterm-256color, ESCDELAY=25): bytes written and latency per key for
-// Down (50 times), PgDn (20 times), End and Home, the time to the first full
-// screen, and peak memory (VmHWM).
+// Down (50 times), PgDn (20 times), Up (20 times), End and Home, the time for
+// a burst of 50 Downs sent at once (a held-down key, a paste), the time to
+// the first full screen, and peak memory (VmHWM).
 //
 //   pty_viewer_vs_less --text FILE [--viewer EXE] [--runs N]
 // EXE is a viewer with its document bound (e.g. the guide bound to the largest
@@ -23,13 +24,15 @@ using selfdoc::bench::Median;
 using selfdoc::bench::PtyProgram;
 
 constexpr const char* kDown = "\033OB";  // xterm-256color in keypad mode
+constexpr const char* kUp = "\033OA";
 constexpr const char* kPgDn = "\033[6~";
 constexpr const char* kEnd = "\033OF";
 constexpr const char* kHome = "\033OH";
 
 struct Figures {
   std::vector<double> firstScreenMs, firstScreenBytes;
-  std::vector<double> downBytes, downMs, pgDnBytes, pgDnMs, endBytes, endMs, homeBytes, homeMs;
+  std::vector<double> downBytes, downMs, pgDnBytes, pgDnMs, upBytes, upMs, endBytes, endMs, homeBytes, homeMs;
+  std::vector<double> burstBytes, burstMs;
   std::vector<double> peakKb;
 };
 
@@ -46,6 +49,10 @@ void Measure(const std::vector<std::string>& argv, Figures& f) {
   };
   for (int i = 0; i < 50; ++i) press(kDown, f.downBytes, f.downMs);
   for (int i = 0; i < 20; ++i) press(kPgDn, f.pgDnBytes, f.pgDnMs);
+  for (int i = 0; i < 20; ++i) press(kUp, f.upBytes, f.upMs);
+  std::string burst;
+  for (int i = 0; i < 50; ++i) burst += kDown;
+  press(burst.c_str(), f.burstBytes, f.burstMs);
   press(kEnd, f.endBytes, f.endMs);
   press(kHome, f.homeBytes, f.homeMs);
   f.peakKb.push_back(static_cast<double>(program.PeakMemoryKb()));
@@ -96,6 +103,10 @@ int main(int argc, char** argv) {
   Row("Down ms", v.downMs, l.downMs, haveViewer);
   Row("PgDn bytes", v.pgDnBytes, l.pgDnBytes, haveViewer);
   Row("PgDn ms", v.pgDnMs, l.pgDnMs, haveViewer);
+  Row("Up bytes", v.upBytes, l.upBytes, haveViewer);
+  Row("Up ms", v.upMs, l.upMs, haveViewer);
+  Row("50 Downs at once bytes", v.burstBytes, l.burstBytes, haveViewer);
+  Row("50 Downs at once ms", v.burstMs, l.burstMs, haveViewer);
   Row("End bytes", v.endBytes, l.endBytes, haveViewer);
   Row("End ms", v.endMs, l.endMs, haveViewer);
   Row("Home bytes", v.homeBytes, l.homeBytes, haveViewer);

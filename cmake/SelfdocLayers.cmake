@@ -22,7 +22,7 @@ endif()
 # does not exist yet gets no library; once it is made, it gets one here.
 set(SELFDOC_LAYERS platform document screen viewer search,output,menus,launch frame)
 # The host backend sits in the platform layer's folder but is a library of its
-# own: only it and the program's main see its headers (and ncurses).
+# own: only it and the program's main see its headers (and terminfo's).
 set(SELFDOC_HOST_BACKEND platform/host)
 set(SELFDOC_PROGRAM_MAIN frame/main)
 # The authoring tool writes the format the viewer reads: it sees the document

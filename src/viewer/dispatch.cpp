@@ -190,8 +190,10 @@ void Viewer::AskQuit() {
 
 void Viewer::Resized() {
   state.screenRows = std::max(3, screen_.grid.rows());
+  UpdateMark();  // a following mark ends at the window's new last line
   DrawTitleAndStatus();
   DrawWindow();
+  if (redrawQuestion_) redrawQuestion_();
 }
 
 }  // namespace selfdoc

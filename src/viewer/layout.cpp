@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <string>
 
 #include "screen/video.h"
@@ -245,13 +246,22 @@ LineText Viewer::AskLine(std::string_view prompt, std::string_view defaultText) 
 std::uint8_t Viewer::AskQuestion(std::string_view question, char defaultLetter, std::string_view answers,
                                  TextAttr attr, bool acceptExtended, std::string_view after) {
   Console& console = screen_.console;
-  console.SetAttr(attr);
-  console.PlaceCursor(1, state.screenRows);
-  PutStringHere(question);
-  PutStringHere(std::string(1, defaultLetter) + std::string(after));
-  const CursorState at = console.Cursor();
-  console.PlaceCursor(std::max(1, at.x - static_cast<int>(after.size()) - 1), at.y);
-  screen_.windows.ShowCursor();
+  const auto draw = [&] {
+    console.SetAttr(attr);
+    console.PlaceCursor(1, state.screenRows);
+    PutStringHere(question);
+    PutStringHere(std::string(1, defaultLetter) + std::string(after));
+    const CursorState at = console.Cursor();
+    console.PlaceCursor(std::max(1, at.x - static_cast<int>(after.size()) - 1), at.y);
+    screen_.windows.ShowCursor();
+  };
+  draw();
+  // A resize redraws the screen for its new height, the question with it.
+  struct OpenWhileAsked {
+    std::function<void()>& redraw;
+    ~OpenWhileAsked() { redraw = nullptr; }
+  } open{redrawQuestion_};
+  redrawQuestion_ = draw;
 
   std::uint8_t answer = 0;
   for (;;) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,7 +113,8 @@ class Viewer {
   // start-up attribute, a cleared screen with the cursor at the top left.
   void RestoreScreen();
 
-  // The terminal changed its row count: redraw everything for the new size.
+  // The terminal changed its row count: redraw everything for the new size,
+  // a status-row question that is open included.
   void Resized();
 
   Services& services() { return services_; }
@@ -123,6 +125,8 @@ class Viewer {
   Services& services_;
   Screen& screen_;
   Document& image_;
+  // Draws the status-row question that is open; empty when none is.
+  std::function<void()> redrawQuestion_;
 
   void BindViewerCommands();
 };

@@ -76,8 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"red on cyan", 0x34, k16, true, Colours(1, 6)},
         LookCase{"8 colours: bright fg is bold", 0x1E, k8, false, With(Colours(3, 4), true)},
         LookCase{"8 colours: bright bg loses brightness", 0x9F, k8, false, With(Colours(7, 4), true)},
-        LookCase{"8 colours: grey on white stays readable", 0xF7, k8, false, With(Colours(7, 7), true)},
-        LookCase{"8 colours: blue on light blue stays readable", 0x91, k8, false, With(Colours(4, 4), true)},
+        LookCase{"8 colours: grey on white stays readable", 0xF7, k8, false, Colours(0, 7)},
+        LookCase{"8 colours: blue on light blue stays readable", 0x91, k8, false, Colours(7, 4)},
+        LookCase{"8 colours: black on dark grey stays readable", 0x80, k8, false, Colours(7, 0)},
+        LookCase{"8 colours: dark grey on black keeps its bold", 0x08, k8, false, With(Colours(7, 0), true)},
+        LookCase{"8 colours: light green on green stays readable", 0x2A, k8, false, With(Colours(0, 2), true)},
+        LookCase{"8 colours: the PC's own text in its background stays so", 0x11, k8, false, Colours(4, 4)},
         LookCase{"8 colours: blink", 0x87, k8, true, With(Colours(7, 0), false, true)},
         LookCase{"mono normal", 0x07, kMono, false, Mono(false, false, false)},
         LookCase{"mono bright", 0x0F, kMono, false, Mono(true, false, false)},
@@ -93,6 +97,23 @@ INSTANTIATE_TEST_SUITE_P(
       for (const char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
+
+// On an eight-colour terminal no attribute's text takes its own background
+// unless the PC shows it so too, in every colour scheme's attributes and all
+// others, blinking or not.
+TEST(ColourMap, EightColoursNeverHideTextInItsBackground) {
+  for (const bool blinking : {false, true}) {
+    for (int attr = 0; attr < 256; ++attr) {
+      const TerminalLook look = LookOf(static_cast<TextAttr>(attr), k8, blinking);
+      const int fg = attr & 15;
+      const int bg = blinking ? (attr >> 4) & 7 : attr >> 4;
+      if (fg != bg) {
+        EXPECT_NE(look.fg, look.bg) << std::hex << attr << (blinking ? " blinking" : "");
+      }
+      EXPECT_EQ(look.bold, (fg & 8) != 0) << std::hex << attr;
+    }
+  }
+}
 
 TEST(ColourMap, SixteenColoursGiveEveryPairItsOwnLook) {
   for (int attr = 0; attr < 256; ++attr) {

@@ -1,12 +1,9 @@
-// The key table and the decoder, on scripted ncurses input: terminal keys to
-// the PC codes the program reads.
+// The key table and the decoder, on scripted terminal bytes: terminal keys
+// to the PC codes the program reads.
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <string>
-
-#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -19,59 +16,50 @@
 namespace selfdoc {
 namespace {
 
-// A terminfo entry in a map: capability -> code; sequences get codes from 1000.
-class FakeResolver final : public KeyCodeResolver {
+// A terminfo entry in a map: capability -> sequence.
+class FakeTerminal final : public KeySequenceSource {
  public:
-  std::map<std::string, int> capabilities;
-  std::map<std::string, int> sequences;
-  int next = 1000;
-
-  int CodeForCapability(const char* capability) override {
+  std::map<std::string, std::string> capabilities;
+  std::string SequenceOf(const char* capability) override {
     const auto found = capabilities.find(capability);
-    return found == capabilities.end() ? 0 : found->second;
-  }
-  int CodeForSequence(const char* sequence) override {
-    auto [it, added] = sequences.try_emplace(sequence, next);
-    if (added) ++next;
-    return it->second;
+    return found == capabilities.end() ? std::string() : found->second;
   }
 };
 
-class QueueInput final : public RawKeyInput {
- public:
-  std::deque<RawKey> keys;
-  std::optional<RawKey> Next() override {
-    if (keys.empty()) return std::nullopt;
-    RawKey key = keys.front();
-    keys.pop_front();
-    return key;
-  }
-};
-
-RawKey Char(std::uint32_t c) { return RawKey{false, c}; }
-RawKey Code(int code) { return RawKey{true, static_cast<std::uint32_t>(code)}; }
-
-std::vector<std::string> DecodeAll(KeyDecoder& decoder, std::vector<RawKey> raw) {
-  QueueInput input;
-  input.keys.assign(raw.begin(), raw.end());
+// Every key of bytes sent at once; what is left waiting for more is settled
+// as it is when the escape delay passes with nothing more.
+std::vector<std::string> DecodeAll(KeyDecoder& decoder, const std::string& bytes) {
+  decoder.Feed(bytes);
   std::vector<std::string> out;
-  while (auto event = decoder.Decode(input)) out.push_back(testing::KeyEventText(*event));
+  for (;;) {
+    std::optional<KeyEvent> event = decoder.Next();
+    if (!event && decoder.Holding()) event = decoder.Next(/*settled=*/true);
+    if (!event) break;
+    out.push_back(testing::KeyEventText(*event));
+  }
+  EXPECT_FALSE(decoder.Holding());
   return out;
 }
 
-// Codes a terminal like xterm gives its keys in this fake terminfo.
-constexpr int kF1 = 265, kCtrlLeft = 545, kBackTab = 353, kBackspaceKey = 263, kEnterKey = 343, kPgDn = 338;
+// Sequences a terminal like xterm sends for its keys, as its terminfo entry
+// names them.
+constexpr const char* kF1 = "\033OP";
+constexpr const char* kCtrlLeft = "\033[1;5D";
+constexpr const char* kBackTab = "\033[Z";
+constexpr const char* kBackspaceKey = "\177";
+constexpr const char* kEnterKey = "\033OM";
+constexpr const char* kPgDn = "\033[6~";
 
-KeyDecoder XtermLike() {
-  FakeResolver resolver;
-  resolver.capabilities = {{"kf1", kF1},          {"kLFT5", kCtrlLeft}, {"kcbt", kBackTab},
+KeyDecoder XtermLike(bool utf8 = true) {
+  FakeTerminal terminal;
+  terminal.capabilities = {{"kf1", kF1},          {"kLFT5", kCtrlLeft}, {"kcbt", kBackTab},
                            {"kbs", kBackspaceKey}, {"kent", kEnterKey},  {"knp", kPgDn}};
-  return KeyDecoder(KeyMap::Build(resolver));
+  return KeyDecoder(KeyMap::Build(terminal), utf8);
 }
 
 struct DecodeCase {
   const char* what;
-  std::vector<RawKey> raw;
+  std::string bytes;
   std::vector<std::string> events;
 };
 
@@ -79,35 +67,40 @@ class KeyDecoderCases : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(KeyDecoderCases, GivesThePcCodes) {
   KeyDecoder decoder = XtermLike();
-  EXPECT_EQ(DecodeAll(decoder, GetParam().raw), GetParam().events) << GetParam().what;
+  EXPECT_EQ(DecodeAll(decoder, GetParam().bytes), GetParam().events) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyDecoderCases,
     ::testing::Values(
-        DecodeCase{"F1 is 3Bh extended", {Code(kF1)}, {"3B ext"}},
-        DecodeCase{"semicolon is 3Bh ordinary", {Char(';')}, {"3B"}},
-        DecodeCase{"Ctrl-Left", {Code(kCtrlLeft)}, {"73 ext"}},
-        DecodeCase{"PgDn", {Code(kPgDn)}, {"51 ext"}},
-        DecodeCase{"Shift-Tab", {Code(kBackTab)}, {"0F ext"}},
-        DecodeCase{"Alt-C", {Char(27), Char('c')}, {"2E ext"}},
-        DecodeCase{"Alt-Shift-C reads as Alt-C", {Char(27), Char('C')}, {"2E ext"}},
-        DecodeCase{"Alt-Q, Alt-M, Alt-1, Alt-0", {Char(27), Char('q'), Char(27), Char('m'), Char(27), Char('1'),
-                                                 Char(27), Char('0')},
-                   {"10 ext", "32 ext", "78 ext", "81 ext"}},
-        DecodeCase{"lone Esc", {Char(27)}, {"1B"}},
-        DecodeCase{"Esc Esc is two Escs", {Char(27), Char(27)}, {"1B", "1B"}},
-        DecodeCase{"Esc before a function key keeps the key", {Char(27), Code(kF1)}, {"1B", "3B ext"}},
-        DecodeCase{"Esc before Ctrl-S keeps Ctrl-S", {Char(27), Char(0x13)}, {"1B", "13"}},
-        DecodeCase{"Ctrl-S and Ctrl-L arrive", {Char(0x13), Char(0x0C)}, {"13", "0C"}},
-        DecodeCase{"Ctrl-C is Ctrl-Break", {Char(3)}, {"break"}},
-        DecodeCase{"Backspace as 127, 8 and the ncurses key", {Char(127), Char(8), Code(kBackspaceKey)},
+        DecodeCase{"F1 is 3Bh extended", kF1, {"3B ext"}},
+        DecodeCase{"semicolon is 3Bh ordinary", ";", {"3B"}},
+        DecodeCase{"Ctrl-Left", kCtrlLeft, {"73 ext"}},
+        DecodeCase{"PgDn", kPgDn, {"51 ext"}},
+        DecodeCase{"Shift-Tab", kBackTab, {"0F ext"}},
+        DecodeCase{"Alt-C", "\033c", {"2E ext"}},
+        DecodeCase{"Alt-Shift-C reads as Alt-C", "\033C", {"2E ext"}},
+        DecodeCase{"Alt-Q, Alt-M, Alt-1, Alt-0", "\033q\033m\0331\0330", {"10 ext", "32 ext", "78 ext", "81 ext"}},
+        DecodeCase{"Alt-O is not the start of a sequence once nothing follows", "\033O", {"18 ext"}},
+        DecodeCase{"lone Esc", "\033", {"1B"}},
+        DecodeCase{"Esc Esc is two Escs", "\033\033", {"1B", "1B"}},
+        DecodeCase{"Esc before a function key keeps the key", std::string("\033") + kF1, {"1B", "3B ext"}},
+        DecodeCase{"Esc before Ctrl-S keeps Ctrl-S", "\033\x13", {"1B", "13"}},
+        DecodeCase{"Esc before a character that is no Alt key", "\033[", {"1B", "5B"}},
+        DecodeCase{"Ctrl-S and Ctrl-L arrive", "\x13\x0c", {"13", "0C"}},
+        DecodeCase{"Ctrl-Q arrives", "\x11", {"11"}},
+        DecodeCase{"Ctrl-C is Ctrl-Break", "\x03", {"break"}},
+        DecodeCase{"Backspace as 127, 8 and the terminal's key", std::string("\x7f\x08") + kBackspaceKey,
                    {"08", "08", "08"}},
-        DecodeCase{"Enter as CR and the keypad key", {Char('\r'), Code(kEnterKey)}, {"0D", "0D"}},
-        DecodeCase{"Tab", {Char('\t')}, {"09"}},
-        DecodeCase{"a typed e-acute is 82h", {Char(0xE9)}, {"82"}},
-        DecodeCase{"characters outside the set are skipped", {Char(0x20AC), Char('x')}, {"78"}},
-        DecodeCase{"unknown key codes are skipped", {Code(999), Code(410), Char('z')}, {"7A"}}),
+        DecodeCase{"Enter as CR and the keypad key", std::string("\r") + kEnterKey, {"0D", "0D"}},
+        DecodeCase{"Tab", "\t", {"09"}},
+        DecodeCase{"a typed e-acute is 82h", "\xc3\xa9", {"82"}},
+        DecodeCase{"a typed a-tilde is no Alt key", "\xc3\xa3", {}},
+        DecodeCase{"characters outside the set are skipped", "\xe2\x82\xacx", {"78"}},
+        DecodeCase{"broken UTF-8 is skipped", "\xc3x\xa9y\xe2\x82", {"78", "79"}},
+        DecodeCase{"unknown sequences are skipped", "\033[99~\033[1;9X\033Ojz", {"7A"}},
+        DecodeCase{"a burst of keys in one go", std::string(kPgDn) + kPgDn + "\033[B\033[Bq",
+                   {"51 ext", "51 ext", "50 ext", "50 ext", "71"}}),
     [](const auto& param) {
       std::string name;
       for (const char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -115,27 +108,58 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(KeyMap, FallbackSequencesFillWhatTerminfoLacks) {
-  FakeResolver resolver;  // a terminal without any modified keys
-  const KeyMap map = KeyMap::Build(resolver);
-  ASSERT_TRUE(resolver.sequences.contains("\033[1;5D"));
-  const auto ctrlLeft = map.Lookup(resolver.sequences["\033[1;5D"]);
+  FakeTerminal terminal;  // a terminal without any modified keys
+  const KeyMap map = KeyMap::Build(terminal);
+  const auto ctrlLeft = map.Lookup("\033[1;5D");
   ASSERT_TRUE(ctrlLeft.has_value());
   EXPECT_EQ(*ctrlLeft, (KeyCode{0x73, true}));
-  const auto ctrlPgDn = map.Lookup(resolver.sequences["\033[6;5~"]);
+  const auto ctrlPgDn = map.Lookup("\033[6;5~");
   ASSERT_TRUE(ctrlPgDn.has_value());
   EXPECT_EQ(*ctrlPgDn, (KeyCode{0x76, true}));
 }
 
 TEST(KeyMap, TerminfoWinsOverAFallbackSequenceWithTheSameCode) {
-  // This terminal's terminfo gives code 7 to F1, and the Ctrl-Left fallback
-  // sequence happens to be known under the same code: F1 must stay F1.
-  class Clashing final : public KeyCodeResolver {
-   public:
-    int CodeForCapability(const char* capability) override { return std::string(capability) == "kf1" ? 7 : 0; }
-    int CodeForSequence(const char* sequence) override { return std::string(sequence) == "\033[1;5D" ? 7 : 0; }
-  } resolver;
-  const KeyMap map = KeyMap::Build(resolver);
-  EXPECT_EQ(map.Lookup(7), (KeyCode{0x3B, true}));
+  // This terminal's terminfo gives F1 the sequence that is the Ctrl-Left
+  // fallback elsewhere: F1 must stay F1.
+  FakeTerminal terminal;
+  terminal.capabilities = {{"kf1", "\033[1;5D"}};
+  const KeyMap map = KeyMap::Build(terminal);
+  EXPECT_EQ(map.Lookup("\033[1;5D"), (KeyCode{0x3B, true}));
+}
+
+TEST(KeyMap, AnEntrysPrintableKeyStringTakesNoTypedCharacter) {
+  FakeTerminal terminal;
+  terminal.capabilities = {{"kf1", "a"}};
+  KeyDecoder decoder(KeyMap::Build(terminal), true);
+  EXPECT_EQ(DecodeAll(decoder, "a"), std::vector<std::string>{"61"});
+}
+
+TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilSettled) {
+  KeyDecoder decoder = XtermLike();
+  decoder.Feed("\033[1;");
+  EXPECT_FALSE(decoder.Next().has_value());
+  EXPECT_TRUE(decoder.Holding());
+  decoder.Feed("5D");
+  const auto key = decoder.Next();
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(testing::KeyEventText(*key), "73 ext");
+  EXPECT_FALSE(decoder.Holding());
+
+  decoder.Feed("\033");  // Esc, or the start of a sequence
+  EXPECT_FALSE(decoder.Next().has_value());
+  decoder.Feed("OP");
+  EXPECT_EQ(testing::KeyEventText(*decoder.Next()), "3B ext");
+
+  decoder.Feed("\xc3");  // half a character
+  EXPECT_FALSE(decoder.Next().has_value());
+  decoder.Feed("\xa9");
+  EXPECT_EQ(testing::KeyEventText(*decoder.Next()), "82");
+}
+
+TEST(KeyDecoder, SingleByteLocaleReadsItsOwnCharacters) {
+  KeyDecoder decoder = XtermLike(/*utf8=*/false);
+  // The C locale has no character above 7Fh: such a byte is no key.
+  EXPECT_EQ(DecodeAll(decoder, "\xe9x"), std::vector<std::string>{"78"});
 }
 
 TEST(KeyTable, FunctionKeysFollowThePcScanCodes) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -38,10 +39,11 @@ class TerminalProbe : public ::testing::Test {
     logPath_ = directory_ / "keys.log";
   }
 
-  void StartProbe(std::vector<std::string> extra = {}, int columns = 80, int rows = 25) {
+  void StartProbe(std::vector<std::string> extra = {}, int columns = 80, int rows = 25,
+                  const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     std::vector<std::string> argv = {SELFDOC_TERMINAL_PROBE, "--log", logPath_};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    ASSERT_TRUE(tmux_.Start(columns, rows, argv));
+    ASSERT_TRUE(tmux_.Start(columns, rows, argv, environment));
     ASSERT_TRUE(tmux_.WaitForText("q ends.")) << Screen();
   }
 
@@ -126,17 +128,43 @@ struct KeyCase {
   const char* report;
 };
 
+const KeyCase kKeyCases[] = {
+    {"F1", "key 3B ext"},     {";", "key 3B"},          {"BTab", "key 0F ext"},   {"C-Left", "key 73 ext"},
+    {"M-c", "key 2E ext"},    {"Escape", "key 1B"},     {"C-s", "key 13"},        {"BSpace", "key 08"},
+    {"C-PageDown", "key 76 ext"}, {"S-F1", "key 54 ext"}, {"End", "key 4F ext"},  {"Enter", "key 0D"},
+    {"Tab", "key 09"},        {"C-l", "key 0C"},        {"M-1", "key 78 ext"},    {"F12", "key 86 ext"},
+};
+
 TEST_F(TerminalProbe, KeysArriveAsPcCodes) {
   StartProbe();
-  const KeyCase cases[] = {
-      {"F1", "key 3B ext"},     {";", "key 3B"},          {"BTab", "key 0F ext"},   {"C-Left", "key 73 ext"},
-      {"M-c", "key 2E ext"},    {"Escape", "key 1B"},     {"C-s", "key 13"},        {"BSpace", "key 08"},
-      {"C-PageDown", "key 76 ext"}, {"S-F1", "key 54 ext"}, {"End", "key 4F ext"},  {"Enter", "key 0D"},
-      {"Tab", "key 09"},        {"C-l", "key 0C"},        {"M-1", "key 78 ext"},    {"F12", "key 86 ext"},
-  };
-  for (const KeyCase& c : cases) EXPECT_EQ(KeyReport(c.tmuxKey), c.report) << c.tmuxKey;
+  for (const KeyCase& c : kKeyCases) EXPECT_EQ(KeyReport(c.tmuxKey), c.report) << c.tmuxKey;
   EXPECT_TRUE(tmux_.WaitForText("key 86 ext")) << "the probe's own log on screen\n" << Screen();
 }
+
+// The same keys with the terminal types readers run the program under: tmux
+// sends its own sequences whatever the type, and the entry's key strings
+// together with the fallbacks must find each.
+class TerminalProbeUnderType : public TerminalProbe, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TerminalProbeUnderType, KeysArriveAsPcCodes) {
+  StartProbe({}, 80, 25, {{"TERM", GetParam()}});
+  for (const KeyCase& c : kKeyCases) EXPECT_EQ(KeyReport(c.tmuxKey), c.report) << c.tmuxKey << " under " << GetParam();
+  // Given back; the Linux console has no alternate screen, so the probe's
+  // screen may stay (the viewer clears it itself at its end).
+  tmux_.SendKeys({"q"});
+  ASSERT_TRUE(tmux_.WaitForText("[exit 0]")) << Screen();
+  EXPECT_EQ(tmux_.Format("#{alternate_on}"), "0");
+  EXPECT_EQ(tmux_.Format("#{cursor_flag}"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TerminalProbeUnderType,
+                         ::testing::Values("xterm", "xterm-256color", "screen", "screen-256color",
+                                           "rxvt-unicode-256color", "linux"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                           std::string name;
+                           for (const char c : std::string(param.param)) name += std::isalnum(c) ? c : '_';
+                           return name;
+                         });
 
 TEST_F(TerminalProbe, QuitGivesTheTerminalBack) {
   StartProbe();

@@ -418,6 +418,47 @@ TEST(Dispatch, ResizeRedrawsForTheNewRowCount) {
   EXPECT_TRUE(TextAt(h.grid(), 4, 25, "   29  29%"));
 }
 
+TEST(Dispatch, ResizeWhileTheQuitQuestionIsOpenRedrawsTheQuestion) {
+  ViewerHarness h(WithMenu({"Only"}).BuildBlocks());  // one entry: Esc asks the question
+  ConnectResize(h);
+  h.ShowFirstPage();
+  std::string question;
+  std::string statusRow;
+  CursorState cursor;
+  h.scripted.keys.onWait = [&] {
+    if (h.scripted.keys.waitCount == 3) {  // the first wait after the resize
+      question = RowText(h.grid(), 40, 1, 17, true);
+      statusRow = RowText(h.grid(), 25, 1, 80, true);
+      cursor = h.screen.console.Cursor();
+    }
+  };
+  h.Esc();
+  h.scripted.keys.PushResize(40);
+  h.Key('N');
+  EXPECT_EQ(h.Dispatch().kind, RunOutcome::Kind::kScriptExhausted);
+  EXPECT_EQ(question, "  Quit? (Y/N) Y  ");
+  EXPECT_EQ(cursor.x, 15);
+  EXPECT_EQ(cursor.y, 40);
+  EXPECT_FALSE(cursor.hidden());
+  EXPECT_EQ(statusRow.find("Quit?"), std::string::npos) << "no question left on the old status row";
+  EXPECT_EQ(RowText(h.grid(), 40, 1, 17, true).find("Quit?"), std::string::npos) << "answered: the status line is back";
+}
+
+TEST(Dispatch, ResizeMovesAFollowingMarkAtOnce) {
+  ViewerHarness h(Lines(100).BuildBlocks());
+  ConnectResize(h);
+  h.ShowFirstPage();
+  h.Key('B');  // marks from the window's last line, and follows it
+  h.scripted.keys.PushResize(40);
+  h.Dispatch();
+  ASSERT_TRUE(h.state().markActive);
+  EXPECT_EQ(h.state().markFirst, 23);
+  EXPECT_EQ(h.state().markLast, 38) << "the last line of the taller window";
+  const TextAttr marked = h.grid().Cell(1, 24).attr;  // line 23
+  EXPECT_NE(h.grid().Cell(1, 2).attr, marked);        // line 1
+  EXPECT_EQ(h.grid().Cell(1, 39).attr, marked) << "line 38 is drawn marked";
+}
+
 TEST(Dispatch, ResizeKeepsPageMovesWorkingOnATinyScreen) {
   ViewerHarness h(Lines(100).BuildBlocks());
   ConnectResize(h);

@@ -1,78 +1,178 @@
 #include "platform/host/key_decoder.h"
 
+#include <algorithm>
+#include <cwchar>
+
 #include "platform/cp437.h"
 
 namespace selfdoc {
 namespace {
 
+constexpr char kEscape = '\033';
 constexpr std::uint32_t kDelete = 127;  // what most terminals send for Backspace
+// Bytes already decoded are dropped from the buffer's front past this.
+constexpr std::size_t kCompactAfter = 4096;
 
 KeyEvent Ordinary(std::uint8_t code) { return KeyEvent::Key({code, false}); }
 KeyEvent Extended(std::uint8_t code) { return KeyEvent::Key({code, true}); }
 
+bool IsControl(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F;
+}
+
+bool InRange(char c, int low, int high) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= low && b <= high;
+}
+
+// The length of the control sequence at the start of bytes ("ESC [" or
+// "ESC O", parameters, intermediates, a final byte); 0 while it is not
+// complete, npos when bytes does not hold one.
+std::size_t SequenceLength(std::string_view bytes) {
+  std::size_t at = 2;
+  while (at < bytes.size() && InRange(bytes[at], 0x30, 0x3F)) ++at;
+  while (at < bytes.size() && InRange(bytes[at], 0x20, 0x2F)) ++at;
+  if (at == bytes.size()) return 0;
+  return InRange(bytes[at], 0x40, 0x7E) ? at + 1 : std::string_view::npos;
+}
+
+// The length of the UTF-8 character a lead byte begins; 0 for a byte that
+// begins none.
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
 }  // namespace
 
-KeyMap KeyMap::Build(KeyCodeResolver& resolver) {
+void KeyMap::Add(const std::string& sequence, KeyCode key) {
+  if (sequence.empty() || !IsControl(sequence.front())) return;  // not a sequence a typed character could begin
+  const auto at = std::lower_bound(keys_.begin(), keys_.end(), sequence,
+                                   [](const auto& entry, const std::string& s) { return entry.first < s; });
+  if (at != keys_.end() && at->first == sequence) return;
+  keys_.emplace(at, sequence, key);
+  longest_ = std::max(longest_, sequence.size());
+}
+
+KeyMap KeyMap::Build(KeySequenceSource& terminal) {
   KeyMap map;
-  // The terminal's own capabilities first, so that a fallback sequence never
-  // takes a code the terminfo entry gave to another key.
-  for (const KeyTableEntry& entry : KeyTable()) {
-    const int code = resolver.CodeForCapability(entry.capability);
-    if (code > 0) map.keys_.try_emplace(code, entry.key);
-  }
+  for (const KeyTableEntry& entry : KeyTable()) map.Add(terminal.SequenceOf(entry.capability), entry.key);
   for (const KeyTableEntry& entry : KeyTable()) {
     for (const char* sequence : entry.fallbacks) {
-      if (sequence == nullptr) continue;
-      const int code = resolver.CodeForSequence(sequence);
-      if (code > 0) map.keys_.try_emplace(code, entry.key);
+      if (sequence != nullptr) map.Add(sequence, entry.key);
     }
   }
   return map;
 }
 
-std::optional<KeyCode> KeyMap::Lookup(int keyCode) const {
-  const auto found = keys_.find(keyCode);
-  if (found == keys_.end()) return std::nullopt;
-  return found->second;
+std::optional<KeyCode> KeyMap::Lookup(std::string_view sequence) const {
+  const auto at = std::lower_bound(keys_.begin(), keys_.end(), sequence,
+                                   [](const auto& entry, std::string_view s) { return entry.first < s; });
+  if (at == keys_.end() || at->first != sequence) return std::nullopt;
+  return at->second;
 }
 
-std::optional<RawKey> KeyDecoder::Take(RawKeyInput& input) {
-  if (heldBack_) {
-    std::optional<RawKey> key = heldBack_;
-    heldBack_.reset();
-    return key;
-  }
-  return input.Next();
-}
-
-std::optional<KeyEvent> KeyDecoder::FromCharacter(std::uint32_t ch) const {
-  if (ch == key::kCtrlC) return KeyEvent::Break();
-  // Terminals send 127 or 8 for Backspace; the PC reads 8.
-  if (ch == kDelete) return Ordinary(key::kBackspace);
-  const auto byte = ByteOfGlyph(ch);
-  if (!byte) return std::nullopt;
-  return Ordinary(*byte);
-}
-
-std::optional<KeyEvent> KeyDecoder::Decode(RawKeyInput& input) {
-  while (std::optional<RawKey> raw = Take(input)) {
-    if (raw->isKeyCode) {
-      if (const auto pcKey = map_.Lookup(static_cast<int>(raw->value))) return KeyEvent::Key(*pcKey);
-      continue;  // a key the PC has no code for (or ncurses' resize note)
-    }
-    if (raw->value == key::kEsc) {
-      // ncurses has already waited the escape delay: what follows at once
-      // was sent together with the ESC.
-      std::optional<RawKey> next = input.Next();
-      if (next && !next->isKeyCode) {
-        if (const auto scan = AltScanCode(next->value)) return Extended(*scan);
-      }
-      heldBack_ = next;
-      return Ordinary(key::kEsc);
-    }
-    if (auto event = FromCharacter(raw->value)) return event;
+std::optional<std::pair<std::size_t, KeyCode>> KeyMap::LongestAtStart(std::string_view bytes) const {
+  for (std::size_t length = std::min(longest_, bytes.size()); length > 0; --length) {
+    if (const auto key = Lookup(bytes.substr(0, length))) return std::pair{length, *key};
   }
   return std::nullopt;
+}
+
+bool KeyMap::BeginsLonger(std::string_view bytes) const {
+  auto at = std::lower_bound(keys_.begin(), keys_.end(), bytes,
+                             [](const auto& entry, std::string_view s) { return entry.first < s; });
+  if (at != keys_.end() && at->first == bytes) ++at;
+  return at != keys_.end() && std::string_view(at->first).starts_with(bytes);
+}
+
+void KeyDecoder::Feed(std::string_view bytes) {
+  if (start_ == buffer_.size() || start_ > kCompactAfter) {
+    buffer_.erase(0, start_);
+    start_ = 0;
+  }
+  buffer_.append(bytes);
+}
+
+std::optional<KeyEvent> KeyDecoder::Next(bool settled) {
+  while (Holding()) {
+    std::size_t used = 0;
+    KeyEvent event;
+    const Step step = Decode(std::string_view(buffer_).substr(start_), settled, used, event);
+    if (step == Step::kWait) return std::nullopt;
+    start_ += used;
+    if (step == Step::kKey) return event;
+  }
+  return std::nullopt;
+}
+
+KeyDecoder::Step KeyDecoder::Decode(std::string_view bytes, bool settled, std::size_t& used, KeyEvent& event) const {
+  if (!IsControl(bytes.front())) return DecodeCharacter(bytes, settled, used, event);
+  if (!settled && map_.BeginsLonger(bytes)) return Step::kWait;
+  if (const auto match = map_.LongestAtStart(bytes)) {
+    used = match->first;
+    event = KeyEvent::Key(match->second);
+    return Step::kKey;
+  }
+  if (bytes.front() == kEscape) return DecodeEscape(bytes, settled, used, event);
+  return DecodeCharacter(bytes, settled, used, event);
+}
+
+KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool settled, std::size_t& used,
+                                          KeyEvent& event) const {
+  used = 1;
+  event = Ordinary(key::kEsc);
+  if (bytes.size() == 1) return settled ? Step::kKey : Step::kWait;
+  const char next = bytes[1];
+  if (next == '[' || next == 'O') {
+    const std::size_t length = SequenceLength(bytes);
+    if (length == 0 && !settled) return Step::kWait;
+    if (length != 0 && length != std::string_view::npos) {
+      used = length;  // a key the PC has no code for
+      return Step::kSkipped;
+    }
+  }
+  // Sent together with the ESC: Alt and that key.
+  if (const auto scanCode = AltScanCode(static_cast<unsigned char>(next))) {
+    used = 2;
+    event = Extended(*scanCode);
+  }
+  return Step::kKey;
+}
+
+KeyDecoder::Step KeyDecoder::DecodeCharacter(std::string_view bytes, bool settled, std::size_t& used,
+                                             KeyEvent& event) const {
+  const auto lead = static_cast<unsigned char>(bytes.front());
+  used = 1;
+  std::uint32_t ch = lead;
+  if (lead >= 0x80 && utf8_) {
+    const std::size_t length = Utf8Length(lead);
+    if (length == 0) return Step::kSkipped;
+    if (bytes.size() < length) return settled ? Step::kSkipped : Step::kWait;
+    ch = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+      if (!InRange(bytes[i], 0x80, 0xBF)) return Step::kSkipped;
+      ch = (ch << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
+    }
+    used = length;
+  } else if (lead >= 0x80) {
+    const wint_t wide = std::btowc(lead);
+    if (wide == WEOF) return Step::kSkipped;
+    ch = static_cast<std::uint32_t>(wide);
+  }
+  if (ch == key::kCtrlC) {
+    event = KeyEvent::Break();
+    return Step::kKey;
+  }
+  // Terminals send 127 or 8 for Backspace; the PC reads 8.
+  if (ch == kDelete) ch = key::kBackspace;
+  const auto byte = ByteOfGlyph(ch);
+  if (!byte) return Step::kSkipped;
+  event = Ordinary(*byte);
+  return Step::kKey;
 }
 
 }  // namespace selfdoc

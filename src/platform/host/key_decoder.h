@@ -1,69 +1,81 @@
 #pragma once
-// Turning what ncurses reads into the PC keys of KeyEvent. Nothing here talks
-// to a terminal, so the tests drive it with scripted input.
+// Turning the bytes a terminal sends into the PC keys of KeyEvent. Nothing
+// here talks to a terminal, so the tests drive it with scripted bytes.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/host/key_table.h"
 #include "platform/key_source.h"
 
 namespace selfdoc {
 
-// Where a key table row finds its ncurses key code: from the terminal's
-// terminfo entry, or by defining the fallback sequence. 0 is "no code".
-class KeyCodeResolver {
+// Where a key table row finds the sequence this terminal sends for it: its
+// terminfo entry. "" when the entry lacks the capability.
+class KeySequenceSource {
  public:
-  virtual ~KeyCodeResolver() = default;
-  virtual int CodeForCapability(const char* capability) = 0;
-  virtual int CodeForSequence(const char* sequence) = 0;
+  virtual ~KeySequenceSource() = default;
+  virtual std::string SequenceOf(const char* capability) = 0;
 };
 
-// ncurses key codes of this terminal to PC keys, built once when it opens.
+// This terminal's key sequences to PC keys, built once when it opens.
 class KeyMap {
  public:
-  static KeyMap Build(KeyCodeResolver& resolver);
-  std::optional<KeyCode> Lookup(int keyCode) const;
+  // The entry's own sequences first, then the xterm fallbacks for what it
+  // lacks; a sequence keeps the key it was first given.
+  static KeyMap Build(KeySequenceSource& terminal);
+
+  std::optional<KeyCode> Lookup(std::string_view sequence) const;
+  // The longest sequence that bytes begins with: its length and key.
+  std::optional<std::pair<std::size_t, KeyCode>> LongestAtStart(std::string_view bytes) const;
+  // bytes is the start of a longer sequence.
+  bool BeginsLonger(std::string_view bytes) const;
   std::size_t size() const { return keys_.size(); }
 
  private:
-  std::unordered_map<int, KeyCode> keys_;
-};
+  void Add(const std::string& sequence, KeyCode key);
 
-// One item of input: a character (Unicode, from the locale) or an ncurses key
-// code for a key it decoded itself.
-struct RawKey {
-  bool isKeyCode = false;
-  std::uint32_t value = 0;
-};
-
-// Input that is already there; Next never waits (except ncurses' own short
-// wait for the rest of an escape sequence).
-class RawKeyInput {
- public:
-  virtual ~RawKeyInput() = default;
-  virtual std::optional<RawKey> Next() = 0;
+  std::vector<std::pair<std::string, KeyCode>> keys_;  // sorted by sequence
+  std::size_t longest_ = 0;
 };
 
 class KeyDecoder {
  public:
-  explicit KeyDecoder(KeyMap map) : map_(std::move(map)) {}
+  // utf8: the terminal sends characters in UTF-8; otherwise in the locale's
+  // single-byte set.
+  KeyDecoder(KeyMap map, bool utf8) : map_(std::move(map)), utf8_(utf8) {}
 
-  // The next key from what is waiting, or nothing when no complete key is.
-  // Keys without a PC form are skipped. ESC followed at once by a letter or
-  // digit is Alt and that key; a lone ESC is Esc. Ctrl-C is Ctrl-Break.
-  std::optional<KeyEvent> Decode(RawKeyInput& input);
+  // Bytes as read from the terminal, a whole burst at once.
+  void Feed(std::string_view bytes);
+
+  // The next key of what was fed, or nothing when no complete key is there.
+  // Bytes that may be the start of a longer key (an ESC, part of a sequence or
+  // of a character) wait for more until settled: the escape delay passed and
+  // nothing followed. The longest sequence of the map wins. ESC followed by a
+  // letter or digit is Alt and that key; ESC alone is Esc. A sequence of no
+  // key the PC has, and a character outside code page 437, are skipped.
+  // Ctrl-C is Ctrl-Break.
+  std::optional<KeyEvent> Next(bool settled = false);
+
+  // Bytes are held that wait for the rest of their key.
+  bool Holding() const { return start_ < buffer_.size(); }
 
   const KeyMap& map() const { return map_; }
 
  private:
-  std::optional<RawKey> Take(RawKeyInput& input);
-  std::optional<KeyEvent> FromCharacter(std::uint32_t ch) const;
+  enum class Step : std::uint8_t { kKey, kSkipped, kWait };
+  Step Decode(std::string_view bytes, bool settled, std::size_t& used, KeyEvent& event) const;
+  Step DecodeEscape(std::string_view bytes, bool settled, std::size_t& used, KeyEvent& event) const;
+  Step DecodeCharacter(std::string_view bytes, bool settled, std::size_t& used, KeyEvent& event) const;
 
   KeyMap map_;
-  std::optional<RawKey> heldBack_;
+  bool utf8_;
+  std::string buffer_;
+  std::size_t start_ = 0;  // where the bytes not yet decoded begin
 };
 
 }  // namespace selfdoc

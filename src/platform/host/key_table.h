@@ -3,11 +3,11 @@
 // ordinary key is its character, an extended key (cursor and function keys,
 // Alt combinations) the PC keyboard's scan code.
 //
-// Terminals send different sequences for the same key, and ncurses numbers
-// the modified ones (Ctrl-Left, Shift-F1, ...) differently from terminal to
-// terminal. So each row names the key by its terminfo capability, which is
-// looked up when the terminal opens, and carries the common xterm sequences
-// as a fallback for a terminfo entry that lacks the capability.
+// Terminals send different sequences for the same key, and not every terminfo
+// entry names the modified ones (Ctrl-Left, Shift-F1, ...). So each row names
+// the key by its terminfo capability, whose sequence is looked up when the
+// terminal opens, and carries the common xterm sequences as a fallback for an
+// entry that lacks the capability.
 
 #include <array>
 #include <cstdint>

@@ -24,8 +24,8 @@ class ExitChainWiring {
  public:
   // Called first when a signal ends the process, before the chain's
   // signal-safe handlers; it must be async-signal-safe. The terminal is given
-  // back here with plain writes: the chain's ordinary restore (through
-  // ncurses) does not run in a signal.
+  // back here with plain writes, since the chain's ordinary handlers (which
+  // may use stdio and the allocator) do not run in a signal.
   using SignalRestore = void (*)() noexcept;
 
   explicit ExitChainWiring(ExitChain& chain, SignalRestore onSignal = nullptr);

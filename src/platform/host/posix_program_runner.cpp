@@ -1,6 +1,5 @@
 #include "platform/host/posix_program_runner.h"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "platform/host/colour_map.h"
+#include "platform/host/terminfo.h"
 
 namespace selfdoc {
 
@@ -21,21 +21,21 @@ namespace {
 
 // A terminfo string, or fallback where the terminal's description has none.
 std::string Capability(const char* name, const char* fallback) {
-  const char* value = tigetstr(const_cast<char*>(name));
-  return value != nullptr && value != reinterpret_cast<const char*>(-1) ? value : fallback;
+  std::string value = terminfo::String(name);
+  return value.empty() ? fallback : value;
 }
 
 std::string ClearScreen() { return Capability("clear", "\033[H\033[2J"); }
 
 std::string MoveTo(int row, int column) {
-  const char* cup = tigetstr(const_cast<char*>("cup"));
-  if (cup != nullptr && cup != reinterpret_cast<const char*>(-1)) return tiparm(cup, row - 1, column - 1);
+  const std::string cup = terminfo::String("cup");
+  if (!cup.empty()) return terminfo::Expand(cup, row - 1, column - 1);
   return "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
 std::string Colour(const char* name, const char* fallbackPrefix, int colour) {
-  const char* set = tigetstr(const_cast<char*>(name));
-  if (set != nullptr && set != reinterpret_cast<const char*>(-1)) return tiparm(set, colour);
+  const std::string set = terminfo::String(name);
+  if (!set.empty()) return terminfo::Expand(set, colour);
   return std::string(fallbackPrefix) + std::to_string(colour) + "m";
 }
 

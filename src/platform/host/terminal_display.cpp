@@ -1,12 +1,10 @@
 #include "platform/host/terminal_display.h"
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "platform/host/terminfo.h"
 
 namespace selfdoc {
 namespace {
@@ -29,7 +27,8 @@ std::string SizeNotice(int columns, int rows) {
 TerminalDisplay::TerminalDisplay(TerminalSession& session)
     : session_(session),
       depth_(session.depth()),
-      writer_(session.columns()) {
+      writer_(session.columns()),
+      bell_(terminfo::String("bel")) {
   for (int ch = 0; ch < 256; ++ch) {
     const auto byte = static_cast<std::uint8_t>(ch);
     glyphs_[static_cast<std::size_t>(ch)] =
@@ -60,7 +59,10 @@ void TerminalDisplay::NoteScroll(int top, int bottom, int lines) {
   if (lines != 0) scrolls_.push_back({top, bottom, lines});
 }
 
-void TerminalDisplay::Bell() { beep(); }
+void TerminalDisplay::Bell() {
+  writer_.Bytes(bell_);
+  writer_.Flush(session_.outputFd());
+}
 
 void TerminalDisplay::Resized() {
   noticeShown_ = false;
@@ -76,16 +78,9 @@ void TerminalDisplay::Invalidate() {
 bool TerminalDisplay::TooSmall() const { return session_.columns() < kColumns || session_.lines() < kMinRows; }
 
 void TerminalDisplay::StartOver(int rows) {
-  // Attributes back to normal first, so that ncurses' clearing leaves the
-  // terminal's own background; ncurses' pending output (the alternate screen,
-  // keypad mode) goes out before the cells.
+  // Clearing with the attributes normal leaves the terminal's own background.
   writer_.Forget();
-  writer_.SetLook(TerminalLook{});
-  writer_.Flush(session_.outputFd());
-  clearok(curscr, TRUE);
-  wnoutrefresh(stdscr);
-  doupdate();
-  writer_.ClearedByOthers();
+  writer_.ClearScreen();
   // A known scroll region lets rows be reached by line feeds.
   if (rows > 0) writer_.ResetScrollRegion(session_.lines());
   shownRows_ = rows;
@@ -95,17 +90,19 @@ void TerminalDisplay::StartOver(int rows) {
 }
 
 void TerminalDisplay::ShowSizeNotice() {
-  if (noticeShown_ && noticeColumns_ == COLS && noticeLines_ == LINES) return;
+  const int columns = session_.columns();
+  const int lines = session_.lines();
+  if (noticeShown_ && noticeColumns_ == columns && noticeLines_ == lines) return;
   noticeShown_ = true;
-  noticeColumns_ = COLS;
-  noticeLines_ = LINES;
+  noticeColumns_ = columns;
+  noticeLines_ = lines;
   StartOver(0);
   shownRows_ = 0;
-  const std::string notice = SizeNotice(COLS, LINES);
-  const int length = std::min(static_cast<int>(notice.size()), COLS);
-  writer_.SetColumns(COLS);
+  const std::string notice = SizeNotice(columns, lines);
+  const int length = std::min(static_cast<int>(notice.size()), columns);
+  writer_.SetColumns(columns);
   writer_.SetCursorVisibility(0);
-  writer_.MoveTo((COLS - length) / 2 + 1, LINES / 2 + 1);
+  writer_.MoveTo((columns - length) / 2 + 1, lines / 2 + 1);
   writer_.Bytes(std::string_view(notice).substr(0, static_cast<std::size_t>(length)));
   writer_.Forget();  // the cursor stands after the notice
   writer_.Flush(session_.outputFd());
@@ -119,13 +116,19 @@ void TerminalDisplay::ApplyScroll(const PendingScroll& scroll, int rows, const S
   auto row = [&](int y) { return shown_.begin() + (y - 1) * kColumns; };
   const bool possible = height >= 2 && std::abs(up) < height && top == scroll.top && bottom == scroll.bottom;
   if (possible) {
-    // Scrolled-in rows take the background in force: that of the row coming
-    // in, so that its blanks need not be written. On a terminal wider than
-    // the grid its own background, so that the columns past 80 stay as they are.
-    const int incoming = up > 0 ? bottom + 1 - up : top;
-    if (writer_.backColourErase()) {
-      writer_.SetLook(session_.columns() == kColumns ? looks_[grid.Cell(1, incoming).attr] : TerminalLook{});
+    // Scrolled-in rows take the background in force (some terminals do so
+    // whatever their entry says), and some terminals give them the other
+    // attributes in force too: colours alone. With bce the colours of the
+    // row coming in, so that its blanks need not be written; otherwise, and
+    // on a terminal wider than the grid (whose columns past 80 stay as they
+    // are), the terminal's own.
+    TerminalLook erase;
+    if (writer_.backColourErase() && session_.columns() == kColumns) {
+      const int incoming = up > 0 ? bottom + 1 - up : top;
+      erase.fg = looks_[grid.Cell(1, incoming).attr].fg;
+      erase.bg = looks_[grid.Cell(1, incoming).attr].bg;
     }
+    writer_.SetLook(erase);
   }
   if (!possible || !writer_.Scroll(top, bottom, up)) {
     // Not a scroll the terminal can do: repaint whatever of the block is shown.

@@ -3,9 +3,8 @@
 // the cells that differ from what the terminal shows, and a scroll the caller
 // noted is done by the terminal's own scrolling, so that a one-line scroll
 // does not repaint the block. Cells go out as the glyphs of their code page
-// 437 bytes. ncurses reads the keys and keeps the terminal's modes; the cells
-// are written here, so that attributes, cursor moves and the scroll region
-// change only when they must.
+// 437 bytes. Attributes, cursor moves and the scroll region change only when
+// they must.
 
 #include <array>
 #include <cstdint>
@@ -83,6 +82,7 @@ class TerminalDisplay final : public Display {
   int noticeLines_ = 0;
   int resumesSeen_ = 0;
   TerminalWriter writer_;
+  std::string bell_;
   std::array<TerminalLook, 256> looks_{};      // the look of each attribute
   std::array<std::string, 256> glyphs_{};      // the bytes of each character
 };

@@ -1,78 +1,66 @@
 #include "platform/host/terminal_keys.h"
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-
 #include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/host/terminfo.h"
 
 namespace selfdoc {
 namespace {
 
-// Key codes for the fallback sequences this terminal's entry does not know.
-// ncurses numbers the entry's own extended keys upwards from KEY_MAX + 1, so
-// ours start well above and skip any code it has taken.
-constexpr int kFirstOwnCode = 0x2000;
-
-class TerminfoResolver final : public KeyCodeResolver {
+class TerminfoKeys final : public KeySequenceSource {
  public:
-  int CodeForCapability(const char* capability) override {
-    const char* sequence = tigetstr(const_cast<char*>(capability));
-    if (sequence == nullptr || sequence == reinterpret_cast<const char*>(-1) || *sequence == '\0') return 0;
-    return std::max(key_defined(sequence), 0);
-  }
-
-  int CodeForSequence(const char* sequence) override {
-    const int code = key_defined(sequence);
-    if (code > 0) return code;
-    if (code < 0) return 0;  // clashes with a longer or shorter known sequence
-    while (has_key(nextCode_)) ++nextCode_;
-    if (define_key(sequence, nextCode_) != OK) return 0;
-    return nextCode_++;
-  }
-
- private:
-  int nextCode_ = kFirstOwnCode;
-};
-
-// ncurses' decoded input, without waiting for the first key.
-class CursesInput final : public RawKeyInput {
- public:
-  std::optional<RawKey> Next() override {
-    wint_t value = 0;
-    const int kind = wget_wch(stdscr, &value);
-    if (kind == ERR) return std::nullopt;
-    return RawKey{kind == KEY_CODE_YES, static_cast<std::uint32_t>(value)};
-  }
+  std::string SequenceOf(const char* capability) override { return terminfo::String(capability); }
 };
 
 KeyMap BuildMap() {
-  TerminfoResolver resolver;
-  return KeyMap::Build(resolver);
+  TerminfoKeys terminal;
+  return KeyMap::Build(terminal);
 }
 
 }  // namespace
 
 TerminalKeys::TerminalKeys(TerminalSession& session, TerminalDisplay& display)
-    : session_(session), display_(display), decoder_(BuildMap()) {}
+    : session_(session), display_(display), decoder_(BuildMap(), session.utf8()) {}
 
-std::optional<KeyEvent> TerminalKeys::ReadWaiting() {
-  CursesInput input;
-  return decoder_.Decode(input);
+bool TerminalKeys::Read(int timeoutMs) {
+  if (hungUp_) return false;
+  pollfd sources[2] = {{session_.inputFd(), POLLIN, 0}, {session_.resizeFd(), POLLIN, 0}};
+  const nfds_t count = timeoutMs < 0 && session_.resizeFd() >= 0 ? 2 : 1;
+  const int ready = poll(sources, count, timeoutMs);
+  if (ready < 0 && errno != EINTR && errno != EAGAIN) hungUp_ = true;
+  if (ready <= 0) return false;
+  if ((sources[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return false;
+  char bytes[4096];
+  const ssize_t n = read(session_.inputFd(), bytes, sizeof bytes);
+  if (n > 0) {
+    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+    return true;
+  }
+  // The terminal is gone (end of input or an error other than a signal).
+  if (n == 0 || (errno != EINTR && errno != EAGAIN)) hungUp_ = true;
+  return false;
+}
+
+std::optional<KeyEvent> TerminalKeys::NextKey() {
+  for (;;) {
+    if (auto event = decoder_.Next()) return event;
+    if (!decoder_.Holding()) return std::nullopt;
+    // The rest of a sequence comes at once or not at all.
+    if (!Read(session_.escapeDelay())) return decoder_.Next(/*settled=*/true);
+  }
 }
 
 bool TerminalKeys::KeyWaiting() {
   if (!waiting_.empty() || session_.ResizePending()) return true;
-  if (auto event = ReadWaiting()) {
-    waiting_.push_back(*event);
-    return true;
-  }
-  return false;
+  if (!decoder_.Holding()) Read(0);
+  if (auto event = NextKey()) waiting_.push_back(*event);
+  return !waiting_.empty();
 }
 
 KeyEvent TerminalKeys::WaitKey() {
-  bool hungUp = false;
   for (;;) {
     if (!waiting_.empty()) {
       const KeyEvent event = waiting_.front();
@@ -83,18 +71,11 @@ KeyEvent TerminalKeys::WaitKey() {
       display_.Resized();
       return KeyEvent::Resize();
     }
-    // ncurses may hold keys it has read already; take those before waiting.
-    if (auto event = ReadWaiting()) return *event;
+    if (auto event = NextKey()) return *event;
     // The terminal is gone and nothing is left to read: end as Ctrl-Break
     // does rather than wait for keys that never come.
-    if (hungUp) return KeyEvent::Break();
-    pollfd sources[2] = {{session_.inputFd(), POLLIN, 0}, {session_.resizeFd(), POLLIN, 0}};
-    const nfds_t count = session_.resizeFd() >= 0 ? 2 : 1;
-    if (poll(sources, count, -1) < 0) {
-      if (errno != EINTR) hungUp = true;
-      continue;
-    }
-    hungUp = (sources[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    if (hungUp_) return KeyEvent::Break();
+    Read(-1);
   }
 }
 

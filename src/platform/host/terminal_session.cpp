@@ -1,10 +1,6 @@
 #include "platform/host/terminal_session.h"
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -15,6 +11,7 @@
 #include <string_view>
 
 #include "platform/host/host_locale.h"
+#include "platform/host/terminfo.h"
 
 namespace selfdoc {
 namespace {
@@ -28,13 +25,15 @@ static_assert(std::atomic<TerminalSession*>::is_always_lock_free && std::atomic<
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int kDefaultEscapeDelay = 25;  // ms; Esc must feel immediate
 constexpr int kMaxEscapeDelay = 50;
+constexpr int kMaxSize = 9999;  // rows or columns from the environment
 
-int EscapeDelayFromEnvironment() {
-  const char* text = std::getenv("ESCDELAY");
-  if (text == nullptr || *text == '\0') return kDefaultEscapeDelay;
+// A whole number from low to high in the environment, else otherwise.
+int NumberFromEnvironment(const char* name, int low, int high, int otherwise) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == '\0') return otherwise;
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
-  if (*end != '\0' || value < 1 || value > kMaxEscapeDelay) return kDefaultEscapeDelay;
+  if (*end != '\0' || value < low || value > high) return otherwise;
   return static_cast<int>(value);
 }
 
@@ -44,12 +43,10 @@ bool ColourRefused() {
   return text != nullptr && *text != '\0';
 }
 
-void Append(char* buffer, std::size_t capacity, std::size_t& length, const char* text) {
-  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return;
-  const std::size_t n = std::strlen(text);
-  if (length + n > capacity) return;
-  std::memcpy(buffer + length, text, n);
-  length += n;
+void Append(char* buffer, std::size_t capacity, std::size_t& length, const std::string& text) {
+  if (length + text.size() > capacity) return;
+  std::memcpy(buffer + length, text.data(), text.size());
+  length += text.size();
 }
 
 // write() until done or failed; async-signal-safe.
@@ -63,10 +60,30 @@ void WriteAll(int fd, const char* bytes, std::size_t length) {
   }
 }
 
-const char* Capability(const char* name) {
-  // tigetstr takes a non-const name in older headers.
-  return tigetstr(const_cast<char*>(name));
+// xterm sends Alt as the eighth bit of the character unless asked for an ESC
+// prefix (its private mode 1036), which every other terminal sends anyway.
+// Its entries name its eight-bit input mode (1034) as the meta mode: those
+// are the terminals that understand the request. Its own setting is saved
+// first and given back at the end.
+constexpr std::string_view kXtermMetaMode = "\033[?1034h";
+constexpr std::string_view kSaveAndSetEscapeAlt = "\033[?1036s\033[?1036h";
+constexpr std::string_view kRestoreAlt = "\033[?1036r";
+
+// Raw input as a key reader wants it: every byte as typed, none echoed, no
+// signal keys, no flow control, CR not turned into LF; and output bytes sent
+// as they are, since the display places every character itself.
+termios RawModes(const termios& shell) {
+  termios raw = shell;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
 }
+
 
 }  // namespace
 
@@ -77,47 +94,59 @@ TerminalSession::TerminalSession(const Options& options) {
   inputFd_ = fileno(options.input);
   outputFd_ = fileno(options.output);
   haveShellModes_ = tcgetattr(inputFd_, &shellModes_) == 0;
+  if (haveShellModes_) rawModes_ = RawModes(shellModes_);
 
-  // The window size from the kernel wins over stale LINES and COLUMNS.
-  use_tioctl(TRUE);
   const char* type = options.terminalType != nullptr ? options.terminalType : std::getenv("TERM");
   if (type == nullptr || *type == '\0') throw std::runtime_error("TERM is not set; cannot open the terminal");
-  screen_ = newterm(type, options.output, options.input);
-  if (screen_ == nullptr) throw std::runtime_error(std::string("cannot use the terminal type \"") + type + "\"");
-  set_term(screen_);
+  if (!terminfo::Load(type, outputFd_)) {
+    throw std::runtime_error(std::string("cannot use the terminal type \"") + type + "\"");
+  }
+  escapeDelay_ = NumberFromEnvironment("ESCDELAY", 1, kMaxEscapeDelay, kDefaultEscapeDelay);
+  MeasureSize();
 
-  escapeDelay_ = EscapeDelayFromEnvironment();
-  set_escdelay(escapeDelay_);
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  idlok(stdscr, TRUE);
-  // Finish every update: the screen must show what the grid holds.
-  typeahead(-1);
-
-  if (has_colors() && !ColourRefused() && start_color() == OK && COLORS >= 8) {
-    depth_ = COLORS >= 16 ? ColourDepth::kSixteen : ColourDepth::kEight;
-    // Pair 0 is the terminal's own colours: what is not the grid (columns
-    // right of 80) stays as the terminal shows blanks, and going back to
-    // normal after an update costs one "default colours" code.
-    use_default_colors();
+  const int colours = terminfo::Number("colors");
+  const bool settable = !terminfo::String("setaf").empty() && !terminfo::String("setab").empty();
+  if (settable && colours >= 8 && !ColourRefused()) {
+    depth_ = colours >= 16 ? ColourDepth::kSixteen : ColourDepth::kEight;
   }
 
-  active_ = true;
-  needsRestore_ = true;
+  enterBytes_ = terminfo::String("smcup") + terminfo::String("smkx");
+  escapeAlt_ = terminfo::String("smm") == kXtermMetaMode;
+  if (escapeAlt_) enterBytes_ += kSaveAndSetEscapeAlt;
+
   BuildRestoreBytes();
   handleSignals_ = options.handleSignals;
   if (handleSignals_) InstallSignalHandlers();
+  EnterFullScreen();
 }
 
 TerminalSession::~TerminalSession() {
   RestoreTerminal();
   if (handleSignals_) RemoveSignalHandlers();
-  if (screen_ != nullptr) delscreen(screen_);
+}
+
+void TerminalSession::EnterFullScreen() {
+  active_ = true;
+  needsRestore_ = true;
+  if (haveShellModes_) tcsetattr(inputFd_, TCSADRAIN, &rawModes_);
+  WriteAll(outputFd_, enterBytes_.data(), enterBytes_.size());
+}
+
+// The kernel's window size wins; without a window (a pipe), LINES and COLUMNS,
+// then the entry's own size.
+void TerminalSession::MeasureSize() {
+  winsize size{};
+  if ((ioctl(outputFd_, TIOCGWINSZ, &size) == 0 || ioctl(inputFd_, TIOCGWINSZ, &size) == 0) && size.ws_row > 0 &&
+      size.ws_col > 0) {
+    lines_ = size.ws_row;
+    columns_ = size.ws_col;
+    return;
+  }
+  auto pick = [](int fromEnvironment, int fromEntry, int otherwise) {
+    return fromEnvironment > 0 ? fromEnvironment : fromEntry > 0 ? fromEntry : otherwise;
+  };
+  lines_ = pick(NumberFromEnvironment("LINES", 1, kMaxSize, 0), terminfo::Number("lines"), 24);
+  columns_ = pick(NumberFromEnvironment("COLUMNS", 1, kMaxSize, 0), terminfo::Number("cols"), 80);
 }
 
 void TerminalSession::BuildRestoreBytes() {
@@ -125,15 +154,12 @@ void TerminalSession::BuildRestoreBytes() {
   RestoreBytes& out = restore_[next];
   out.length = 0;
   const std::size_t capacity = sizeof out.bytes;
-  Append(out.bytes, capacity, out.length, Capability("sgr0"));
-  const char* region = Capability("csr");
-  if (region != nullptr && region != reinterpret_cast<const char*>(-1)) {
-    Append(out.bytes, capacity, out.length, tiparm(region, 0, LINES - 1));
-  }
-  Append(out.bytes, capacity, out.length, Capability("cnorm"));
-  out.prefixLength = out.length;
-  Append(out.bytes, capacity, out.length, Capability("rmkx"));
-  Append(out.bytes, capacity, out.length, Capability("rmcup"));
+  Append(out.bytes, capacity, out.length, terminfo::String("sgr0"));
+  Append(out.bytes, capacity, out.length, terminfo::Expand(terminfo::String("csr"), 0, lines_ - 1));
+  Append(out.bytes, capacity, out.length, terminfo::String("cnorm"));
+  Append(out.bytes, capacity, out.length, terminfo::String("rmkx"));
+  Append(out.bytes, capacity, out.length, terminfo::String("rmcup"));
+  if (escapeAlt_) Append(out.bytes, capacity, out.length, std::string(kRestoreAlt));
   currentRestore_.store(next);
 }
 
@@ -144,19 +170,15 @@ void TerminalSession::RestoreTerminal() {
   active_ = false;
   if (!needsRestore_.load()) return;  // a signal handler did it
   const RestoreBytes& restore = CurrentRestore();
-  WriteAll(outputFd_, restore.bytes, restore.prefixLength);
-  curs_set(1);
-  endwin();
+  WriteAll(outputFd_, restore.bytes, restore.length);
+  if (haveShellModes_) tcsetattr(inputFd_, TCSADRAIN, &shellModes_);
   needsRestore_ = false;
 }
 
 void TerminalSession::Resume() {
   if (active_) return;
-  active_ = true;
-  needsRestore_ = true;
   ++resumeCount_;
-  clearok(curscr, TRUE);
-  refresh();
+  EnterFullScreen();
 }
 
 void TerminalSession::RestoreFromSignal() noexcept {
@@ -219,8 +241,8 @@ void TerminalSession::RemoveSignalHandlers() {
   }
 }
 
-int TerminalSession::lines() const { return LINES; }
-int TerminalSession::columns() const { return COLS; }
+int TerminalSession::lines() const { return lines_; }
+int TerminalSession::columns() const { return columns_; }
 
 bool TerminalSession::ResizePending() const { return resizeNoted_.load(); }
 
@@ -229,13 +251,7 @@ bool TerminalSession::TakeResize() {
   char drain[64];
   while (read(resizePipe_[0], drain, sizeof drain) > 0) {
   }
-  winsize size{};
-  if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resizeterm(size.ws_row, size.ws_col);
-    // The display writes the cells itself: a stdscr left touched would make
-    // the next key read repaint the terminal with ncurses' blank window.
-    wnoutrefresh(stdscr);
-  }
+  MeasureSize();
   SizeChanged();
   return true;
 }

@@ -1,10 +1,14 @@
 #pragma once
-// The terminal in full-screen mode: ncursesw opened on it, raw input, the
-// alternate screen, and the promise to give it back in good order (cursor
-// visible, attributes reset, the normal screen and the shell's tty modes).
+// The terminal in full-screen mode: its terminfo entry loaded, raw input
+// through termios (Ctrl-C, Ctrl-S and Ctrl-Q arrive as keys), the alternate
+// screen, keypad mode, Alt sent as an ESC prefix where the terminal can be
+// asked to, and the promise to give it back in good order (cursor visible,
+// attributes reset, the terminal's own Alt setting, the normal screen and the
+// shell's tty modes).
 //
 // Giving it back:
 // - RestoreTerminal() is idempotent; the exit chain and atexit call it.
+// - Resume() takes full-screen mode again (a program has run in between).
 // - RestoreFromSignal() is async-signal-safe (write and tcsetattr only); the
 //   handlers of SIGTERM, SIGHUP and SIGINT call it before the process ends.
 // - A crash signal (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) restores the
@@ -17,8 +21,6 @@
 #include <termios.h>
 
 #include "platform/host/colour_map.h"
-
-struct screen;  // ncurses' SCREEN
 
 namespace selfdoc {
 
@@ -52,33 +54,40 @@ class TerminalSession {
   int escapeDelay() const { return escapeDelay_; }
 
   int inputFd() const { return inputFd_; }
-  // Where the display writes its cells (after ncurses has flushed its own).
+  // Where the display writes its cells.
   int outputFd() const { return outputFd_; }
   // Counts the Resumes, so that the display knows to paint every cell again.
   int resumeCount() const { return resumeCount_; }
   // Readable after SIGWINCH; -1 without signal handling.
   int resizeFd() const { return resizePipe_[0]; }
   bool ResizePending() const;
-  // Drains the resize notes and makes ncurses learn the terminal's new size.
-  // True when there was one.
+  // Drains the resize notes and learns the terminal's new size. True when
+  // there was one.
   bool TakeResize();
 
   // Keeps the crash sequence's scroll-region reset in line with the height.
   void SizeChanged();
 
  private:
+  void MeasureSize();
+  void EnterFullScreen();
   void BuildRestoreBytes();
   void InstallSignalHandlers();
   void RemoveSignalHandlers();
   static void OnCrashSignal(int signal);
   static void OnResizeSignal(int signal);
 
-  ::screen* screen_ = nullptr;
   bool active_ = false;
   bool handleSignals_ = false;
   ColourDepth depth_ = ColourDepth::kMonochrome;
   bool utf8_ = false;
   int escapeDelay_ = 25;
+  int lines_ = 24;
+  int columns_ = 80;
+  // What full-screen mode sends on entering: the alternate screen, keypad
+  // mode and ESC-prefixed Alt.
+  std::string enterBytes_;
+  bool escapeAlt_ = false;  // asked for, so given back at every end
   int inputFd_ = 0;
   int outputFd_ = 1;
   int resizePipe_[2] = {-1, -1};
@@ -87,13 +96,11 @@ class TerminalSession {
   std::atomic<bool> resizeNoted_{false};
   bool haveShellModes_ = false;
   termios shellModes_{};
+  termios rawModes_{};
   // What a signal handler writes to give the terminal back.
   struct RestoreBytes {
     char bytes[512] = {};
     std::size_t length = 0;
-    // The part that ncurses' own ending does not send: attributes, scroll
-    // region and cursor, which the display sets itself.
-    std::size_t prefixLength = 0;
   };
   // Built into the one a signal does not read, then made current, so that a
   // signal during a rebuild (the terminal was resized) writes a whole sequence.

@@ -1,33 +1,17 @@
 #include "platform/host/terminal_writer.h"
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/host/terminfo.h"
+
 namespace selfdoc {
 namespace {
 
-std::string Capability(const char* name) {
-  const char* text = tigetstr(const_cast<char*>(name));  // non-const in older headers
-  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
-  return text;
-}
-
-std::string Param(const std::string& capability, int a) {
-  if (capability.empty()) return {};
-  const char* text = tiparm(capability.c_str(), a);
-  return text != nullptr ? text : std::string();
-}
-
-std::string Param(const std::string& capability, int a, int b) {
-  if (capability.empty()) return {};
-  const char* text = tiparm(capability.c_str(), a, b);
-  return text != nullptr ? text : std::string();
-}
+using terminfo::Expand;
+std::string Capability(const char* name) { return terminfo::String(name); }
 
 // The parameters of an ANSI "ESC [ ... m" code, or nullopt for another code.
 std::optional<std::string> SgrParameters(const std::string& code) {
@@ -45,7 +29,7 @@ void AddParameter(std::string& list, int value) {
 }  // namespace
 
 TerminalWriter::TerminalWriter(int columns) : columns_(columns) {
-  bce_ = tigetflag(const_cast<char*>("bce")) > 0;
+  bce_ = terminfo::Flag("bce");
   sgr0_ = Capability("sgr0");
   bold_ = Capability("bold");
   underline_ = Capability("smul");
@@ -71,9 +55,9 @@ TerminalWriter::TerminalWriter(int columns) : columns_(columns) {
   cvvis_ = Capability("cvvis");
   // One combined code per change of look, where the terminal takes ANSI codes.
   ansiColours_ = bold_ == "\033[1m" && underline_ == "\033[4m" && reverse_ == "\033[7m" && blink_ == "\033[5m";
-  for (int c = 0; ansiColours_ && !setaf_.empty() && c < 16 && c < COLORS; ++c) {
-    const auto fg = SgrParameters(Param(setaf_, c));
-    const auto bg = SgrParameters(Param(setab_, c));
+  for (int c = 0; ansiColours_ && !setaf_.empty() && c < 16 && c < terminfo::Number("colors"); ++c) {
+    const auto fg = SgrParameters(Expand(setaf_, c));
+    const auto bg = SgrParameters(Expand(setab_, c));
     const int base = c < 8 ? 30 + c : 90 + c - 8;
     ansiColours_ = fg == std::to_string(base) && bg == std::to_string(base + 10);
   }
@@ -84,12 +68,6 @@ void TerminalWriter::Forget() {
   cursorX_ = cursorY_ = 0;
   regionTop_ = regionBottom_ = 0;
   visibility_ = -1;
-}
-
-void TerminalWriter::ClearedByOthers() {
-  Forget();
-  look_ = TerminalLook{};
-  cursorX_ = cursorY_ = 1;  // clearing homes the cursor
 }
 
 std::optional<int> TerminalWriter::EraseBackground() const {
@@ -123,8 +101,8 @@ std::string TerminalWriter::SgrFor(const TerminalLook& look) const {
     code += op_;
     fromFg = fromBg = -1;
   }
-  if (look.fg >= 0 && look.fg != fromFg) code += Param(setaf_, look.fg);
-  if (look.bg >= 0 && look.bg != fromBg) code += Param(setab_, look.bg);
+  if (look.fg >= 0 && look.fg != fromFg) code += Expand(setaf_, look.fg);
+  if (look.bg >= 0 && look.bg != fromBg) code += Expand(setab_, look.bg);
   return code;
 }
 
@@ -143,35 +121,41 @@ const std::string& TerminalWriter::MoveParam(Move move, int a, int b) const {
   if (move == Move::kCuf) capability = &cuf_;
   if (move == Move::kCub) capability = &cub_;
   if (move == Move::kHpa) capability = &hpa_;
-  return moveCodes_.emplace(key, Param(*capability, a, b)).first->second;
+  return moveCodes_.emplace(key, Expand(*capability, a, b)).first->second;
 }
 
-std::string TerminalWriter::MoveCode(int x, int y) const {
-  std::string best = x == 1 && y == 1 && !home_.empty() ? home_ : MoveParam(Move::kCup, y - 1, x - 1);
-  auto consider = [&best](const std::string& code) {
-    if (!code.empty() && code.size() < best.size()) best = code;
+TerminalWriter::MovePlan TerminalWriter::PlanMove(int x, int y) const {
+  static const std::string kNone;
+  MovePlan best{"", x == 1 && y == 1 && !home_.empty() ? &home_ : &MoveParam(Move::kCup, y - 1, x - 1)};
+  auto consider = [&best](std::string_view prefix, const std::string& code) {
+    const MovePlan plan{prefix, &code};
+    if ((!code.empty() || !prefix.empty()) && plan.size() < best.size()) best = plan;
   };
   if (cursorY_ == y) {
-    if (cursorX_ > 0 && x > cursorX_) consider(MoveParam(Move::kCuf, x - cursorX_));
-    if (cursorX_ > 0 && x < cursorX_) consider(MoveParam(Move::kCub, cursorX_ - x));
+    if (cursorX_ > 0 && x > cursorX_) consider("", MoveParam(Move::kCuf, x - cursorX_));
+    if (cursorX_ > 0 && x < cursorX_) consider("", MoveParam(Move::kCub, cursorX_ - x));
     if (x == 1) {
-      consider("\r");
+      consider("\r", kNone);
     } else if (const std::string& forward = MoveParam(Move::kCuf, x - 1); !forward.empty()) {
-      consider("\r" + forward);
+      consider("\r", forward);
     }
-    consider(MoveParam(Move::kHpa, x - 1));
+    consider("", MoveParam(Move::kHpa, x - 1));
   }
   // A line feed scrolls on the region's last row; elsewhere it goes one row
   // down.
-  if (x == 1 && cursorY_ > 0 && y == cursorY_ + 1 && regionBottom_ > 0 && cursorY_ != regionBottom_) consider("\r\n");
+  if (x == 1 && cursorY_ > 0 && y == cursorY_ + 1 && regionBottom_ > 0 && cursorY_ != regionBottom_) {
+    consider("\r\n", kNone);
+  }
   return best;
 }
 
-std::size_t TerminalWriter::MoveCost(int x, int y) const { return CursorAt(x, y) ? 0 : MoveCode(x, y).size(); }
+std::size_t TerminalWriter::MoveCost(int x, int y) const { return CursorAt(x, y) ? 0 : PlanMove(x, y).size(); }
 
 void TerminalWriter::MoveTo(int x, int y) {
   if (CursorAt(x, y)) return;
-  out_ += MoveCode(x, y);
+  const MovePlan plan = PlanMove(x, y);
+  out_ += plan.prefix;
+  out_ += *plan.code;
   cursorX_ = x;
   cursorY_ = y;
 }
@@ -198,7 +182,7 @@ bool TerminalWriter::Scroll(int top, int bottom, int up) {
   const int count = up > 0 ? up : -up;
   if (many.empty() && one.empty()) return false;
   if (regionTop_ != top || regionBottom_ != bottom) {
-    out_ += Param(csr_, top - 1, bottom - 1);
+    out_ += Expand(csr_, top - 1, bottom - 1);
     regionTop_ = top;
     regionBottom_ = bottom;
     cursorX_ = cursorY_ = 0;  // the region code may move the cursor
@@ -206,7 +190,7 @@ bool TerminalWriter::Scroll(int top, int bottom, int up) {
   // ind and ri scroll only from the region's edge row; indn and rin (SU and
   // SD) scroll the region wherever the cursor is.
   const int edge = up > 0 ? bottom : top;
-  const std::string code = many.empty() ? std::string() : Param(many, count);
+  const std::string code = many.empty() ? std::string() : Expand(many, count);
   const std::size_t viaEdge =
       one.empty() ? SIZE_MAX : MoveCost(cursorX_ > 0 ? cursorX_ : 1, edge) + one.size() * static_cast<std::size_t>(count);
   if (!code.empty() && code.size() <= viaEdge) {
@@ -221,7 +205,7 @@ bool TerminalWriter::Scroll(int top, int bottom, int up) {
 
 void TerminalWriter::ResetScrollRegion(int rows) {
   if (csr_.empty() || (regionTop_ == 1 && regionBottom_ == rows)) return;
-  out_ += Param(csr_, 0, rows - 1);
+  out_ += Expand(csr_, 0, rows - 1);
   regionTop_ = 1;
   regionBottom_ = rows;
   cursorX_ = cursorY_ = 0;

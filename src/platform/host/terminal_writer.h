@@ -17,14 +17,11 @@ namespace selfdoc {
 
 class TerminalWriter {
  public:
-  // Reads the capabilities of the terminal ncurses has open.
+  // Reads the capabilities of the terminal whose terminfo entry is loaded.
   explicit TerminalWriter(int columns);
 
-  // The terminal's state is unknown (after the program or ncurses wrote).
+  // The terminal's state is unknown (after another program wrote to it).
   void Forget();
-  // Someone else cleared the screen, left the attributes normal and the
-  // cursor at home.
-  void ClearedByOthers();
   void SetColumns(int columns) { columns_ = columns; }
 
   // The terminal blanks erased and scrolled-in cells with the background in
@@ -59,7 +56,15 @@ class TerminalWriter {
   void Flush(int fd);
 
  private:
-  std::string MoveCode(int x, int y) const;
+  // The cheapest way from the cursor to a place: a carriage return or CR LF
+  // (or nothing), then a code. Priced for every changed cell, so it is built
+  // of kept strings only.
+  struct MovePlan {
+    std::string_view prefix;
+    const std::string* code;
+    std::size_t size() const { return prefix.size() + code->size(); }
+  };
+  MovePlan PlanMove(int x, int y) const;
   // A cursor-move capability with its arguments filled in. Each is worked out
   // by the terminfo interpreter once and then kept: moves are the commonest
   // codes and are priced on every changed cell.

@@ -1,0 +1,290 @@
+// The display's bytes fed into a terminal emulator must give back the grid,
+// cell for cell and colours included, after every update: seeded random
+// sequences of cells in every attribute, scrolls of the text window, windows
+// opened and closed, resizes and the blink switch, in sixteen colours, eight
+// colours and monochrome.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "emulated_terminal.h"
+#include "platform/cp437.h"
+#include "platform/host/colour_map.h"
+#include "platform/pipe_terminal.h"
+#include "support/key_event_text.h"
+
+namespace selfdoc {
+namespace {
+
+using testing::EmulatedCell;
+using testing::EmulatedTerminal;
+using testing::PipeTerminal;
+
+constexpr int kColumns = ScreenGrid::kColumns;
+constexpr int kSeeds = 12;
+constexpr int kStepsPerSeed = 80;
+
+char32_t CodePoint(const std::string& utf8) {
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  if (lead < 0x80) return lead;
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  char32_t ch = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) ch = (ch << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+  return ch;
+}
+
+std::string Describe(const EmulatedCell& cell) {
+  std::ostringstream out;
+  out << "U+" << std::hex << static_cast<std::uint32_t>(cell.ch) << std::dec << " fg " << cell.fg << " bg " << cell.bg
+      << (cell.bold ? " bold" : "") << (cell.underline ? " underline" : "") << (cell.blink ? " blink" : "")
+      << (cell.reverse ? " reverse" : "");
+  return out.str();
+}
+
+// What the terminal must show for a grid cell; blank is set for a cell whose
+// foreground does not show (a blank may go out as an erase).
+EmulatedCell Expected(ScreenCell cell, ColourDepth depth, bool blinking, bool& blank) {
+  const TerminalLook look = LookOf(cell.attr, depth, blinking);
+  EmulatedCell out;
+  out.ch = look.invisible ? U' ' : CodePoint(GlyphUtf8(cell.ch));
+  out.fg = look.fg;
+  out.bg = look.bg;
+  out.bold = look.bold;
+  out.underline = look.underline;
+  out.blink = look.blink;
+  out.reverse = look.reverse;
+  blank = out.ch == U' ' && !look.underline && !look.reverse;
+  return out;
+}
+
+bool Shows(const EmulatedCell& shown, const EmulatedCell& expected, bool blank) {
+  if (blank) return shown.ch == U' ' && shown.bg == expected.bg && !shown.underline && !shown.reverse;
+  return shown.ch == expected.ch && shown.fg == expected.fg && shown.bg == expected.bg &&
+         shown.bold == expected.bold && shown.underline == expected.underline && shown.blink == expected.blink &&
+         shown.reverse == expected.reverse;
+}
+
+struct Look {
+  const char* name;
+  const char* type;
+  bool noColour;
+  ColourDepth depth;
+};
+
+class DisplayOnEmulator : public ::testing::TestWithParam<Look> {
+ protected:
+  void TearDown() override {
+    ::unsetenv("LINES");
+    ::unsetenv("COLUMNS");
+  }
+};
+
+// One seeded run: the grid, the display on a pipe terminal, the emulator fed
+// with what the display sends, and the updates so far for the failure message.
+class SeededRun {
+ public:
+  SeededRun(const Look& look, unsigned seed)
+      : look_(look), terminal_(look.type, "C.UTF-8", look.noColour, /*handleSignals=*/true), emulator_(24, 80),
+        random_(seed), grid_(terminal_.display->RowCount()) {
+    for (int y = 1; y <= grid_.rows(); ++y) TextRow(y);
+  }
+
+  ::testing::AssertionResult Step() {
+    switch (Pick(0, 9)) {
+      case 0:
+      case 1:
+        Cells();
+        break;
+      case 2:
+        TextRow(Pick(1, grid_.rows()));
+        break;
+      case 3:
+      case 4:
+        Scroll();
+        break;
+      case 5:
+        OpenOrCloseWindow();
+        break;
+      case 6:
+        Resize();
+        break;
+      case 7:
+        blinking_ = !blinking_;
+        terminal_.display->SetBlink(blinking_);
+        log_ << "blink " << blinking_ << "; ";
+        break;
+      default:
+        Cells();
+        OpenOrCloseWindow();
+        break;
+    }
+    cursor_ = Pick(0, 1) == 0 ? CursorState{1, 1, 0, 0}
+                              : CursorState{Pick(1, kColumns), Pick(1, grid_.rows()), static_cast<std::uint8_t>(Pick(0, 6)), 7};
+    terminal_.display->Present(grid_, cursor_);
+    emulator_.Feed(terminal_.TakeOutput());
+    return Compare();
+  }
+
+  std::string log() const { return log_.str(); }
+
+ private:
+  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  ScreenCell AnyCell() {
+    return {static_cast<std::uint8_t>(Pick(0, 255)), static_cast<TextAttr>(Pick(0, 255))};
+  }
+
+  void Cells() {
+    const int count = Pick(1, 30);
+    for (int i = 0; i < count; ++i) grid_.SetCellAt(ScreenGrid::IndexOf(Pick(1, kColumns), Pick(1, grid_.rows())), AnyCell());
+    log_ << count << " cells; ";
+  }
+
+  // A line of text as the viewer writes one: words, then blanks to the end,
+  // in one attribute (now and then with a highlighted word).
+  void TextRow(int y) {
+    const auto attr = static_cast<TextAttr>(Pick(0, 255));
+    const int length = Pick(0, kColumns);
+    for (int x = 1; x <= kColumns; ++x) {
+      const bool word = x <= length && Pick(0, 5) != 0;
+      grid_.SetCellAt(ScreenGrid::IndexOf(x, y), {static_cast<std::uint8_t>(word ? Pick('a', 'z') : ' '), attr});
+    }
+    if (Pick(0, 3) == 0) grid_.SetCellAt(ScreenGrid::IndexOf(Pick(1, kColumns), y), AnyCell());
+  }
+
+  // The text window (or another block of rows) moves by a few rows, and the
+  // rows it uncovers get new text; one or two such moves before an update.
+  void Scroll() {
+    const int moves = Pick(1, 2);
+    for (int m = 0; m < moves; ++m) {
+      const bool window = Pick(0, 3) != 0;
+      const int top = window ? 2 : Pick(1, grid_.rows() - 1);
+      const int bottom = window ? grid_.rows() - 1 : Pick(top + 1, grid_.rows());
+      const int height = bottom - top + 1;
+      const int by = Pick(1, std::min(3, height));
+      const bool up = Pick(0, 1) == 0;
+      if (up) {
+        grid_.MoveRows(top + by, top, height - by);
+        for (int y = bottom - by + 1; y <= bottom; ++y) TextRow(y);
+      } else {
+        grid_.MoveRows(top, top + by, height - by);
+        for (int y = top; y < top + by; ++y) TextRow(y);
+      }
+      terminal_.display->NoteScroll(top, bottom, up ? -by : by);
+      log_ << "scroll " << top << ".." << bottom << " " << (up ? "up " : "down ") << by << "; ";
+    }
+  }
+
+  void OpenOrCloseWindow() {
+    if (!windows_.empty() && Pick(0, 1) == 0) {
+      const Window& window = windows_.back();
+      for (const auto& [index, cell] : window.under) grid_.SetCellAt(index, cell);
+      windows_.pop_back();
+      log_ << "close window; ";
+      return;
+    }
+    const int left = Pick(1, kColumns - 2);
+    const int right = Pick(left + 2, std::min(kColumns, left + 50));
+    const int top = Pick(1, grid_.rows() - 2);
+    const int bottom = Pick(top + 2, grid_.rows());
+    const auto attr = static_cast<TextAttr>(Pick(0, 255));
+    Window window;
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) {
+        const long index = ScreenGrid::IndexOf(x, y);
+        window.under.emplace_back(index, grid_.CellAt(index));
+        const bool edge = y == top || y == bottom || x == left || x == right;
+        grid_.SetCellAt(index, {static_cast<std::uint8_t>(edge ? 0xCD : ' '), attr});
+      }
+    }
+    windows_.push_back(std::move(window));
+    log_ << "window " << left << "," << top << ".." << right << "," << bottom << "; ";
+  }
+
+  void Resize() {
+    const bool tooSmall = Pick(0, 9) == 0;
+    const int rows = tooSmall ? Pick(5, 11) : Pick(12, 40);
+    const int columns = tooSmall ? Pick(60, 100) : Pick(80, 100);
+    ::setenv("LINES", std::to_string(rows).c_str(), 1);
+    ::setenv("COLUMNS", std::to_string(columns).c_str(), 1);
+    std::raise(SIGWINCH);
+    emulator_.Resize(rows, columns);
+    const std::string event = testing::KeyEventText(terminal_.keys->WaitKey());
+    if (event != "resize") log_ << "(no resize: " << event << ") ";
+    grid_.resize(terminal_.display->RowCount());
+    windows_.clear();
+    for (int y = 1; y <= grid_.rows(); ++y) TextRow(y);
+    rows_ = rows;
+    columns_ = columns;
+    log_ << "resize " << columns << "x" << rows << "; ";
+  }
+
+  ::testing::AssertionResult Compare() {
+    if (columns_ < kColumns || rows_ < TerminalDisplay::kMinRows) return ::testing::AssertionSuccess();  // the notice
+    const int rows = std::min(grid_.rows(), rows_);
+    for (int y = 1; y <= rows_; ++y) {
+      for (int x = 1; x <= columns_; ++x) {
+        bool blank = true;
+        const EmulatedCell expected =
+            y <= rows && x <= kColumns ? Expected(grid_.Cell(x, y), look_.depth, blinking_, blank) : EmulatedCell{};
+        const EmulatedCell shown = emulator_.Cell(x, y);
+        if (!Shows(shown, expected, blank)) {
+          return ::testing::AssertionFailure() << "cell " << x << "," << y << " shows " << Describe(shown)
+                                               << ", expected " << Describe(expected) << (blank ? " (blank)" : "")
+                                               << " after: " << log_.str();
+        }
+      }
+    }
+    if (cursor_.hidden() == emulator_.cursorVisible()) {
+      return ::testing::AssertionFailure() << "cursor visible " << emulator_.cursorVisible() << " after: " << log_.str();
+    }
+    if (!cursor_.hidden() && (emulator_.cursorX() != cursor_.x || emulator_.cursorY() != cursor_.y)) {
+      return ::testing::AssertionFailure() << "cursor at " << emulator_.cursorX() << "," << emulator_.cursorY()
+                                           << ", expected " << cursor_.x << "," << cursor_.y << " after: " << log_.str();
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  struct Window {
+    std::vector<std::pair<long, ScreenCell>> under;
+  };
+
+  Look look_;
+  PipeTerminal terminal_;
+  EmulatedTerminal emulator_;
+  std::mt19937 random_;
+  ScreenGrid grid_;
+  std::vector<Window> windows_;
+  CursorState cursor_{1, 1, 0, 0};
+  bool blinking_ = true;
+  int rows_ = 24;
+  int columns_ = 80;
+  std::ostringstream log_;
+};
+
+TEST_P(DisplayOnEmulator, GivesBackTheGridAfterEveryUpdate) {
+  for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+    SeededRun run(GetParam(), seed);
+    for (int step = 1; step <= kStepsPerSeed; ++step) {
+      const ::testing::AssertionResult same = run.Step();
+      ASSERT_TRUE(same) << "seed " << seed << ", step " << step;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, DisplayOnEmulator,
+                         ::testing::Values(Look{"SixteenColours", "xterm-256color", false, ColourDepth::kSixteen},
+                                           Look{"EightColours", "xterm", false, ColourDepth::kEight},
+                                           Look{"Monochrome", "xterm-256color", true, ColourDepth::kMonochrome},
+                                           Look{"TmuxSixteenColours", "tmux-256color", false, ColourDepth::kSixteen},
+                                           Look{"LinuxConsole", "linux", false, ColourDepth::kEight}),
+                         [](const ::testing::TestParamInfo<Look>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace selfdoc
