@@ -14,6 +14,7 @@
 
 #include "document/payload.h"
 #include "document/block_writer.h"
+#include "document/viewer_identity.h"
 #include "selfdoc/binder.h"
 #include "selfdoc/commands.h"
 #include "support/temp_dir.h"
@@ -50,7 +51,8 @@ class Commands : public ::testing::Test {
     return extra;
   }
 
-  static constexpr const char* kViewerBytes = "#!stand-in for the viewer runtime\n";
+  // What makes a program a selfdoc viewer to the tool is its identity.
+  static inline const std::string kViewerBytes = "#!stand-in for the viewer runtime\n" + std::string(kViewerIdentity) + "\n";
   TempDir temp_;
   std::string dir_ = temp_.path();
   std::string viewer_;
@@ -65,7 +67,7 @@ TEST_F(Commands, BuildBindsAPayloadAfterTheViewerWithItsRunBit) {
   ASSERT_EQ(Run({"build", manuscript, "-o", output, "--viewer", viewer_}), 0) << err_.str();
 
   const std::string bound = ReadBytes(output);
-  EXPECT_EQ(bound.substr(0, std::string(kViewerBytes).size()), kViewerBytes);
+  EXPECT_EQ(bound.substr(0, kViewerBytes.size()), kViewerBytes);
   const std::vector<std::uint8_t> bytes(bound.begin(), bound.end());
   const LoadResult loaded = LoadPayload(bytes);
   ASSERT_TRUE(loaded.document) << loaded.error;
@@ -190,7 +192,7 @@ class View : public Commands {
   }
 
   void ScriptViewer(const std::string& ending) {
-    WriteBytes(viewer_, "#!/bin/sh\n"
+    WriteBytes(viewer_, "#!/bin/sh\n# " + std::string(kViewerIdentity) + "\n"
                        "echo \"$0 $#\" > '" + dir_ + "/how'\n"
                        "stat -c %a \"$0\" >> '" + dir_ + "/how'\n"
                        "cp \"$0\" '" + dir_ + "/copy'\n" +

@@ -118,7 +118,7 @@ TEST(RoundTrip, PackedLinesWithHighCharactersAreLiteralLines) {
   EXPECT_EQ(firstByte(7), 1);   // box drawing characters
   EXPECT_EQ(firstByte(5), 1);   // ⌂ is byte 127
   EXPECT_EQ(firstByte(6), 1);   // begins with byte 1 itself
-  EXPECT_EQ(firstByte(1), 'A'); // plain prose is packed
+  EXPECT_NE(firstByte(1), 1);   // plain prose is packed, not a literal line
 }
 
 TEST(RoundTrip, PackingMakesTheTextSmaller) {

@@ -1,13 +1,16 @@
 #include "selfdoc/compiler.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "document/block_writer.h"
+#include "document/document.h"
 #include "document/image_layout.h"
 #include "document/line_format.h"
 #include "selfdoc/pack_dictionary_builder.h"
+#include "selfdoc/warnings.h"
 
 namespace selfdoc::authoring {
 
@@ -41,10 +44,14 @@ class Compilation {
 
   CompileResult Run() {
     CompileResult result;
-    if (!Settings() || !Sections() || !Lines()) {
+    const bool done = Settings() && Sections() && EntriesWithoutSection() && Lines();
+    result.unpackedBytes = unpackedBytes_;
+    if (!done) {
       result.error = error_;
+      result.notes = std::move(notes_);
       return result;
     }
+    result.warnings = std::move(warnings_);
     result.blocks = std::move(writer_).Take();
     return result;
   }
@@ -122,6 +129,24 @@ class Compilation {
     return true;
   }
 
+  // @menu-entry: entries numbered after those of the sections, so that they
+  // lead to no section; a section without an entry would take the first one.
+  bool EntriesWithoutSection() {
+    for (const SourceText& entry : m_.entriesWithoutSection) {
+      if (writer_.sectionCount() > writer_.menuEntryCount()) {
+        return Fail(Refuse(entry.sourceLine, "@menu-entry after a section without a menu entry: menu entry " +
+                                                 std::to_string(writer_.menuEntryCount() + 1) + " would lead to section " +
+                                                 std::to_string(writer_.menuEntryCount() + 1)));
+      }
+      if (static_cast<std::size_t>(writer_.menuEntryCount()) == layout::kMaxMenuEntries) {
+        return Fail(Refuse(entry.sourceLine, Count(layout::kMaxMenuEntries, "menu entries")));
+      }
+      if (!String(writer_.addMenuEntry(entry.bytes), entry, layout::kMenuEntryMax, "the menu entry")) return false;
+      warnings_.push_back({entry.sourceLine, "the menu entry leads to no section"});
+    }
+    return true;
+  }
+
   bool Lines() {
     for (std::size_t i = 0; i < m_.lines.size(); ++i) {
       const TextLine& line = m_.lines[i];
@@ -150,14 +175,61 @@ class Compilation {
     const auto stored = [&](const TextLine& line) {
       return line.picture || !encoder ? line.bytes : PackLine(line.bytes, *encoder);
     };
+    std::vector<std::string> storedLines;
+    for (const auto* lines : {&m_.lines, &m_.menuPictureLines}) {
+      for (const TextLine& line : *lines) {
+        storedLines.push_back(stored(line));
+        unpackedBytes_ += line.bytes.size() + 1;
+      }
+    }
+    if (const std::size_t excess = VolumeExcess(storedLines); excess > 0) TooLarge(excess);
+    std::size_t k = 0;
     for (const TextLine& line : m_.lines) {
-      if (!Added(writer_.addLine(stored(line)), line)) return false;
+      if (!Added(writer_.addLine(storedLines[k++]), line)) return false;
     }
     if (m_.menuPicture) writer_.setMenuScreenFlag(1);
     for (const TextLine& line : m_.menuPictureLines) {
-      if (!Added(writer_.addMenuScreenLine(stored(line)), line)) return false;
+      if (!Added(writer_.addMenuScreenLine(storedLines[k++]), line)) return false;
     }
     return true;
+  }
+
+  // How many bytes of the lines do not fit: they fill volume 1 until the
+  // next one does not fit, then volume 2, each taking one more byte for its
+  // carriage return.
+  static std::size_t VolumeExcess(const std::vector<std::string>& storedLines) {
+    std::size_t volume1 = 0;
+    std::size_t volume2 = 0;
+    for (const std::string& line : storedLines) {
+      const std::size_t size = line.size() + 1;
+      if (volume2 == 0 && volume1 + size <= layout::kVolumeSize) {
+        volume1 += size;
+      } else {
+        volume2 += size;
+      }
+    }
+    return volume2 > layout::kVolumeSize ? volume2 - layout::kVolumeSize : 0;
+  }
+
+  // The notes that follow the refusal of text that does not fit: by how
+  // much, and whether packing would make it fit.
+  void TooLarge(std::size_t excess) {
+    const std::string size = std::to_string(excess) + (excess == 1 ? " byte" : " bytes");
+    if (s_.packed) {
+      notes_.push_back({0, "the packed text is " + size + " too large for the two volumes"});
+      return;
+    }
+    Manuscript packed = m_;
+    packed.settings.packed = true;
+    const CompileResult withPacking = Compile(packed);
+    if (withPacking.blocks) {
+      const std::size_t used = withPacking.blocks->volume1Used + withPacking.blocks->volume2Used;
+      notes_.push_back({0, "the text is " + size + " too large; with @packed yes it would fit (" + std::to_string(used) +
+                               " bytes of " + std::to_string(2 * layout::kVolumeSize) + ")"});
+      return;
+    }
+    notes_.push_back({0, "the text is " + size + " too large, and still too large with @packed yes"});
+    for (const Diagnostic& note : withPacking.notes) notes_.push_back(note);
   }
 
   // Text lines are at most 255 characters once decoded; picture lines have
@@ -185,6 +257,9 @@ class Compilation {
   const authoring::Settings& s_;
   BlockWriter writer_;
   Diagnostic error_;
+  std::vector<Diagnostic> notes_;
+  std::vector<Diagnostic> warnings_;
+  std::size_t unpackedBytes_ = 0;
 };
 
 }  // namespace
@@ -208,6 +283,35 @@ std::string PackLine(const std::string& text, const PackEncoder& encoder) {
   return text.substr(0, prefix) + encoder.Pack(std::string_view(text).substr(prefix));
 }
 
-CompileResult Compile(const Manuscript& manuscript) { return Compilation(manuscript).Run(); }
+namespace {
+
+// The source line of a document's warning: its line's, or 0 for the whole.
+int SourceLineOf(const Manuscript& m, const Warning& warning) {
+  if (warning.place != Warning::Place::kLine || warning.line < 1) return 0;
+  const auto n = static_cast<std::size_t>(warning.line);
+  if (n <= m.lines.size()) return m.lines[n - 1].sourceLine;
+  const std::size_t picture = n - m.lines.size();
+  return picture <= m.menuPictureLines.size() ? m.menuPictureLines[picture - 1].sourceLine : 0;
+}
+
+}  // namespace
+
+CompileResult Compile(const Manuscript& manuscript) {
+  CompileResult result = Compilation(manuscript).Run();
+  if (!result.blocks) return result;
+  const LoadResult loaded = Document::Load(*result.blocks);
+  if (!loaded.document) {
+    // The writer keeps its blocks sound; this would be a fault of the tool.
+    result.blocks.reset();
+    result.error = {0, "the compiled document does not load: " + loaded.error};
+    return result;
+  }
+  for (const Warning& warning : DocumentWarnings(*loaded.document)) {
+    result.warnings.push_back({SourceLineOf(manuscript, warning), warning.text});
+  }
+  std::stable_sort(result.warnings.begin(), result.warnings.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+  return result;
+}
 
 }  // namespace selfdoc::authoring

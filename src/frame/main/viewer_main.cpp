@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "document/payload.h"
+#include "document/viewer_identity.h"
 #include "frame/entry_sequence.h"
 #include "platform/exit_chain.h"
 #include "platform/host/posix_clock.h"
@@ -81,7 +82,15 @@ int main(int argc, char** argv) {
   const std::optional<std::string> self = selfdoc::OwnExecutablePath();
   if (!self) return Fail(program, "cannot find this program's own executable");
   selfdoc::LoadResult loaded = selfdoc::LoadPayloadFromFile(*self);
-  if (!loaded.document) return Fail(program, loaded.error);
+  if (!loaded.document) {
+    // Only a viewer without a document answers --version: a bound document
+    // takes its parameter as a colour scheme.
+    if (loaded.error == selfdoc::kNoPayloadError && argc == 2 && std::string_view(argv[1]) == "--version") {
+      std::printf("selfdoc-viewer %s\n%s\n", SELFDOC_VERSION, std::string(selfdoc::kViewerIdentity).c_str());
+      return 0;
+    }
+    return Fail(program, loaded.error);
+  }
   // The viewer draws a full screen and reads keys: into a pipe or a file it
   // would only write control codes and wait for keys that never come.
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
