@@ -9,10 +9,12 @@ namespace selfdoc::authoring {
 
 namespace {
 
+// Measured on the largest prose manuscript that fits (bench/pack_bench.cpp):
+// more first candidates or swap rounds gain little for the time they take.
 constexpr std::size_t kFirstCandidates = 2048;
 constexpr std::size_t kPruneDivisor = 5;  // a fifth of the entries goes each round
 constexpr int kSwapRounds = 12;
-constexpr std::size_t kFirstSwapBatch = 16;
+constexpr std::size_t kFirstSwapBatch = 16;  // swaps tried at once; halved when they make the text larger
 
 // The packable text as distinct runs of packable characters (entries never
 // cross anything else), each with the number of times it occurs.
@@ -89,8 +91,13 @@ long ParseText(std::string_view text, const IsEntry& isEntry, std::vector<long>&
 // The entries being chosen, with their places for lookups.
 class Dictionary {
  public:
-  explicit Dictionary(std::vector<SubstringKey> keys) : keys_(std::move(keys)), places_(keys_.size()) {
-    for (std::size_t i = 0; i < keys_.size(); ++i) places_[keys_[i]] = i + 1;
+  explicit Dictionary(std::vector<SubstringKey> keys)
+      : keys_(std::move(keys)), places_(keys_.size()), firstPairs_(kPairs / 64, 0) {
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+      places_[keys_[i]] = i + 1;
+      const std::size_t pair = keys_[i] & 0xFFFF;
+      firstPairs_[pair / 64] |= std::uint64_t{1} << (pair % 64);
+    }
   }
   const std::vector<SubstringKey>& keys() const { return keys_; }
   // 1 + the entry's index, 0 for a substring that is no entry.
@@ -98,11 +105,18 @@ class Dictionary {
     const std::size_t* place = places_.Find(key);
     return place == nullptr ? 0 : *place;
   }
-  bool Contains(SubstringKey key) const { return Place(key) != 0; }
+  // Most substrings begin with two characters that begin no entry: one bit
+  // says so before any lookup.
+  bool Contains(SubstringKey key) const {
+    const std::size_t pair = key & 0xFFFF;
+    return ((firstPairs_[pair / 64] >> (pair % 64)) & 1) != 0 && Place(key) != 0;
+  }
 
  private:
+  static constexpr std::size_t kPairs = std::size_t{1} << 16;
   std::vector<SubstringKey> keys_;
   SubstringTable<std::size_t> places_;
+  std::vector<std::uint64_t> firstPairs_;
 };
 
 // The whole text parsed with a dictionary: its size in bytes and how often
@@ -206,12 +220,20 @@ std::vector<SubstringKey> UsefulByLoss(const Dictionary& d, const std::vector<lo
   return ByScore(std::move(scored), count);
 }
 
-// For each substring that is no entry, what adding it would save in the
-// current parse: at each occurrence, the bytes of the best coding of the run
-// less those of the best coding that takes the substring there as one byte
-// (prefix cost + 1 + suffix cost).
-std::vector<SubstringKey> BestNewcomers(const Corpus& corpus, const Dictionary& d, std::size_t count,
-                                        std::vector<long>& gains) {
+// The whole text parsed with a dictionary, and for each substring that is no
+// entry, what adding it would save in that parse: at each occurrence, the
+// bytes of the best coding of the run less those of the best coding that
+// takes the substring there as one byte (prefix cost + 1 + suffix cost).
+struct Evaluation {
+  Parse parse;
+  std::vector<SubstringKey> newcomers;  // the best, highest saving first
+  std::vector<long> gains;              // what each would save
+};
+
+Evaluation Evaluate(const Corpus& corpus, const Dictionary& d, std::size_t count) {
+  Evaluation evaluation;
+  Parse& parse = evaluation.parse;
+  parse.uses.assign(d.keys().size(), 0);
   SubstringTable<Tally> tallies(1024);
   std::vector<long> suffix;
   std::vector<std::uint8_t> choice;
@@ -219,7 +241,12 @@ std::vector<SubstringKey> BestNewcomers(const Corpus& corpus, const Dictionary& 
   const auto isEntry = [&](SubstringKey key) { return d.Contains(key); };
   for (std::size_t r = 0; r < corpus.runs.size(); ++r) {
     const std::string_view run = corpus.runs[r];
+    const long weight = corpus.weights[r];
     const long best = ParseText(run, isEntry, suffix, choice);
+    parse.total += weight * best;
+    for (std::size_t i = 0; i < run.size(); i += choice[i]) {
+      if (choice[i] > 1) parse.uses[d.Place(KeyOf(run.substr(i, choice[i]))) - 1] += weight;
+    }
     prefix.assign(run.size() + 1, std::numeric_limits<long>::max());
     prefix[0] = 0;
     for (std::size_t i = 0; i < run.size(); ++i) {
@@ -228,16 +255,14 @@ std::vector<SubstringKey> BestNewcomers(const Corpus& corpus, const Dictionary& 
         if (d.Contains(key)) {
           prefix[i + length] = std::min(prefix[i + length], prefix[i] + 1);
         } else if (const long saved = best - (prefix[i] + 1 + suffix[i + length]); saved > 0) {
-          tallies[key].Add(r, i, length, corpus.weights[r] * saved);
+          tallies[key].Add(r, i, length, weight * saved);
         }
       });
     }
   }
-  std::vector<std::pair<long, SubstringKey>> scored = Scores(tallies);
-  std::vector<SubstringKey> keys = ByScore(scored, count);
-  gains.clear();
-  for (const SubstringKey key : keys) gains.push_back(tallies.Find(key)->score);
-  return keys;
+  evaluation.newcomers = ByScore(Scores(tallies), count);
+  for (const SubstringKey key : evaluation.newcomers) evaluation.gains.push_back(tallies.Find(key)->score);
+  return evaluation;
 }
 
 // Prunes the first candidates down to the dictionary's size.
@@ -256,45 +281,44 @@ std::vector<SubstringKey> Prune(const Corpus& corpus, std::vector<SubstringKey> 
 // Swaps the weakest entries for the best newcomers while the text shrinks.
 std::vector<SubstringKey> Refine(const Corpus& corpus, std::vector<SubstringKey> keys) {
   std::size_t batch = kFirstSwapBatch;
-  Dictionary d(keys);
-  Parse parse = ParseCorpus(corpus, d);
+  Dictionary d(std::move(keys));
+  Evaluation current = Evaluate(corpus, d, kFirstSwapBatch);
   for (int round = 0; round < kSwapRounds && batch > 0; ++round) {
-    const std::vector<long> losses = Losses(d, parse);
-    std::vector<long> gains;
-    const std::vector<SubstringKey> newcomers = BestNewcomers(corpus, d, batch, gains);
+    const std::vector<long> losses = Losses(d, current.parse);
     // Entries weakest first.
     std::vector<std::size_t> order(d.keys().size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
       return losses[a] != losses[b] ? losses[a] < losses[b] : d.keys()[a] < d.keys()[b];
     });
-    std::vector<SubstringKey> tried = d.keys();
-    std::vector<bool> dropped(tried.size(), false);
+    std::vector<bool> dropped(d.keys().size(), false);
+    std::vector<SubstringKey> added;
     std::size_t weakest = 0;
-    for (std::size_t k = 0; k < newcomers.size(); ++k) {
-      if (tried.size() - weakest < kPackEntries) {
-        tried.push_back(newcomers[k]);  // room for one more
+    for (std::size_t k = 0; k < current.newcomers.size() && k < batch; ++k) {
+      if (d.keys().size() + added.size() - weakest < kPackEntries) {
+        added.push_back(current.newcomers[k]);  // room for one more
         continue;
       }
-      if (weakest == order.size() || gains[k] <= losses[order[weakest]]) break;
+      if (weakest == order.size() || current.gains[k] <= losses[order[weakest]]) break;
       dropped[order[weakest++]] = true;
-      tried.push_back(newcomers[k]);
+      added.push_back(current.newcomers[k]);
     }
+    if (added.empty()) break;
     std::vector<SubstringKey> next;
-    for (std::size_t i = 0; i < tried.size(); ++i) {
-      if (i >= dropped.size() || !dropped[i]) next.push_back(tried[i]);
+    for (std::size_t i = 0; i < d.keys().size(); ++i) {
+      if (!dropped[i]) next.push_back(d.keys()[i]);
     }
-    if (next == d.keys()) break;
-    Dictionary candidate(next);
-    Parse candidateParse = ParseCorpus(corpus, candidate);
-    if (candidateParse.total < parse.total) {
+    next.insert(next.end(), added.begin(), added.end());
+    Dictionary candidate(std::move(next));
+    Evaluation tried = Evaluate(corpus, candidate, kFirstSwapBatch);
+    if (tried.parse.total < current.parse.total) {
       d = std::move(candidate);
-      parse = std::move(candidateParse);
+      current = std::move(tried);
     } else {
       batch /= 2;
     }
   }
-  return UsefulByLoss(d, Losses(d, parse), kPackEntries);
+  return UsefulByLoss(d, Losses(d, current.parse), kPackEntries);
 }
 
 }  // namespace
