@@ -52,6 +52,10 @@ InputResult ReadInput(const std::string& path, InputKind kind) {
     result.error = "cannot read " + path + ": " + why;
     return result;
   };
+  // A socket cannot be opened at all: say what it is rather than why not.
+  if (struct stat named {}; stat(path.c_str(), &named) == 0 && S_ISSOCK(named.st_mode)) {
+    return refuse("is not a regular file");
+  }
   // Without blocking, so that a FIFO nobody writes to cannot hold the open.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return refuse(Reason(errno));
