@@ -223,7 +223,7 @@ int Bind(const CommandLine& line, std::ostream& err) {
   }
   // The viewer's own load, on the very payload it will read.
   const LoadResult loaded = LoadPayload(EncodePayload(blocks));
-  if (!loaded.document) return Failed(err, "the blocks do not make a document the viewer loads: " + loaded.error);
+  if (!loaded.document) return Failed(err, "the blocks are refused as the viewer would refuse them: " + loaded.error);
   return WriteProgram(loaded.document->blocks(), *viewer, target, err);
 }
 
