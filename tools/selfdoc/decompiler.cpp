@@ -127,9 +127,9 @@ std::string CutToDecodedLimit(const std::string& text, std::size_t& decoded) {
   decoded = 0;
   std::size_t kept = 0;
   std::size_t width = 0;
-  for (const char c : text) {
-    width += static_cast<std::uint8_t>(c) == line_format::kTab ? line_format::kTabWidth : 1;
-    if (width <= kMaxDecodedLine) kept = static_cast<std::size_t>(&c - text.data()) + 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    width += static_cast<std::uint8_t>(text[i]) == line_format::kTab ? std::size_t{line_format::kTabWidth} : 1;
+    if (width <= kMaxDecodedLine) kept = i + 1;
   }
   decoded = width;
   return text.substr(0, kept);
