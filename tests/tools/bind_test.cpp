@@ -8,10 +8,10 @@
 
 #include "document/image_layout.h"
 #include "document/payload.h"
-#include "document/viewer_identity.h"
 #include "selfdoc/commands.h"
 #include "support/image_builder.h"
 #include "support/temp_dir.h"
+#include "tools/authoring_fixture.h"
 
 namespace selfdoc::authoring {
 namespace {
@@ -22,7 +22,7 @@ using selfdoc::testing::WriteBytes;
 class Bind : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteBytes(dir_ / "selfdoc-viewer", "#!stand-in viewer\n" + std::string(kViewerIdentity) + "\n");
+    WriteBytes(dir_ / "selfdoc-viewer", testing::StandInViewer());
     fixtures::FixtureDocument doc;
     doc.packed = true;
     doc.dictionary = {{127, "the "}};

@@ -51,8 +51,7 @@ class Commands : public ::testing::Test {
     return extra;
   }
 
-  // What makes a program a selfdoc viewer to the tool is its identity.
-  static inline const std::string kViewerBytes = "#!stand-in for the viewer runtime\n" + std::string(kViewerIdentity) + "\n";
+  static inline const std::string kViewerBytes = testing::StandInViewer();
   TempDir temp_;
   std::string dir_ = temp_.path();
   std::string viewer_;

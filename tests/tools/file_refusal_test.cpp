@@ -13,10 +13,10 @@
 #include <map>
 #include <sstream>
 
-#include "document/viewer_identity.h"
 #include "selfdoc/commands.h"
 #include "selfdoc/file_access.h"
 #include "support/temp_dir.h"
+#include "tools/authoring_fixture.h"
 
 namespace selfdoc::authoring {
 namespace {
@@ -45,7 +45,7 @@ std::map<std::string, std::string> Snapshot(const std::string& dir) {
 class FileRefusals : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteBytes(viewer_, "#!stand-in viewer\n" + std::string(kViewerIdentity) + "\n");
+    WriteBytes(viewer_, testing::StandInViewer());
     WriteBytes(manuscript_, "@body\nThe manuscript.\n");
     fs::create_directory(dir_ + "/folder");
     fs::create_hard_link(manuscript_, dir_ + "/hard-link");

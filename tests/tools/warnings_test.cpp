@@ -6,15 +6,43 @@
 
 #include <sstream>
 
-#include "document/viewer_identity.h"
 #include "selfdoc/commands.h"
 #include "support/temp_dir.h"
+#include "tools/authoring_fixture.h"
 
 namespace selfdoc::authoring {
 namespace {
 
+using selfdoc::testing::ReadBytes;
 using selfdoc::testing::TempDir;
 using selfdoc::testing::WriteBytes;
+
+// A manuscript built with a stand-in viewer in a scratch directory.
+class Scratch {
+ public:
+  Scratch() { WriteBytes(viewer(), testing::StandInViewer()); }
+  std::string viewer() const { return dir_ / "selfdoc-viewer"; }
+  std::string manuscript() const { return dir_ / "book.txt"; }
+  std::string program() const { return dir_ / "book"; }
+  std::string path(const std::string& name) const { return dir_ / name; }
+  const std::string& err() const { return err_; }
+
+  int Run(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunSelfdoc(args, out, err);
+    err_ = err.str();
+    return code;
+  }
+  int Build(const std::string& text) {
+    WriteBytes(manuscript(), text);
+    return Run({"build", manuscript(), "-o", program(), "--viewer", viewer()});
+  }
+
+ private:
+  TempDir dir_;
+  std::string err_;
+};
 
 struct WarningCase {
   const char* name;
@@ -32,19 +60,11 @@ std::string InPath(const std::string& text, const std::string& path) {
 }
 
 TEST_P(Warned, ByBuildAtItsSourceLineAndByCheckAtItsDocumentLine) {
-  const TempDir dir;
-  const std::string viewer = dir / "selfdoc-viewer";
-  WriteBytes(viewer, "#!stand-in viewer\n" + std::string(kViewerIdentity) + "\n");
-  const std::string manuscript = dir / "book.txt";
-  const std::string program = dir / "book";
-  WriteBytes(manuscript, GetParam().manuscript);
-  std::ostringstream out;
-  std::ostringstream err;
-  ASSERT_EQ(RunSelfdoc({"build", manuscript, "-o", program, "--viewer", viewer}, out, err), 0) << err.str();
-  EXPECT_EQ(err.str(), InPath(GetParam().build, manuscript));
-  err.str("");
-  EXPECT_EQ(RunSelfdoc({"check", program}, out, err), 0) << err.str();
-  EXPECT_EQ(err.str(), InPath(GetParam().check, program));
+  Scratch scratch;
+  ASSERT_EQ(scratch.Build(GetParam().manuscript), 0) << scratch.err();
+  EXPECT_EQ(scratch.err(), InPath(GetParam().build, scratch.manuscript()));
+  EXPECT_EQ(scratch.Run({"check", scratch.program()}), 0) << scratch.err();
+  EXPECT_EQ(scratch.err(), InPath(GetParam().check, scratch.program()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,34 +93,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Warned, AMenuEntryWithoutASectionIsWarnedByBuildAndReportedByCheck) {
-  const TempDir dir;
-  const std::string viewer = dir / "selfdoc-viewer";
-  WriteBytes(viewer, "#!stand-in viewer\n" + std::string(kViewerIdentity) + "\n");
-  WriteBytes(dir / "book.txt", "@body\n@section One\ntext\n@menu-entry Nowhere\n");
-  std::ostringstream out;
-  std::ostringstream err;
-  ASSERT_EQ(RunSelfdoc({"build", dir / "book.txt", "-o", dir / "book", "--viewer", viewer}, out, err), 0);
-  EXPECT_EQ(err.str(), dir / "book.txt" + ":4: warning: the menu entry leads to no section\n");
-  err.str("");
-  EXPECT_EQ(RunSelfdoc({"check", dir / "book"}, out, err), 1);
-  EXPECT_EQ(err.str(), dir / "book" + ": menu entry 2 leads to no section\n");
+  Scratch scratch;
+  ASSERT_EQ(scratch.Build("@body\n@section One\ntext\n@menu-entry Nowhere\n"), 0);
+  EXPECT_EQ(scratch.err(), scratch.manuscript() + ":4: warning: the menu entry leads to no section\n");
+  EXPECT_EQ(scratch.Run({"check", scratch.program()}), 1);
+  EXPECT_EQ(scratch.err(), scratch.program() + ": menu entry 2 leads to no section\n");
 }
 
 TEST(Warned, CheckSaysWhenTheProgramIsNoSelfdocViewer) {
-  const TempDir dir;
-  const std::string viewer = dir / "selfdoc-viewer";
-  WriteBytes(viewer, "#!stand-in viewer\n" + std::string(kViewerIdentity) + "\n");
-  WriteBytes(dir / "book.txt", "@body\ntext\n");
-  std::ostringstream out;
-  std::ostringstream err;
-  ASSERT_EQ(RunSelfdoc({"build", dir / "book.txt", "-o", dir / "book", "--viewer", viewer}, out, err), 0);
+  Scratch scratch;
+  ASSERT_EQ(scratch.Build("@body\ntext\n"), 0);
   // The same payload after another program.
-  std::string bound = selfdoc::testing::ReadBytes(dir / "book");
-  bound.replace(0, selfdoc::testing::ReadBytes(viewer).size(), "#!some other program\n");
-  WriteBytes(dir / "other", bound);
-  EXPECT_EQ(RunSelfdoc({"check", dir / "other"}, out, err), 1);
-  EXPECT_EQ(err.str(), dir / "other" + ": the program that carries the document is not a selfdoc viewer: running it "
-                                       "does not show the document\n");
+  std::string bound = ReadBytes(scratch.program());
+  bound.replace(0, testing::StandInViewer().size(), "#!some other program\n");
+  WriteBytes(scratch.path("other"), bound);
+  EXPECT_EQ(scratch.Run({"check", scratch.path("other")}), 1);
+  EXPECT_EQ(scratch.err(), scratch.path("other") +
+                               ": the program that carries the document is not a selfdoc viewer: running it does not "
+                               "show the document\n");
 }
 
 }  // namespace
