@@ -44,15 +44,13 @@ std::string AnyBytes(Random& r, int most) {
 }
 
 // A byte a dictionary entry may hold and still read the same on the screen
-// and in the text (not a tab, a control byte, a form feed, a carriage return
-// or the page-break character, which an entry would show as glyphs), and not
-// 0 or 27, which at a line's start would make it a picture line once stored
-// as themselves.
+// and in the text: not a tab, a control byte, a form feed, a carriage return
+// or the page-break character, which an entry would show as glyphs. (0 and
+// 27 may be; at a line's start the manuscript stores them behind a code.)
 std::uint8_t EntryByte(Random& r, std::uint8_t hidden) {
   while (true) {
     const std::uint8_t b = r.Byte();
-    if (b != f::kTab && !f::IsAttributeControl(b) && b != f::kFormFeed && b != f::kCarriageReturn && b != hidden &&
-        b != 0 && b != 27) {
+    if (b != f::kTab && !f::IsAttributeControl(b) && b != f::kFormFeed && b != f::kCarriageReturn && b != hidden) {
       return b;
     }
   }

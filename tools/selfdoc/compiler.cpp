@@ -28,6 +28,18 @@ std::size_t ProtectedPrefix(const std::string& text) {
   return 0;
 }
 
+// Bytes that a packed line reads as dictionary codes.
+bool HoldsCodeBytes(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return line_format::IsDictionaryCode(static_cast<std::uint8_t>(c)); });
+}
+
+// A text line whose first byte is a picture marker's: packed, it is stored
+// behind a one-character entry, as the viewer would otherwise take it for a
+// picture line (behind the literal marker too).
+bool StartsWithMarker(const std::string& text) {
+  return !text.empty() && line_format::IsPictureMarker(static_cast<std::uint8_t>(text[0]));
+}
+
 std::size_t DecodedLength(const std::string& text) {
   std::size_t length = 0;
   for (const char c : text) length += static_cast<std::uint8_t>(c) == line_format::kTab ? line_format::kTabWidth : 1;
@@ -164,7 +176,8 @@ class Compilation {
           if (!line.picture && !NeedsLiteralLine(line.bytes)) packable.emplace_back(PackablePart(line.bytes));
         }
       }
-      const std::vector<std::string> entries = BuildPackDictionary(packable, s_.hiddenChar);
+      std::vector<std::string> entries = BuildPackDictionary(packable, s_.hiddenChar);
+      if (!SingleEntries(entries)) return false;
       for (std::size_t k = 0; k < entries.size(); ++k) {
         writer_.setDictionaryEntry(static_cast<std::uint8_t>(kFirstPackCode + k), entries[k]);
       }
@@ -232,6 +245,32 @@ class Compilation {
     for (const Diagnostic& note : withPacking.notes) notes_.push_back(note);
   }
 
+  // The one-character entries of text lines that begin with a marker byte:
+  // that byte, and the characters 127..254 they hold (such a line cannot be
+  // a literal line), in place of the weakest entries.
+  bool SingleEntries(std::vector<std::string>& entries) {
+    std::string singles;
+    const auto add = [&](char c) {
+      if (singles.find(c) == std::string::npos) singles += c;
+    };
+    for (const auto* lines : {&m_.lines, &m_.menuPictureLines}) {
+      for (const TextLine& line : *lines) {
+        if (line.picture || !StartsWithMarker(line.bytes)) continue;
+        add(line.bytes[0]);
+        for (const char c : line.bytes) {
+          if (line_format::IsDictionaryCode(static_cast<std::uint8_t>(c))) add(c);
+        }
+        if (singles.size() > kPackEntries) {
+          return Fail(Refuse(line.sourceLine, "the lines that begin with code 0 or 27 hold more different characters "
+                                              "127 to 254 than the dictionary has entries for"));
+        }
+      }
+    }
+    if (entries.size() + singles.size() > kPackEntries) entries.resize(kPackEntries - singles.size());
+    for (const char c : singles) entries.emplace_back(1, c);
+    return true;
+  }
+
   // Text lines are at most 255 characters once decoded; picture lines have
   // been held to their width when they were read.
   bool FitsDecoded(const TextLine& line) {
@@ -265,12 +304,7 @@ class Compilation {
 }  // namespace
 
 bool NeedsLiteralLine(const std::string& text) {
-  if (!text.empty() && text[0] == kLiteralMarker) return true;
-  for (const char c : text) {
-    const auto b = static_cast<std::uint8_t>(c);
-    if (line_format::IsDictionaryCode(b)) return true;
-  }
-  return false;
+  return (!text.empty() && text[0] == kLiteralMarker) || HoldsCodeBytes(text);
 }
 
 std::string_view PackablePart(const std::string& text) {
@@ -278,6 +312,9 @@ std::string_view PackablePart(const std::string& text) {
 }
 
 std::string PackLine(const std::string& text, const PackEncoder& encoder) {
+  if (StartsWithMarker(text)) {
+    return static_cast<char>(encoder.SingleCode(static_cast<std::uint8_t>(text[0]))) + encoder.Pack(std::string_view(text).substr(1));
+  }
   if (NeedsLiteralLine(text)) return kLiteralMarker + text;
   const std::size_t prefix = ProtectedPrefix(text);
   return text.substr(0, prefix) + encoder.Pack(std::string_view(text).substr(prefix));

@@ -27,7 +27,10 @@ CompileResult Compile(const Manuscript& manuscript);
 // The stored bytes of a text line in a packed document: a literal line
 // (marker byte 1) when the text holds bytes 127..254 or begins with byte 1,
 // else the text with dictionary codes, its "-C-" or "[X...]" prefix kept as
-// it stands so that the viewer still recognises it.
+// it stands so that the viewer still recognises it. A text that begins with
+// a picture marker's byte (0 or 27) begins with the code of its one-character
+// entry instead, and its characters 127..254 are the codes of theirs: the
+// encoder must have them.
 class PackEncoder;
 std::string PackLine(const std::string& text, const PackEncoder& encoder);
 

@@ -300,7 +300,9 @@ class Reader {
     MarkupResult parsed = ParseMarkup(line, true);
     if (!parsed.bytes) return Fail(lineNumber, parsed.error);
     const std::string& bytes = *parsed.bytes;
-    if (!bytes.empty() && line_format::IsPictureMarker(static_cast<std::uint8_t>(bytes[0]))) {
+    // Packed, such a line is stored behind a dictionary code.
+    if (!bytes.empty() && line_format::IsPictureMarker(static_cast<std::uint8_t>(bytes[0])) &&
+        !manuscript_.settings.packed) {
       return Fail(lineNumber, "a text line cannot begin with code " + std::to_string(static_cast<unsigned char>(bytes[0])) +
                                   ": the viewer would read it as a picture line");
     }

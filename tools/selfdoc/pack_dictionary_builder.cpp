@@ -336,9 +336,9 @@ std::vector<std::string> BuildPackDictionary(const std::vector<std::string>& tex
 
 PackEncoder::PackEncoder(const std::vector<std::string>& entries) : codes_(entries.size()) {
   for (std::size_t i = 0; i < entries.size() && i < kPackEntries; ++i) {
-    if (entries[i].size() >= kPackEntryMin && entries[i].size() <= kPackEntryMax) {
-      codes_[KeyOf(entries[i])] = static_cast<std::uint8_t>(kFirstPackCode + i);
-    }
+    const auto code = static_cast<std::uint8_t>(kFirstPackCode + i);
+    if (entries[i].size() == 1) singles_[static_cast<std::uint8_t>(entries[i][0])] = code;
+    if (entries[i].size() >= kPackEntryMin && entries[i].size() <= kPackEntryMax) codes_[KeyOf(entries[i])] = code;
   }
 }
 
@@ -349,7 +349,13 @@ std::string PackEncoder::Pack(std::string_view text) const {
   std::string packed;
   packed.reserve(static_cast<std::size_t>(cost[0]));
   for (std::size_t i = 0; i < text.size(); i += choice[i]) {
-    packed.push_back(choice[i] == 1 ? text[i] : static_cast<char>(*codes_.Find(KeyOf(text.substr(i, choice[i])))));
+    if (choice[i] > 1) {
+      packed.push_back(static_cast<char>(*codes_.Find(KeyOf(text.substr(i, choice[i])))));
+      continue;
+    }
+    // A character that would read as a code stands as its one-character entry.
+    const auto c = static_cast<std::uint8_t>(text[i]);
+    packed.push_back(line_format::IsDictionaryCode(c) && singles_[c] != 0 ? static_cast<char>(singles_[c]) : text[i]);
   }
   return packed;
 }

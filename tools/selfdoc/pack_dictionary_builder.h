@@ -11,8 +11,11 @@
 // its own characters without it), again and again until 128 are left; then
 // try swapping the weakest entries for the substrings that the final parse
 // says would save most, keeping a swap only when the whole text gets smaller.
-// A one-character entry would save nothing, so none is chosen.
+// A one-character entry would save nothing, so none is chosen for saving;
+// the compiler adds one for a byte that must not stand first in a line as
+// itself (PackLine).
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,9 +45,13 @@ class PackEncoder {
   explicit PackEncoder(const std::vector<std::string>& entries);
   // text with dictionary codes in place of entries, as short as it can be.
   std::string Pack(std::string_view text) const;
+  // The code of the one-character entry c (0 when there is none): a line's
+  // first character that would be taken for a marker is stored as one.
+  std::uint8_t SingleCode(std::uint8_t c) const { return singles_[c]; }
 
  private:
   SubstringTable<std::uint8_t> codes_;
+  std::array<std::uint8_t, 256> singles_{};
 };
 
 }  // namespace selfdoc::authoring
