@@ -82,6 +82,27 @@ TEST_F(Commands, BuildBindsAPayloadAfterTheViewerWithItsRunBit) {
   EXPECT_EQ(out_.str().rfind(output + ": ok: 15 lines, 4 sections, 3 menu entries, packed", 0), 0u) << out_.str();
 }
 
+TEST_F(Commands, VerboseSaysTheCountsThePackedSizeAndHowFullTheVolumesAre) {
+  const std::string manuscript = dir_ + "/book.txt";
+  WriteBytes(manuscript, testing::EveryFeatureManuscript(true));
+  ASSERT_EQ(Run({"build", manuscript, "-o", dir_ + "/book", "--viewer", viewer_, "--verbose"}), 0) << err_.str();
+  const std::string bound = ReadBytes(dir_ + "/book");
+  const LoadResult loaded = LoadPayload(std::vector<std::uint8_t>(bound.begin(), bound.end()));
+  ASSERT_TRUE(loaded.document);
+  const std::size_t used = loaded.document->blocks().volume1Used;
+  // What the same lines take unpacked: their bytes and carriage returns.
+  const std::size_t unpacked = testing::BuildText(testing::EveryFeatureManuscript(false)).document->blocks().volume1Used;
+  EXPECT_EQ(out_.str(), manuscript + ": 15 lines, 0 menu picture lines, 4 sections, 3 menu entries\n" + manuscript +
+                            ": packed: " + std::to_string(used) + " bytes of text where unpacked it takes " +
+                            std::to_string(unpacked) + ", a saving of " + std::to_string(unpacked - used) + " bytes (" +
+                            std::to_string(((unpacked - used) * 100 + unpacked / 2) / unpacked) + "%)\n" + manuscript +
+                            ": volume 1 holds " + std::to_string(used) + " of 64512 bytes (" +
+                            std::to_string((used * 100 + 32256) / 64512) + "%), volume 2 0 (0%)\n");
+  // Without --verbose, nothing on standard output.
+  ASSERT_EQ(Run({"build", manuscript, "-o", dir_ + "/book", "--viewer", viewer_}), 0);
+  EXPECT_EQ(out_.str(), "");
+}
+
 TEST_F(Commands, ABoundViewerIsStrippedOfItsDocumentBeforeBinding) {
   const std::string manuscript = dir_ + "/book.txt";
   WriteBytes(manuscript, "@body\nfirst document\n");
