@@ -9,6 +9,7 @@
 #include <string>
 
 #include "document/document.h"
+#include "document/viewer_identity.h"
 #include "selfdoc/compiler.h"
 #include "selfdoc/manuscript_reader.h"
 
@@ -59,6 +60,10 @@ inline std::string EveryFeatureManuscript(bool packed) {
       "A section without a menu entry, and {1}emphasis{/1} at the end.\n";
   return text;
 }
+
+// The bytes of a stand-in for the viewer runtime: what makes a program a
+// selfdoc viewer to the tool is its identity, not its code.
+inline std::string StandInViewer() { return "#!stand-in viewer\n" + std::string(kViewerIdentity) + "\n"; }
 
 struct Built {
   std::optional<Document> document;

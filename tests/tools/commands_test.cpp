@@ -14,6 +14,7 @@
 
 #include "document/payload.h"
 #include "document/block_writer.h"
+#include "document/viewer_identity.h"
 #include "selfdoc/binder.h"
 #include "selfdoc/commands.h"
 #include "support/temp_dir.h"
@@ -50,7 +51,7 @@ class Commands : public ::testing::Test {
     return extra;
   }
 
-  static constexpr const char* kViewerBytes = "#!stand-in for the viewer runtime\n";
+  static inline const std::string kViewerBytes = testing::StandInViewer();
   TempDir temp_;
   std::string dir_ = temp_.path();
   std::string viewer_;
@@ -65,7 +66,7 @@ TEST_F(Commands, BuildBindsAPayloadAfterTheViewerWithItsRunBit) {
   ASSERT_EQ(Run({"build", manuscript, "-o", output, "--viewer", viewer_}), 0) << err_.str();
 
   const std::string bound = ReadBytes(output);
-  EXPECT_EQ(bound.substr(0, std::string(kViewerBytes).size()), kViewerBytes);
+  EXPECT_EQ(bound.substr(0, kViewerBytes.size()), kViewerBytes);
   const std::vector<std::uint8_t> bytes(bound.begin(), bound.end());
   const LoadResult loaded = LoadPayload(bytes);
   ASSERT_TRUE(loaded.document) << loaded.error;
@@ -79,6 +80,27 @@ TEST_F(Commands, BuildBindsAPayloadAfterTheViewerWithItsRunBit) {
   EXPECT_EQ(out_.str(), testing::EveryFeatureManuscript(true));
   ASSERT_EQ(Run({"check", output}), 0) << err_.str();
   EXPECT_EQ(out_.str().rfind(output + ": ok: 15 lines, 4 sections, 3 menu entries, packed", 0), 0u) << out_.str();
+}
+
+TEST_F(Commands, VerboseSaysTheCountsThePackedSizeAndHowFullTheVolumesAre) {
+  const std::string manuscript = dir_ + "/book.txt";
+  WriteBytes(manuscript, testing::EveryFeatureManuscript(true));
+  ASSERT_EQ(Run({"build", manuscript, "-o", dir_ + "/book", "--viewer", viewer_, "--verbose"}), 0) << err_.str();
+  const std::string bound = ReadBytes(dir_ + "/book");
+  const LoadResult loaded = LoadPayload(std::vector<std::uint8_t>(bound.begin(), bound.end()));
+  ASSERT_TRUE(loaded.document);
+  const std::size_t used = loaded.document->blocks().volume1Used;
+  // What the same lines take unpacked: their bytes and carriage returns.
+  const std::size_t unpacked = testing::BuildText(testing::EveryFeatureManuscript(false)).document->blocks().volume1Used;
+  EXPECT_EQ(out_.str(), manuscript + ": 15 lines, 0 menu picture lines, 4 sections, 3 menu entries\n" + manuscript +
+                            ": packed: " + std::to_string(used) + " bytes of text where unpacked it takes " +
+                            std::to_string(unpacked) + ", a saving of " + std::to_string(unpacked - used) + " bytes (" +
+                            std::to_string(((unpacked - used) * 100 + unpacked / 2) / unpacked) + "%)\n" + manuscript +
+                            ": volume 1 holds " + std::to_string(used) + " of 64512 bytes (" +
+                            std::to_string((used * 100 + 32256) / 64512) + "%), volume 2 0 (0%)\n");
+  // Without --verbose, nothing on standard output.
+  ASSERT_EQ(Run({"build", manuscript, "-o", dir_ + "/book", "--viewer", viewer_}), 0);
+  EXPECT_EQ(out_.str(), "");
 }
 
 TEST_F(Commands, ABoundViewerIsStrippedOfItsDocumentBeforeBinding) {
@@ -190,7 +212,7 @@ class View : public Commands {
   }
 
   void ScriptViewer(const std::string& ending) {
-    WriteBytes(viewer_, "#!/bin/sh\n"
+    WriteBytes(viewer_, "#!/bin/sh\n# " + std::string(kViewerIdentity) + "\n"
                        "echo \"$0 $#\" > '" + dir_ + "/how'\n"
                        "stat -c %a \"$0\" >> '" + dir_ + "/how'\n"
                        "cp \"$0\" '" + dir_ + "/copy'\n" +

@@ -6,6 +6,7 @@
 #include "document/line_decoder.h"
 #include "document/payload.h"
 #include "selfdoc/decompiler.h"
+#include "support/image_builder.h"
 #include "tools/authoring_fixture.h"
 
 namespace selfdoc::authoring {
@@ -118,7 +119,7 @@ TEST(RoundTrip, PackedLinesWithHighCharactersAreLiteralLines) {
   EXPECT_EQ(firstByte(7), 1);   // box drawing characters
   EXPECT_EQ(firstByte(5), 1);   // ⌂ is byte 127
   EXPECT_EQ(firstByte(6), 1);   // begins with byte 1 itself
-  EXPECT_EQ(firstByte(1), 'A'); // plain prose is packed
+  EXPECT_NE(firstByte(1), 1);   // plain prose is packed, not a literal line
 }
 
 TEST(RoundTrip, PackingMakesTheTextSmaller) {
@@ -144,6 +145,63 @@ TEST(RoundTrip, CarriageReturnLineEndsReadLikeLineFeeds) {
   const testing::Built built = BuildText("@title T\r\n@body\r\nOne\r\nTwo\r\n");
   ASSERT_TRUE(built.document) << built.error;
   EXPECT_EQ(*Decompile(*built.document).manuscript, "@title T\n@body\nOne\nTwo\n");
+}
+
+// The constructs EveryFeatureManuscript leaves out: pictures of both kinds
+// (with values that are stored as escapes), the menu picture, menu entries
+// without a section, any byte in a setting, the marked block of 0.
+const std::string kEveryConstruct =
+    "@title ♥ ○ ♪ {#0} {{\n"
+    "@output marked 0\n"
+    "@banner ◄►\n"
+    "@page-break ♥\n"
+    "@packed yes\n"
+    "@body\n"
+    "@section One\n"
+    "{1}Text{/1}, a {#12} and a ↕.\n"
+    "@picture 1E:█x10 1F:\"Hi {#34}\" 00:{#0}x0 1B:○x9 0D:♪x13 1A:→x26 4F:←x27\n"
+    "@picture-chars ░x3 {#0}x2 ♪x1 {{x4 {#255}x1\n"
+    "@picture\n"
+    "@section Two\n"
+    "the end\n"
+    "@menu-entry Leads nowhere\n"
+    "@menu-entry {#0}\n"
+    "@menu-picture\n"
+    "@picture 1F: x80\n"
+    "Choose {2}a section{/2}\n";
+
+TEST(RoundTrip, EveryConstructComesBackByteForByte) {
+  const testing::Built built = BuildText(kEveryConstruct);
+  ASSERT_TRUE(built.document) << built.error;
+  const Document& d = *built.document;
+  EXPECT_EQ(d.title(), std::string("\x03 \x09 \x0D ") + '\0' + " {");
+  EXPECT_EQ(d.outputPermission(), 3);
+  EXPECT_EQ(d.maxMarkedLines(), 0);
+  EXPECT_EQ(d.hiddenChar(), 3);
+  EXPECT_EQ(d.menuEntryCount(), 4);
+  EXPECT_EQ(d.sectionCount(), 2);
+  EXPECT_EQ(d.menuScreenLines(), 2);
+  const DecompileResult dumped = Decompile(d);
+  ASSERT_TRUE(dumped.manuscript) << dumped.error;
+  EXPECT_EQ(*dumped.manuscript, kEveryConstruct);
+  EXPECT_TRUE(dumped.notes.empty());
+}
+
+TEST(RoundTrip, LinesLongerThanTheViewerShowsAreCutWithANote) {
+  fixtures::FixtureDocument doc;
+  doc.AddLine(std::string(250, 'a') + "\t" + "b");  // 259 characters once decoded
+  doc.AddLine(fixtures::PictureCharLine({{'#', 200}, {'=', 100}}));
+  const Document original = doc.Build();
+  const DecompileResult dumped = Decompile(original);
+  ASSERT_TRUE(dumped.manuscript) << dumped.error;
+  ASSERT_EQ(dumped.notes.size(), 2u);
+  EXPECT_EQ(dumped.notes[0], "line 1 is 259 characters long once decoded; the manuscript keeps the 255 that the viewer shows");
+  EXPECT_EQ(dumped.notes[1], "line 2 is a picture line 300 columns wide; the manuscript keeps the 255 that the viewer shows");
+  const testing::Built rebuilt = BuildText(*dumped.manuscript);
+  ASSERT_TRUE(rebuilt.document) << rebuilt.error;
+  EXPECT_EQ(*StoredLineText(*rebuilt.document, 1), std::string(250, 'a'));
+  std::string error;
+  EXPECT_EQ(PictureWidth(*StoredPictureLine(*rebuilt.document, 2, error)), 255u);
 }
 
 }  // namespace

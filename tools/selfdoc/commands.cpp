@@ -2,13 +2,17 @@
 
 #include <optional>
 
+#include "document/image_layout.h"
 #include "document/payload.h"
 #include "selfdoc/binder.h"
 #include "selfdoc/checker.h"
+#include "selfdoc/command_line.h"
 #include "selfdoc/compiler.h"
 #include "selfdoc/decompiler.h"
+#include "selfdoc/file_access.h"
 #include "selfdoc/manuscript_reader.h"
 #include "selfdoc/preview.h"
+#include "selfdoc/warnings.h"
 
 namespace selfdoc::authoring {
 
@@ -18,61 +22,44 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
+constexpr std::string_view kOutput = "-o";
+constexpr std::string_view kViewer = "--viewer";
+constexpr std::string_view kVerbose = "--verbose";
+constexpr std::string_view kImage = "--image";
+constexpr std::string_view kDictionary = "--dictionary";
+constexpr std::string_view kVolume1 = "--volume1";
+constexpr std::string_view kVolume2 = "--volume2";
+
 int Usage(std::ostream& err, const std::string& problem) {
   err << "selfdoc: " << problem << "\n" << "Try 'selfdoc --help'.\n";
   return kUsage;
 }
 
-// The command line of build and view: the manuscript, -o OUTPUT (build
-// only) and --viewer PATH.
-struct BuildArgs {
-  std::string manuscriptPath;
-  std::string outputPath;
-  std::string viewerPath;
-};
-
-std::optional<BuildArgs> ReadBuildArgs(const std::vector<std::string>& args, bool wantsOutput, std::ostream& err,
-                                       int& code) {
-  BuildArgs parsed;
-  const std::string& command = args[0];
-  const auto usage = [&](const std::string& problem) {
-    code = Usage(err, problem);
-    return std::nullopt;
-  };
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if ((arg == "-o" && wantsOutput) || arg == "--viewer") {
-      if (i + 1 == args.size()) return usage(arg + " needs a path");
-      (arg == "-o" ? parsed.outputPath : parsed.viewerPath) = args[++i];
-    } else if (!arg.empty() && arg[0] == '-') {
-      return usage("unknown option " + arg);
-    } else if (parsed.manuscriptPath.empty()) {
-      parsed.manuscriptPath = arg;
-    } else {
-      return usage(command + " takes one manuscript");
-    }
-  }
-  if (parsed.manuscriptPath.empty()) return usage(command + " needs a manuscript");
-  if (wantsOutput && parsed.outputPath.empty()) return usage(command + " needs -o OUTPUT");
-  if (parsed.viewerPath.empty()) parsed.viewerPath = ViewerBesideSelf();
-  if (parsed.viewerPath.empty()) {
-    err << "selfdoc: cannot find selfdoc-viewer beside this program; give it with --viewer PATH\n";
-    code = kFailed;
-    return std::nullopt;
-  }
-  return parsed;
+int Failed(std::ostream& err, const std::string& message) {
+  err << "selfdoc: " << message << "\n";
+  return kFailed;
 }
 
-// Reads and compiles the manuscript; a refusal is reported as FILE:LINE.
-std::optional<DocumentBlocks> CompileFile(const std::string& manuscriptPath, std::ostream& err) {
-  std::vector<std::uint8_t> source;
-  std::string error;
-  if (!ReadWholeFile(manuscriptPath, source, error)) {
-    err << "selfdoc: " << error << "\n";
+// The viewer the command names, or the one beside selfdoc.
+std::optional<std::string> ViewerPath(const CommandLine& line, std::ostream& err) {
+  std::string path = line.Has(kViewer) ? line.Value(kViewer) : ViewerBesideSelf();
+  if (path.empty()) {
+    Failed(err, "cannot find selfdoc-viewer beside this program; give it with --viewer PATH");
     return std::nullopt;
   }
-  const ReadResult read =
-      ReadManuscript(std::string_view(reinterpret_cast<const char*>(source.data()), source.size()), manuscriptPath);
+  return path;
+}
+
+// Reads and compiles the manuscript; a refusal and its notes, and any
+// warnings, are reported as FILE:LINE.
+std::optional<CompileResult> CompileFile(const std::string& manuscriptPath, std::ostream& err) {
+  const InputResult source = ReadInput(manuscriptPath, InputKind::kManuscript);
+  if (!source.ok()) {
+    Failed(err, source.error);
+    return std::nullopt;
+  }
+  const ReadResult read = ReadManuscript(
+      std::string_view(reinterpret_cast<const char*>(source.bytes.data()), source.bytes.size()), manuscriptPath);
   if (!read.manuscript) {
     err << FormatDiagnostic(manuscriptPath, read.error) << "\n";
     return std::nullopt;
@@ -80,72 +67,117 @@ std::optional<DocumentBlocks> CompileFile(const std::string& manuscriptPath, std
   CompileResult compiled = Compile(*read.manuscript);
   if (!compiled.blocks) {
     err << FormatDiagnostic(manuscriptPath, compiled.error) << "\n";
+    for (const Diagnostic& note : compiled.notes) err << FormatDiagnostic(manuscriptPath, note) << "\n";
     return std::nullopt;
   }
-  return std::move(compiled.blocks);
+  for (const Diagnostic& warning : compiled.warnings) {
+    err << FormatDiagnostic(manuscriptPath, {warning.line, "warning: " + warning.reason}) << "\n";
+  }
+  return compiled;
 }
 
-int Build(const std::vector<std::string>& args, std::ostream& err) {
-  int code = kOk;
-  const auto parsed = ReadBuildArgs(args, true, err, code);
-  if (!parsed) return code;
-  const auto blocks = CompileFile(parsed->manuscriptPath, err);
-  if (!blocks) return kFailed;
-  const BindResult bound = Bind(*blocks, parsed->viewerPath, parsed->outputPath);
-  if (!bound.ok) {
-    err << "selfdoc: " << bound.error << "\n";
-    return kFailed;
+std::string Percent(std::size_t part, std::size_t whole) {
+  return std::to_string(whole == 0 ? 0 : (part * 100 + whole / 2) / whole) + "%";
+}
+
+void Report(const std::string& name, const CompileResult& compiled, std::ostream& out) {
+  const LoadResult loaded = Document::Load(*compiled.blocks);
+  const Document& d = *loaded.document;
+  const DocumentBlocks& b = d.blocks();
+  const std::size_t stored = b.volume1Used + b.volume2Used;
+  out << name << ": " << d.lineCount() << " lines, " << int{d.menuScreenLines()} << " menu picture lines, "
+      << int{d.sectionCount()} << " sections, " << int{d.menuEntryCount()} << " menu entries\n";
+  if (d.packed() != 0) {
+    const std::size_t saved = compiled.unpackedBytes - std::min(compiled.unpackedBytes, stored);
+    out << name << ": packed: " << stored << " bytes of text where unpacked it takes " << compiled.unpackedBytes
+        << ", a saving of " << saved << " bytes (" << Percent(saved, compiled.unpackedBytes) << ")\n";
+  } else {
+    out << name << ": not packed: " << stored << " bytes of text\n";
+  }
+  out << name << ": volume 1 holds " << b.volume1Used << " of " << layout::kVolumeSize << " bytes ("
+      << Percent(b.volume1Used, layout::kVolumeSize) << "), volume 2 " << b.volume2Used << " ("
+      << Percent(b.volume2Used, layout::kVolumeSize) << ")\n";
+}
+
+// Writes the bound program to where the output resolved to.
+int WriteProgram(const DocumentBlocks& blocks, const std::string& viewerPath, const OutputTarget& target,
+                 std::ostream& err) {
+  RuntimeResult runtime = ReadViewer(viewerPath);
+  if (!runtime.error.empty()) return Failed(err, runtime.error);
+  const std::vector<std::uint8_t> program = BoundProgram(blocks, std::move(runtime.bytes));
+  if (const std::string error = WriteFileAtomically(target.path, program, true); !error.empty()) {
+    return Failed(err, error);
   }
   return kOk;
 }
 
+int Build(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  const auto viewer = ViewerPath(line, err);
+  if (!viewer) return kFailed;
+  // The output first: nothing is read when it may not be written.
+  const OutputTarget target =
+      ResolveOutput(line.Value(kOutput), {{line.operand, "the manuscript"}, {*viewer, "the viewer"}});
+  if (!target.error.empty()) return Failed(err, target.error);
+  const auto compiled = CompileFile(line.operand, err);
+  if (!compiled) return kFailed;
+  const int code = WriteProgram(*compiled->blocks, *viewer, target, err);
+  if (code == kOk && line.Has(kVerbose)) Report(line.operand, *compiled, out);
+  return code;
+}
+
 // Runs the document and gives back its exit code; 1 when it could not run.
-int View(const std::vector<std::string>& args, std::ostream& err) {
-  int code = kOk;
-  const auto parsed = ReadBuildArgs(args, false, err, code);
-  if (!parsed) return code;
-  const auto blocks = CompileFile(parsed->manuscriptPath, err);
-  if (!blocks) return kFailed;
-  const RuntimeResult program = BoundProgram(*blocks, parsed->viewerPath);
-  if (!program.error.empty()) {
-    err << "selfdoc: " << program.error << "\n";
-    return kFailed;
-  }
-  const PreviewResult shown = RunPreview(program.bytes);
-  if (!shown.ran) {
-    err << "selfdoc: " << shown.error << "\n";
-    return kFailed;
-  }
+int View(const CommandLine& line, std::ostream& err) {
+  const auto viewer = ViewerPath(line, err);
+  if (!viewer) return kFailed;
+  const auto compiled = CompileFile(line.operand, err);
+  if (!compiled) return kFailed;
+  RuntimeResult runtime = ReadViewer(*viewer);
+  if (!runtime.error.empty()) return Failed(err, runtime.error);
+  const PreviewResult shown = RunPreview(BoundProgram(*compiled->blocks, std::move(runtime.bytes)), line.operand);
+  if (!shown.ran) return Failed(err, shown.error);
   return shown.exitCode;
 }
 
-int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 2) return Usage(err, "dump takes one file");
-  const LoadResult loaded = LoadPayloadFromFile(args[1]);
+// The document bound to path, read as the viewer reads it; the file's
+// bytes are kept in fileBytes.
+std::optional<Document> LoadBound(const std::string& path, std::vector<std::uint8_t>& fileBytes, std::ostream& err) {
+  InputResult read = ReadInput(path, InputKind::kProgram);
+  if (!read.ok()) {
+    Failed(err, read.error);
+    return std::nullopt;
+  }
+  LoadResult loaded = LoadPayload(read.bytes);
   if (!loaded.document) {
-    err << "selfdoc: " << (loaded.error == kNoPayloadError ? args[1] + ": no document is bound to this file" : loaded.error) << "\n";
-    return kFailed;
+    Failed(err, path + ": " + (loaded.error == kNoPayloadError ? "no document is bound to this file" : loaded.error));
+    return std::nullopt;
   }
-  const DecompileResult text = Decompile(*loaded.document);
-  if (!text.manuscript) {
-    err << "selfdoc: " << args[1] << ": " << text.error << "\n";
-    return kFailed;
-  }
+  fileBytes = std::move(read.bytes);
+  return std::move(loaded.document);
+}
+
+int Dump(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  std::vector<std::uint8_t> bytes;
+  const auto document = LoadBound(line.operand, bytes, err);
+  if (!document) return kFailed;
+  const DecompileResult text = Decompile(*document);
+  if (!text.manuscript) return Failed(err, line.operand + ": " + text.error);
+  for (const std::string& note : text.notes) err << "selfdoc: " << line.operand << ": " << note << "\n";
   out << *text.manuscript;
   return kOk;
 }
 
-int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 2) return Usage(err, "check takes one file");
-  const std::string& path = args[1];
-  const LoadResult loaded = LoadPayloadFromFile(path);
-  if (!loaded.document) {
-    err << "selfdoc: " << (loaded.error == kNoPayloadError ? path + ": no document is bound to this file" : loaded.error) << "\n";
-    return kFailed;
+int Check(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  const std::string& path = line.operand;
+  std::vector<std::uint8_t> bytes;
+  const auto document = LoadBound(path, bytes, err);
+  if (!document) return kFailed;
+  const Document& d = *document;
+  std::vector<std::string> problems = CheckDocument(d);
+  if (const RuntimeResult runtime = ViewerRuntime(std::move(bytes), path); !runtime.error.empty()) {
+    problems.push_back("the program that carries the document is not a selfdoc viewer: running it does not show the document");
   }
-  const Document& d = *loaded.document;
-  const std::vector<std::string> problems = CheckDocument(d);
   for (const auto& problem : problems) err << path << ": " << problem << "\n";
+  for (const Warning& warning : DocumentWarnings(d)) err << path << ": warning: " << WarningText(warning) << "\n";
   if (!problems.empty()) return kFailed;
   out << path << ": ok: " << d.lineCountWord() << " lines, " << int{d.sectionCount()} << " sections, "
       << int{d.menuEntryCount()} << " menu entries, " << (d.packed() ? "packed" : "not packed") << ", "
@@ -153,31 +185,75 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   return kOk;
 }
 
-}  // namespace
-
-std::string HelpText() {
-  return "Usage: selfdoc build MANUSCRIPT -o OUTPUT [--viewer PATH]\n"
-         "       selfdoc view MANUSCRIPT [--viewer PATH]\n"
-         "       selfdoc dump FILE\n"
-         "       selfdoc check FILE\n"
-         "       selfdoc --help\n"
-         "\n"
-         "selfdoc makes self-displaying documents: one program that carries a\n"
-         "manuscript and shows it in a full-screen text viewer.\n"
-         "\n"
-         "  build   compile MANUSCRIPT (UTF-8 text, see docs/manuscript-format.md)\n"
-         "          and bind it to a copy of the viewer, giving the program OUTPUT.\n"
-         "          The viewer is selfdoc-viewer beside selfdoc, or --viewer PATH.\n"
-         "          A manuscript that cannot be stored is refused with FILE:LINE\n"
-         "          and the reason, and no OUTPUT is written.\n"
-         "  view    compile MANUSCRIPT and show it in the viewer at once, without\n"
-         "          writing a program that stays: the exit code is the viewer's.\n"
-         "  dump    write the manuscript bound to FILE to standard output.\n"
-         "  check   check the document bound to FILE; exit code 1 if it is bad.\n"
-         "\n"
-         "Exit codes: 0 done, 1 refused or failed, 2 wrong command line; view\n"
-         "gives the viewer's own.\n";
+// Reads one block for bind: exactly size bytes, or (a volume) at most size.
+bool ReadBlock(const CommandLine& line, std::string_view option, std::size_t size, bool exact,
+               std::vector<std::uint8_t>& block, std::size_t& used, std::ostream& err) {
+  const std::string path = line.Value(option);
+  InputResult read = ReadInput(path, InputKind::kProgram);
+  if (!read.ok()) {
+    Failed(err, read.error);
+    return false;
+  }
+  if (exact ? read.bytes.size() != size : read.bytes.size() > size) {
+    Failed(err, path + " is " + std::to_string(read.bytes.size()) + " bytes; the block of " + std::string(option) +
+                    (exact ? " is " : " holds at most ") + std::to_string(size));
+    return false;
+  }
+  used = read.bytes.size();
+  std::copy(read.bytes.begin(), read.bytes.end(), block.begin());
+  return true;
 }
+
+int Bind(const CommandLine& line, std::ostream& err) {
+  const auto viewer = ViewerPath(line, err);
+  if (!viewer) return kFailed;
+  std::vector<ProtectedInput> inputs = {{*viewer, "the viewer"}};
+  for (const std::string_view option : {kImage, kDictionary, kVolume1, kVolume2}) {
+    inputs.push_back({line.Value(option), "the block given with " + std::string(option)});
+  }
+  const OutputTarget target = ResolveOutput(line.Value(kOutput), inputs);
+  if (!target.error.empty()) return Failed(err, target.error);
+  DocumentBlocks blocks;
+  std::size_t ignored = 0;
+  if (!ReadBlock(line, kImage, layout::kImageSize, true, blocks.image, ignored, err) ||
+      !ReadBlock(line, kDictionary, layout::kDictionarySize, true, blocks.dictionary, ignored, err) ||
+      !ReadBlock(line, kVolume1, layout::kVolumeSize, false, blocks.volume1, blocks.volume1Used, err) ||
+      !ReadBlock(line, kVolume2, layout::kVolumeSize, false, blocks.volume2, blocks.volume2Used, err)) {
+    return kFailed;
+  }
+  // The viewer's own load, on the very payload it will read.
+  const LoadResult loaded = LoadPayload(EncodePayload(blocks));
+  if (!loaded.document) return Failed(err, "the blocks are refused as the viewer would refuse them: " + loaded.error);
+  return WriteProgram(loaded.document->blocks(), *viewer, target, err);
+}
+
+const std::vector<CommandSpec>& Commands() {
+  static const std::vector<CommandSpec> kSpecs = {
+      {"build", {{kOutput, true, true}, {kViewer}, {kVerbose, false}}, "MANUSCRIPT"},
+      {"view", {{kViewer}}, "MANUSCRIPT"},
+      {"dump", {}, "FILE"},
+      {"check", {}, "FILE"},
+      {"bind",
+       {{kImage, true, true},
+        {kDictionary, true, true},
+        {kVolume1, true, true},
+        {kVolume2, true, true},
+        {kOutput, true, true},
+        {kViewer}},
+       ""},
+  };
+  return kSpecs;
+}
+
+int Run(const CommandLine& line, std::string_view command, std::ostream& out, std::ostream& err) {
+  if (command == "build") return Build(line, out, err);
+  if (command == "view") return View(line, err);
+  if (command == "dump") return Dump(line, out, err);
+  if (command == "check") return Check(line, out, err);
+  return Bind(line, err);
+}
+
+}  // namespace
 
 int RunSelfdoc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return Usage(err, "no command given");
@@ -186,10 +262,20 @@ int RunSelfdoc(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << HelpText();
     return kOk;
   }
-  if (command == "build") return Build(args, err);
-  if (command == "view") return View(args, err);
-  if (command == "dump") return Dump(args, out, err);
-  if (command == "check") return Check(args, out, err);
+  if (command == "--version") {
+    out << VersionText();
+    return kOk;
+  }
+  for (const CommandSpec& spec : Commands()) {
+    if (spec.name != command) continue;
+    const ParsedCommandLine parsed = ParseCommandLine(spec, args);
+    if (!parsed.line) return Usage(err, parsed.problem);
+    if (parsed.line->help) {
+      out << CommandHelp(command);
+      return kOk;
+    }
+    return Run(*parsed.line, command, out, err);
+  }
   return Usage(err, "unknown command " + command);
 }
 

@@ -1,13 +1,16 @@
 #include "selfdoc/compiler.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "document/block_writer.h"
+#include "document/document.h"
 #include "document/image_layout.h"
 #include "document/line_format.h"
 #include "selfdoc/pack_dictionary_builder.h"
+#include "selfdoc/warnings.h"
 
 namespace selfdoc::authoring {
 
@@ -23,6 +26,18 @@ std::size_t ProtectedPrefix(const std::string& text) {
     return close == std::string::npos ? text.size() : close + 1;
   }
   return 0;
+}
+
+// Bytes that a packed line reads as dictionary codes.
+bool HoldsCodeBytes(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return line_format::IsDictionaryCode(static_cast<std::uint8_t>(c)); });
+}
+
+// A text line whose first byte is a picture marker's: packed, it is stored
+// behind a one-character entry, as the viewer would otherwise take it for a
+// picture line (behind the literal marker too).
+bool StartsWithMarker(const std::string& text) {
+  return !text.empty() && line_format::IsPictureMarker(static_cast<std::uint8_t>(text[0]));
 }
 
 std::size_t DecodedLength(const std::string& text) {
@@ -41,10 +56,14 @@ class Compilation {
 
   CompileResult Run() {
     CompileResult result;
-    if (!Settings() || !Sections() || !Lines()) {
+    const bool done = Settings() && Sections() && EntriesWithoutSection() && Lines();
+    result.unpackedBytes = unpackedBytes_;
+    if (!done) {
       result.error = error_;
+      result.notes = std::move(notes_);
       return result;
     }
+    result.warnings = std::move(warnings_);
     result.blocks = std::move(writer_).Take();
     return result;
   }
@@ -122,6 +141,24 @@ class Compilation {
     return true;
   }
 
+  // @menu-entry: entries numbered after those of the sections, so that they
+  // lead to no section; a section without an entry would take the first one.
+  bool EntriesWithoutSection() {
+    for (const SourceText& entry : m_.entriesWithoutSection) {
+      if (writer_.sectionCount() > writer_.menuEntryCount()) {
+        return Fail(Refuse(entry.sourceLine, "@menu-entry after a section without a menu entry: menu entry " +
+                                                 std::to_string(writer_.menuEntryCount() + 1) + " would lead to section " +
+                                                 std::to_string(writer_.menuEntryCount() + 1)));
+      }
+      if (static_cast<std::size_t>(writer_.menuEntryCount()) == layout::kMaxMenuEntries) {
+        return Fail(Refuse(entry.sourceLine, Count(layout::kMaxMenuEntries, "menu entries")));
+      }
+      if (!String(writer_.addMenuEntry(entry.bytes), entry, layout::kMenuEntryMax, "the menu entry")) return false;
+      warnings_.push_back({entry.sourceLine, "the menu entry leads to no section"});
+    }
+    return true;
+  }
+
   bool Lines() {
     for (std::size_t i = 0; i < m_.lines.size(); ++i) {
       const TextLine& line = m_.lines[i];
@@ -139,7 +176,8 @@ class Compilation {
           if (!line.picture && !NeedsLiteralLine(line.bytes)) packable.emplace_back(PackablePart(line.bytes));
         }
       }
-      const std::vector<std::string> entries = BuildPackDictionary(packable, s_.hiddenChar);
+      std::vector<std::string> entries = BuildPackDictionary(packable, s_.hiddenChar);
+      if (!SingleEntries(entries)) return false;
       for (std::size_t k = 0; k < entries.size(); ++k) {
         writer_.setDictionaryEntry(static_cast<std::uint8_t>(kFirstPackCode + k), entries[k]);
       }
@@ -150,13 +188,86 @@ class Compilation {
     const auto stored = [&](const TextLine& line) {
       return line.picture || !encoder ? line.bytes : PackLine(line.bytes, *encoder);
     };
+    std::vector<std::string> storedLines;
+    for (const auto* lines : {&m_.lines, &m_.menuPictureLines}) {
+      for (const TextLine& line : *lines) {
+        storedLines.push_back(stored(line));
+        unpackedBytes_ += line.bytes.size() + 1;
+      }
+    }
+    if (const std::size_t excess = VolumeExcess(storedLines); excess > 0) TooLarge(excess);
+    std::size_t k = 0;
     for (const TextLine& line : m_.lines) {
-      if (!Added(writer_.addLine(stored(line)), line)) return false;
+      if (!Added(writer_.addLine(storedLines[k++]), line)) return false;
     }
     if (m_.menuPicture) writer_.setMenuScreenFlag(1);
     for (const TextLine& line : m_.menuPictureLines) {
-      if (!Added(writer_.addMenuScreenLine(stored(line)), line)) return false;
+      if (!Added(writer_.addMenuScreenLine(storedLines[k++]), line)) return false;
     }
+    return true;
+  }
+
+  // How many bytes of the lines do not fit: they fill volume 1 until the
+  // next one does not fit, then volume 2, each taking one more byte for its
+  // carriage return.
+  static std::size_t VolumeExcess(const std::vector<std::string>& storedLines) {
+    std::size_t volume1 = 0;
+    std::size_t volume2 = 0;
+    for (const std::string& line : storedLines) {
+      const std::size_t size = line.size() + 1;
+      if (volume2 == 0 && volume1 + size <= layout::kVolumeSize) {
+        volume1 += size;
+      } else {
+        volume2 += size;
+      }
+    }
+    return volume2 > layout::kVolumeSize ? volume2 - layout::kVolumeSize : 0;
+  }
+
+  // The notes that follow the refusal of text that does not fit: by how
+  // much, and whether packing would make it fit.
+  void TooLarge(std::size_t excess) {
+    const std::string size = std::to_string(excess) + (excess == 1 ? " byte" : " bytes");
+    if (s_.packed) {
+      notes_.push_back({0, "the packed text is " + size + " too large for the two volumes"});
+      return;
+    }
+    Manuscript packed = m_;
+    packed.settings.packed = true;
+    const CompileResult withPacking = Compile(packed);
+    if (withPacking.blocks) {
+      const std::size_t used = withPacking.blocks->volume1Used + withPacking.blocks->volume2Used;
+      notes_.push_back({0, "the text is " + size + " too large; with @packed yes it would fit (" + std::to_string(used) +
+                               " bytes of " + std::to_string(2 * layout::kVolumeSize) + ")"});
+      return;
+    }
+    notes_.push_back({0, "the text is " + size + " too large, and still too large with @packed yes"});
+    for (const Diagnostic& note : withPacking.notes) notes_.push_back(note);
+  }
+
+  // The one-character entries of text lines that begin with a marker byte:
+  // that byte, and the characters 127..254 they hold (such a line cannot be
+  // a literal line), in place of the weakest entries.
+  bool SingleEntries(std::vector<std::string>& entries) {
+    std::string singles;
+    const auto add = [&](char c) {
+      if (singles.find(c) == std::string::npos) singles += c;
+    };
+    for (const auto* lines : {&m_.lines, &m_.menuPictureLines}) {
+      for (const TextLine& line : *lines) {
+        if (line.picture || !StartsWithMarker(line.bytes)) continue;
+        add(line.bytes[0]);
+        for (const char c : line.bytes) {
+          if (line_format::IsDictionaryCode(static_cast<std::uint8_t>(c))) add(c);
+        }
+        if (singles.size() > kPackEntries) {
+          return Fail(Refuse(line.sourceLine, "the lines that begin with code 0 or 27 hold more different characters "
+                                              "127 to 254 than the dictionary has entries for"));
+        }
+      }
+    }
+    if (entries.size() + singles.size() > kPackEntries) entries.resize(kPackEntries - singles.size());
+    for (const char c : singles) entries.emplace_back(1, c);
     return true;
   }
 
@@ -185,17 +296,15 @@ class Compilation {
   const authoring::Settings& s_;
   BlockWriter writer_;
   Diagnostic error_;
+  std::vector<Diagnostic> notes_;
+  std::vector<Diagnostic> warnings_;
+  std::size_t unpackedBytes_ = 0;
 };
 
 }  // namespace
 
 bool NeedsLiteralLine(const std::string& text) {
-  if (!text.empty() && text[0] == kLiteralMarker) return true;
-  for (const char c : text) {
-    const auto b = static_cast<std::uint8_t>(c);
-    if (line_format::IsDictionaryCode(b)) return true;
-  }
-  return false;
+  return (!text.empty() && text[0] == kLiteralMarker) || HoldsCodeBytes(text);
 }
 
 std::string_view PackablePart(const std::string& text) {
@@ -203,11 +312,43 @@ std::string_view PackablePart(const std::string& text) {
 }
 
 std::string PackLine(const std::string& text, const PackEncoder& encoder) {
+  if (StartsWithMarker(text)) {
+    return static_cast<char>(encoder.SingleCode(static_cast<std::uint8_t>(text[0]))) + encoder.Pack(std::string_view(text).substr(1));
+  }
   if (NeedsLiteralLine(text)) return kLiteralMarker + text;
   const std::size_t prefix = ProtectedPrefix(text);
   return text.substr(0, prefix) + encoder.Pack(std::string_view(text).substr(prefix));
 }
 
-CompileResult Compile(const Manuscript& manuscript) { return Compilation(manuscript).Run(); }
+namespace {
+
+// The source line of a document's warning: its line's, or 0 for the whole.
+int SourceLineOf(const Manuscript& m, const Warning& warning) {
+  if (warning.place != Warning::Place::kLine || warning.line < 1) return 0;
+  const auto n = static_cast<std::size_t>(warning.line);
+  if (n <= m.lines.size()) return m.lines[n - 1].sourceLine;
+  const std::size_t picture = n - m.lines.size();
+  return picture <= m.menuPictureLines.size() ? m.menuPictureLines[picture - 1].sourceLine : 0;
+}
+
+}  // namespace
+
+CompileResult Compile(const Manuscript& manuscript) {
+  CompileResult result = Compilation(manuscript).Run();
+  if (!result.blocks) return result;
+  const LoadResult loaded = Document::Load(*result.blocks);
+  if (!loaded.document) {
+    // The writer keeps its blocks sound; this would be a fault of the tool.
+    result.blocks.reset();
+    result.error = {0, "the compiled document does not load: " + loaded.error};
+    return result;
+  }
+  for (const Warning& warning : DocumentWarnings(*loaded.document)) {
+    result.warnings.push_back({SourceLineOf(manuscript, warning), warning.text});
+  }
+  std::stable_sort(result.warnings.begin(), result.warnings.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+  return result;
+}
 
 }  // namespace selfdoc::authoring

@@ -3,6 +3,7 @@
 // what the stored format cannot hold, with the source line that caused it.
 
 #include <optional>
+#include <vector>
 
 #include "document/document_blocks.h"
 #include "selfdoc/manuscript.h"
@@ -13,15 +14,23 @@ inline constexpr std::size_t kMaxDecodedLine = 255;
 
 struct CompileResult {
   std::optional<DocumentBlocks> blocks;
-  Diagnostic error;  // when blocks is empty
+  Diagnostic error;                // when blocks is empty
+  std::vector<Diagnostic> notes;   // what follows the error: how much too large, whether packing would help
+  std::vector<Diagnostic> warnings;  // what is stored but probably not meant (blocks set)
+  std::size_t unpackedBytes = 0;   // the text volumes' bytes the lines would take unpacked
 };
 
+// Compiles, and on success warns of what the document's own checks find,
+// each at its source line.
 CompileResult Compile(const Manuscript& manuscript);
 
 // The stored bytes of a text line in a packed document: a literal line
 // (marker byte 1) when the text holds bytes 127..254 or begins with byte 1,
 // else the text with dictionary codes, its "-C-" or "[X...]" prefix kept as
-// it stands so that the viewer still recognises it.
+// it stands so that the viewer still recognises it. A text that begins with
+// a picture marker's byte (0 or 27) begins with the code of its one-character
+// entry instead, and its characters 127..254 are the codes of theirs: the
+// encoder must have them.
 class PackEncoder;
 std::string PackLine(const std::string& text, const PackEncoder& encoder);
 

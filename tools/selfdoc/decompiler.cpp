@@ -1,8 +1,10 @@
 #include "selfdoc/decompiler.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "document/line_decoder.h"
+#include "selfdoc/compiler.h"
 #include "selfdoc/cp437.h"
 #include "selfdoc/directives.h"
 #include "selfdoc/manuscript.h"
@@ -18,6 +20,8 @@ std::string Hex(std::uint8_t value) {
   return text;
 }
 
+std::string SettingText(std::string_view bytes) { return ManuscriptText(bytes, false); }
+
 void Directive(std::string& out, std::string_view name, std::string_view argument) {
   out += '@';
   out += name;
@@ -28,7 +32,7 @@ void Directive(std::string& out, std::string_view name, std::string_view argumen
 
 void Header(std::string& out, const Document& d) {
   const Settings defaults;
-  if (!d.title().empty()) Directive(out, directive::kTitle, ManuscriptText(d.title()));
+  if (!d.title().empty()) Directive(out, directive::kTitle, SettingText(d.title()));
   if (d.colourScheme() != defaults.colourScheme) {
     Directive(out, directive::kColourScheme, std::to_string(d.colourScheme()));
   }
@@ -50,25 +54,25 @@ void Header(std::string& out, const Document& d) {
   if (d.customMenuAttr() != defaults.customMenuAttr || d.customMenuHighlightAttr() != defaults.customMenuHighlightAttr) {
     Directive(out, directive::kMenuColours, Hex(d.customMenuAttr()) + " " + Hex(d.customMenuHighlightAttr()));
   }
-  for (int i = 1; i <= d.titleLineCount(); ++i) Directive(out, directive::kBanner, ManuscriptText(d.titleLine(i)));
-  for (int i = 1; i <= d.infoLineCount(); ++i) Directive(out, directive::kInfo, ManuscriptText(d.infoLine(i)));
+  for (int i = 1; i <= d.titleLineCount(); ++i) Directive(out, directive::kBanner, SettingText(d.titleLine(i)));
+  for (int i = 1; i <= d.infoLineCount(); ++i) Directive(out, directive::kInfo, SettingText(d.infoLine(i)));
   if (d.hiddenChar() != defaults.hiddenChar) {
-    Directive(out, directive::kPageBreak, ManuscriptText(std::string(1, static_cast<char>(d.hiddenChar()))));
+    Directive(out, directive::kPageBreak, SettingText(std::string(1, static_cast<char>(d.hiddenChar()))));
   }
   if (d.packed() != 0) Directive(out, directive::kPacked, "yes");
 }
 
 }  // namespace
 
-std::string ManuscriptText(std::string_view bytes) {
+std::string ManuscriptText(std::string_view bytes, bool textLine) {
   std::string out;
   for (const char c : bytes) {
     const auto b = static_cast<std::uint8_t>(c);
-    if (b == line_format::kTab) {
+    if (b == line_format::kTab && textLine) {
       out += '\t';
     } else if (c == kMarkupOpen) {
       out += "{{";
-    } else if (const auto markup = MarkupFor(b)) {
+    } else if (const auto markup = MarkupFor(b); markup && (textLine || b == 0)) {
       out += '{';
       out += *markup;
       out += '}';
@@ -116,19 +120,66 @@ std::optional<PictureLine> StoredPictureLine(const Document& document, int n, st
 
 namespace {
 
+using std::to_string;
+
+// Cuts text to the characters the viewer keeps of a line (a tab takes 8).
+std::string CutToDecodedLimit(const std::string& text, std::size_t& decoded) {
+  decoded = 0;
+  std::size_t kept = 0;
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    width += static_cast<std::uint8_t>(text[i]) == line_format::kTab ? std::size_t{line_format::kTabWidth} : 1;
+    if (width <= kMaxDecodedLine) kept = i + 1;
+  }
+  decoded = width;
+  return text.substr(0, kept);
+}
+
+void WriteTextLine(std::string& out, std::string text, int n, std::vector<std::string>& notes) {
+  // A carriage return can come only from a dictionary entry, and cannot be
+  // stored in a line: it is left out.
+  if (const auto cr = std::erase(text, static_cast<char>(line_format::kCarriageReturn)); cr > 0) {
+    notes.push_back("line " + to_string(n) + " holds " + to_string(cr) +
+                    " carriage returns through dictionary entries; the manuscript leaves them out");
+  }
+  std::size_t decoded = 0;
+  const std::string kept = CutToDecodedLimit(text, decoded);
+  if (decoded > kMaxDecodedLine) {
+    notes.push_back("line " + to_string(n) + " is " + to_string(decoded) +
+                    " characters long once decoded; the manuscript keeps the " + to_string(kMaxDecodedLine) +
+                    " that the viewer shows");
+  }
+  if (!kept.empty() && kept[0] == '@') out += '@';
+  out += ManuscriptText(kept);
+  out += '\n';
+}
+
+void WritePictureLine(std::string& out, PictureLine picture, int n, std::vector<std::string>& notes) {
+  const std::size_t width = PictureWidth(picture);
+  if (width > kMaxPictureWidth) {
+    std::size_t left = kMaxPictureWidth;
+    for (PictureRun& run : picture.runs) {
+      run.count = static_cast<std::uint8_t>(std::min<std::size_t>(run.count, left));
+      left -= run.count;
+    }
+    std::erase_if(picture.runs, [](const PictureRun& run) { return run.count == 0; });
+    notes.push_back("line " + to_string(n) + " is a picture line " + to_string(width) +
+                    " columns wide; the manuscript keeps the " + to_string(kMaxPictureWidth) + " that the viewer shows");
+  }
+  out += picture.withAttributes ? "@picture" : "@picture-chars";
+  if (!picture.runs.empty()) out += ' ' + PictureRunsText(picture);
+  out += '\n';
+}
+
 // Line n as a manuscript line; false (with error) when it cannot be written.
-bool WriteLine(std::string& out, const Document& document, int n, std::string& error) {
-  if (const auto text = StoredLineText(document, n)) {
-    if (!text->empty() && (*text)[0] == '@') out += '@';
-    out += ManuscriptText(*text);
-    out += '\n';
+bool WriteLine(std::string& out, const Document& document, int n, DecompileResult& result) {
+  if (auto text = StoredLineText(document, n)) {
+    WriteTextLine(out, std::move(*text), n, result.notes);
     return true;
   }
-  const auto picture = StoredPictureLine(document, n, error);
+  auto picture = StoredPictureLine(document, n, result.error);
   if (!picture) return false;
-  out += picture->withAttributes ? "@picture" : "@picture-chars";
-  if (!picture->runs.empty()) out += ' ' + PictureRunsText(*picture);
-  out += '\n';
+  WritePictureLine(out, std::move(*picture), n, result.notes);
   return true;
 }
 
@@ -143,21 +194,24 @@ DecompileResult Decompile(const Document& document) {
   for (int n = 1; n <= document.lineCountWord(); ++n) {
     for (; section <= document.sectionCount() && document.sectionStart(section) == n; ++section) {
       if (section <= document.menuEntryCount()) {
-        Directive(out, "section", ManuscriptText(document.menuEntry(section)));
+        Directive(out, directive::kSection, SettingText(document.menuEntry(section)));
       } else {
         out += "@section\n";
       }
     }
-    if (!WriteLine(out, document, n, result.error)) return result;
+    if (!WriteLine(out, document, n, result)) return result;
   }
   for (int i = document.sectionCount() + 1; i <= document.menuEntryCount(); ++i) {
-    out += "@# menu entry " + std::to_string(i) + " leads to no section: " + ManuscriptText(document.menuEntry(i)) + "\n";
+    Directive(out, directive::kMenuEntry, SettingText(document.menuEntry(i)));
   }
-  if (document.menuScreenFlag() != 0 || document.menuScreenLines() > 0) {
+  if (document.menuScreenFlag() != 0) {
     out += "@menu-picture\n";
     for (int n = document.lineCountWord() + 1; n <= document.storedLineCount(); ++n) {
-      if (!WriteLine(out, document, n, result.error)) return result;
+      if (!WriteLine(out, document, n, result)) return result;
     }
+  } else if (document.menuScreenLines() > 0) {
+    result.notes.push_back("the document stores " + to_string(document.menuScreenLines()) +
+                           " menu picture lines that its entry menu does not show; the manuscript leaves them out");
   }
   result.manuscript = std::move(out);
   return result;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/document.h"
 #include "selfdoc/picture_line.h"
@@ -15,13 +16,18 @@ namespace selfdoc::authoring {
 struct DecompileResult {
   std::optional<std::string> manuscript;
   std::string error;  // what cannot be written, when manuscript is empty
+  // What the manuscript could not keep as the document has it ("line 7 is
+  // 300 characters long ..."), one sentence each.
+  std::vector<std::string> notes;
 };
 
 DecompileResult Decompile(const Document& document);
 
 // The manuscript text of stored characters (code page 437, attribute control
 // bytes and tabs included): glyphs in UTF-8, markup for the control bytes.
-std::string ManuscriptText(std::string_view bytes);
+// A setting's text (textLine false) is drawn as it stands, so every byte but
+// 0 and the brace is written as its glyph there.
+std::string ManuscriptText(std::string_view bytes, bool textLine = true);
 
 // The characters a stored line stands for, dictionary codes expanded and the
 // literal-line marker removed; nullopt for a picture line.

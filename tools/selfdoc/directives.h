@@ -25,6 +25,7 @@ inline constexpr std::string_view kSection = "section";
 inline constexpr std::string_view kPicture = "picture";
 inline constexpr std::string_view kPictureChars = "picture-chars";
 inline constexpr std::string_view kMenuPicture = "menu-picture";
+inline constexpr std::string_view kMenuEntry = "menu-entry";
 }  // namespace directive
 
 // Where a directive stands in a manuscript.
@@ -57,6 +58,7 @@ inline constexpr DirectiveEntry kDirectives[] = {
     {directive::kPicture, DirectivePlace::kBody},
     {directive::kPictureChars, DirectivePlace::kBody},
     {directive::kMenuPicture, DirectivePlace::kBody},
+    {directive::kMenuEntry, DirectivePlace::kBody},
 };
 
 // Where the directive called name stands; nullopt when there is none.

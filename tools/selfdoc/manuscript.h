@@ -65,6 +65,8 @@ struct Manuscript {
   // stored after the manuscript's lines (and may be none: a blank screen).
   bool menuPicture = false;
   std::vector<TextLine> menuPictureLines;
+  // @menu-entry: entries after those of the sections, which lead to none.
+  std::vector<SourceText> entriesWithoutSection;
 };
 
 // A refusal: the source line (0 when it concerns the whole file) and why.

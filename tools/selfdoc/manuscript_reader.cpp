@@ -243,7 +243,8 @@ class Reader {
     if (kind == "marked") {
       unsigned value = 0;
       if (words.size() != 2) return Fail(lineNumber, "@output marked takes the largest block in lines");
-      if (!Number(words[1], 1, 65535, "the largest marked block", lineNumber, value)) return false;
+      // 0 acts as 1: the viewer always lets one line be marked.
+      if (!Number(words[1], 0, 65535, "the largest marked block", lineNumber, value)) return false;
       s.outputPermission = OutputPermission::kMarked;
       s.maxMarkedLines = static_cast<std::uint16_t>(value);
       return true;
@@ -277,9 +278,13 @@ class Reader {
         return AddPictureLine(argument, name == directive::kPicture, lineNumber);
       }
       if (name == directive::kMenuPicture) return MenuPicture(argument, lineNumber);
+      if (name == directive::kMenuEntry) return MenuEntry(argument, lineNumber);
       if (name != directive::kSection) return UnknownDirective(name, lineNumber);
       if (manuscript_.menuPicture) {
         return Fail(lineNumber, "@section cannot stand in the menu picture, which runs from @menu-picture to the end of the file");
+      }
+      if (!manuscript_.entriesWithoutSection.empty()) {
+        return Fail(lineNumber, "@section cannot follow @menu-entry: the entries without a section come after every section");
       }
       SectionStart section;
       section.firstLine = static_cast<int>(manuscript_.lines.size()) + 1;
@@ -295,7 +300,9 @@ class Reader {
     MarkupResult parsed = ParseMarkup(line, true);
     if (!parsed.bytes) return Fail(lineNumber, parsed.error);
     const std::string& bytes = *parsed.bytes;
-    if (!bytes.empty() && line_format::IsPictureMarker(static_cast<std::uint8_t>(bytes[0]))) {
+    // Packed, such a line is stored behind a dictionary code.
+    if (!bytes.empty() && line_format::IsPictureMarker(static_cast<std::uint8_t>(bytes[0])) &&
+        !manuscript_.settings.packed) {
       return Fail(lineNumber, "a text line cannot begin with code " + std::to_string(static_cast<unsigned char>(bytes[0])) +
                                   ": the viewer would read it as a picture line");
     }
@@ -307,6 +314,16 @@ class Reader {
     PictureParse parsed = ParsePictureRuns(argument, withAttributes);
     if (!parsed.line) return Fail(lineNumber, parsed.error);
     Lines().push_back({EncodePictureLine(*parsed.line), lineNumber, true});
+    return true;
+  }
+
+  bool MenuEntry(std::string_view argument, int lineNumber) {
+    if (manuscript_.menuPicture) {
+      return Fail(lineNumber, "@menu-entry cannot stand in the menu picture, which runs from @menu-picture to the end of the file");
+    }
+    auto bytes = SettingText(argument, lineNumber);
+    if (!bytes) return false;
+    manuscript_.entriesWithoutSection.push_back({std::move(*bytes), lineNumber});
     return true;
   }
 
@@ -345,11 +362,15 @@ MarkupResult ParseMarkup(std::string_view text, bool allowControls) {
       }
       const std::string_view name = text.substr(position + 1, close - position - 1);
       const auto byte = ByteForMarkup(name);
+      if (byte && allowControls && *byte == line_format::kCarriageReturn) {
+        result.error = "{" + std::string(name) + "} is code 13, which ends a stored line; it cannot stand in a text line";
+        return result;
+      }
       if (!byte) {
         result.error = "unknown markup {" + std::string(name) + "} (write {{ for a brace)";
         return result;
       }
-      if (!allowControls && IsAttributeControlByte(*byte)) {
+      if (!allowControls && IsAttributeControlByte(*byte) && name[0] != kByteMarkup) {
         result.error = "emphasis markup {" + std::string(name) + "} works only in text lines";
         return result;
       }
@@ -380,7 +401,8 @@ MarkupResult ParseMarkup(std::string_view text, bool allowControls) {
       result.error = "character " + Glyph(*c) + " (" + CodePointName(*c) + ") is not in code page 437";
       return result;
     }
-    if (auto refused = RefusedGlyph(*byte, *c)) {
+    // A setting's text is drawn as it stands: every glyph is its byte there.
+    if (auto refused = RefusedGlyph(*byte, *c); refused && allowControls) {
       result.error = *refused;
       return result;
     }
@@ -396,6 +418,9 @@ std::string FormatDiagnostic(const std::string& fileName, const Diagnostic& diag
 }
 
 ReadResult ReadManuscript(std::string_view text, const std::string& fileName) {
+  // An editor's byte-order mark is no character of the first line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   return Reader(text, fileName).Run();
 }
 

@@ -1,6 +1,7 @@
 #include "selfdoc/markup.h"
 
 #include <array>
+#include <charconv>
 #include <utility>
 
 #include "document/line_format.h"
@@ -42,7 +43,13 @@ std::optional<std::uint8_t> ByteForMarkup(std::string_view name) {
   for (const auto& entry : kNames) {
     if (entry.name == name) return entry.byte;
   }
-  return std::nullopt;
+  // {#N}: any byte by its number.
+  if (name.size() < 2 || name[0] != kByteMarkup) return std::nullopt;
+  unsigned value = 0;
+  const char* end = name.data() + name.size();
+  const auto [last, ec] = std::from_chars(name.data() + 1, end, value);
+  if (ec != std::errc() || last != end || value > 255) return std::nullopt;
+  return static_cast<std::uint8_t>(value);
 }
 
 bool IsAttributeControlByte(std::uint8_t b) { return line_format::IsAttributeControl(b); }

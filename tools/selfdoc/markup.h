@@ -1,7 +1,8 @@
 #pragma once
 // The inline markup of a manuscript line, both ways: the six attribute
 // control bytes as {1} {2} {3} and {/1} {/2} {/3}, {{ for a literal brace,
-// {#0} and {#12} for the two bytes that have no glyph of their own.
+// {#0} and {#12} for the two bytes that have no glyph of their own, and {#N}
+// for any byte N by its number.
 
 #include <cstdint>
 #include <optional>
@@ -10,13 +11,14 @@
 namespace selfdoc::authoring {
 
 inline constexpr char kMarkupOpen = '{';
+inline constexpr char kByteMarkup = '#';
 
 // The markup (without braces) that stands for stored byte b, if b is written
 // as markup: "1" for 6, "/1" for 5, "2" for 16, "/2" for 17, "3" for 3, "/3"
 // for 4, "#0" for 0, "#12" for 12.
 std::optional<std::string_view> MarkupFor(std::uint8_t b);
 
-// The stored byte that markup name stands for.
+// The stored byte that markup name stands for ("1", "#12", "#200").
 std::optional<std::uint8_t> ByteForMarkup(std::string_view name);
 
 bool IsAttributeControlByte(std::uint8_t b);

@@ -2,73 +2,323 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
+#include <unordered_map>
 
 namespace selfdoc::authoring {
 
 namespace {
 
-// Text as tokens: a character (0..255) or an entry already chosen (256 + k).
-using Token = int;
-constexpr Token kEntryToken = 256;
+// Measured on the largest prose manuscript that fits (bench/pack_bench.cpp):
+// more first candidates or swap rounds gain little for the time they take.
+constexpr std::size_t kFirstCandidates = 2048;
+constexpr std::size_t kPruneDivisor = 5;  // a fifth of the entries goes each round
+constexpr int kSwapRounds = 12;
+constexpr std::size_t kFirstSwapBatch = 16;  // swaps tried at once; halved when they make the text larger
 
-// A substring of up to 6 characters as one number: its bytes and its length.
-std::uint64_t KeyOf(const std::vector<Token>& tokens, std::size_t start, std::size_t length) {
-  std::uint64_t key = length;
-  for (std::size_t i = 0; i < length; ++i) key = (key << 8) | static_cast<std::uint64_t>(tokens[start + i]);
-  return key;
-}
-
-std::string TextOf(std::uint64_t key) {
-  std::string text;
-  while (key > 0xFF) {
-    text.insert(text.begin(), static_cast<char>(key & 0xFF));
-    key >>= 8;
-  }
-  return text;
-}
-
-struct Count {
-  long occurrences = 0;
-  std::size_t lastRun = std::numeric_limits<std::size_t>::max();
-  std::size_t lastEnd = 0;  // where the last counted occurrence ended, so counts never overlap
+// The packable text as distinct runs of packable characters (entries never
+// cross anything else), each with the number of times it occurs.
+struct Corpus {
+  std::vector<std::string> runs;
+  std::vector<long> weights;
 };
 
-// Runs of packable characters: entries never cross anything else.
-std::vector<std::vector<Token>> PackableRuns(const std::vector<std::string>& texts, std::uint8_t hiddenChar) {
-  std::vector<std::vector<Token>> runs;
-  for (const auto& text : texts) {
-    std::vector<Token> run;
+Corpus PackableRuns(const std::vector<std::string>& texts, std::uint8_t hiddenChar) {
+  Corpus corpus;
+  std::unordered_map<std::string, std::size_t> seen;
+  const auto add = [&](std::string& run) {
+    if (run.size() >= kPackEntryMin) {
+      const auto [it, fresh] = seen.emplace(run, corpus.runs.size());
+      if (fresh) {
+        corpus.runs.push_back(run);
+        corpus.weights.push_back(0);
+      }
+      ++corpus.weights[it->second];
+    }
+    run.clear();
+  };
+  std::string run;
+  for (const std::string& text : texts) {
     for (const char c : text) {
-      const auto byte = static_cast<std::uint8_t>(c);
-      if (PackableChar(byte, hiddenChar)) {
-        run.push_back(byte);
-      } else if (!run.empty()) {
-        runs.push_back(std::move(run));
-        run.clear();
+      if (PackableChar(static_cast<std::uint8_t>(c), hiddenChar)) {
+        run.push_back(c);
+      } else {
+        add(run);
       }
     }
-    if (run.size() >= kPackEntryMin) runs.push_back(std::move(run));
+    add(run);
   }
-  return runs;
+  return corpus;
 }
 
-void Replace(std::vector<Token>& run, const std::string& entry, Token token) {
-  std::vector<Token> out;
-  out.reserve(run.size());
-  std::size_t i = 0;
-  while (i < run.size()) {
-    bool match = i + entry.size() <= run.size();
-    for (std::size_t k = 0; match && k < entry.size(); ++k) {
-      match = run[i + k] == static_cast<std::uint8_t>(entry[k]);
-    }
-    if (match) {
-      out.push_back(token);
-      i += entry.size();
-    } else {
-      out.push_back(run[i++]);
+// Calls f(length, key) for the substrings of 2 to 6 characters at text[i].
+template <typename F>
+void ForEachSubstringAt(std::string_view text, std::size_t i, F&& f) {
+  std::uint64_t characters = static_cast<std::uint8_t>(text[i]);
+  const std::size_t longest = std::min(kPackEntryMax, text.size() - i);
+  for (std::size_t length = kPackEntryMin; length <= longest; ++length) {
+    characters |= std::uint64_t{static_cast<std::uint8_t>(text[i + length - 1])} << (8 * (length - 1));
+    f(length, KeyWithLength(characters, length));
+  }
+}
+
+// The optimal parse: the fewest tokens (a character, or an entry for which
+// isEntry(key) holds) that code text, found from the end backwards. cost[i]
+// is the fewest for text[i..], choice[i] the length of the token taken at i
+// (1 for the character). Of equal codings the one with the shorter token
+// first is taken, so that the parse is the same on every run.
+template <typename IsEntry>
+long ParseText(std::string_view text, const IsEntry& isEntry, std::vector<long>& cost,
+               std::vector<std::uint8_t>& choice) {
+  const std::size_t n = text.size();
+  cost.assign(n + 1, 0);
+  choice.assign(n + 1, 1);
+  for (std::size_t i = n; i-- > 0;) {
+    long best = cost[i + 1] + 1;
+    std::uint8_t take = 1;
+    ForEachSubstringAt(text, i, [&](std::size_t length, SubstringKey key) {
+      if (cost[i + length] + 1 < best && isEntry(key)) {
+        best = cost[i + length] + 1;
+        take = static_cast<std::uint8_t>(length);
+      }
+    });
+    cost[i] = best;
+    choice[i] = take;
+  }
+  return cost[0];
+}
+
+// The entries being chosen, with their places for lookups.
+class Dictionary {
+ public:
+  explicit Dictionary(std::vector<SubstringKey> keys)
+      : keys_(std::move(keys)), places_(keys_.size()), firstPairs_(kPairs / 64, 0) {
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+      places_[keys_[i]] = i + 1;
+      const std::size_t pair = keys_[i] & 0xFFFF;
+      firstPairs_[pair / 64] |= std::uint64_t{1} << (pair % 64);
     }
   }
-  run = std::move(out);
+  const std::vector<SubstringKey>& keys() const { return keys_; }
+  // 1 + the entry's index, 0 for a substring that is no entry.
+  std::size_t Place(SubstringKey key) const {
+    const std::size_t* place = places_.Find(key);
+    return place == nullptr ? 0 : *place;
+  }
+  // Most substrings begin with two characters that begin no entry: one bit
+  // says so before any lookup.
+  bool Contains(SubstringKey key) const {
+    const std::size_t pair = key & 0xFFFF;
+    return ((firstPairs_[pair / 64] >> (pair % 64)) & 1) != 0 && Place(key) != 0;
+  }
+
+ private:
+  static constexpr std::size_t kPairs = std::size_t{1} << 16;
+  std::vector<SubstringKey> keys_;
+  SubstringTable<std::size_t> places_;
+  std::vector<std::uint64_t> firstPairs_;
+};
+
+// The whole text parsed with a dictionary: its size in bytes and how often
+// each entry is used.
+struct Parse {
+  long total = 0;
+  std::vector<long> uses;
+};
+
+Parse ParseCorpus(const Corpus& corpus, const Dictionary& d) {
+  Parse parse;
+  parse.uses.assign(d.keys().size(), 0);
+  std::vector<long> cost;
+  std::vector<std::uint8_t> choice;
+  const auto isEntry = [&](SubstringKey key) { return d.Contains(key); };
+  for (std::size_t r = 0; r < corpus.runs.size(); ++r) {
+    const std::string_view run = corpus.runs[r];
+    const long weight = corpus.weights[r];
+    parse.total += weight * ParseText(run, isEntry, cost, choice);
+    for (std::size_t i = 0; i < run.size(); i += choice[i]) {
+      if (choice[i] > 1) parse.uses[d.Place(KeyOf(run.substr(i, choice[i]))) - 1] += weight;
+    }
+  }
+  return parse;
+}
+
+// What losing each entry would cost: its uses times what the best coding of
+// its own characters without it takes beyond its one byte. The parse around
+// it might do better, so this is at most the true cost.
+std::vector<long> Losses(const Dictionary& d, const Parse& parse) {
+  std::vector<long> losses(d.keys().size(), 0);
+  std::vector<long> cost;
+  std::vector<std::uint8_t> choice;
+  for (std::size_t e = 0; e < d.keys().size(); ++e) {
+    if (parse.uses[e] == 0) continue;
+    const std::string text = TextOfKey(d.keys()[e]);
+    const auto shorter = [&](SubstringKey key) { return KeyLength(key) < text.size() && d.Contains(key); };
+    losses[e] = parse.uses[e] * (ParseText(text, shorter, cost, choice) - 1);
+  }
+  return losses;
+}
+
+// Keys in the order of their scores, highest first; equal scores by key.
+std::vector<SubstringKey> ByScore(std::vector<std::pair<long, SubstringKey>> scored, std::size_t count) {
+  count = std::min(count, scored.size());
+  const auto better = [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; };
+  std::partial_sort(scored.begin(), scored.begin() + static_cast<std::ptrdiff_t>(count), scored.end(), better);
+  std::vector<SubstringKey> keys;
+  keys.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) keys.push_back(scored[i].second);
+  return keys;
+}
+
+// A score summed over the occurrences of substrings that do not overlap
+// (within one run, an occurrence that starts before the last counted one
+// ended is not counted).
+struct Tally {
+  long score = 0;
+  std::size_t lastRun = std::numeric_limits<std::size_t>::max();
+  std::size_t lastEnd = 0;
+  void Add(std::size_t run, std::size_t start, std::size_t length, long value) {
+    if (run == lastRun && start < lastEnd) return;
+    score += value;
+    lastRun = run;
+    lastEnd = start + length;
+  }
+};
+
+std::vector<std::pair<long, SubstringKey>> Scores(const SubstringTable<Tally>& tallies) {
+  std::vector<std::pair<long, SubstringKey>> scored;
+  scored.reserve(tallies.size());
+  tallies.ForEach([&](SubstringKey key, const Tally& tally) {
+    if (tally.score > 0) scored.emplace_back(tally.score, key);
+  });
+  return scored;
+}
+
+// The substrings that would save most on their own: occurrences times the
+// bytes each saves.
+std::vector<SubstringKey> FirstCandidates(const Corpus& corpus) {
+  std::size_t characters = 0;
+  for (const auto& run : corpus.runs) characters += run.size();
+  SubstringTable<Tally> tallies(characters);
+  for (std::size_t r = 0; r < corpus.runs.size(); ++r) {
+    const std::string_view run = corpus.runs[r];
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      ForEachSubstringAt(run, i, [&](std::size_t length, SubstringKey key) {
+        tallies[key].Add(r, i, length, corpus.weights[r] * static_cast<long>(length - 1));
+      });
+    }
+  }
+  return ByScore(Scores(tallies), kFirstCandidates);
+}
+
+// Entries ordered by loss, the most useful first; those never used are left out.
+std::vector<SubstringKey> UsefulByLoss(const Dictionary& d, const std::vector<long>& losses, std::size_t count) {
+  std::vector<std::pair<long, SubstringKey>> scored;
+  for (std::size_t e = 0; e < d.keys().size(); ++e) {
+    if (losses[e] > 0) scored.emplace_back(losses[e], d.keys()[e]);
+  }
+  return ByScore(std::move(scored), count);
+}
+
+// The whole text parsed with a dictionary, and for each substring that is no
+// entry, what adding it would save in that parse: at each occurrence, the
+// bytes of the best coding of the run less those of the best coding that
+// takes the substring there as one byte (prefix cost + 1 + suffix cost).
+struct Evaluation {
+  Parse parse;
+  std::vector<SubstringKey> newcomers;  // the best, highest saving first
+  std::vector<long> gains;              // what each would save
+};
+
+Evaluation Evaluate(const Corpus& corpus, const Dictionary& d, std::size_t count) {
+  Evaluation evaluation;
+  Parse& parse = evaluation.parse;
+  parse.uses.assign(d.keys().size(), 0);
+  SubstringTable<Tally> tallies(1024);
+  std::vector<long> suffix;
+  std::vector<std::uint8_t> choice;
+  std::vector<long> prefix;
+  const auto isEntry = [&](SubstringKey key) { return d.Contains(key); };
+  for (std::size_t r = 0; r < corpus.runs.size(); ++r) {
+    const std::string_view run = corpus.runs[r];
+    const long weight = corpus.weights[r];
+    const long best = ParseText(run, isEntry, suffix, choice);
+    parse.total += weight * best;
+    for (std::size_t i = 0; i < run.size(); i += choice[i]) {
+      if (choice[i] > 1) parse.uses[d.Place(KeyOf(run.substr(i, choice[i]))) - 1] += weight;
+    }
+    prefix.assign(run.size() + 1, std::numeric_limits<long>::max());
+    prefix[0] = 0;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      prefix[i + 1] = std::min(prefix[i + 1], prefix[i] + 1);
+      ForEachSubstringAt(run, i, [&](std::size_t length, SubstringKey key) {
+        if (d.Contains(key)) {
+          prefix[i + length] = std::min(prefix[i + length], prefix[i] + 1);
+        } else if (const long saved = best - (prefix[i] + 1 + suffix[i + length]); saved > 0) {
+          tallies[key].Add(r, i, length, weight * saved);
+        }
+      });
+    }
+  }
+  evaluation.newcomers = ByScore(Scores(tallies), count);
+  for (const SubstringKey key : evaluation.newcomers) evaluation.gains.push_back(tallies.Find(key)->score);
+  return evaluation;
+}
+
+// Prunes the first candidates down to the dictionary's size.
+std::vector<SubstringKey> Prune(const Corpus& corpus, std::vector<SubstringKey> keys) {
+  while (true) {
+    const Dictionary d(std::move(keys));
+    const std::vector<long> losses = Losses(d, ParseCorpus(corpus, d));
+    const std::size_t size = d.keys().size();
+    const std::size_t keep =
+        size > kPackEntries ? std::max(kPackEntries, size - std::max<std::size_t>(1, size / kPruneDivisor)) : size;
+    keys = UsefulByLoss(d, losses, keep);
+    if (size <= kPackEntries && keys.size() == size) return keys;
+  }
+}
+
+// Swaps the weakest entries for the best newcomers while the text shrinks.
+std::vector<SubstringKey> Refine(const Corpus& corpus, std::vector<SubstringKey> keys) {
+  std::size_t batch = kFirstSwapBatch;
+  Dictionary d(std::move(keys));
+  Evaluation current = Evaluate(corpus, d, kFirstSwapBatch);
+  for (int round = 0; round < kSwapRounds && batch > 0; ++round) {
+    const std::vector<long> losses = Losses(d, current.parse);
+    // Entries weakest first.
+    std::vector<std::size_t> order(d.keys().size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return losses[a] != losses[b] ? losses[a] < losses[b] : d.keys()[a] < d.keys()[b];
+    });
+    std::vector<bool> dropped(d.keys().size(), false);
+    std::vector<SubstringKey> added;
+    std::size_t weakest = 0;
+    for (std::size_t k = 0; k < current.newcomers.size() && k < batch; ++k) {
+      if (d.keys().size() + added.size() - weakest < kPackEntries) {
+        added.push_back(current.newcomers[k]);  // room for one more
+        continue;
+      }
+      if (weakest == order.size() || current.gains[k] <= losses[order[weakest]]) break;
+      dropped[order[weakest++]] = true;
+      added.push_back(current.newcomers[k]);
+    }
+    if (added.empty()) break;
+    std::vector<SubstringKey> next;
+    for (std::size_t i = 0; i < d.keys().size(); ++i) {
+      if (!dropped[i]) next.push_back(d.keys()[i]);
+    }
+    next.insert(next.end(), added.begin(), added.end());
+    Dictionary candidate(std::move(next));
+    Evaluation tried = Evaluate(corpus, candidate, kFirstSwapBatch);
+    if (tried.parse.total < current.parse.total) {
+      d = std::move(candidate);
+      current = std::move(tried);
+    } else {
+      batch /= 2;
+    }
+  }
+  return UsefulByLoss(d, Losses(d, current.parse), kPackEntries);
 }
 
 }  // namespace
@@ -76,73 +326,36 @@ void Replace(std::vector<Token>& run, const std::string& entry, Token token) {
 bool PackableChar(std::uint8_t c, std::uint8_t hiddenChar) { return c >= 32 && c <= 126 && c != hiddenChar; }
 
 std::vector<std::string> BuildPackDictionary(const std::vector<std::string>& texts, std::uint8_t hiddenChar) {
-  std::vector<std::vector<Token>> runs = PackableRuns(texts, hiddenChar);
+  const Corpus corpus = PackableRuns(texts, hiddenChar);
+  const std::vector<SubstringKey> keys = Refine(corpus, Prune(corpus, FirstCandidates(corpus)));
   std::vector<std::string> entries;
-  while (entries.size() < kPackEntries) {
-    std::unordered_map<std::uint64_t, Count> counts;
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-      const auto& run = runs[r];
-      for (std::size_t start = 0; start < run.size(); ++start) {
-        for (std::size_t length = kPackEntryMin; length <= kPackEntryMax && start + length <= run.size(); ++length) {
-          if (run[start + length - 1] >= kEntryToken) break;
-          if (run[start] >= kEntryToken) break;
-          Count& count = counts[KeyOf(run, start, length)];
-          if (count.lastRun == r && start < count.lastEnd) continue;
-          ++count.occurrences;
-          count.lastRun = r;
-          count.lastEnd = start + length;
-        }
-      }
-    }
-    // Each occurrence of an entry of length n shrinks by n - 1 bytes.
-    long bestSaving = 1;
-    std::uint64_t bestKey = 0;
-    for (const auto& [key, count] : counts) {
-      const long length = static_cast<long>(TextOf(key).size());
-      const long saving = count.occurrences * (length - 1);
-      if (saving > bestSaving || (saving == bestSaving && bestKey != 0 && key < bestKey)) {
-        bestSaving = saving;
-        bestKey = key;
-      }
-    }
-    if (bestKey == 0) break;
-    entries.push_back(TextOf(bestKey));
-    const Token token = kEntryToken + static_cast<Token>(entries.size() - 1);
-    for (auto& run : runs) Replace(run, entries.back(), token);
-  }
+  entries.reserve(keys.size());
+  for (const SubstringKey key : keys) entries.push_back(TextOfKey(key));
   return entries;
 }
 
-PackEncoder::PackEncoder(const std::vector<std::string>& entries) {
+PackEncoder::PackEncoder(const std::vector<std::string>& entries) : codes_(entries.size()) {
   for (std::size_t i = 0; i < entries.size() && i < kPackEntries; ++i) {
-    codes_.emplace(entries[i], static_cast<std::uint8_t>(kFirstPackCode + i));
+    const auto code = static_cast<std::uint8_t>(kFirstPackCode + i);
+    if (entries[i].size() == 1) singles_[static_cast<std::uint8_t>(entries[i][0])] = code;
+    if (entries[i].size() >= kPackEntryMin && entries[i].size() <= kPackEntryMax) codes_[KeyOf(entries[i])] = code;
   }
 }
 
 std::string PackEncoder::Pack(std::string_view text) const {
-  // cost[i]: the fewest bytes that code text[i..]; choice[i]: the length taken
-  // at i (1 for the character itself).
-  const std::size_t n = text.size();
-  std::vector<std::size_t> cost(n + 1, 0);
-  std::vector<std::size_t> choice(n + 1, 1);
-  for (std::size_t i = n; i-- > 0;) {
-    cost[i] = cost[i + 1] + 1;
-    choice[i] = 1;
-    for (std::size_t length = kPackEntryMin; length <= kPackEntryMax && i + length <= n; ++length) {
-      if (codes_.count(std::string(text.substr(i, length))) && cost[i + length] + 1 < cost[i]) {
-        cost[i] = cost[i + length] + 1;
-        choice[i] = length;
-      }
-    }
-  }
+  std::vector<long> cost;
+  std::vector<std::uint8_t> choice;
+  ParseText(text, [&](SubstringKey key) { return codes_.Contains(key); }, cost, choice);
   std::string packed;
-  packed.reserve(cost[0]);
-  for (std::size_t i = 0; i < n; i += choice[i]) {
-    if (choice[i] == 1) {
-      packed.push_back(text[i]);
-    } else {
-      packed.push_back(static_cast<char>(codes_.at(std::string(text.substr(i, choice[i])))));
+  packed.reserve(static_cast<std::size_t>(cost[0]));
+  for (std::size_t i = 0; i < text.size(); i += choice[i]) {
+    if (choice[i] > 1) {
+      packed.push_back(static_cast<char>(*codes_.Find(KeyOf(text.substr(i, choice[i])))));
+      continue;
     }
+    // A character that would read as a code stands as its one-character entry.
+    const auto c = static_cast<std::uint8_t>(text[i]);
+    packed.push_back(line_format::IsDictionaryCode(c) && singles_[c] != 0 ? static_cast<char>(singles_[c]) : text[i]);
   }
   return packed;
 }

@@ -59,8 +59,9 @@ class HeldSignals {
   struct sigaction saved_[std::size(kHeldSignals)] {};
 };
 
-// Runs path with the default actions of the held signals; the exit code.
-PreviewResult Spawn(const std::string& path) {
+// Runs path, as argument0, with the default actions of the held signals;
+// the exit code.
+PreviewResult Spawn(const std::string& path, std::string argument0) {
   PreviewResult result;
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -70,20 +71,19 @@ PreviewResult Spawn(const std::string& path) {
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-  std::string argument0 = path;
   char* argv[] = {argument0.data(), nullptr};
   pid_t child = 0;
   HeldSignals held;
   const int spawned = posix_spawn(&child, path.c_str(), nullptr, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {
-    result.error = SystemError("cannot run the document", spawned);
+    result.error = SystemError("cannot run the document", spawned) + " (" + argument0 + " is not shown)";
     return result;
   }
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) {
-      result.error = SystemError("cannot wait for the document", errno);
+      result.error = SystemError("cannot wait for the document", errno) + " (" + argument0 + ")";
       return result;
     }
   }
@@ -94,13 +94,13 @@ PreviewResult Spawn(const std::string& path) {
 
 }  // namespace
 
-PreviewResult RunPreview(std::span<const std::uint8_t> program) {
+PreviewResult RunPreview(std::span<const std::uint8_t> program, const std::string& name) {
   PreviewResult result;
   const std::string directory = TemporaryDirectory();
   std::string path = directory + "/selfdoc-view-XXXXXX";
   const int fd = mkstemp(path.data());
   if (fd < 0) {
-    result.error = SystemError("cannot create a file in " + directory, errno);
+    result.error = SystemError("cannot create a file in " + directory, errno) + " (" + name + " is not shown)";
     return result;
   }
   // Only the user may read or run it; it is closed before it runs, since a
@@ -116,9 +116,9 @@ PreviewResult RunPreview(std::span<const std::uint8_t> program) {
     code = errno;
   }
   if (ready) {
-    result = Spawn(path);
+    result = Spawn(path, name);
   } else {
-    result.error = SystemError("cannot write " + path, code);
+    result.error = SystemError("cannot write the program of " + name + " in " + directory, code) + " (" + name + " is not shown)";
   }
   unlink(path.c_str());
   return result;

@@ -16,7 +16,9 @@ struct PreviewResult {
 };
 
 // Runs program (an executable's bytes) from a temporary file; the file is
-// gone when this returns, whatever happened.
-PreviewResult RunPreview(std::span<const std::uint8_t> program);
+// gone when this returns, whatever happened. name (the manuscript's) is the
+// program's argv[0], so that the viewer's own messages name it, and stands
+// in the messages here in place of the temporary file's.
+PreviewResult RunPreview(std::span<const std::uint8_t> program, const std::string& name);
 
 }  // namespace selfdoc::authoring

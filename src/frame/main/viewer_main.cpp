@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "document/payload.h"
+#include "document/viewer_identity.h"
 #include "frame/entry_sequence.h"
 #include "output/manuscript_text.h"
 #include "platform/exit_chain.h"
@@ -116,7 +117,15 @@ int main(int argc, char** argv) {
   const std::optional<std::string> self = selfdoc::OwnExecutablePath();
   if (!self) return Fail(program, "cannot find this program's own executable");
   selfdoc::LoadResult loaded = selfdoc::LoadPayloadFromFile(*self);
-  if (!loaded.document) return Fail(program, loaded.error);
+  if (!loaded.document) {
+    // Only a viewer without a document answers --version: a bound document
+    // takes its parameter as a colour scheme.
+    if (loaded.error == selfdoc::kNoPayloadError && argc == 2 && std::string_view(argv[1]) == "--version") {
+      std::printf("selfdoc-viewer %s\n%s\n", SELFDOC_VERSION, std::string(selfdoc::kViewerIdentity).c_str());
+      return 0;
+    }
+    return Fail(program, loaded.error);
+  }
   const bool outputIsTerminal = isatty(STDOUT_FILENO) != 0;
   if (!outputIsTerminal && loaded.document->outputPermission() == kPrintAndFilePermission) {
     return WriteManuscriptToOutput(program, *loaded.document);

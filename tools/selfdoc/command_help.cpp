@@ -1,0 +1,87 @@
+#include "selfdoc/command_help.h"
+
+#include <array>
+
+namespace selfdoc::authoring {
+
+namespace {
+
+struct CommandText {
+  std::string_view name;
+  std::string_view usage;
+  std::string_view description;
+};
+
+constexpr std::array<CommandText, 5> kCommands = {{
+    {"build", "selfdoc build MANUSCRIPT -o OUTPUT [--viewer PATH] [--verbose]",
+     "Compile MANUSCRIPT (UTF-8 text, see docs/manuscript-format.md) and bind\n"
+     "it to a copy of the viewer, giving the program OUTPUT. A manuscript that\n"
+     "cannot be stored is refused with FILE:LINE and the reason, and nothing is\n"
+     "written; what is stored but probably not meant is warned of the same way.\n"
+     "OUTPUT is replaced atomically (through a symbolic link, the file it names);\n"
+     "it may not be the manuscript, the viewer, a directory or any other file\n"
+     "that is not a regular one.\n"
+     "\n"
+     "  -o OUTPUT      the program to write\n"
+     "  --viewer PATH  the viewer to copy (default: selfdoc-viewer beside selfdoc)\n"
+     "  --verbose      say how many lines and sections, the packed size and the\n"
+     "                 saving, and how full each text volume is\n"},
+    {"view", "selfdoc view MANUSCRIPT [--viewer PATH]",
+     "Compile MANUSCRIPT and show it in the viewer at once, without writing a\n"
+     "program that stays. The exit code is the viewer's (128 + N when signal N\n"
+     "ended it).\n"
+     "\n"
+     "  --viewer PATH  the viewer to run (default: selfdoc-viewer beside selfdoc)\n"},
+    {"dump", "selfdoc dump FILE",
+     "Write the manuscript of the document bound to FILE to standard output, in\n"
+     "canonical form: `selfdoc build` of it gives the same document. What the\n"
+     "manuscript cannot keep (a line longer than the viewer shows) is said on\n"
+     "standard error with its line.\n"},
+    {"check", "selfdoc check FILE",
+     "Check the document bound to FILE: the viewer's load checks, what the\n"
+     "viewer would show wrongly (exit code 1), and warnings of what is stored\n"
+     "but probably not meant (an emphasis left open, a picture line wider than\n"
+     "the screen, an empty document), each with its line.\n"},
+    {"bind", "selfdoc bind --image F --dictionary F --volume1 F --volume2 F -o OUTPUT [--viewer PATH]",
+     "Bind document blocks made elsewhere to a copy of the viewer: the\n"
+     "DocumentImage (36960 bytes), the PackDictionary (896 bytes) and the used\n"
+     "bytes of the two text volumes (at most 64512 each). They pass the viewer's\n"
+     "load checks before anything is written.\n"},
+}};
+
+}  // namespace
+
+std::string HelpText() {
+  std::string text = "Usage: ";
+  for (const CommandText& command : kCommands) {
+    if (&command != kCommands.data()) text += "       ";
+    text += std::string(command.usage) + "\n";
+  }
+  text +=
+      "       selfdoc COMMAND --help\n"
+      "       selfdoc --help | --version\n"
+      "\n"
+      "selfdoc makes self-displaying documents: one program that carries a\n"
+      "manuscript and shows it in a full-screen text viewer.\n"
+      "\n"
+      "  build   compile MANUSCRIPT and bind it to a copy of the viewer\n"
+      "  view    compile MANUSCRIPT and show it at once\n"
+      "  dump    write the manuscript bound to FILE to standard output\n"
+      "  check   check the document bound to FILE\n"
+      "  bind    bind document blocks made elsewhere to a copy of the viewer\n"
+      "\n"
+      "Exit codes: 0 done, 1 refused or failed, 2 wrong command line; view\n"
+      "gives the viewer's own. The manual page is selfdoc(1).\n";
+  return text;
+}
+
+std::string CommandHelp(std::string_view name) {
+  for (const CommandText& command : kCommands) {
+    if (command.name == name) return "Usage: " + std::string(command.usage) + "\n\n" + std::string(command.description);
+  }
+  return {};
+}
+
+std::string VersionText() { return std::string("selfdoc ") + SELFDOC_VERSION + "\n"; }
+
+}  // namespace selfdoc::authoring

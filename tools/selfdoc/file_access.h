@@ -1,0 +1,71 @@
+#pragma once
+// The files the tool reads and writes, checked before anything is done with
+// them: an input is opened without blocking (a FIFO with no writer cannot
+// hang the tool), must be of a kind it can be, and is read up to a bound; an
+// output is written only where a regular file is or may be, never over one
+// of the tool's own inputs, and through symbolic links to the file they name.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace selfdoc::authoring {
+
+// A manuscript that fits the stored format is far smaller than this: the two
+// text volumes hold 129,024 bytes, a packed byte stands for at most six
+// characters and a character takes at most six bytes of manuscript ({#255}),
+// which with the line ends and settings stays under 5 MiB.
+inline constexpr std::size_t kMaxManuscriptBytes = std::size_t{8} << 20;
+// A viewer or a bound document: a program, which is never this large.
+inline constexpr std::size_t kMaxProgramBytes = std::size_t{512} << 20;
+
+enum class InputKind : std::uint8_t {
+  kManuscript,  // a regular file, a pipe or a character device (/dev/stdin)
+  kProgram,     // a regular file only: a viewer or a bound document
+};
+
+struct InputResult {
+  std::vector<std::uint8_t> bytes;
+  std::string error;  // "cannot read PATH: why" when refused
+  std::string why;    // the reason alone
+  bool ok() const { return error.empty(); }
+};
+
+InputResult ReadInput(const std::string& path, InputKind kind);
+
+// A file as the system knows it, whatever name it is reached by.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// An input the output must not replace, with what to call it ("the manuscript").
+struct ProtectedInput {
+  std::string path;
+  std::string role;
+};
+
+struct OutputTarget {
+  std::string path;   // the file to write: the output, or the file its links lead to
+  std::string error;  // set when the output is refused
+};
+
+// Where writing to outputPath would put the file, or why it may not be
+// written: a directory, anything else that is not a regular file, or one of
+// the protected inputs under any of its names.
+OutputTarget ResolveOutput(const std::string& outputPath, const std::vector<ProtectedInput>& inputs);
+
+// Writes bytes to path through a temporary file in the same directory and a
+// rename, with the mode 0777 less the umask when executable (0666 less it
+// otherwise); on any failure nothing is left behind and a file already at
+// path stays as it was. path must be a resolved target (no link).
+std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool executable);
+
+}  // namespace selfdoc::authoring
