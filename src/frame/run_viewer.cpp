@@ -67,7 +67,7 @@ class KeyboardHandlers {
 
 }  // namespace
 
-void PrepareViewer(Viewer& viewer) {
+void PrepareViewer(Viewer& viewer, SearchState& search) {
   ViewerState& state = viewer.state;
   Screen& screen = viewer.screen();
   Document& image = viewer.image();
@@ -80,11 +80,13 @@ void PrepareViewer(Viewer& viewer) {
   state.lineCount = image.lineCountWord();
   state.columnOffset = 0;
   viewer.UseTextAttr();
+  // The rest of the search state starts as SearchState has it: no text, a
+  // global scope, no hit.
   if (viewer.ColourDisplay()) {
-    state.hitAttr = MakeAttr(0, 3);
+    search.hitAttr = MakeAttr(0, 3);
     viewer.SetMessageAttr();
   } else {
-    state.hitAttr = MakeAttr(0, 7);
+    search.hitAttr = MakeAttr(0, 7);
     state.messageAttr = MakeAttr(15, 0);
   }
   if (Viewer::BackgroundOf(state.markAttr) == Viewer::BackgroundOf(state.textAttr)) state.markAttr = MakeAttr(7, 0);
@@ -96,8 +98,8 @@ void PrepareViewer(Viewer& viewer) {
   state.marginBlanks.assign(std::string(image.leftMargin(), ' '));
 }
 
-void StartViewer(Viewer& viewer, EntryMenu& menu) {
-  PrepareViewer(viewer);
+void StartViewer(Viewer& viewer, EntryMenu& menu, SearchState& search) {
+  PrepareViewer(viewer, search);
   menu.state.menuSelection = 1;
   menu.PrepareMenuEntries();
   if (viewer.image().menuEntryCount() >= 2) {
@@ -119,6 +121,14 @@ void BindMenuCommands(Viewer& viewer, MenuCommands& menus) {
   commands.Bind(KeyCode{'I', false}, [&menus] { menus.help.ShowInfo(); });
 }
 
+void BindSearchCommands(Viewer& viewer, TextSearch& search) {
+  CommandTable& commands = viewer.commands;
+  // Enter comes to the table as R.
+  commands.Bind(KeyCode{'F', false}, [&search] { search.FindText(); });
+  commands.Bind(KeyCode{'R', false}, [&search] { search.RepeatSearch(); });
+  commands.Bind(KeyCode{key::kCtrlL, false}, [&search] { search.RepeatSearch(); });
+}
+
 void RunViewer(Services& services, Screen& screen, Document& document, const SwapHooks& hooks) {
   (void)hooks;
   Viewer viewer(services, screen, document);
@@ -126,8 +136,11 @@ void RunViewer(Services& services, Screen& screen, Document& document, const Swa
   // objects made here, before the first key: viewer.commands.Bind(key, ...).
   MenuCommands menus(viewer);
   BindMenuCommands(viewer, menus);
+  TextSearch search(viewer);
+  BindSearchCommands(viewer, search);
+  // The output commands (T, P) are bound here, as the others are.
   const KeyboardHandlers handlers(screen.keyboard, viewer);
-  StartViewer(viewer, menus.menu);
+  StartViewer(viewer, menus.menu, search.state);
   viewer.DispatchKeys();
   RestoreScreen(viewer);
 }
