@@ -170,6 +170,7 @@ class ScriptedKeys : public KeySource {
 class VirtualClock : public Clock {
  public:
   void Delay(int milliseconds) override {
+    if (onDelay) onDelay(milliseconds);
     delays.push_back(milliseconds);
     elapsedMilliseconds += milliseconds;
   }
@@ -178,6 +179,9 @@ class VirtualClock : public Clock {
   DateTime now{1994, 6, 15, 12, 0, 0};
   long long elapsedMilliseconds = 0;
   std::vector<int> delays;
+  // Called at each Delay before the time passes: lets a test look at the
+  // screen while the program waits.
+  std::function<void(int)> onDelay;
 };
 
 class ScriptedEnvironment : public Environment {
