@@ -19,6 +19,9 @@ constexpr int kProgressColumn = 13;  // between the brackets
 // a multiple of this, counted from line 1 of the manuscript.
 constexpr int kPollLines = 80;
 constexpr int kFailureMilliseconds = 1500;
+// The figure goes to the terminal at most this often: a search that ends
+// sooner spends no time showing it.
+constexpr long long kProgressShownEvery = 100;
 // The hit's line stands on this text row (screen row 12) once it is far
 // enough down the manuscript.
 constexpr int kHitTextRow = 11;
@@ -53,6 +56,7 @@ void TextSearch::FindText() {
   viewer_.UpdateMark();
   viewer_.screen().video.PutString(1, v.screenRows, v.messageAttr, kSearchingLine);
   s.searchLine = s.repeatSearch && s.searchResume != 0 ? s.searchResume : s.searchFirst;
+  progressShownAt_ = viewer_.services().clock.Milliseconds();
   const int pos = SearchLines();
   if (pos < 0) return;
   if (pos > 0) {
@@ -80,6 +84,7 @@ int TextSearch::SearchLines() {
   SearchState& s = state;
   Keyboard& keyboard = viewer_.screen().keyboard;
   bool firstPass = true;
+  char line[LineDecoder::kDecodeRoom];
   for (;;) {
     if (s.searchLine > s.searchLast) return 0;
     if (s.searchLine % kPollLines == 0 && !(firstPass && s.repeatSearch)) {
@@ -94,9 +99,13 @@ int TextSearch::SearchLines() {
       ShowProgress();
     }
     firstPass = false;
-    v.lineBuffer = viewer_.decoder.FetchLine(s.searchLine, false);
+    // Decoded in place: only the line of a hit goes on to lineBuffer.
+    const std::size_t length = viewer_.decoder.DecodeLine(s.searchLine, false, line);
     ++s.searchLine;
-    if (const std::size_t pos = FindFolded(s.searchPattern, v.lineBuffer); pos > 0) return static_cast<int>(pos);
+    if (const std::size_t pos = FindFolded(s.searchPattern, std::string_view(line, length)); pos > 0) {
+      v.lineBuffer.assign(std::string_view(line, length));
+      return static_cast<int>(pos);
+    }
   }
 }
 
@@ -109,7 +118,11 @@ void TextSearch::ShowProgress() {
   Screen& screen = viewer_.screen();
   screen.video.PutString(kProgressColumn, viewer_.state.screenRows, viewer_.state.messageAttr,
                          Viewer::FormatNumber(percent, 3) + "%");
-  screen.console.Present();
+  const long long now = viewer_.services().clock.Milliseconds();
+  if (now - progressShownAt_ >= kProgressShownEvery) {
+    screen.console.Present();
+    progressShownAt_ = now;
+  }
 }
 
 void TextSearch::ShowHit(int h, int pos) {

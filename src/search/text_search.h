@@ -31,13 +31,15 @@ class TextSearch {
   // Searches searchLine .. searchLast; pos of the hit (from 1), 0 when there
   // is none, -1 when Esc ended the search.
   int SearchLines();
-  // Writes the percentage between the brackets of " Searching (    ) ".
+  // Writes the percentage between the brackets of " Searching (    ) ", and
+  // shows the screen when the last showing is long enough ago.
   void ShowProgress();
   // The window moved to the hit in line h, found at pos, drawn and painted.
   void ShowHit(int h, int pos);
   void ReportSearchFailure();
 
   Viewer& viewer_;
+  long long progressShownAt_ = 0;  // clock milliseconds when the screen was last shown during a search
 };
 
 }  // namespace selfdoc

@@ -128,6 +128,34 @@ TEST(Find, TheGlobalFigureAtLineEightyOfFiveHundredIsSixteen) {
   EXPECT_EQ(h->scripted.keys.Pending(), 0u);
 }
 
+TEST(Find, ALongSearchShowsItsFigureAsItGoes) {
+  auto h = Searching(LinesWith(800, {}));
+  Find(*h, "absent");
+  // Each reading of the clock finds 60 ms more: the screen is shown at every
+  // second poll, that is every 160 lines.
+  h->scripted.clock.readStep = 60;
+  std::vector<std::string> shown;
+  h->scripted.display.onPresent = [&] {
+    const std::string row = RowText(h->scripted.display.lastPresented, 25, 1, 18, true);
+    if (row.starts_with(" Searching")) shown.push_back(row);
+  };
+  h->Dispatch();
+  EXPECT_EQ(shown, (std::vector<std::string>{" Searching ( 20%) ", " Searching ( 40%) ", " Searching ( 60%) ",
+                                      " Searching ( 80%) ", " Searching (100%) "}));
+}
+
+TEST(Find, AQuickSearchSpendsNoTimeShowingItsFigure) {
+  auto h = Searching(LinesWith(800, {}));
+  Find(*h, "absent");
+  int presents = 0;
+  h->scripted.display.onPresent = [&] { ++presents; };
+  h->Dispatch();
+  // The keys' waits and the failure message; no figure.
+  const std::vector<int> expectedDelays{1500};
+  EXPECT_EQ(h->scripted.clock.delays, expectedDelays);
+  EXPECT_EQ(presents, 1 + 6 + 1 + 1 + 1 + 1);  // F, the text, Enter, G; the message; the wait after
+}
+
 TEST(Find, TheSearchLineAndItsFigureTakeTheMessageColour) {
   auto h = Searching(LinesWith(500, {}));
   Find(*h, "absent", 'G', true);
