@@ -88,13 +88,11 @@ int TextSearch::SearchLines() {
   for (;;) {
     if (s.searchLine > s.searchLast) return 0;
     if (s.searchLine % kPollLines == 0 && !(firstPass && s.repeatSearch)) {
-      if (keyboard.KeyWaiting()) {
-        const KeyCode pressed = keyboard.GetKey();
-        if (pressed == KeyCode{key::kEsc, false}) {
-          viewer_.DrawTitleAndStatus();
-          viewer_.DrawWindow();
-          return -1;
-        }
+      // A resize waiting here is followed at once; the search goes on.
+      if (keyboard.PollKey() == KeyCode{key::kEsc, false}) {
+        viewer_.DrawTitleAndStatus();
+        viewer_.DrawWindow();
+        return -1;
       }
       ShowProgress();
     }

@@ -321,6 +321,17 @@ TEST(Find, EscDuringTheSearchStopsAtTheNextEightiethLine) {
   EXPECT_TRUE(TextAt(h->grid(), 1, 25, " L:   ")) << h->Dump(25, 25);
 }
 
+TEST(Find, AResizeDuringTheSearchIsFollowedAndTheSearchGoesOn) {
+  auto h = Searching(LinesWith(500, {{400, "deep"}}));
+  h->screen.keyboard.SetResizeHandler([&h] { h->viewer.Resized(); });
+  Find(*h, "deep", 'G', true);
+  h->scripted.keys.PushResize(30);
+  h->Dispatch();
+  EXPECT_EQ(h->state().screenRows, 30);
+  EXPECT_EQ(h->search.state.searchResume, 401) << "found without a key pressed";
+  EXPECT_EQ(h->state().firstLine, 390);
+}
+
 TEST(Find, EscDuringARepeatIsNotSeenInItsFirstPass) {
   // The repeat resumes at line 160, a multiple of 80: its first pass does not
   // poll, so the Esc is read at line 240.
