@@ -21,6 +21,12 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 
 std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
+// A string literal as it stands, NUL bytes included.
+template <std::size_t N>
+std::string Raw(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
 std::vector<std::uint8_t> SmallPayload() {
   selfdoc::BlockWriter w;
   w.setTitle("Seed");
@@ -73,6 +79,24 @@ int main(int argc, char** argv) {
     ok = WriteFile(dir + "/drawer/packed" + name + ".bin", Bytes("\x07" + view + packedLines)) && ok;
     ok = WriteFile(dir + "/drawer/plain" + name + ".bin", Bytes("\x04" + view + plainLines)) && ok;
   }
+  // keys_fuzzer: flags, left margin, hidden character, generated lines / 8,
+  // dictionary, line bytes, then keys (0xFE n extended, 0xFD a pause, 0xFF n
+  // a resize).
+  const std::string down = Raw("\xfe\x50"), right = Raw("\xfe\x4d"), pgDn = Raw("\xfe\x51"), f1 = Raw("\xfe\x3b");
+  const std::string findKeys = "Fneedle\rG" + Raw("\xfd") + "Rr\r\x0c" + right + right + "Fline 3\rL\xfd" +
+                               "F\x1b" + "Fmore\r\x1b" + "F\rG";
+  const std::string lines = Raw("-C-screen needle\r[Xprog]run needle\r\tneedle\x06 here^x\r") +
+                            Raw("\x1b\x1f\xdb\x05\x00\x00" "5*\r\x82" "cat");
+  const auto lineBytes = [](const std::string& text) { return std::string(1, static_cast<char>(text.size())) + text; };
+  const std::string dictionary = Raw("\x01\x03\x04the ");
+  ok = WriteFile(dir + "/keys/find.bin",
+                 Bytes(Raw("\x01\x02^\x32") + dictionary + lineBytes(lines) + findKeys + "Q")) && ok;
+  ok = WriteFile(dir + "/keys/menus.bin",
+                 Bytes(Raw("\x26\x00~\x20\x00\x00") + "C" + "M" + down + "\r" + "Hx" + f1 + "xIx" + "B" +
+                       pgDn + "Fmore\rG" + Raw("\xff\x12") + "\x1bN" + findKeys + "\x1bY")) && ok;
+  ok = WriteFile(dir + "/keys/mono-escapes.bin",
+                 Bytes(Raw("\x19\x04.\x40") + dictionary + lineBytes(lines) + "Fneedle\rG\x1b" +
+                       "Fline\rG" + pgDn + down + Raw("\xfc"))) && ok;
   if (!ok) std::fprintf(stderr, "fuzz_seed_writer: cannot write the seeds under %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

@@ -8,34 +8,40 @@ namespace selfdoc {
 LineDecoder::LineDecoder(const Document& document) : document_(document), dictionary_(document) {}
 
 LineText LineDecoder::FetchLine(int n, bool keepControls) const {
-  LineText result;
-  if (n < 1 || n > document_.lineCount()) return result;
+  char out[kDecodeRoom];
+  return LineText(std::string_view(out, DecodeLine(n, keepControls, out)));
+}
+
+std::size_t LineDecoder::DecodeLine(int n, bool keepControls, char* out) const {
+  if (n < 1 || n > document_.lineCount()) return 0;
   LineElements elements = TextElements(n);
+  constexpr std::size_t kCapacity = LineText::kCapacity;
+  std::size_t length = 0;
 
   if (elements.shape().pictureLine()) {
-    while (result.size() < LineText::kCapacity) {
+    while (length < kCapacity) {
       const LineElement e = elements.Next();
       if (e.kind == ElementKind::kEnd) break;
-      if (e.kind == ElementKind::kPictureRun && e.run.complete) result.append(e.run.count, RunChar(e.run.character));
+      if (e.kind != ElementKind::kPictureRun || !e.run.complete) continue;
+      const std::size_t count = std::min<std::size_t>(e.run.count, kCapacity - length);
+      std::memset(out + length, RunChar(e.run.character), count);
+      length += count;
     }
-    return result;
+    return length;
   }
 
   // Plain bytes and dictionary codes in one go; every other element stores
   // kElementTextStorage bytes into out and counts those of its text.
-  char out[LineText::kCapacity + kElementTextStorage];
-  std::size_t length = 0;
   while (true) {
-    elements.AppendPlainText(out, length, LineText::kCapacity);
-    if (length >= LineText::kCapacity || elements.AtEnd()) break;
+    elements.AppendPlainText(out, length, kCapacity);
+    if (length >= kCapacity || elements.AtEnd()) break;
     const LineElement e = elements.Next();
     if (e.kind == ElementKind::kEnd) break;
     if (e.kind == ElementKind::kControl && !keepControls) continue;
     std::memcpy(out + length, e.text.data(), kElementTextStorage);
     length += e.text.size();
   }
-  result.assign(std::string_view(out, std::min(length, LineText::kCapacity)));
-  return result;
+  return std::min(length, kCapacity);
 }
 
 }  // namespace selfdoc

@@ -36,6 +36,10 @@ class LineDecoder {
   // The text of line n; empty above lineCount. keepControls keeps the
   // attribute control bytes.
   LineText FetchLine(int n, bool keepControls) const;
+  // The same text written to out, which has room for kDecodeRoom bytes; gives
+  // its length. For loops over many lines (find), which need no LineText.
+  static constexpr std::size_t kDecodeRoom = LineText::kCapacity + kElementTextStorage;
+  std::size_t DecodeLine(int n, bool keepControls, char* out) const;
   static char RunChar(std::uint8_t c) { return c >= 32 ? static_cast<char>(c) : ' '; }
 
   const Document& document() const { return document_; }

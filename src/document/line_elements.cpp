@@ -50,9 +50,11 @@ LineShape ScreenShape(const StoredLine& line, bool packed) {
 DictionaryTexts::DictionaryTexts(const Document& document) {
   // Load has checked that no entry is longer than 6.
   for (std::size_t i = 0; i < layout::kDictionaryEntries; ++i) {
-    const std::string_view text = document.dictionaryEntry(static_cast<std::uint8_t>(f::kFirstDictionaryCode + i));
-    std::memcpy(texts_[i].bytes, text.data(), text.size());
-    lengths_[i] = static_cast<std::uint8_t>(text.size());
+    const auto code = static_cast<std::uint8_t>(f::kFirstDictionaryCode + i);
+    const std::string_view text = document.dictionaryEntry(code);
+    texts_[code] = PaddedText{};
+    std::memcpy(texts_[code].bytes, text.data(), text.size());
+    lengths_[code] = static_cast<std::uint8_t>(text.size());
   }
 }
 

@@ -108,19 +108,29 @@ inline constexpr std::array<PaddedText, 256> kByteTexts = [] {
   for (std::size_t b = 0; b < texts.size(); ++b) texts[b].bytes[0] = static_cast<char>(b);
   return texts;
 }();
+static_assert(sizeof(PaddedText) == kElementTextStorage, "the texts of a table lie kElementTextStorage apart");
+// The length of every byte value's own text.
+inline constexpr std::array<std::uint8_t, 256> kOnes = [] {
+  std::array<std::uint8_t, 256> ones{};
+  ones.fill(1);
+  return ones;
+}();
 inline constexpr PaddedText kTabText = {{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}};
 static_assert(line_format::kTabWidth == kElementTextStorage);
 
-// The PackDictionary's entries as padded texts, code 127 first.
+// The text of every byte value in a line with dictionary codes, as padded
+// texts: a code's entry, any other byte itself. One table for all 256 values,
+// so that a walk through prose looks each byte up without a branch.
 class DictionaryTexts {
  public:
   explicit DictionaryTexts(const Document& document);
-  const char* Data(std::size_t entry) const { return texts_[entry].bytes; }
-  std::uint8_t Length(std::size_t entry) const { return lengths_[entry]; }
+  const char* Data(std::uint8_t b) const { return texts_[b].bytes; }
+  std::uint8_t Length(std::uint8_t b) const { return lengths_[b]; }
+  const std::array<std::uint8_t, 256>& LengthTable() const { return lengths_; }
 
  private:
-  std::array<PaddedText, layout::kDictionaryEntries> texts_{};
-  std::array<std::uint8_t, layout::kDictionaryEntries> lengths_{};
+  std::array<PaddedText, 256> texts_ = kByteTexts;
+  std::array<std::uint8_t, 256> lengths_ = kOnes;
 };
 
 enum class ElementKind : std::uint8_t {
@@ -190,10 +200,13 @@ class LineElements {
   // texts Next() would give) and steps over them; stops before any other
   // element, or once length reaches limit. out must have room for limit +
   // kElementTextStorage bytes. Codes and plain bytes are told apart without
-  // a branch, as they alternate at random.
+  // a branch, as they alternate at random: each byte's text comes from one
+  // table, chosen once for the line.
   void AppendPlainText(char* out, std::size_t& length, std::size_t limit) {
     if (leading_ != Leading::kDone || shape_.pictureLine()) return;
     const bool codes = shape_.dictionaryCodes;
+    const char* const texts = codes ? dictionary_.Data(0) : kByteTexts[0].bytes;
+    const std::uint8_t* const lengths = codes ? &dictionary_.LengthTable()[0] : &kOnes[0];
     const VolumeBytes bytes = bytes_;
     std::size_t p = position_;
     std::size_t n = length;
@@ -201,9 +214,8 @@ class LineElements {
       const std::uint8_t b = bytes.ByteAt(p);
       if (kSpecialBytes.Contains(b)) break;
       ++p;
-      const Piece piece = PieceOf(b, codes);
-      std::memcpy(out + n, piece.data, kElementTextStorage);
-      n += piece.length;
+      std::memcpy(out + n, texts + std::size_t{b} * kElementTextStorage, kElementTextStorage);
+      n += lengths[b];
     }
     position_ = p;
     length = n;
@@ -224,16 +236,15 @@ class LineElements {
     if (shape.pictureLine()) return Leading::kPicture;
     return shape.hiddenPrefix > 0 ? Leading::kPrefix : Leading::kDone;
   }
-  // The text of a plain byte or dictionary code b, chosen without a branch.
+  // The text of a plain byte or dictionary code b.
   struct Piece {
     const char* data;
     std::size_t length;
     bool isCode;
   };
   Piece PieceOf(std::uint8_t b, bool codes) const {
-    const bool isCode = codes & line_format::IsDictionaryCode(b);
-    const std::size_t entry = (b - std::size_t{line_format::kFirstDictionaryCode}) & 127u;  // any value for plain b
-    return {isCode ? dictionary_.Data(entry) : kByteTexts[b].bytes, isCode ? dictionary_.Length(entry) : 1u, isCode};
+    if (!codes) return {kByteTexts[b].bytes, 1, false};
+    return {dictionary_.Data(b), dictionary_.Length(b), line_format::IsDictionaryCode(b)};
   }
   static constexpr line_format::ByteSet kSpecialBytes = line_format::ByteSet()
                                                             .Add(line_format::kCarriageReturn)

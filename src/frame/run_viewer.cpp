@@ -68,7 +68,7 @@ class KeyboardHandlers {
 
 }  // namespace
 
-void PrepareViewer(Viewer& viewer) {
+void PrepareViewer(Viewer& viewer, SearchState& search) {
   ViewerState& state = viewer.state;
   Screen& screen = viewer.screen();
   Document& image = viewer.image();
@@ -81,11 +81,13 @@ void PrepareViewer(Viewer& viewer) {
   state.lineCount = image.lineCountWord();
   state.columnOffset = 0;
   viewer.UseTextAttr();
+  // The rest of the search state starts as SearchState has it: no text, a
+  // global scope, no hit.
   if (viewer.ColourDisplay()) {
-    state.hitAttr = MakeAttr(0, 3);
+    search.hitAttr = MakeAttr(0, 3);
     viewer.SetMessageAttr();
   } else {
-    state.hitAttr = MakeAttr(0, 7);
+    search.hitAttr = MakeAttr(0, 7);
     state.messageAttr = MakeAttr(15, 0);
   }
   if (Viewer::BackgroundOf(state.markAttr) == Viewer::BackgroundOf(state.textAttr)) state.markAttr = MakeAttr(7, 0);
@@ -97,8 +99,8 @@ void PrepareViewer(Viewer& viewer) {
   state.marginBlanks.assign(std::string(image.leftMargin(), ' '));
 }
 
-void StartViewer(Viewer& viewer, EntryMenu& menu) {
-  PrepareViewer(viewer);
+void StartViewer(Viewer& viewer, EntryMenu& menu, SearchState& search) {
+  PrepareViewer(viewer, search);
   menu.state.menuSelection = 1;
   menu.PrepareMenuEntries();
   if (viewer.image().menuEntryCount() >= 2) {
@@ -124,18 +126,28 @@ void BindLaunchCommands(Viewer& viewer, LaunchCommands& launch) {
   viewer.commands.Bind(KeyCode{'X', false}, [&launch] { launch.markers.SelectProgram(); });
 }
 
+void BindSearchCommands(Viewer& viewer, TextSearch& search) {
+  CommandTable& commands = viewer.commands;
+  // Enter comes to the table as R.
+  commands.Bind(KeyCode{'F', false}, [&search] { search.FindText(); });
+  commands.Bind(KeyCode{'R', false}, [&search] { search.RepeatSearch(); });
+  commands.Bind(KeyCode{key::kCtrlL, false}, [&search] { search.RepeatSearch(); });
+}
+
 void RunViewer(Services& services, Screen& screen, Document& document, const SwapHooks& hooks) {
   Viewer viewer(services, screen, document);
   // The commands of search/, output/, menus/ and launch/ are bound here, to
   // objects made here, before the first key: viewer.commands.Bind(key, ...).
   MenuCommands menus(viewer);
   BindMenuCommands(viewer, menus);
+  TextSearch search(viewer);
+  BindSearchCommands(viewer, search);
   Output output(viewer);
   output.BindCommands(viewer.commands);
   LaunchCommands launch(viewer, hooks);
   BindLaunchCommands(viewer, launch);
   const KeyboardHandlers handlers(screen.keyboard, viewer);
-  StartViewer(viewer, menus.menu);
+  StartViewer(viewer, menus.menu, search.state);
   viewer.DispatchKeys();
   RestoreScreen(viewer);
 }

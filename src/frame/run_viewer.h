@@ -8,6 +8,7 @@
 #include "menus/menu_commands.h"
 #include "platform/services.h"
 #include "screen/screen.h"
+#include "search/text_search.h"
 #include "viewer/viewer.h"
 
 namespace selfdoc {
@@ -20,11 +21,12 @@ void RunViewer(Services& services, Screen& screen, Document& document, const Swa
 // menu when the document has two or more entries, else the first page. Ends
 // the process with code 0 when the command-line colour parameter is refused,
 // and when the reader quits from the menu.
-void StartViewer(Viewer& viewer, EntryMenu& menu);
+void StartViewer(Viewer& viewer, EntryMenu& menu, SearchState& search);
 
 // StartViewer up to the first display: the screen set up and blanked, the
-// colours chosen, the state filled from the document.
-void PrepareViewer(Viewer& viewer);
+// colours chosen (the hit colour among them), the state filled from the
+// document.
+void PrepareViewer(Viewer& viewer, SearchState& search);
 
 // Looks for "HELP.DOC" in the current directory, then along the PATH, then in
 // the program's own directory, and sets helpFileFound and helpFilePath. A full path longer than helpFilePath
@@ -37,6 +39,9 @@ void BindMenuCommands(Viewer& viewer, MenuCommands& menus);
 
 // Binds X to the program markers of launch.
 void BindLaunchCommands(Viewer& viewer, LaunchCommands& launch);
+
+// Binds find (F) and repeat (R, Enter, Ctrl-L) in the viewer's command table.
+void BindSearchCommands(Viewer& viewer, TextSearch& search);
 
 // Gives the screen back to the shell (Viewer::RestoreScreen).
 void RestoreScreen(Viewer& viewer);

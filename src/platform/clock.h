@@ -1,5 +1,6 @@
 #pragma once
-// Time: a delay, and today's date and a file's date. A virtual clock in tests.
+// Time: a delay, today's date and a file's date, and a steady count of
+// milliseconds. A virtual clock in tests.
 
 #include <cstdint>
 
@@ -20,6 +21,9 @@ class Clock {
   virtual ~Clock() = default;
   virtual void Delay(int milliseconds) = 0;
   virtual DateTime Now() const = 0;
+  // Milliseconds from some fixed moment, never going back: for telling how
+  // long something has run.
+  virtual long long Milliseconds() const = 0;
 };
 
 }  // namespace selfdoc

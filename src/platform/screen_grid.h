@@ -41,16 +41,18 @@ class ScreenGrid {
   ScreenCell CellAt(long index) const { return ValidIndex(index) ? cells_[static_cast<std::size_t>(index)] : ScreenCell{}; }
   ScreenCell Cell(int x, int y) const { return Contains(x, y) ? CellAt(IndexOf(x, y)) : ScreenCell{}; }
 
-  // Writes outside the grid are dropped.
+  // Writes outside the grid are dropped, and counted: no drawing of the
+  // program should ever make one.
   void SetCellAt(long index, ScreenCell cell) {
-    if (ValidIndex(index)) cells_[static_cast<std::size_t>(index)] = cell;
+    if (Writable(index)) cells_[static_cast<std::size_t>(index)] = cell;
   }
   void SetCharAt(long index, std::uint8_t ch) {
-    if (ValidIndex(index)) cells_[static_cast<std::size_t>(index)].ch = ch;
+    if (Writable(index)) cells_[static_cast<std::size_t>(index)].ch = ch;
   }
   void SetAttrAt(long index, TextAttr attr) {
-    if (ValidIndex(index)) cells_[static_cast<std::size_t>(index)].attr = attr;
+    if (Writable(index)) cells_[static_cast<std::size_t>(index)].attr = attr;
   }
+  long droppedWrites() const { return droppedWrites_; }
 
   // Copies count whole rows from row from to row to (the ranges may overlap);
   // rows outside the grid are left out.
@@ -76,8 +78,15 @@ class ScreenGrid {
   const std::vector<ScreenCell>& cells() const { return cells_; }
 
  private:
+  bool Writable(long index) {
+    if (ValidIndex(index)) return true;
+    ++droppedWrites_;
+    return false;
+  }
+
   int rows_ = 25;
   std::vector<ScreenCell> cells_;
+  long droppedWrites_ = 0;
 };
 
 }  // namespace selfdoc

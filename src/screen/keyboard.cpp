@@ -16,22 +16,33 @@ bool Keyboard::KeyWaiting() { return keys_.KeyWaiting(); }
 KeyCode Keyboard::GetKey() {
   console_.Present();
   for (;;) {
-    const KeyEvent event = keys_.WaitKey();
-    switch (event.kind) {
-      case KeyEvent::Kind::kKey:
-        return event.key;
-      case KeyEvent::Kind::kResize:
-        // The grid follows the display; the viewer redraws, and the wait goes on.
-        FollowDisplaySize();
-        if (resizeHandler_) resizeHandler_();
-        console_.Present();
-        break;
-      case KeyEvent::Kind::kBreak:
-        if (breakHandler_) breakHandler_();
-        shell_.NoteForShell("^C\n");
-        process_.Exit(255);
-    }
+    if (const std::optional<KeyCode> key = TakeEvent(keys_.WaitKey())) return *key;
   }
+}
+
+std::optional<KeyCode> Keyboard::PollKey() {
+  while (keys_.KeyWaiting()) {
+    if (const std::optional<KeyCode> key = TakeEvent(keys_.WaitKey())) return key;
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyCode> Keyboard::TakeEvent(const KeyEvent& event) {
+  switch (event.kind) {
+    case KeyEvent::Kind::kKey:
+      return event.key;
+    case KeyEvent::Kind::kResize:
+      // The grid follows the display; the viewer redraws.
+      FollowDisplaySize();
+      if (resizeHandler_) resizeHandler_();
+      console_.Present();
+      return std::nullopt;
+    case KeyEvent::Kind::kBreak:
+      if (breakHandler_) breakHandler_();
+      shell_.NoteForShell("^C\n");
+      process_.Exit(255);
+  }
+  return std::nullopt;
 }
 
 void Keyboard::FollowDisplaySize() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/console.h"
@@ -33,6 +34,10 @@ class Keyboard {
   void FollowDisplaySize();
   // A key is waiting (polled by long loops for Esc); never blocks.
   bool KeyWaiting();
+  // The waiting key, taken; nullopt when none is waiting. A resize or a break
+  // that comes first is dealt with as GetKey deals with it, and never makes
+  // the caller wait for a key.
+  std::optional<KeyCode> PollKey();
 
   // Called inside GetKey when the display changed its row count, after the grid
   // has followed; the viewer redraws from here.
@@ -56,6 +61,9 @@ class Keyboard {
   void PromptLine(int x, int y, int fieldLen, std::string_view prompt, LineText& text, KeyCode& exitKey);
 
  private:
+  // A resize is followed (nullopt), a break ends the program, a key is given.
+  std::optional<KeyCode> TakeEvent(const KeyEvent& event);
+
   KeySource& keys_;
   Console& console_;
   Video& video_;

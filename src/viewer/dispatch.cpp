@@ -12,7 +12,7 @@ namespace selfdoc {
 
 namespace {
 
-constexpr int kMaxColumnOffsetForStep = 185;  // Right and Tab stop above this
+constexpr int kMaxColumnOffsetForStep = kMaxColumnOffset - 8;  // Right and Tab stop above this
 
 constexpr KeyCode Ordinary(std::uint8_t code) { return {code, false}; }
 constexpr KeyCode Extended(std::uint8_t scanCode) { return {scanCode, true}; }

@@ -11,12 +11,16 @@
 
 namespace selfdoc {
 
+// The column offset moves right by 1 or 8 only while it is at most
+// kMaxColumnOffset - 8, so that it stays within 0..kMaxColumnOffset.
+inline constexpr int kMaxColumnOffset = 193;
+
 struct ViewerState {
   int screenRows = 25;
   int lineCount = 0;
   int firstLine = 1;
   int windowTop = 0;
-  int columnOffset = 0;  // 0..193
+  int columnOffset = 0;  // 0..kMaxColumnOffset
 
   bool markActive = false;
   bool markFollows = false;
@@ -40,7 +44,6 @@ struct ViewerState {
   TextAttr statusAttr = 0x70;
   TextAttr messageAttr = 0x1F;
   TextAttr markAttr = 0x70;
-  TextAttr hitAttr = 0x30;
   TextAttr lineAttr = 0x07;
   TextAttr savedTextAttr = 0x07;
 

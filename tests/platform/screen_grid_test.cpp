@@ -1,5 +1,6 @@
 // Whole-row moves and fills of the grid, which the console's scrolling uses:
-// overlapping ranges in both directions, and ranges that run off the grid.
+// overlapping ranges in both directions, and ranges that run off the grid; and
+// the count of writes that fall outside it.
 
 #include "platform/screen_grid.h"
 
@@ -61,6 +62,17 @@ TEST(ScreenGrid, FillRowOutsideTheGridChangesNothing) {
   grid.FillRow(2, ScreenCell{'x', 0x70});
   EXPECT_EQ(RowLetters(grid), "axc");
   EXPECT_EQ(grid.Cell(80, 2).attr, 0x70);
+}
+
+TEST(ScreenGrid, WritesOutsideTheGridAreDroppedAndCounted) {
+  ScreenGrid grid = Lettered(3);
+  grid.SetCellAt(ScreenGrid::IndexOf(1, 4), ScreenCell{'x', 0x70});
+  grid.SetCharAt(-1, 'x');
+  grid.SetAttrAt(ScreenGrid::IndexOf(81, 3), 0x70);  // past the last cell
+  EXPECT_EQ(RowLetters(grid), "abc");
+  EXPECT_EQ(grid.droppedWrites(), 3);
+  grid.SetCellAt(ScreenGrid::IndexOf(80, 3), ScreenCell{'c', 0x07});
+  EXPECT_EQ(grid.droppedWrites(), 3) << "a write inside is not counted";
 }
 
 }  // namespace

@@ -118,5 +118,23 @@ TEST_F(GetKeyTest, KeyWaitingNeverBlocks) {
   EXPECT_FALSE(keyboard().KeyWaiting());
 }
 
+TEST_F(GetKeyTest, PollKeyTakesAWaitingKeyAndNeverWaits) {
+  int handled = 0;
+  keyboard().SetResizeHandler([&] { ++handled; });
+  EXPECT_EQ(keyboard().PollKey(), std::nullopt) << "nothing waiting";
+  scripted.keys.PushResize(30);
+  EXPECT_EQ(keyboard().PollKey(), std::nullopt) << "a resize alone gives no key";
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(grid().rows(), 30);
+  scripted.keys.PushResize(40);
+  scripted.keys.PushExtended(scan::kDown);
+  EXPECT_EQ(keyboard().PollKey(), (KeyCode{scan::kDown, true}));
+  EXPECT_EQ(handled, 2);
+  scripted.keys.PushPause();
+  scripted.keys.PushKey('a');
+  EXPECT_EQ(keyboard().PollKey(), std::nullopt) << "behind a pause no key is waiting";
+  EXPECT_EQ(scripted.keys.waitCount, 3);
+}
+
 }  // namespace
 }  // namespace selfdoc

@@ -70,6 +70,7 @@ class MemoryDisplay : public Display {
     ++presentCount;
     lastCursor = cursor;
     lastPresented = grid;
+    if (onPresent) onPresent();
   }
   void Bell() override { ++bellCount; }
 
@@ -82,6 +83,8 @@ class MemoryDisplay : public Display {
   CursorState lastCursor{};
   ScreenGrid lastPresented{25};
   int bellCount = 0;
+  // Called after each Present, with lastPresented set.
+  std::function<void()> onPresent;
 
  private:
   int rows_ = 25;
@@ -173,14 +176,26 @@ class ScriptedKeys : public KeySource {
 class VirtualClock : public Clock {
  public:
   void Delay(int milliseconds) override {
+    if (onDelay) onDelay(milliseconds);
     delays.push_back(milliseconds);
     elapsedMilliseconds += milliseconds;
   }
   DateTime Now() const override { return now; }
+  // The time the delays made, plus readStep for every earlier reading (time
+  // that work takes, for tests of what the program does while it works).
+  long long Milliseconds() const override {
+    readTime += readStep;
+    return elapsedMilliseconds + readTime - readStep;
+  }
 
   DateTime now{1994, 6, 15, 12, 0, 0};
   long long elapsedMilliseconds = 0;
+  long long readStep = 0;
+  mutable long long readTime = 0;
   std::vector<int> delays;
+  // Called at each Delay before the time passes: lets a test look at the
+  // screen while the program waits.
+  std::function<void(int)> onDelay;
 };
 
 class ScriptedEnvironment : public Environment {

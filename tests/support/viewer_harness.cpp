@@ -30,13 +30,14 @@ ViewerHarness::ViewerHarness(DocumentBlocks blocks, const HarnessOptions& option
       document(LoadFixture(std::move(blocks))),
       screen(scripted.services(), scripted.adapter),
       viewer(scripted.services(), screen, document),
-      menus(viewer) {
+      menus(viewer),
+      search(viewer) {
   screen.video.InitVideo();
   screen.windows.InitWindows();
   screen.keyboard.InitKeyboard();
 }
 
-void ViewerHarness::PrepareState() { PrepareViewer(viewer); }
+void ViewerHarness::PrepareState() { PrepareViewer(viewer, search.state); }
 
 void ViewerHarness::ShowFirstPage() {
   PrepareState();
@@ -76,9 +77,11 @@ RunOutcome ViewerHarness::Dispatch() {
 
 void ViewerHarness::BindMenuCommands() { selfdoc::BindMenuCommands(viewer, menus); }
 
+void ViewerHarness::BindSearchCommands() { selfdoc::BindSearchCommands(viewer, search); }
+
 RunOutcome ViewerHarness::StartAndDispatch() {
   outcome_ = scripted.Run([this] {
-    StartViewer(viewer, menus.menu);
+    StartViewer(viewer, menus.menu, search.state);
     viewer.DispatchKeys();
   });
   return outcome_;

@@ -24,6 +24,7 @@
 #include "platform/screen_grid.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
+#include "search/text_search.h"
 #include "support/scripted_backend.h"
 #include "support/screen_text.h"
 #include "viewer/viewer.h"
@@ -81,6 +82,7 @@ class ViewerHarness {
   Screen screen;
   Viewer viewer;
   MenuCommands menus;
+  TextSearch search;
 
   ViewerState& state() { return viewer.state; }
   const ScreenGrid& grid() const { return screen.grid; }
@@ -95,6 +97,8 @@ class ViewerHarness {
   // Binds the keys of the menu, help and information screens to menus, as
   // RunViewer does.
   void BindMenuCommands();
+  // Binds find and repeat to search, as RunViewer does.
+  void BindSearchCommands();
   // The program's own StartViewer on this viewer and menu (which opens the
   // entry menu of a document with two or more entries), then the key loop
   // until Q, the end of the script or the end of the program.

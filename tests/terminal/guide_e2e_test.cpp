@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/payload.h"
+#include "platform/host/colour_map.h"
 #include "screen/keyboard.h"
 #include "support/image_builder.h"
 #include "support/screen_text.h"
@@ -53,6 +54,9 @@ const Key kM{"M", false, 'M'};
 const Key kI{"I", false, 'I'};
 const Key kZ{"z", false, 'z'};
 const Key kX{"X", false, 'X'};
+const Key kF{"F", false, 'F'};
+const Key kG{"G", false, 'G'};
+const Key kR{"R", false, 'R'};
 
 using selfdoc::testing::PaneCells;
 using selfdoc::testing::TmuxHarness;
@@ -482,6 +486,66 @@ TEST_F(GuideEndToEnd, TSendsToANewFileAndPPrintsIntoThePrinterFile) {
   EXPECT_TRUE(tmux.WaitUntil(contentIs(printerFile, printed))) << selfdoc::testing::ReadBytes(printerFile);
   tmux.SendKeys({"Q"});
   EXPECT_TRUE(tmux.WaitForText("[exit 0]"));
+}
+
+TEST_F(GuideEndToEnd, FindPaintsTheHitOnTheTwelfthRowAndRepeatFindsTheNext) {
+  GuidePane pane(guide_, 25);
+  ASSERT_TRUE(pane.started());
+  TmuxHarness& tmux = pane.tmux();
+  pane.WaitFor(Expected({}));
+  std::vector<Key> keys{kC, kF};
+  const std::string word = "sections";
+  for (const char c : word) keys.push_back(Key{std::string(1, c), false, static_cast<std::uint8_t>(c)});
+  keys.push_back(kEnter);
+  keys.push_back(kG);
+  pane.Send(kC);
+  pane.Send(kF);
+  tmux.SendLiteral(word);
+  pane.Send(kEnter);
+  pane.Send(kG);
+
+  const TerminalLook hit = LookOf(MakeAttr(0, 3), ColourDepth::kSixteen, false);
+  // The row's cells in the hit colour, as the scripted backend paints them and
+  // as the pane shows them.
+  const auto hitColumns = [&](const std::vector<std::vector<TextAttr>>& attrs) {
+    std::vector<int> columns;
+    for (int x = 1; x <= 80; ++x) {
+      if (attrs[11][static_cast<std::size_t>(x - 1)] == MakeAttr(0, 3)) columns.push_back(x);
+    }
+    return columns;
+  };
+  const auto shownColumns = [&] {
+    std::vector<int> columns;
+    const PaneCells cells = tmux.CaptureCells();
+    for (std::size_t y = 0; y < cells.size(); ++y) {
+      for (std::size_t x = 0; x < cells[y].size(); ++x) {
+        if (cells[y][x].fg == hit.fg && cells[y][x].bg == hit.bg) {
+          EXPECT_EQ(y, 11u) << "only row 12 is painted";
+          columns.push_back(static_cast<int>(x) + 1);
+        }
+      }
+    }
+    return columns;
+  };
+
+  for (const bool repeat : {false, true}) {
+    SCOPED_TRACE(repeat ? "R" : "F");
+    if (repeat) {
+      keys.push_back(kR);
+      pane.Send(kR);
+    }
+    const std::vector<std::string> expected = Expected(keys);
+    EXPECT_EQ(pane.WaitFor(expected), expected);
+    const std::vector<int> painted = hitColumns(ExpectedAttrs(keys));
+    ASSERT_EQ(painted.size(), word.size()) << "the scripted backend paints the word on row 12";
+    EXPECT_EQ(expected[11].substr(static_cast<std::size_t>(painted.front() - 1), word.size()), word);
+    std::vector<int> shown;
+    tmux.WaitUntil([&] {
+      shown = shownColumns();
+      return shown == painted;
+    });
+    EXPECT_EQ(shown, painted);
+  }
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ FixtureDocument Lines(int count) {
 
 // StartViewer on the harness's own viewer, so that its state can be read.
 RunOutcome Start(ViewerHarness& h) {
-  return h.scripted.Run([&h] { StartViewer(h.viewer, h.menus.menu); });
+  return h.scripted.Run([&h] { StartViewer(h.viewer, h.menus.menu, h.search.state); });
 }
 
 struct ParameterCase {
@@ -94,7 +94,7 @@ TEST(Start, StateAfterStart) {
   EXPECT_EQ(s.columnOffset, 0);
   EXPECT_EQ(s.bookmarkLine, 0);
   EXPECT_EQ(s.displayType, 3);
-  EXPECT_EQ(s.hitAttr, 0x30);
+  EXPECT_EQ(h.search.state.hitAttr, 0x30);
   EXPECT_EQ(s.messageAttr, 0x1F);
   EXPECT_EQ(s.markAttr, 0x70);
   EXPECT_EQ(h.screen.console.Attr(), s.textAttr);
@@ -106,7 +106,7 @@ TEST(Start, MonochromeColours) {
   ViewerHarness h(Lines(100).BuildBlocks(), HarnessOptions::Monochrome());
   ASSERT_EQ(Start(h).kind, RunOutcome::Kind::kReturned);
   EXPECT_EQ(h.state().displayType, 1);
-  EXPECT_EQ(h.state().hitAttr, 0x70);
+  EXPECT_EQ(h.search.state.hitAttr, 0x70);
   EXPECT_EQ(h.state().messageAttr, 0x0F);
   EXPECT_EQ(h.state().emphasisAttr2, 0x0E);
 }

@@ -20,4 +20,10 @@ DateTime PosixClock::Now() const {
                   parts.tm_hour, parts.tm_min, parts.tm_sec};
 }
 
+long long PosixClock::Milliseconds() const {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
 }  // namespace selfdoc

@@ -11,6 +11,8 @@ class PosixClock final : public Clock {
   void Delay(int milliseconds) override;
   // The local date and time.
   DateTime Now() const override;
+  // The monotonic clock.
+  long long Milliseconds() const override;
 };
 
 }  // namespace selfdoc

@@ -1,0 +1,57 @@
+#pragma once
+// Where the text window shows a found text. Find looks in a line's decoded
+// text (control bytes left out); the window draws the line's stored bytes with
+// a margin, a hidden prefix, tabs, dictionary entries, the hidden character
+// and picture runs, shifted by the column offset. HitPlacement walks the line
+// with the one line iterator twice, as the text reads it and as the screen
+// does, and so knows the column of each found character that the window
+// shows.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "document/line_decoder.h"
+
+namespace selfdoc {
+
+class HitPlacement {
+ public:
+  // Characters first .. first + count - 1 (from 0) of line n's decoded text,
+  // placed as the drawer places them for a document with hiddenChar and
+  // leftMargin.
+  HitPlacement(const LineDecoder& decoder, int n, std::size_t first, std::size_t count, std::uint8_t hiddenChar,
+               int leftMargin);
+
+  // The line columns (from 1, before the column offset) of the found
+  // characters that take a column on the screen, in order. A character of the
+  // hidden prefix, the hidden character, and every character of a line whose
+  // text and screen shapes differ take none.
+  const std::vector<int>& columns() const { return columns_; }
+
+  // The screen column (1..80) at which line column c shows with
+  // columnOffset; 0 when it is off the screen or under an edge mark.
+  int ScreenColumn(int c, int columnOffset) const;
+  // How many found characters show with columnOffset.
+  std::size_t ShownCount(int columnOffset) const;
+
+  // The column offset at which the found text shows: columnOffset itself
+  // unless the text lies wholly outside the visible columns; then columnOffset
+  // moved by steps of 8 towards it (never below 0, never past maxOffset) until
+  // the whole text shows, or until a further step would hide its start.
+  int OffsetToShow(int columnOffset, int maxOffset) const;
+
+ private:
+  // A plain byte of the screen walk: the drawer stops at the first one it
+  // meets past column 80, and marks the edge unless it was the line's last.
+  struct PlainByte {
+    int column;
+    bool last;
+  };
+  bool RightMark(int columnOffset) const;
+
+  std::vector<int> columns_;
+  std::vector<PlainByte> plainBytes_;
+};
+
+}  // namespace selfdoc

@@ -1,0 +1,22 @@
+#pragma once
+// The state of find and repeat: one instance per viewer, kept for the whole
+// run by the TextSearch that the frame creates.
+
+#include "platform/bounded_string.h"
+#include "platform/screen_grid.h"
+
+namespace selfdoc {
+
+struct SearchState {
+  BoundedString<80> searchText;     // as the reader typed it
+  BoundedString<80> searchPattern;  // searchText with a..z made capital: what is looked for
+  bool globalSearch = true;         // the whole manuscript; else the current section
+  int searchFirst = 1;              // the range of the last search F started
+  int searchLast = 0;
+  int searchResume = 0;  // the line after the last hit; 0 before the first hit
+  int searchLine = 1;    // the line being searched; after a hit, the hit's screen row
+  bool repeatSearch = false;  // set while a repeated search runs
+  TextAttr hitAttr = 0x30;    // the found characters' colour
+};
+
+}  // namespace selfdoc

@@ -1,0 +1,158 @@
+#include "search/text_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "screen/keyboard.h"
+#include "screen/video.h"
+#include "search/folded_match.h"
+#include "search/hit_placement.h"
+
+namespace selfdoc {
+
+namespace {
+
+constexpr std::string_view kSearchingLine = " Searching (    ) ";
+constexpr int kProgressColumn = 13;  // between the brackets
+// The keyboard is polled and the percentage written at lines whose number is
+// a multiple of this, counted from line 1 of the manuscript.
+constexpr int kPollLines = 80;
+constexpr int kFailureMilliseconds = 1500;
+// The figure goes to the terminal at most this often: a search that ends
+// sooner spends no time showing it.
+constexpr long long kProgressShownEvery = 100;
+// The hit's line stands on this text row (screen row 12) once it is far
+// enough down the manuscript.
+constexpr int kHitTextRow = 11;
+
+}  // namespace
+
+void TextSearch::RepeatSearch() {
+  if (state.searchText.empty()) return;
+  state.repeatSearch = true;
+  FindText();
+  state.repeatSearch = false;
+}
+
+void TextSearch::FindText() {
+  ViewerState& v = viewer_.state;
+  SearchState& s = state;
+  if (!s.repeatSearch) {
+    v.promptKey = 0;
+    const LineText typed = viewer_.AskLine("Text to find: ", s.searchText);
+    if (v.promptKey == key::kEsc) return;  // AskLine has redrawn the status line
+    s.searchText.assign(typed);
+    s.searchPattern.assign(Keyboard::UpperCase(s.searchText));
+    AskScope();
+    s.searchFirst = s.globalSearch ? 1 : viewer_.SectionFirstLine();
+    s.searchLast = s.globalSearch ? v.lineCount : viewer_.SectionLastLine();
+    if (v.promptKey == key::kEsc) {
+      viewer_.DrawTitleAndStatus();
+      return;
+    }
+  }
+
+  viewer_.UpdateMark();
+  viewer_.screen().video.PutString(1, v.screenRows, v.messageAttr, kSearchingLine);
+  s.searchLine = s.repeatSearch && s.searchResume != 0 ? s.searchResume : s.searchFirst;
+  progressShownAt_ = viewer_.services().clock.Milliseconds();
+  const int pos = SearchLines();
+  if (pos < 0) return;
+  if (pos > 0) {
+    ShowHit(s.searchLine - 1, pos);
+  } else {
+    viewer_.ClearStatusRow();
+    ReportSearchFailure();
+    viewer_.screen().console.Present();  // the message stands while the program waits
+    viewer_.services().clock.Delay(kFailureMilliseconds);
+  }
+  // The decoder keeps no picture flags between lines: nothing to clear.
+  viewer_.DrawTitleAndStatus();
+}
+
+void TextSearch::AskScope() {
+  const char current = state.globalSearch ? 'G' : 'L';
+  const std::uint8_t answer =
+      viewer_.AskQuestion(" <G>lobal or <L>ocal search? ", current, "GL\x1b", viewer_.state.messageAttr);
+  if (answer == 'G' || answer == 'L') state.globalSearch = answer == 'G';
+  viewer_.UseTextAttr();
+}
+
+int TextSearch::SearchLines() {
+  ViewerState& v = viewer_.state;
+  SearchState& s = state;
+  Keyboard& keyboard = viewer_.screen().keyboard;
+  bool firstPass = true;
+  char line[LineDecoder::kDecodeRoom];
+  for (;;) {
+    if (s.searchLine > s.searchLast) return 0;
+    if (s.searchLine % kPollLines == 0 && !(firstPass && s.repeatSearch)) {
+      // A resize waiting here is followed at once; the search goes on.
+      if (keyboard.PollKey() == KeyCode{key::kEsc, false}) {
+        viewer_.DrawTitleAndStatus();
+        viewer_.DrawWindow();
+        return -1;
+      }
+      ShowProgress();
+    }
+    firstPass = false;
+    // Decoded in place: only the line of a hit goes on to lineBuffer.
+    const std::size_t length = viewer_.decoder.DecodeLine(s.searchLine, false, line);
+    ++s.searchLine;
+    if (const std::size_t pos = FindFolded(s.searchPattern, std::string_view(line, length)); pos > 0) {
+      v.lineBuffer.assign(std::string_view(line, length));
+      return static_cast<int>(pos);
+    }
+  }
+}
+
+void TextSearch::ShowProgress() {
+  const SearchState& s = state;
+  // A repeat may start before the range it searches (from a hit of an earlier
+  // search): the figure does not go below 0.
+  const double fraction = 100.0 * (s.searchLine - s.searchFirst) / (s.searchLast - s.searchFirst + 1);
+  const long percent = std::max(0L, std::lround(fraction));
+  Screen& screen = viewer_.screen();
+  screen.video.PutString(kProgressColumn, viewer_.state.screenRows, viewer_.state.messageAttr,
+                         Viewer::FormatNumber(percent, 3) + "%");
+  const long long now = viewer_.services().clock.Milliseconds();
+  if (now - progressShownAt_ >= kProgressShownEvery) {
+    screen.console.Present();
+    progressShownAt_ = now;
+  }
+}
+
+void TextSearch::ShowHit(int h, int pos) {
+  ViewerState& v = viewer_.state;
+  SearchState& s = state;
+  s.searchResume = h + 1;
+  v.firstLine = h + 1 > kHitTextRow ? h - (kHitTextRow - 1) : 1;
+  v.windowTop = v.firstLine - 1;
+  const int row = h - v.firstLine + 2;
+  s.searchLine = row;
+  viewer_.UpdateMark();
+
+  const Document& image = viewer_.image();
+  const HitPlacement placement(viewer_.decoder, h, static_cast<std::size_t>(pos - 1), s.searchText.size(),
+                               image.hiddenChar(), image.leftMargin());
+  v.columnOffset = placement.OffsetToShow(v.columnOffset, kMaxColumnOffset);
+  viewer_.DrawWindow();
+  // The painting lasts until the row is next drawn. A window too small to
+  // hold the hit's row shows no hit.
+  if (row > v.screenRows - 1) return;
+  Video& video = viewer_.screen().video;
+  for (const int column : placement.columns()) {
+    if (const int x = placement.ScreenColumn(column, v.columnOffset); x > 0) video.PutAttrs(x, row, s.hitAttr, 1);
+  }
+}
+
+void TextSearch::ReportSearchFailure() {
+  const bool repeat = state.repeatSearch;
+  const std::string_view message = state.globalSearch
+                                       ? (repeat ? "- Repeat (global) search unsuccessful -" : "- Global search unsuccessful -")
+                                       : (repeat ? "- Repeat (local) search unsuccessful -" : "- Local search unsuccessful -");
+  viewer_.screen().video.WriteCentered(1, ScreenGrid::kColumns, viewer_.state.screenRows, 14, 0, message);
+}
+
+}  // namespace selfdoc
