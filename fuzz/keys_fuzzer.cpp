@@ -105,7 +105,9 @@ void QueueKeys(selfdoc::fuzz::Reader& in, selfdoc::ScriptedKeys& keys) {
         keys.PushBreak();
         break;
       default:
-        keys.PushKey(b);
+        // Without "/" every name typed at a file prompt lies in the scratch
+        // directory (the current one), so any write outside it is a fault.
+        keys.PushKey(b == '/' ? std::uint8_t{'_'} : b);
     }
   }
 }

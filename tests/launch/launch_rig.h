@@ -14,6 +14,7 @@
 #include "frame/run_viewer.h"
 #include "launch/launch_commands.h"
 #include "launch/swap_unit.h"
+#include "search/search_state.h"
 #include "support/image_builder.h"
 #include "support/scripted_backend.h"
 #include "support/screen_text.h"
@@ -51,7 +52,7 @@ class LaunchRig {
     screen.video.InitVideo();
     screen.windows.InitWindows();
     screen.keyboard.InitKeyboard();
-    PrepareViewer(viewer);
+    PrepareViewer(viewer, search);
     BindLaunchCommands(viewer, launch);
     viewer.DrawTitleAndStatus();
     viewer.DrawWindow();
@@ -76,6 +77,7 @@ class LaunchRig {
   Viewer viewer;
   std::shared_ptr<SwapUnit> unit;
   LaunchCommands launch;
+  SearchState search;  // PrepareViewer sets the hit colour here
 };
 
 }  // namespace selfdoc::testing
