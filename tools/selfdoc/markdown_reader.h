@@ -24,8 +24,4 @@ MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName);
 // Whether path names a Markdown file: it ends in ".md" or ".markdown".
 bool IsMarkdownPath(std::string_view path);
 
-// text cut to at most limit characters at a blank, or at limit where the
-// first word is longer.
-std::string CutAtWord(std::string_view text, std::size_t limit);
-
 }  // namespace selfdoc::authoring
