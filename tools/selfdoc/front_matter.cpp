@@ -76,6 +76,10 @@ FrontMatterResult ReadFrontMatter(std::string_view text) {
     if (key == directive::kPageBreak) matter.pageBreakGiven = true;
     header += "@" + key + (value.empty() ? "" : " " + std::string(value)) + "\n";
   }
+  if (lineNumber == 0) {  // an empty file
+    result.frontMatter = matter;
+    return result;
+  }
   if (!closed) {
     result.error = {1, "the front matter that begins here has no closing \"---\" line"};
     return result;

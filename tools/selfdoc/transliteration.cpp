@@ -55,6 +55,7 @@ const std::string& Transliterator::ReplacementFor(char32_t c, int line) {
   if (!fresh) return r.bytes;
   r.character = c;
   r.firstLine = line;
+  r.order = replaced_.size() - 1;
   const auto listed = std::find_if(std::begin(kTable), std::end(kTable), [&](const TableEntry& e) { return e.character == c; });
   if (listed != std::end(kTable)) {
     r.bytes = listed->bytes;
@@ -100,7 +101,7 @@ void Transliterator::Append(std::string_view utf8, int line, std::string& out) {
 std::vector<Transliterator::Replacement> Transliterator::Replacements() const {
   std::vector<Replacement> all;
   for (const auto& [c, r] : replaced_) all.push_back(r);
-  std::stable_sort(all.begin(), all.end(), [](const Replacement& a, const Replacement& b) { return a.firstLine < b.firstLine; });
+  std::sort(all.begin(), all.end(), [](const Replacement& a, const Replacement& b) { return a.order < b.order; });
   return all;
 }
 

@@ -36,6 +36,7 @@ class Transliterator {
     std::string bytes;
     std::size_t count = 0;
     int firstLine = 0;
+    std::size_t order = 0;  // how many other characters came before it
   };
   // The characters transliterated so far, in the order they first came.
   std::vector<Replacement> Replacements() const;
