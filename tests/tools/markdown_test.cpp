@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"BodyDirectiveAsKey", "---\nsection: T\n---\n", "test.md:2: unknown front-matter key \"section\""},
         Refusal{"SettingOutOfRange", "---\n\ncolour-scheme: 19\n---\n", "test.md:3: the colour scheme must be a number from 0 to 18"},
         Refusal{"SettingGivenTwice", "---\nleft-margin: 2\nleft-margin: 3\n---\n", "test.md:3: @left-margin is given twice"},
-        Refusal{"FrontMatterNotClosed", "---\ntitle: T\n\ntext\n", "test.md:1: the front matter that begins here has no closing"},
+        Refusal{"FrontMatterNotClosed", "---\ntitle: T\n\n", "test.md:1: the front matter that begins here has no closing"},
         Refusal{"FrontMatterLineWithoutColon", "---\ntitle T\n---\n", "test.md:2: a front-matter line is \"key: value\""},
         Refusal{"RunCommandWithABracket", "Text.\n\n[Run](<run:echo ]x>)\n", "test.md:3: the command of a run: link cannot hold"},
         Refusal{"PictureBlockWithText", "```selfdoc-picture\n@picture 1E:█x1\nhello\n```\n", "test.md:3: a selfdoc-picture block holds only"},
