@@ -23,10 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string SourcePath(const std::string& relative) {
-  const char* root = std::getenv("SELFDOC_SOURCE_DIR");
-  return (fs::path(root == nullptr ? "." : root) / relative).string();
-}
+std::string SourcePath(const std::string& relative) { return (fs::path(SELFDOC_SOURCE_ROOT) / relative).string(); }
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -35,33 +32,18 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-struct MarkdownBuilt {
-  std::optional<Document> document;
-  std::string error;  // "FILE:LINE: reason", and the notes after it
-  std::vector<Diagnostic> warnings;
-};
+using MarkdownBuilt = testing::Built;
 
+// Reads and compiles Markdown; the reader's warnings before the compiler's.
 MarkdownBuilt BuildMarkdown(const std::string& text, const std::string& fileName = "test.md") {
-  MarkdownBuilt built;
   MarkdownResult read = ReadMarkdown(text, fileName);
   if (!read.manuscript) {
+    MarkdownBuilt built;
     built.error = FormatDiagnostic(fileName, read.error);
     return built;
   }
-  built.warnings = read.warnings;
-  CompileResult compiled = Compile(*read.manuscript, Packing::kWhenNeeded);
-  if (!compiled.blocks) {
-    built.error = FormatDiagnostic(fileName, compiled.error);
-    for (const Diagnostic& note : compiled.notes) built.error += "\n" + FormatDiagnostic(fileName, note);
-    return built;
-  }
-  built.warnings.insert(built.warnings.end(), compiled.warnings.begin(), compiled.warnings.end());
-  LoadResult loaded = Document::Load(std::move(*compiled.blocks));
-  if (!loaded.document) {
-    built.error = "load: " + loaded.error;
-    return built;
-  }
-  built.document = std::move(loaded.document);
+  MarkdownBuilt built = testing::CompileAndLoad(*read.manuscript, fileName, Packing::kWhenNeeded);
+  built.warnings.insert(built.warnings.begin(), read.warnings.begin(), read.warnings.end());
   return built;
 }
 
@@ -299,8 +281,8 @@ TEST(MarkdownSize, TextTooLargeEvenPackedSaysByHowMuch) {
   const MarkdownBuilt built = BuildMarkdown(text);
   ASSERT_FALSE(built.document);
   EXPECT_NE(built.error.find("the text does not fit in the two text volumes"), std::string::npos) << built.error;
-  EXPECT_NE(built.error.find("test.md: the packed text is "), std::string::npos) << built.error;
-  EXPECT_NE(built.error.find(" bytes too large for the two volumes"), std::string::npos) << built.error;
+  EXPECT_EQ(built.notes.rfind("test.md: the packed text is ", 0), 0u) << built.notes;
+  EXPECT_NE(built.notes.find(" bytes too large for the two volumes\n"), std::string::npos) << built.notes;
 }
 
 TEST(MarkdownFiles, OnlyMdAndMarkdownNamesAreMarkdown) {
