@@ -68,21 +68,21 @@ inline std::string StandInViewer() { return "#!stand-in viewer\n" + std::string(
 struct Built {
   std::optional<Document> document;
   std::string error;
+  std::string notes;                 // what follows the error, one "FILE: note" to a line
+  std::vector<Diagnostic> warnings;  // the compiler's
 };
 
-// Reads and compiles text; the document, or the "FILE:LINE: reason" text.
-inline Built BuildText(const std::string& text, const std::string& fileName = "test.txt") {
+// Compiles a manuscript and loads the document; or the "FILE:LINE: reason" text.
+inline Built CompileAndLoad(const Manuscript& manuscript, const std::string& fileName,
+                            Packing packing = Packing::kAsWritten) {
   Built built;
-  ReadResult read = ReadManuscript(text, fileName);
-  if (!read.manuscript) {
-    built.error = FormatDiagnostic(fileName, read.error);
-    return built;
-  }
-  CompileResult compiled = Compile(*read.manuscript);
+  CompileResult compiled = Compile(manuscript, packing);
   if (!compiled.blocks) {
     built.error = FormatDiagnostic(fileName, compiled.error);
+    for (const Diagnostic& note : compiled.notes) built.notes += FormatDiagnostic(fileName, note) + "\n";
     return built;
   }
+  built.warnings = std::move(compiled.warnings);
   LoadResult loaded = Document::Load(std::move(*compiled.blocks));
   if (!loaded.document) {
     built.error = "load: " + loaded.error;
@@ -90,6 +90,17 @@ inline Built BuildText(const std::string& text, const std::string& fileName = "t
   }
   built.document = std::move(loaded.document);
   return built;
+}
+
+// Reads and compiles text; the document, or the "FILE:LINE: reason" text.
+inline Built BuildText(const std::string& text, const std::string& fileName = "test.txt") {
+  ReadResult read = ReadManuscript(text, fileName);
+  if (!read.manuscript) {
+    Built built;
+    built.error = FormatDiagnostic(fileName, read.error);
+    return built;
+  }
+  return CompileAndLoad(*read.manuscript, fileName);
 }
 
 }  // namespace selfdoc::authoring::testing

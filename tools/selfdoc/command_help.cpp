@@ -12,10 +12,11 @@ struct CommandText {
   std::string_view description;
 };
 
-constexpr std::array<CommandText, 5> kCommands = {{
+constexpr std::array<CommandText, 6> kCommands = {{
     {"build", "selfdoc build MANUSCRIPT -o OUTPUT [--viewer PATH] [--verbose]",
-     "Compile MANUSCRIPT (UTF-8 text, see docs/manuscript-format.md) and bind\n"
-     "it to a copy of the viewer, giving the program OUTPUT. A manuscript that\n"
+     "Compile MANUSCRIPT (UTF-8 text, see docs/manuscript-format.md; a file\n"
+     "ending in .md or .markdown is read as Markdown) and bind it to a copy of\n"
+     "the viewer, giving the program OUTPUT. A manuscript that\n"
      "cannot be stored is refused with FILE:LINE and the reason, and nothing is\n"
      "written; what is stored but probably not meant is warned of the same way.\n"
      "OUTPUT is replaced atomically (through a symbolic link, the file it names);\n"
@@ -32,6 +33,10 @@ constexpr std::array<CommandText, 5> kCommands = {{
      "ended it).\n"
      "\n"
      "  --viewer PATH  the viewer to run (default: selfdoc-viewer beside selfdoc)\n"},
+    {"convert", "selfdoc convert MANUSCRIPT",
+     "Compile MANUSCRIPT as build does and write the manuscript it made to\n"
+     "standard output, in canonical form: for a Markdown file, the manuscript\n"
+     "an author can go on from by hand. Refusals and warnings are build's.\n"},
     {"dump", "selfdoc dump FILE",
      "Write the manuscript of the document bound to FILE to standard output, in\n"
      "canonical form: `selfdoc build` of it gives the same document. What the\n"
@@ -66,6 +71,7 @@ std::string HelpText() {
       "\n"
       "  build   compile MANUSCRIPT and bind it to a copy of the viewer\n"
       "  view    compile MANUSCRIPT and show it at once\n"
+      "  convert write the manuscript that MANUSCRIPT (Markdown) compiles to\n"
       "  dump    write the manuscript bound to FILE to standard output\n"
       "  check   check the document bound to FILE\n"
       "  bind    bind document blocks made elsewhere to a copy of the viewer\n"

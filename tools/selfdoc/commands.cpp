@@ -1,6 +1,8 @@
 #include "selfdoc/commands.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "document/image_layout.h"
 #include "document/payload.h"
@@ -11,6 +13,7 @@
 #include "selfdoc/decompiler.h"
 #include "selfdoc/file_access.h"
 #include "selfdoc/manuscript_reader.h"
+#include "selfdoc/markdown_reader.h"
 #include "selfdoc/preview.h"
 #include "selfdoc/warnings.h"
 
@@ -50,27 +53,57 @@ std::optional<std::string> ViewerPath(const CommandLine& line, std::ostream& err
   return path;
 }
 
+// The manuscript model of the file's text: a Markdown file (by its name)
+// through the Markdown reader, with the warnings of what it left out or
+// changed, any other through the manuscript reader.
+struct SourceRead {
+  std::optional<Manuscript> manuscript;
+  Diagnostic error;
+  std::vector<Diagnostic> warnings;
+  bool markdown = false;
+};
+
+SourceRead ReadSource(std::string_view text, const std::string& path) {
+  SourceRead read;
+  read.markdown = IsMarkdownPath(path);
+  if (read.markdown) {
+    MarkdownResult markdown = ReadMarkdown(text, path);
+    read.manuscript = std::move(markdown.manuscript);
+    read.error = markdown.error;
+    read.warnings = std::move(markdown.warnings);
+    return read;
+  }
+  ReadResult manuscript = ReadManuscript(text, path);
+  read.manuscript = std::move(manuscript.manuscript);
+  read.error = manuscript.error;
+  return read;
+}
+
 // Reads and compiles the manuscript; a refusal and its notes, and any
-// warnings, are reported as FILE:LINE.
+// warnings, are reported as FILE:LINE. Markdown is packed when it does not
+// fit otherwise.
 std::optional<CompileResult> CompileFile(const std::string& manuscriptPath, std::ostream& err) {
   const InputResult source = ReadInput(manuscriptPath, InputKind::kManuscript);
   if (!source.ok()) {
     Failed(err, source.error);
     return std::nullopt;
   }
-  const ReadResult read = ReadManuscript(
+  const SourceRead read = ReadSource(
       std::string_view(reinterpret_cast<const char*>(source.bytes.data()), source.bytes.size()), manuscriptPath);
   if (!read.manuscript) {
     err << FormatDiagnostic(manuscriptPath, read.error) << "\n";
     return std::nullopt;
   }
-  CompileResult compiled = Compile(*read.manuscript);
+  CompileResult compiled = Compile(*read.manuscript, read.markdown ? Packing::kWhenNeeded : Packing::kAsWritten);
   if (!compiled.blocks) {
     err << FormatDiagnostic(manuscriptPath, compiled.error) << "\n";
     for (const Diagnostic& note : compiled.notes) err << FormatDiagnostic(manuscriptPath, note) << "\n";
     return std::nullopt;
   }
-  for (const Diagnostic& warning : compiled.warnings) {
+  std::vector<Diagnostic> warnings = read.warnings;
+  warnings.insert(warnings.end(), compiled.warnings.begin(), compiled.warnings.end());
+  std::stable_sort(warnings.begin(), warnings.end(), [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+  for (const Diagnostic& warning : warnings) {
     err << FormatDiagnostic(manuscriptPath, {warning.line, "warning: " + warning.reason}) << "\n";
   }
   return compiled;
@@ -155,15 +188,29 @@ std::optional<Document> LoadBound(const std::string& path, std::vector<std::uint
   return std::move(loaded.document);
 }
 
+// The document's manuscript on out; what it cannot keep on err.
+int WriteManuscript(const Document& document, const std::string& name, std::ostream& out, std::ostream& err) {
+  const DecompileResult text = Decompile(document);
+  if (!text.manuscript) return Failed(err, name + ": " + text.error);
+  for (const std::string& note : text.notes) err << "selfdoc: " << name << ": " << note << "\n";
+  out << *text.manuscript;
+  return kOk;
+}
+
+// Writes the manuscript the source compiles to, in the canonical form dump
+// writes: what a Markdown file became, for an author to go on from by hand.
+int Convert(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  const auto compiled = CompileFile(line.operand, err);
+  if (!compiled) return kFailed;
+  const LoadResult loaded = Document::Load(*compiled->blocks);
+  return WriteManuscript(*loaded.document, line.operand, out, err);
+}
+
 int Dump(const CommandLine& line, std::ostream& out, std::ostream& err) {
   std::vector<std::uint8_t> bytes;
   const auto document = LoadBound(line.operand, bytes, err);
   if (!document) return kFailed;
-  const DecompileResult text = Decompile(*document);
-  if (!text.manuscript) return Failed(err, line.operand + ": " + text.error);
-  for (const std::string& note : text.notes) err << "selfdoc: " << line.operand << ": " << note << "\n";
-  out << *text.manuscript;
-  return kOk;
+  return WriteManuscript(*document, line.operand, out, err);
 }
 
 int Check(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -231,6 +278,7 @@ const std::vector<CommandSpec>& Commands() {
   static const std::vector<CommandSpec> kSpecs = {
       {"build", {{kOutput, true, true}, {kViewer}, {kVerbose, false}}, "MANUSCRIPT"},
       {"view", {{kViewer}}, "MANUSCRIPT"},
+      {"convert", {}, "MANUSCRIPT"},
       {"dump", {}, "FILE"},
       {"check", {}, "FILE"},
       {"bind",
@@ -248,6 +296,7 @@ const std::vector<CommandSpec>& Commands() {
 int Run(const CommandLine& line, std::string_view command, std::ostream& out, std::ostream& err) {
   if (command == "build") return Build(line, out, err);
   if (command == "view") return View(line, err);
+  if (command == "convert") return Convert(line, out, err);
   if (command == "dump") return Dump(line, out, err);
   if (command == "check") return Check(line, out, err);
   return Bind(line, err);

@@ -52,12 +52,14 @@ std::string Count(std::size_t limit, const char* what) { return "more than " + s
 
 class Compilation {
  public:
-  explicit Compilation(const Manuscript& manuscript) : m_(manuscript), s_(manuscript.settings) {}
+  Compilation(const Manuscript& manuscript, Packing packing)
+      : m_(manuscript), s_(manuscript.settings), packing_(packing) {}
 
   CompileResult Run() {
     CompileResult result;
     const bool done = Settings() && Sections() && EntriesWithoutSection() && Lines();
     result.unpackedBytes = unpackedBytes_;
+    result.tooLarge = tooLarge_;
     if (!done) {
       result.error = error_;
       result.notes = std::move(notes_);
@@ -227,7 +229,9 @@ class Compilation {
   // The notes that follow the refusal of text that does not fit: by how
   // much, and whether packing would make it fit.
   void TooLarge(std::size_t excess) {
+    tooLarge_ = true;
     const std::string size = std::to_string(excess) + (excess == 1 ? " byte" : " bytes");
+    if (packing_ == Packing::kWhenNeeded && !s_.packed) return;  // Compile packs it next
     if (s_.packed) {
       notes_.push_back({0, "the packed text is " + size + " too large for the two volumes"});
       return;
@@ -299,6 +303,8 @@ class Compilation {
   std::vector<Diagnostic> notes_;
   std::vector<Diagnostic> warnings_;
   std::size_t unpackedBytes_ = 0;
+  Packing packing_;
+  bool tooLarge_ = false;
 };
 
 }  // namespace
@@ -333,8 +339,13 @@ int SourceLineOf(const Manuscript& m, const Warning& warning) {
 
 }  // namespace
 
-CompileResult Compile(const Manuscript& manuscript) {
-  CompileResult result = Compilation(manuscript).Run();
+CompileResult Compile(const Manuscript& manuscript, Packing packing) {
+  CompileResult result = Compilation(manuscript, packing).Run();
+  if (!result.blocks && result.tooLarge && packing == Packing::kWhenNeeded && !manuscript.settings.packed) {
+    Manuscript packed = manuscript;
+    packed.settings.packed = true;
+    return Compile(packed, Packing::kAsWritten);
+  }
   if (!result.blocks) return result;
   const LoadResult loaded = Document::Load(*result.blocks);
   if (!loaded.document) {

@@ -18,11 +18,16 @@ struct CompileResult {
   std::vector<Diagnostic> notes;   // what follows the error: how much too large, whether packing would help
   std::vector<Diagnostic> warnings;  // what is stored but probably not meant (blocks set)
   std::size_t unpackedBytes = 0;   // the text volumes' bytes the lines would take unpacked
+  bool tooLarge = false;           // refused because the text does not fit the volumes
 };
+
+// Whether text that does not fit is packed: as the manuscript says, or also
+// when it does not fit unpacked (Markdown, which has no setting for it).
+enum class Packing : std::uint8_t { kAsWritten, kWhenNeeded };
 
 // Compiles, and on success warns of what the document's own checks find,
 // each at its source line.
-CompileResult Compile(const Manuscript& manuscript);
+CompileResult Compile(const Manuscript& manuscript, Packing packing = Packing::kAsWritten);
 
 // The stored bytes of a text line in a packed document: a literal line
 // (marker byte 1) when the text holds bytes 127..254 or begins with byte 1,

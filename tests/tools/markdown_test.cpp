@@ -1,0 +1,297 @@
+// Markdown manuscripts: the layout of every construct against a golden
+// manuscript, the project's own Markdown files, and the edge cases of
+// headings, tables, code, characters and size.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "selfdoc/commands.h"
+#include "selfdoc/compiler.h"
+#include "selfdoc/decompiler.h"
+#include "selfdoc/markdown_reader.h"
+#include "support/temp_dir.h"
+#include "tools/authoring_fixture.h"
+#include "tools/largest_prose.h"
+
+namespace selfdoc::authoring {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SourcePath(const std::string& relative) { return (fs::path(SELFDOC_SOURCE_ROOT) / relative).string(); }
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+using MarkdownBuilt = testing::Built;
+
+// Reads and compiles Markdown; the reader's warnings before the compiler's.
+MarkdownBuilt BuildMarkdown(const std::string& text, const std::string& fileName = "test.md") {
+  MarkdownResult read = ReadMarkdown(text, fileName);
+  if (!read.manuscript) {
+    MarkdownBuilt built;
+    built.error = FormatDiagnostic(fileName, read.error);
+    return built;
+  }
+  MarkdownBuilt built = testing::CompileAndLoad(*read.manuscript, fileName, Packing::kWhenNeeded);
+  built.warnings.insert(built.warnings.begin(), read.warnings.begin(), read.warnings.end());
+  return built;
+}
+
+std::vector<std::string> Lines(const Document& d) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= d.lineCount(); ++n) lines.push_back(StoredLineText(d, n).value_or("(picture)"));
+  return lines;
+}
+
+std::vector<std::string> Entries(const Document& d) {
+  std::vector<std::string> entries;
+  for (int i = 1; i <= d.menuEntryCount(); ++i) entries.emplace_back(d.menuEntry(i));
+  return entries;
+}
+
+bool HasWarning(const MarkdownBuilt& built, int line, const std::string& fragment) {
+  for (const Diagnostic& w : built.warnings) {
+    if (w.line == line && w.reason.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(MarkdownGolden, EveryConstructConvertsToTheGoldenManuscript) {
+  const std::string fixture = SourcePath("tests/tools/markdown/every_construct.md");
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(RunSelfdoc({"convert", fixture}, out, err), 0) << err.str();
+  EXPECT_EQ(out.str(), ReadText(SourcePath("tests/tools/markdown/every_construct.manuscript")));
+  // What is left out or changed is said at its line, and nothing else is:
+  // no emphasis is left open where a wrap split it.
+  EXPECT_EQ(err.str(), fixture + ":65: warning: raw HTML is left out\n" + fixture +
+                           ":67: warning: 5 characters that a text line cannot hold are transliterated: "
+                           "“ (U+201C) as \" 1 time, ” (U+201D) as \" 1 time, — (U+2014) as - 1 time, … (U+2026) as ... 1 time, ☃ (U+2603) as ? 1 time\n");
+}
+
+TEST(MarkdownGolden, TheConvertedManuscriptBuildsTheSameDocument) {
+  const MarkdownBuilt fromMarkdown = BuildMarkdown(ReadText(SourcePath("tests/tools/markdown/every_construct.md")));
+  ASSERT_TRUE(fromMarkdown.document) << fromMarkdown.error;
+  const testing::Built fromManuscript =
+      testing::BuildText(ReadText(SourcePath("tests/tools/markdown/every_construct.manuscript")));
+  ASSERT_TRUE(fromManuscript.document) << fromManuscript.error;
+  EXPECT_EQ(Lines(*fromManuscript.document), Lines(*fromMarkdown.document));
+  EXPECT_EQ(Entries(*fromManuscript.document), Entries(*fromMarkdown.document));
+}
+
+// The headings of level 1 and 2 outside the front matter and fenced code,
+// as plain text.
+std::vector<std::string> TopHeadings(const std::string& markdown) {
+  std::vector<std::string> headings;
+  std::istringstream in(markdown);
+  bool fenced = false;
+  bool frontMatter = markdown.starts_with("---\n");
+  std::string line;
+  if (frontMatter) std::getline(in, line);  // its opening "---"
+  while (std::getline(in, line)) {
+    if (frontMatter) {
+      frontMatter = line != "---";
+      continue;
+    }
+    if (line.starts_with("```")) fenced = !fenced;
+    if (fenced) continue;
+    for (const std::string_view mark : {"# ", "## "}) {
+      if (!line.starts_with(mark)) continue;
+      std::string text = line.substr(mark.size());
+      std::erase(text, '`');
+      std::erase(text, '*');
+      headings.push_back(text);
+    }
+  }
+  return headings;
+}
+
+TEST(MarkdownProjectFiles, BuildWithAMenuEntryForEveryHeading) {
+  for (const std::string relative : {"README.md", "docs/manuscript-format.md", "docs/guide.md"}) {
+    const std::string text = ReadText(SourcePath(relative));
+    const MarkdownBuilt built = BuildMarkdown(text, relative);
+    ASSERT_TRUE(built.document) << built.error;
+    const std::vector<std::string> headings = TopHeadings(text);
+    ASSERT_GE(headings.size(), 2u) << relative;
+    EXPECT_EQ(Entries(*built.document), headings) << relative;
+  }
+}
+
+TEST(MarkdownEdges, ADocumentWithoutHeadingsHasNoSectionsAndNoMenu) {
+  const MarkdownBuilt built = BuildMarkdown("Just a paragraph.\n\nAnd another, with *emphasis*.\n");
+  ASSERT_TRUE(built.document) << built.error;
+  EXPECT_EQ(built.document->sectionCount(), 0);
+  EXPECT_EQ(built.document->menuEntryCount(), 0);
+  EXPECT_EQ(built.document->title(), "");
+  EXPECT_EQ(Lines(*built.document), (std::vector<std::string>{"Just a paragraph.", "", "And another, with \x10" "emphasis\x11."}));
+}
+
+TEST(MarkdownEdges, AnEmptyFileBuildsAnEmptyDocumentWithAWarning) {
+  const MarkdownBuilt built = BuildMarkdown("");
+  ASSERT_TRUE(built.document) << built.error;
+  EXPECT_EQ(built.document->lineCount(), 0);
+  EXPECT_TRUE(HasWarning(built, 0, "the document has no lines"));
+}
+
+TEST(MarkdownEdges, AHeadingLongerThanAnEntryIsCutAtAWord) {
+  const MarkdownBuilt built = BuildMarkdown(
+      "# A first heading that is far longer than any title may be\n\ntext\n\n"
+      "## Second: a heading much longer than the forty characters of an entry\n\ntext\n\n"
+      "## Averyveryveryveryveryveryveryveryverylongword and more\n\ntext\n");
+  ASSERT_TRUE(built.document) << built.error;
+  EXPECT_EQ(built.document->title(), "A first heading that is far");
+  EXPECT_EQ(Entries(*built.document),
+            (std::vector<std::string>{"A first heading that is far longer than", "Second: a heading much longer than the",
+                                      "A" + std::string("veryveryveryveryveryveryveryveryvery") + "lon"}));
+  // The heading itself is shown whole.
+  EXPECT_EQ(Lines(*built.document)[0], "\x03" "A first heading that is far longer than any title may be\x04");
+}
+
+TEST(MarkdownEdges, HeadingsPastTheMenusFiftySixEntriesStayEmphasisedLines) {
+  std::string text;
+  for (int k = 1; k <= 57; ++k) text += "## Part " + std::to_string(k) + "\n\nText " + std::to_string(k) + ".\n\n";
+  const MarkdownBuilt built = BuildMarkdown(text);
+  ASSERT_TRUE(built.document) << built.error;
+  EXPECT_EQ(built.document->menuEntryCount(), 56);
+  EXPECT_EQ(built.document->sectionCount(), 56);
+  EXPECT_EQ(built.document->menuEntry(56), "Part 56");
+  EXPECT_TRUE(HasWarning(built, 4 * 56 + 1, "the menu holds 56 entries"));
+  const std::vector<std::string> lines = Lines(*built.document);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "\x03" "Part 57\x04"), lines.end());
+  EXPECT_EQ(lines.back(), "Text 57.");
+}
+
+TEST(MarkdownEdges, ATableWiderThanTheWidestLineWrapsItsCells) {
+  std::string row = "|";
+  std::string rule = "|";
+  std::string header = "|";
+  for (int k = 0; k < 3; ++k) {
+    header += " H" + std::to_string(k) + " |";
+    rule += "---|";
+    std::string cell;
+    for (int w = 0; w < 20; ++w) cell += "word" + std::to_string(k) + std::to_string(w) + " ";
+    row += " " + cell + "|";
+  }
+  const MarkdownBuilt built = BuildMarkdown(header + "\n" + rule + "\n" + row + "\n");
+  ASSERT_TRUE(built.document) << built.error;
+  const std::vector<std::string> lines = Lines(*built.document);
+  ASSERT_GT(lines.size(), 5u) << "the body row takes more than one line";
+  std::string all;
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), 255u) << line;
+    all += line;
+  }
+  for (int k = 0; k < 3; ++k) {
+    for (int w = 0; w < 20; ++w) {
+      const std::string word = "word" + std::to_string(k) + std::to_string(w);
+      EXPECT_NE(all.find(word), std::string::npos) << word << " is kept";
+    }
+  }
+  EXPECT_EQ(lines[0].front(), '\xDA') << "the frame's top left corner";
+  EXPECT_EQ(lines.back().front(), '\xC0') << "its bottom left corner";
+}
+
+struct Refusal {
+  const char* name;
+  std::string text;
+  std::string says;  // the start of "FILE:LINE: reason"
+};
+
+class MarkdownRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(MarkdownRefusal, NamesTheLine) {
+  const MarkdownBuilt built = BuildMarkdown(GetParam().text);
+  ASSERT_FALSE(built.document);
+  EXPECT_EQ(built.error.rfind(GetParam().says, 0), 0u) << built.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MarkdownRefusal,
+    ::testing::Values(
+        Refusal{"CodeLineWiderThan255", "Text.\n\n```\nshort\n" + std::string(256, 'x') + "\n```\n",
+                "test.md:5: the line is 256 characters long once decoded"},
+        Refusal{"NotUtf8", "# Title\nCaf\xE9 au lait\n", "test.md:2: the line is not UTF-8"},
+        Refusal{"UnknownFrontMatterKey", "---\ntitle: T\ncolour: 3\n---\ntext\n", "test.md:3: unknown front-matter key \"colour\""},
+        Refusal{"BodyDirectiveAsKey", "---\nsection: T\n---\n", "test.md:2: unknown front-matter key \"section\""},
+        Refusal{"SettingOutOfRange", "---\n\ncolour-scheme: 19\n---\n", "test.md:3: the colour scheme must be a number from 0 to 18"},
+        Refusal{"SettingGivenTwice", "---\nleft-margin: 2\nleft-margin: 3\n---\n", "test.md:3: @left-margin is given twice"},
+        Refusal{"FrontMatterNotClosed", "---\ntitle: T\n\n", "test.md:1: the front matter that begins here has no closing"},
+        Refusal{"FrontMatterLineWithoutColon", "---\ntitle T\n---\n", "test.md:2: a front-matter line is \"key: value\""},
+        Refusal{"RunCommandWithABracket", "Text.\n\n[Run](<run:echo ]x>)\n", "test.md:3: the command of a run: link cannot hold"},
+        Refusal{"PictureBlockWithText", "```selfdoc-picture\n@picture 1E:█x1\nhello\n```\n", "test.md:3: a selfdoc-picture block holds only"},
+        Refusal{"PictureRunMalformed", "```selfdoc-picture\n@picture 1E:xx\n```\n", "test.md:2: "}),
+    [](const ::testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
+
+TEST(MarkdownCharacters, TransliteratedCharactersAreCountedInOneWarning) {
+  const MarkdownBuilt built = BuildMarkdown("Plain.\n\n“Quoted” — and ‘again’ — ♥\n");
+  ASSERT_TRUE(built.document) << built.error;
+  EXPECT_EQ(Lines(*built.document)[2], "\"Quoted\" - and 'again' - *");
+  EXPECT_TRUE(HasWarning(built, 3, "7 characters that a text line cannot hold are transliterated: "
+                                   "“ (U+201C) as \" 1 time, ” (U+201D) as \" 1 time, — (U+2014) as - 2 times"));
+}
+
+TEST(MarkdownLines, ATextLineNeverBeginsAsTheViewerWouldReadItOtherwise) {
+  const MarkdownBuilt built = BuildMarkdown("[X11] is no program marker.\n\nFirst line\\\n[Xenon] second\\\n-C-third\n\n← an arrow\n");
+  ASSERT_TRUE(built.document) << built.error;
+  EXPECT_EQ(Lines(*built.document), (std::vector<std::string>{" [X11] is no program marker.", "", "First line", " [Xenon] second",
+                                                              " -C-third", "", " \x1B" " an arrow"}));
+}
+
+TEST(MarkdownLines, RawHtmlIsLeftOutWithAWarningAtItsLine) {
+  const MarkdownBuilt built = BuildMarkdown("Text with <b>bold</b> tags.\n\n<div>\nblock\n</div>\n");
+  ASSERT_TRUE(built.document) << built.error;
+  EXPECT_EQ(Lines(*built.document), (std::vector<std::string>{"Text with bold tags."}));
+  EXPECT_TRUE(HasWarning(built, 1, "raw HTML is left out"));
+  EXPECT_TRUE(HasWarning(built, 3, "raw HTML is left out"));
+}
+
+TEST(MarkdownSize, TextThatDoesNotFitUnpackedIsPacked) {
+  std::string text;
+  for (std::string line : testing::ProseLines(3000)) {
+    for (const auto& [from, to] : {std::pair{"{1}", "**"}, std::pair{"{/1}", "**"}}) {
+      for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from)) line.replace(at, std::string_view(from).size(), to);
+    }
+    text += line + "\n\n";
+  }
+  ASSERT_GT(text.size(), 2u * 64512u);
+  const MarkdownBuilt built = BuildMarkdown(text);
+  ASSERT_TRUE(built.document) << built.error;
+  EXPECT_NE(built.document->packed(), 0);
+  EXPECT_GE(built.document->lineCount(), 2 * 3000 - 1);
+}
+
+TEST(MarkdownSize, TextTooLargeEvenPackedSaysByHowMuch) {
+  constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::mt19937 random(7);
+  std::string text;
+  for (int n = 0; n < 1200; ++n) {
+    for (int k = 0; k < 120; ++k) text += kAlphabet[random() % kAlphabet.size()];
+    text += "\n\n";
+  }
+  const MarkdownBuilt built = BuildMarkdown(text);
+  ASSERT_FALSE(built.document);
+  EXPECT_NE(built.error.find("the text does not fit in the two text volumes"), std::string::npos) << built.error;
+  EXPECT_EQ(built.notes.rfind("test.md: the packed text is ", 0), 0u) << built.notes;
+  EXPECT_NE(built.notes.find(" bytes too large for the two volumes\n"), std::string::npos) << built.notes;
+}
+
+TEST(MarkdownFiles, OnlyMdAndMarkdownNamesAreMarkdown) {
+  EXPECT_TRUE(IsMarkdownPath("README.md"));
+  EXPECT_TRUE(IsMarkdownPath("docs/Guide.MARKDOWN"));
+  EXPECT_FALSE(IsMarkdownPath("notes.txt"));
+  EXPECT_FALSE(IsMarkdownPath(".md"));
+  EXPECT_FALSE(IsMarkdownPath("readme.mdx"));
+}
+
+}  // namespace
+}  // namespace selfdoc::authoring

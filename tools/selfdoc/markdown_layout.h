@@ -1,0 +1,28 @@
+#pragma once
+// The layout of a parsed Markdown document as manuscript lines: headings of
+// level 1 and 2 start the sections and name their menu entries, paragraphs
+// are wrapped to the text width, lists, quotes, code, tables and rules are
+// drawn in code page 437 (docs/manuscript-format.md, "Markdown input").
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "selfdoc/manuscript.h"
+
+struct cmark_node;
+
+namespace selfdoc::authoring {
+
+// Adds the document's lines and sections to manuscript (whose settings are
+// read already; titleGiven: the front matter named the title, so the first
+// level-1 heading does not). What is left out or changed is warned of; a
+// refusal gives false and error.
+bool LayOutMarkdown(cmark_node* document, bool titleGiven, Manuscript& manuscript, std::vector<Diagnostic>& warnings,
+                    Diagnostic& error);
+
+// text cut to at most limit characters at a blank, or at limit where the
+// first word is longer.
+std::string CutAtWord(std::string_view text, std::size_t limit);
+
+}  // namespace selfdoc::authoring

@@ -1,0 +1,97 @@
+#include "selfdoc/markdown_reader.h"
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm-extension_api.h>
+#include <cmark-gfm.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "selfdoc/cp437.h"
+#include "selfdoc/front_matter.h"
+#include "selfdoc/markdown_layout.h"
+
+namespace selfdoc::authoring {
+
+namespace {
+
+// The line of the first byte that is not UTF-8, or 0.
+int FirstMalformedLine(std::string_view text) {
+  int line = 1;
+  std::size_t position = 0;
+  while (position < text.size()) {
+    const char c = text[position];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      if (c == '\n') ++line;
+      ++position;
+      continue;
+    }
+    if (!NextUtf8(text, position)) return line;
+  }
+  return 0;
+}
+
+struct ParserDeleter {
+  void operator()(cmark_parser* parser) const { cmark_parser_free(parser); }
+};
+struct NodeDeleter {
+  void operator()(cmark_node* node) const { cmark_node_free(node); }
+};
+
+std::unique_ptr<cmark_node, NodeDeleter> Parse(std::string_view text) {
+  cmark_gfm_core_extensions_ensure_registered();
+  const std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(CMARK_OPT_DEFAULT));
+  for (const char* name : {"table", "strikethrough", "autolink", "tasklist"}) {
+    if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
+      cmark_parser_attach_syntax_extension(parser.get(), extension);
+    }
+  }
+  cmark_parser_feed(parser.get(), text.data(), text.size());
+  return std::unique_ptr<cmark_node, NodeDeleter>(cmark_parser_finish(parser.get()));
+}
+
+}  // namespace
+
+bool IsMarkdownPath(std::string_view path) {
+  const auto endsWith = [&](std::string_view suffix) {
+    if (path.size() <= suffix.size()) return false;
+    const std::string_view end = path.substr(path.size() - suffix.size());
+    return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  };
+  return endsWith(".md") || endsWith(".markdown");
+}
+
+MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName) {
+  MarkdownResult result;
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  if (const int bad = FirstMalformedLine(text); bad > 0) {
+    result.error = {bad, "the line is not UTF-8, which a Markdown manuscript is written in"};
+    return result;
+  }
+  const FrontMatterResult front = ReadFrontMatter(text);
+  if (!front.frontMatter) {
+    result.error = front.error;
+    return result;
+  }
+  Manuscript manuscript;
+  manuscript.fileName = fileName;
+  manuscript.settings = front.frontMatter->settings;
+  // Markdown hides no page breaks unless it asks to: a "~" is a character.
+  if (!front.frontMatter->pageBreakGiven) manuscript.settings.hiddenChar = 0;
+  // The front matter's lines stay as blank lines, so that cmark-gfm counts
+  // the lines of the file.
+  std::string body(static_cast<std::size_t>(front.frontMatter->lineCount), '\n');
+  body.append(text.substr(front.frontMatter->size));
+  const auto document = Parse(body);
+  if (!LayOutMarkdown(document.get(), front.frontMatter->titleGiven, manuscript, result.warnings, result.error)) {
+    return result;
+  }
+  std::stable_sort(result.warnings.begin(), result.warnings.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+  result.manuscript = std::move(manuscript);
+  return result;
+}
+
+}  // namespace selfdoc::authoring

@@ -1,0 +1,132 @@
+#include "selfdoc/styled_text.h"
+
+#include "document/line_format.h"
+
+namespace selfdoc::authoring {
+
+namespace f = line_format;
+
+void StyledText::Append(std::string_view bytes, Style style) {
+  bytes_.append(bytes);
+  styles_.insert(styles_.end(), bytes.size(), style);
+  breaks_.insert(breaks_.end(), bytes.size(), false);
+}
+
+void StyledText::Append(const StyledText& other) {
+  bytes_ += other.bytes_;
+  styles_.insert(styles_.end(), other.styles_.begin(), other.styles_.end());
+  breaks_.insert(breaks_.end(), other.breaks_.begin(), other.breaks_.end());
+}
+
+void StyledText::AppendBreak() {
+  bytes_.push_back(' ');
+  styles_.push_back(Style::kText);
+  breaks_.push_back(true);
+}
+
+StyledText StyledText::Slice(std::size_t begin, std::size_t end) const {
+  StyledText part;
+  part.bytes_ = bytes_.substr(begin, end - begin);
+  const auto b = static_cast<std::ptrdiff_t>(begin);
+  const auto e = static_cast<std::ptrdiff_t>(end);
+  part.styles_.assign(styles_.begin() + b, styles_.begin() + e);
+  part.breaks_.assign(breaks_.begin() + b, breaks_.begin() + e);
+  return part;
+}
+
+void StyledText::Restyle(Style style) {
+  for (Style& s : styles_) {
+    if (s == Style::kText) s = style;
+  }
+}
+
+void StyledText::RemovePrefix(std::size_t count) { *this = Slice(count, size()); }
+
+std::vector<StyledText> Wrap(const StyledText& text, std::size_t width, bool splitWords) {
+  if (width == 0) width = 1;
+  std::vector<StyledText> lines;
+  StyledText line;
+  bool lineOpen = false;  // a line has begun (possibly empty, after a break)
+  std::size_t blankAt = std::string::npos;  // the blank before the next word, if any
+  const std::string& bytes = text.bytes();
+  std::size_t i = 0;
+  const auto finish = [&] {
+    lines.push_back(std::move(line));
+    line = StyledText();
+    lineOpen = false;
+  };
+  while (i < bytes.size()) {
+    if (text.BreakAt(i)) {
+      finish();
+      lineOpen = true;
+      blankAt = std::string::npos;
+      ++i;
+      continue;
+    }
+    if (bytes[i] == ' ') {
+      if (blankAt == std::string::npos) blankAt = i;
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < bytes.size() && bytes[end] != ' ' && !text.BreakAt(end)) ++end;
+    StyledText word = text.Slice(i, end);
+    i = end;
+    const bool hasText = !line.empty();
+    if (hasText && line.size() + 1 + word.size() <= width) {
+      line.Append(text.Slice(blankAt, blankAt + 1));
+      line.Append(word);
+    } else {
+      if (hasText) finish();
+      while (splitWords && word.size() > width) {
+        line.Append(word.Slice(0, width));
+        finish();
+        word.RemovePrefix(width);
+      }
+      line.Append(word);
+      lineOpen = true;
+    }
+    blankAt = std::string::npos;
+  }
+  if (lineOpen || !line.empty() || lines.empty()) finish();
+  return lines;
+}
+
+namespace {
+
+std::uint8_t Opening(Style s) {
+  switch (s) {
+    case Style::kEmphasis1: return f::kEmphasis1Begin;
+    case Style::kEmphasis2: return f::kEmphasis2Begin;
+    default: return f::kEmphasis3Begin;
+  }
+}
+
+std::uint8_t Closing(Style s) {
+  switch (s) {
+    case Style::kEmphasis1: return f::kEmphasis1End;
+    case Style::kEmphasis2: return f::kEmphasis2End;
+    default: return f::kEmphasis3End;
+  }
+}
+
+}  // namespace
+
+std::string Render(const StyledText& line) {
+  std::string out;
+  out.reserve(line.size() + 4);
+  Style current = Style::kText;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const Style s = line.StyleAt(i);
+    if (s != current) {
+      if (current != Style::kText) out.push_back(static_cast<char>(Closing(current)));
+      if (s != Style::kText) out.push_back(static_cast<char>(Opening(s)));
+      current = s;
+    }
+    out.push_back(line.bytes()[i]);
+  }
+  if (current != Style::kText) out.push_back(static_cast<char>(Closing(current)));
+  return out;
+}
+
+}  // namespace selfdoc::authoring
