@@ -173,6 +173,53 @@ TEST(TerminalSession, ABurstOfKeysIsReadAndDecodedWhole) {
   EXPECT_FALSE(keys.KeyWaiting());
 }
 
+TEST(TerminalSession, ATerminalThatCannotAddressTheCursorIsRefused) {
+  PseudoTerminal pty(80, 25);
+  try {
+    TerminalSession session(On(pty.slave(), "dumb"));
+    ADD_FAILURE() << "opened";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "the terminal (TERM=dumb) cannot show a full-screen document");
+  }
+  EXPECT_EQ(pty.Sent(), "") << "nothing was sent";
+  EXPECT_TRUE(SameModes(pty.Modes(), pty.cooked()));
+}
+
+struct EndCase {
+  const char* type;
+  bool clears;  // no alternate screen: the screen is cleared on the way out
+};
+
+class EndOnTerminal : public ::testing::TestWithParam<EndCase> {};
+
+// Padding marks ("$<50>" in the clear of vt100) are worked out, never sent,
+// the restore bytes a signal writes included.
+TEST_P(EndOnTerminal, SendsNoPaddingMarkAndClearsWhereTheScreenIsShared) {
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  for (const bool bySignal : {false, true}) {
+    PseudoTerminal pty(80, 25);
+    TerminalSession session(On(pty.slave(), GetParam().type, /*handleSignals=*/bySignal));
+    const std::string opened = pty.Sent();
+    if (bySignal) {
+      TerminalSession::RestoreFromSignal();
+    } else {
+      session.RestoreTerminal();
+    }
+    const std::string ended = pty.Sent();
+    EXPECT_EQ((opened + ended).find("$<"), std::string::npos) << GetParam().type;
+    EXPECT_EQ(ended.find("\033[H\033[J") != std::string::npos, GetParam().clears) << GetParam().type;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EndOnTerminal,
+                         ::testing::Values(EndCase{"vt100", true}, EndCase{"vt102", true}, EndCase{"linux", true},
+                                           EndCase{"xterm-256color", false}, EndCase{"tmux-256color", false}),
+                         [](const ::testing::TestParamInfo<EndCase>& param) {
+                           std::string name;
+                           for (const char c : std::string(param.param.type)) name += std::isalnum(c) ? c : '_';
+                           return name;
+                         });
+
 struct AltCase {
   const char* type;
   bool asks;

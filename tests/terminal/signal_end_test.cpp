@@ -1,5 +1,6 @@
-// The built guide ended by SIGTERM, SIGHUP or SIGINT while it redraws the
-// screen, in a real terminal (a tmux pane on a private server): whatever the
+// The built guide ended by a signal (SIGTERM, SIGHUP, SIGINT, and SIGQUIT,
+// SIGUSR1 and SIGPIPE of the ones whose default action ends a program) while
+// it redraws the screen, in a real terminal (a tmux pane on a private server): whatever the
 // moment the signal lands, the pane comes back as the shell left it (the
 // normal screen, the cursor visible, the shell's tty modes) and the process
 // dies by that signal.
@@ -30,6 +31,7 @@ using selfdoc::testing::TmuxHarness;
 // modes came back.
 constexpr const char* kScript =
     "dir=$1; guide=$2\n"
+    "ulimit -c 0\n"  // SIGQUIT would leave a core file
     "echo 'the shell before the guide'\n"
     "stty -g > \"$dir/before\"\n"
     "sh -c 'echo $$ > \"$1\"; exec \"$2\"' sh \"$dir/pid\" \"$guide\"\n"
@@ -126,10 +128,19 @@ TEST_P(SignalEnd, InTheMiddleOfARedrawGivesThePaneBackAndDiesByTheSignal) {
 }
 
 std::string SignalName(const ::testing::TestParamInfo<int>& param) {
-  return param.param == SIGTERM ? "SIGTERM" : param.param == SIGHUP ? "SIGHUP" : "SIGINT";
+  switch (param.param) {
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    case SIGQUIT: return "SIGQUIT";
+    case SIGUSR1: return "SIGUSR1";
+    case SIGPIPE: return "SIGPIPE";
+    default: return "signal" + std::to_string(param.param);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(TermHupInt, SignalEnd, ::testing::Values(SIGTERM, SIGHUP, SIGINT), SignalName);
+INSTANTIATE_TEST_SUITE_P(OtherEndingSignals, SignalEnd, ::testing::Values(SIGQUIT, SIGUSR1, SIGPIPE), SignalName);
 
 }  // namespace
 }  // namespace selfdoc

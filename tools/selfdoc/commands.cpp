@@ -100,7 +100,7 @@ int Build(const std::vector<std::string>& args, std::ostream& err) {
 }
 
 // Runs the document and gives back its exit code; 1 when it could not run.
-int View(const std::vector<std::string>& args, std::ostream& err) {
+int View(const std::vector<std::string>& args, std::ostream& err, int* endingSignal) {
   int code = kOk;
   const auto parsed = ReadBuildArgs(args, false, err, code);
   if (!parsed) return code;
@@ -116,6 +116,7 @@ int View(const std::vector<std::string>& args, std::ostream& err) {
     err << "selfdoc: " << shown.error << "\n";
     return kFailed;
   }
+  if (endingSignal != nullptr) *endingSignal = shown.endingSignal;
   return shown.exitCode;
 }
 
@@ -179,7 +180,7 @@ std::string HelpText() {
          "gives the viewer's own.\n";
 }
 
-int RunSelfdoc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunSelfdoc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, int* endingSignal) {
   if (args.empty()) return Usage(err, "no command given");
   const std::string& command = args[0];
   if (command == "--help" || command == "-h" || command == "help") {
@@ -187,7 +188,7 @@ int RunSelfdoc(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kOk;
   }
   if (command == "build") return Build(args, err);
-  if (command == "view") return View(args, err);
+  if (command == "view") return View(args, err, endingSignal);
   if (command == "dump") return Dump(args, out, err);
   if (command == "check") return Check(args, out, err);
   return Usage(err, "unknown command " + command);
