@@ -79,6 +79,7 @@ void PrepareViewer(Viewer& viewer) {
   viewer.ChooseColourScheme();
   state.savedTextAttr = screen.console.Attr();
   state.lineCount = image.lineCountWord();
+  viewer.RecallBookmark();
   state.columnOffset = 0;
   viewer.UseTextAttr();
   if (viewer.ColourDisplay()) {

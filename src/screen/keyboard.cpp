@@ -14,12 +14,26 @@ void Keyboard::InitKeyboard() { MonoDisplay = video_.GetVideoMode() == kMonochro
 bool Keyboard::KeyWaiting() { return keys_.KeyWaiting(); }
 
 KeyCode Keyboard::GetKey() {
+  for (;;) {
+    const KeyOrMouse input = GetKeyOrMouse();
+    if (!input.mouse) return input.key;
+  }
+}
+
+Keyboard::KeyOrMouse Keyboard::GetKeyOrMouse() {
   console_.Present();
   for (;;) {
     const KeyEvent event = keys_.WaitKey();
     switch (event.kind) {
       case KeyEvent::Kind::kKey:
-        return event.key;
+        // The key has no meaning of its own here; a terminal program stops on it.
+        if (event.key == KeyCode{key::kCtrlZ, false}) {
+          process_.Suspend();
+          break;
+        }
+        return {event.key, std::nullopt};
+      case KeyEvent::Kind::kMouse:
+        return {KeyCode{}, event.mouse};
       case KeyEvent::Kind::kResize:
         // The grid follows the display; the viewer redraws, and the wait goes on.
         FollowDisplaySize();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/console.h"
@@ -27,8 +28,17 @@ class Keyboard {
 
   void InitKeyboard();
   // Shows the screen, waits for a key and gives it: its character, or its scan
-  // code with the extended flag.
+  // code with the extended flag. Mouse reports are passed over: they are never
+  // typed text. Ctrl-Z stops the program (the terminal given back) until the
+  // shell lets it go on; the screen is then drawn again as after a resize.
   KeyCode GetKey();
+  // As GetKey, but a mouse report is given too, for the places that act on
+  // the wheel and clicks (the text and the entry menu).
+  struct KeyOrMouse {
+    KeyCode key;
+    std::optional<MouseReport> mouse;
+  };
+  KeyOrMouse GetKeyOrMouse();
   // The grid takes the display's row count as it is now.
   void FollowDisplaySize();
   // A key is waiting (polled by long loops for Esc); never blocks.

@@ -95,4 +95,6 @@ void PosixProcess::Exit(int code) {
 
 void PosixProcess::ExitAtOnce(int code) { _exit(code); }
 
+void PosixProcess::Suspend() { kill(0, SIGTSTP); }
+
 }  // namespace selfdoc

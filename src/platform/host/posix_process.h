@@ -62,6 +62,10 @@ class PosixProcess final : public Process {
   [[noreturn]] void Exit(int code) override;
   // _exit: no exit handler, no stdio flush.
   [[noreturn]] void ExitAtOnce(int code) override;
+  // SIGTSTP to the whole process group (a program that ran this one waits
+  // in the same job); the terminal session gives the terminal back before the
+  // stop and takes it again after.
+  void Suspend() override;
 
  private:
   ExitChain& chain_;

@@ -69,6 +69,11 @@ constexpr std::string_view kXtermMetaMode = "\033[?1034h";
 constexpr std::string_view kSaveAndSetEscapeAlt = "\033[?1036s\033[?1036h";
 constexpr std::string_view kRestoreAlt = "\033[?1036r";
 
+// Reports of presses and the wheel (1000) in the SGR form (1006), which has
+// no limit on the column and cannot be mistaken for typed text.
+constexpr std::string_view kMouseOn = "\033[?1000h\033[?1006h";
+constexpr std::string_view kMouseOff = "\033[?1006l\033[?1000l";
+
 // Raw input as a key reader wants it: every byte as typed, none echoed, no
 // signal keys, no flow control, CR not turned into LF; and output bytes sent
 // as they are, since the display places every character itself.
@@ -119,6 +124,13 @@ TerminalSession::TerminalSession(const Options& options) {
   enterBytes_ = alternateScreen + terminfo::String("smkx");
   escapeAlt_ = terminfo::String("smm") == kXtermMetaMode;
   if (escapeAlt_) enterBytes_ += kSaveAndSetEscapeAlt;
+  if (options.mouse) {
+    // The entry's own request (XM, a parameter of 1 for on) where it has one.
+    const std::string request = terminfo::String("XM");
+    mouseOn_ = request.empty() ? std::string(kMouseOn) : terminfo::Expand(request, 1);
+    mouseOff_ = request.empty() ? std::string(kMouseOff) : terminfo::Expand(request, 0);
+    enterBytes_ += mouseOn_;
+  }
 
   BuildRestoreBytes();
   handleSignals_ = options.handleSignals;
@@ -173,6 +185,7 @@ void TerminalSession::BuildRestoreBytes() {
   Append(out.bytes, capacity, out.length, terminfo::String("rmkx"));
   Append(out.bytes, capacity, out.length, terminfo::String("rmcup"));
   if (escapeAlt_) Append(out.bytes, capacity, out.length, std::string(kRestoreAlt));
+  Append(out.bytes, capacity, out.length, mouseOff_);
   currentRestore_.store(next);
 }
 

@@ -18,6 +18,7 @@
 //   (SIGCONT) the terminal is taken again and a resize is noted, so that the
 //   key loop reads the size and draws the whole screen again.
 // - A terminal without an alternate screen is cleared on the way out.
+// - Mouse reports, when asked for, are turned off at every end and stop.
 
 #include <atomic>
 #include <csignal>
@@ -38,6 +39,10 @@ class TerminalSession {
     // Crash signals, SIGWINCH, SIGTSTP and SIGCONT; one session per process
     // may take them.
     bool handleSignals = true;
+    // Ask the terminal for mouse reports (the reader's choice: it takes the
+    // terminal's own selection away): SGR form (1006) of presses and the
+    // wheel (1000), given back at every end and stop.
+    bool mouse = false;
   };
 
   // Opens the terminal; throws std::runtime_error when it cannot be used (an
@@ -102,6 +107,8 @@ class TerminalSession {
   std::string enterBytes_;
   bool escapeAlt_ = false;  // asked for, so given back at every end
   bool ownScreen_ = false;  // the terminal has an alternate screen
+  std::string mouseOn_;     // empty: no mouse reports asked for
+  std::string mouseOff_;
   int inputFd_ = 0;
   int outputFd_ = 1;
   int resizePipe_[2] = {-1, -1};
