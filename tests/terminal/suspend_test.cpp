@@ -1,4 +1,5 @@
-// The built guide stopped and let go on again in a real terminal (a tmux
+// The built guide stopped (SIGTSTP from outside, or Ctrl-Z typed) and let go
+// on again in a real terminal (a tmux
 // pane on a private server, under a shell with job control): while it is
 // stopped the shell has its terminal as it left it (the normal screen, the
 // cursor visible, its tty modes), and when it goes on the guide draws its
@@ -83,7 +84,7 @@ class Suspend : public ::testing::TestWithParam<StopCase> {
 
 TEST_P(Suspend, GivesTheShellItsTerminalAndDrawsEverythingAgainAfter) {
   ASSERT_TRUE(tmux_.Start(80, 25, {"sh", (directory_ / "run.sh").string(), directory_.string(), guide_.string()},
-                          {{"PATH", "/usr/bin:/bin"}}));
+                          {{"PATH", "/usr/bin:/bin"}, {"SELFDOC_MOUSE", "1"}}));
   ASSERT_TRUE(tmux_.WaitForText("Select with arrow keys")) << Screen();
   pid_t guide = 0;
   std::ifstream(directory_ / "pid") >> guide;
@@ -101,12 +102,14 @@ TEST_P(Suspend, GivesTheShellItsTerminalAndDrawsEverythingAgainAfter) {
   EXPECT_EQ(tmux_.Format("#{alternate_on}"), "0");
   EXPECT_EQ(tmux_.Format("#{cursor_flag}"), "1");
   EXPECT_EQ(tmux_.Format("#{keypad_flag}"), "0");
+  EXPECT_EQ(tmux_.Format("#{mouse_any_flag}"), "0") << "the terminal's own selection while stopped";
   EXPECT_EQ(Read("during"), Read("before")) << "the shell's tty modes while the guide is stopped";
 
   tmux_.SendKeys({"Enter"});  // the script lets the guide go on
   EXPECT_TRUE(tmux_.WaitUntil([&] { return tmux_.Format("#{alternate_on}") == "1" && tmux_.CaptureText() == shown; }))
       << "the whole screen again:\n" << Screen();
   EXPECT_EQ(tmux_.Format("#{cursor_flag}"), "0");
+  EXPECT_EQ(tmux_.Format("#{mouse_sgr_flag}"), "1");
 
   tmux_.SendKeys({"Q"});
   ASSERT_TRUE(tmux_.WaitForText("guide ended")) << Screen();
@@ -115,7 +118,8 @@ TEST_P(Suspend, GivesTheShellItsTerminalAndDrawsEverythingAgainAfter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stops, Suspend,
-    ::testing::Values(StopCase{"SIGTSTP", [](TmuxHarness&, pid_t guide) { ASSERT_EQ(::kill(guide, SIGTSTP), 0); }}),
+    ::testing::Values(StopCase{"SIGTSTP", [](TmuxHarness&, pid_t guide) { ASSERT_EQ(::kill(guide, SIGTSTP), 0); }},
+                      StopCase{"CtrlZ", [](TmuxHarness& tmux, pid_t) { tmux.SendKeys({"C-z"}); }}),
     [](const ::testing::TestParamInfo<StopCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

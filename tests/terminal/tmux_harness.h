@@ -1,7 +1,7 @@
 #pragma once
 // A program in a real terminal: a tmux server on a private socket (tmux -L),
-// one pane of a given size with TERM=tmux-256color and LINES and COLUMNS
-// unset, keys sent by name, the pane captured as text or as cells with their
+// one pane of a given size with TERM=tmux-256color, SELFDOC_STATE=off (no
+// bookmark file kept) and LINES and COLUMNS unset, keys sent by name, the pane captured as text or as cells with their
 // colours. The server is killed when the harness goes. Never touches another
 // tmux server.
 
