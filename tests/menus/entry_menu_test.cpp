@@ -111,6 +111,22 @@ std::vector<KeyEvent> Downs(int count, std::vector<KeyEvent> then = {}) {
   return keys;
 }
 
+// The events of c, then Enter: the entry chosen is open, its section shown.
+void ExpectSelection(const SelectionCase& c) {
+  SCOPED_TRACE(c.name);
+  ViewerHarness h(MenuDocument(c.entries).BuildBlocks());
+  for (const KeyEvent& key : c.keys) h.scripted.keys.PushEvent(key);
+  h.Enter();
+  EXPECT_EQ(h.StartAndDispatch().kind, RunOutcome::Kind::kScriptExhausted);
+  EXPECT_EQ(h.menus.menu.state.menuSelection, c.chosen);
+  EXPECT_EQ(h.state().promptKey, 0);
+  EXPECT_EQ(h.state().firstLine, SectionLine(c.chosen));
+  EXPECT_EQ(h.state().windowTop, SectionLine(c.chosen) - 1);
+  EXPECT_EQ(h.Row(2), "Section " + std::to_string(c.chosen)) << h.Dump();
+  EXPECT_NE(h.Row(1).find("\u00a7-Entry " + std::to_string(c.chosen)), std::string::npos) << h.Dump(1, 1);
+  EXPECT_TRUE(h.screen.console.Cursor().hidden());
+}
+
 TEST(EntryMenu, KeysMoveTheHighlightAndEnterOpensItsSection) {
   const KeyEvent up = Ext(scan::kUp), down = Ext(scan::kDown);
   const std::vector<SelectionCase> cases = {
@@ -129,20 +145,7 @@ TEST(EntryMenu, KeysMoveTheHighlightAndEnterOpensItsSection) {
       {"three columns: Right from 12", 34, Downs(11, {Ext(scan::kRight)}), 24},
       {"three columns: Left from 12", 34, Downs(11, {Ext(scan::kLeft)}), 34},
   };
-  for (const SelectionCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ViewerHarness h(MenuDocument(c.entries).BuildBlocks());
-    for (const KeyEvent& key : c.keys) h.scripted.keys.PushEvent(key);
-    h.Enter();
-    EXPECT_EQ(h.StartAndDispatch().kind, RunOutcome::Kind::kScriptExhausted);
-    EXPECT_EQ(h.menus.menu.state.menuSelection, c.chosen);
-    EXPECT_EQ(h.state().promptKey, 0);
-    EXPECT_EQ(h.state().firstLine, SectionLine(c.chosen));
-    EXPECT_EQ(h.state().windowTop, SectionLine(c.chosen) - 1);
-    EXPECT_EQ(h.Row(2), "Section " + std::to_string(c.chosen)) << h.Dump();
-    EXPECT_NE(h.Row(1).find("\u00a7-Entry " + std::to_string(c.chosen)), std::string::npos) << h.Dump(1, 1);
-    EXPECT_TRUE(h.screen.console.Cursor().hidden());
-  }
+  for (const SelectionCase& c : cases) ExpectSelection(c);
 }
 
 KeyEvent Mouse(MouseReport::Action action, int column = 1, int row = 1) {
@@ -156,15 +159,7 @@ TEST(EntryMenu, TheWheelMovesTheHighlightANotchAnEntry) {
       {"up wraps to the last", 6, {up}, 6},
       {"down and up", 6, {down, down, up}, 2},
   };
-  for (const SelectionCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ViewerHarness h(MenuDocument(c.entries).BuildBlocks());
-    for (const KeyEvent& event : c.keys) h.scripted.keys.PushEvent(event);
-    h.Enter();
-    EXPECT_EQ(h.StartAndDispatch().kind, RunOutcome::Kind::kScriptExhausted);
-    EXPECT_EQ(h.menus.menu.state.menuSelection, c.chosen);
-    EXPECT_EQ(h.state().firstLine, SectionLine(c.chosen)) << h.Dump();
-  }
+  for (const SelectionCase& c : cases) ExpectSelection(c);
 }
 
 // A press on an entry's text opens its section at once; a press beside it,

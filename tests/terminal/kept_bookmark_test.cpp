@@ -24,12 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using selfdoc::testing::TmuxHarness;
 
-std::string Joined(const std::vector<std::string>& rows) {
-  std::string text;
-  for (const std::string& row : rows) text += row + "\n";
-  return text;
-}
-
 class KeptBookmarkEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,14 +41,14 @@ class KeptBookmarkEndToEnd : public ::testing::Test {
   std::string RunWith(const std::vector<std::string>& keys, const std::string& waitFor) {
     TmuxHarness tmux;
     EXPECT_TRUE(tmux.Start(80, 25, {guide_.string()}, {{"XDG_STATE_HOME", state_.string()}, {"SELFDOC_STATE", ""}}));
-    EXPECT_TRUE(tmux.WaitForText("Select with arrow keys")) << Joined(tmux.CaptureText());
+    EXPECT_TRUE(tmux.WaitForText("Select with arrow keys")) << tmux.ScreenText();
     tmux.SendKeys({"Enter"});
-    EXPECT_TRUE(tmux.WaitForText("L:")) << Joined(tmux.CaptureText());
+    EXPECT_TRUE(tmux.WaitForText("L:")) << tmux.ScreenText();
     tmux.SendKeys(keys);
-    EXPECT_TRUE(tmux.WaitForText(waitFor)) << Joined(tmux.CaptureText());
+    EXPECT_TRUE(tmux.WaitForText(waitFor)) << tmux.ScreenText();
     const std::vector<std::string> rows = tmux.CaptureText();
     tmux.SendKeys({"Q"});
-    EXPECT_TRUE(tmux.WaitForText("[exit 0]")) << Joined(tmux.CaptureText());
+    EXPECT_TRUE(tmux.WaitForText("[exit 0]")) << tmux.ScreenText();
     return rows.size() == 25 ? rows[24] : std::string();
   }
 

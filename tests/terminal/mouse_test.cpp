@@ -18,12 +18,6 @@ namespace {
 
 using selfdoc::testing::TmuxHarness;
 
-std::string Joined(const std::vector<std::string>& rows) {
-  std::string text;
-  for (const std::string& row : rows) text += row + "\n";
-  return text;
-}
-
 // Where text stands in the pane: its 1-based column and row, 0 when absent.
 std::pair<int, int> Place(const std::vector<std::string>& rows, const std::string& text) {
   for (std::size_t y = 0; y < rows.size(); ++y) {
@@ -55,7 +49,7 @@ class Mouse : public ::testing::Test {
   }
   void Start(const std::string& mouse) {
     ASSERT_TRUE(tmux_.Start(80, 25, {guide_.string()}, {{"SELFDOC_MOUSE", mouse}}));
-    ASSERT_TRUE(tmux_.WaitForText("Select with arrow keys")) << Joined(tmux_.CaptureText());
+    ASSERT_TRUE(tmux_.WaitForText("Select with arrow keys")) << tmux_.ScreenText();
   }
   std::string MouseModes() { return tmux_.Format("#{mouse_standard_flag} #{mouse_sgr_flag} #{mouse_any_flag}"); }
 
@@ -67,23 +61,23 @@ TEST_F(Mouse, AClickOpensAnEntryAndTheWheelScrollsThreeLinesANotch) {
   ASSERT_NO_FATAL_FAILURE(Start("1"));
   EXPECT_EQ(MouseModes(), "1 1 1");
   const auto [column, row] = Place(tmux_.CaptureText(), "Moving through the text");
-  ASSERT_GT(row, 0) << Joined(tmux_.CaptureText());
+  ASSERT_GT(row, 0) << tmux_.ScreenText();
   tmux_.SendLiteral(Report(0, column + 3, row));
   ASSERT_TRUE(tmux_.WaitUntil([&] {
     const std::vector<std::string> rows = tmux_.CaptureText();
     return !rows.empty() && rows[0].find("Moving through the text") != std::string::npos && LastLineShown(rows) > 0;
-  })) << Joined(tmux_.CaptureText());
+  })) << tmux_.ScreenText();
   const int before = LastLineShown(tmux_.CaptureText());
 
   tmux_.SendLiteral(Report(65, 40, 12) + Report(65, 40, 12) + Report(65, 40, 12));
   EXPECT_TRUE(tmux_.WaitUntil([&] { return LastLineShown(tmux_.CaptureText()) == before + 9; }))
-      << "from " << before << "\n" << Joined(tmux_.CaptureText());
+      << "from " << before << "\n" << tmux_.ScreenText();
   tmux_.SendLiteral(Report(64, 40, 12));
   EXPECT_TRUE(tmux_.WaitUntil([&] { return LastLineShown(tmux_.CaptureText()) == before + 6; }))
-      << Joined(tmux_.CaptureText());
+      << tmux_.ScreenText();
 
   tmux_.SendKeys({"Q"});
-  ASSERT_TRUE(tmux_.WaitForText("[exit 0]")) << Joined(tmux_.CaptureText());
+  ASSERT_TRUE(tmux_.WaitForText("[exit 0]")) << tmux_.ScreenText();
   EXPECT_EQ(MouseModes(), "0 0 0");
 }
 
@@ -91,7 +85,7 @@ TEST_F(Mouse, TheModesAreGivenBackAfterCtrlC) {
   ASSERT_NO_FATAL_FAILURE(Start("1"));
   EXPECT_EQ(MouseModes(), "1 1 1");
   tmux_.SendKeys({"C-c"});
-  ASSERT_TRUE(tmux_.WaitForText("[exit 255]")) << Joined(tmux_.CaptureText());
+  ASSERT_TRUE(tmux_.WaitForText("[exit 255]")) << tmux_.ScreenText();
   EXPECT_EQ(MouseModes(), "0 0 0");
 }
 
@@ -99,7 +93,7 @@ TEST_F(Mouse, OnlyAskedForWithTheVariableSetToOne) {
   for (const char* value : {"", "0", "yes"}) {
     TmuxHarness tmux;
     ASSERT_TRUE(tmux.Start(80, 25, {guide_.string()}, {{"SELFDOC_MOUSE", value}}));
-    ASSERT_TRUE(tmux.WaitForText("Select with arrow keys")) << Joined(tmux.CaptureText());
+    ASSERT_TRUE(tmux.WaitForText("Select with arrow keys")) << tmux.ScreenText();
     EXPECT_EQ(tmux.Format("#{mouse_any_flag}"), "0") << "SELFDOC_MOUSE=" << value;
   }
 }

@@ -17,12 +17,6 @@ namespace {
 
 using selfdoc::testing::TmuxHarness;
 
-std::string Joined(const std::vector<std::string>& rows) {
-  std::string text;
-  for (const std::string& row : rows) text += row + "\n";
-  return text;
-}
-
 std::vector<std::string> NonEmpty(const std::vector<std::string>& rows) {
   std::vector<std::string> kept;
   for (const std::string& row : rows) {
@@ -39,21 +33,21 @@ TEST_P(WithoutAlternateScreen, ShowsNoPaddingAndLeavesAClearScreen) {
   ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("guide", guide));
   TmuxHarness tmux;
   ASSERT_TRUE(tmux.Start(80, 25, {guide.string()}, {{"TERM", GetParam()}}));
-  ASSERT_TRUE(tmux.WaitForText("Select with arrow keys")) << Joined(tmux.CaptureText());
-  EXPECT_EQ(Joined(tmux.CaptureText()).find("$<"), std::string::npos) << Joined(tmux.CaptureText());
+  ASSERT_TRUE(tmux.WaitForText("Select with arrow keys")) << tmux.ScreenText();
+  EXPECT_EQ(tmux.ScreenText().find("$<"), std::string::npos) << tmux.ScreenText();
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("L:")) << Joined(tmux.CaptureText());
+  ASSERT_TRUE(tmux.WaitForText("L:")) << tmux.ScreenText();
   tmux.SendKeys({"End"});
-  ASSERT_TRUE(tmux.WaitForText("Good reading")) << Joined(tmux.CaptureText());
+  ASSERT_TRUE(tmux.WaitForText("Good reading")) << tmux.ScreenText();
   tmux.SendKeys({"Up", "Up", "PgUp"});  // scrolls, moves and erases
-  ASSERT_TRUE(tmux.WaitUntil([&] { return Joined(tmux.CaptureText()).find("Good reading") == std::string::npos; }))
-      << Joined(tmux.CaptureText());
-  EXPECT_EQ(Joined(tmux.CaptureText()).find("$<"), std::string::npos) << Joined(tmux.CaptureText());
+  ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.ScreenText().find("Good reading") == std::string::npos; }))
+      << tmux.ScreenText();
+  EXPECT_EQ(tmux.ScreenText().find("$<"), std::string::npos) << tmux.ScreenText();
 
   tmux.SendKeys({"Q"});
-  ASSERT_TRUE(tmux.WaitForText("[exit 0]")) << Joined(tmux.CaptureText());
+  ASSERT_TRUE(tmux.WaitForText("[exit 0]")) << tmux.ScreenText();
   // Nothing of the document is left where the shell goes on writing.
-  EXPECT_EQ(NonEmpty(tmux.CaptureText()), std::vector<std::string>{"[exit 0]"}) << Joined(tmux.CaptureText());
+  EXPECT_EQ(NonEmpty(tmux.CaptureText()), std::vector<std::string>{"[exit 0]"}) << tmux.ScreenText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, WithoutAlternateScreen, ::testing::Values("vt100", "vt102", "linux"));
@@ -64,7 +58,7 @@ TEST(CursorAddressing, ATerminalWithoutItIsRefusedInOneLine) {
   ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("guide", guide));
   TmuxHarness tmux;
   ASSERT_TRUE(tmux.Start(80, 25, {guide.string()}, {{"TERM", "dumb"}}));
-  ASSERT_TRUE(tmux.WaitForText("[exit")) << Joined(tmux.CaptureText());
+  ASSERT_TRUE(tmux.WaitForText("[exit")) << tmux.ScreenText();
   EXPECT_EQ(NonEmpty(tmux.CaptureText()),
             (std::vector<std::string>{"guide: the terminal (TERM=dumb) cannot show a full-screen document",
                                       "[exit 1]"}));

@@ -71,12 +71,6 @@ class Suspend : public ::testing::TestWithParam<StopCase> {
     return text.str();
   }
 
-  std::string Screen() {
-    std::string text;
-    for (const std::string& row : tmux_.CaptureText()) text += row + "\n";
-    return text;
-  }
-
   TmuxHarness tmux_;
   fs::path guide_;
   fs::path directory_;
@@ -85,7 +79,7 @@ class Suspend : public ::testing::TestWithParam<StopCase> {
 TEST_P(Suspend, GivesTheShellItsTerminalAndDrawsEverythingAgainAfter) {
   ASSERT_TRUE(tmux_.Start(80, 25, {"sh", (directory_ / "run.sh").string(), directory_.string(), guide_.string()},
                           {{"PATH", "/usr/bin:/bin"}, {"SELFDOC_MOUSE", "1"}}));
-  ASSERT_TRUE(tmux_.WaitForText("Select with arrow keys")) << Screen();
+  ASSERT_TRUE(tmux_.WaitForText("Select with arrow keys")) << tmux_.ScreenText();
   pid_t guide = 0;
   std::ifstream(directory_ / "pid") >> guide;
   ASSERT_GT(guide, 0);
@@ -94,11 +88,11 @@ TEST_P(Suspend, GivesTheShellItsTerminalAndDrawsEverythingAgainAfter) {
   ASSERT_TRUE(tmux_.WaitUntil([&] {
     const std::vector<std::string> rows = tmux_.CaptureText();
     return rows.size() == 25 && rows[24].find("L:") != std::string::npos;
-  })) << Screen();
+  })) << tmux_.ScreenText();
   const std::vector<std::string> shown = tmux_.CaptureText();
 
   GetParam().stop(tmux_, guide);
-  ASSERT_TRUE(tmux_.WaitForText("guide stopped " + std::to_string(128 + SIGTSTP))) << Screen();
+  ASSERT_TRUE(tmux_.WaitForText("guide stopped " + std::to_string(128 + SIGTSTP))) << tmux_.ScreenText();
   EXPECT_EQ(tmux_.Format("#{alternate_on}"), "0");
   EXPECT_EQ(tmux_.Format("#{cursor_flag}"), "1");
   EXPECT_EQ(tmux_.Format("#{keypad_flag}"), "0");
@@ -107,13 +101,13 @@ TEST_P(Suspend, GivesTheShellItsTerminalAndDrawsEverythingAgainAfter) {
 
   tmux_.SendKeys({"Enter"});  // the script lets the guide go on
   EXPECT_TRUE(tmux_.WaitUntil([&] { return tmux_.Format("#{alternate_on}") == "1" && tmux_.CaptureText() == shown; }))
-      << "the whole screen again:\n" << Screen();
+      << "the whole screen again:\n" << tmux_.ScreenText();
   EXPECT_EQ(tmux_.Format("#{cursor_flag}"), "0");
   EXPECT_EQ(tmux_.Format("#{mouse_sgr_flag}"), "1");
 
   tmux_.SendKeys({"Q"});
-  ASSERT_TRUE(tmux_.WaitForText("guide ended")) << Screen();
-  EXPECT_TRUE(tmux_.WaitForText("guide ended 0, tty modes same")) << Screen();
+  ASSERT_TRUE(tmux_.WaitForText("guide ended")) << tmux_.ScreenText();
+  EXPECT_TRUE(tmux_.WaitForText("guide ended 0, tty modes same")) << tmux_.ScreenText();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -212,6 +212,12 @@ std::vector<std::string> TmuxHarness::CaptureText() {
   return rows;
 }
 
+std::string TmuxHarness::ScreenText() {
+  std::string text;
+  for (const std::string& row : CaptureText()) text += row + "\n";
+  return text;
+}
+
 // -N keeps trailing blanks, which carry their background colour.
 PaneCells TmuxHarness::CaptureCells() { return ParseCapture(Tmux({"capture-pane", "-p", "-e", "-N", "-t", kTarget})); }
 

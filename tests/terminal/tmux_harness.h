@@ -51,6 +51,8 @@ class TmuxHarness {
 
   // The visible rows as UTF-8, trailing blanks cut.
   std::vector<std::string> CaptureText();
+  // The same rows, one a line, for failure messages.
+  std::string ScreenText();
   PaneCells CaptureCells();
 
   // Polls the pane until text shows (or the condition holds); false on timeout.
