@@ -119,7 +119,7 @@ bool Document::PlaceIn(MemoryArena& arena) {
 }
 
 // A copy has blocks of its own, wherever the original reads them.
-Document::Document(const Document& other) : blocks_(other.blocks_) {
+Document::Document(const Document& other) : blocks_(other.blocks_), payloadChecksum_(other.payloadChecksum_) {
   if (other.placed_) {
     blocks_.image.assign(other.bytes_.image, other.bytes_.image + layout::kImageSize);
     blocks_.dictionary.assign(other.bytes_.dictionary, other.bytes_.dictionary + layout::kDictionarySize);
@@ -137,12 +137,14 @@ Document& Document::operator=(const Document& other) {
 // A vector's bytes stay where they are when it is moved, and so do the
 // arena's: the pointers stay good.
 Document::Document(Document&& other) noexcept
-    : blocks_(std::move(other.blocks_)), bytes_(other.bytes_), placed_(other.placed_) {}
+    : blocks_(std::move(other.blocks_)), bytes_(other.bytes_), placed_(other.placed_),
+      payloadChecksum_(other.payloadChecksum_) {}
 
 Document& Document::operator=(Document&& other) noexcept {
   blocks_ = std::move(other.blocks_);
   bytes_ = other.bytes_;
   placed_ = other.placed_;
+  payloadChecksum_ = other.payloadChecksum_;
   return *this;
 }
 

@@ -58,6 +58,10 @@ class Document {
   std::uint8_t outputPermission() const;
   std::uint8_t hiddenChar() const;
   std::uint8_t menuScreenFlag() const;
+  // The checksum of the payload the document was loaded from (0 for one made
+  // in memory): what names the document from one run to the next.
+  std::uint32_t payloadChecksum() const { return payloadChecksum_; }
+  void setPayloadChecksum(std::uint32_t checksum) { payloadChecksum_ = checksum; }
   std::uint8_t menuScreenLines() const { return Byte(layout::kMenuScreenLines); }
   std::uint16_t maxMarkedLines() const;
 
@@ -109,6 +113,7 @@ class Document {
   DocumentBlocks blocks_;
   Bytes bytes_;
   bool placed_ = false;
+  std::uint32_t payloadChecksum_ = 0;
 };
 
 // Defined after Document: std::optional needs the complete type.

@@ -128,7 +128,11 @@ LoadResult LoadBlocks(DocumentBlocks blocks, const Trailer& trailer) {
   blocks.volume1Used = trailer.volume1Size;
   blocks.volume2Used = trailer.volume2Size;
   LoadResult result = Document::Load(std::move(blocks));
-  if (!result.document) result.error = "the bound document is invalid: " + result.error;
+  if (!result.document) {
+    result.error = "the bound document is invalid: " + result.error;
+  } else {
+    result.document->setPayloadChecksum(trailer.checksum);
+  }
   return result;
 }
 

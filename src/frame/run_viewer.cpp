@@ -79,6 +79,7 @@ void PrepareViewer(Viewer& viewer, SearchState& search) {
   viewer.ChooseColourScheme();
   state.savedTextAttr = screen.console.Attr();
   state.lineCount = image.lineCountWord();
+  viewer.RecallBookmark();
   state.columnOffset = 0;
   viewer.UseTextAttr();
   // The rest of the search state starts as SearchState has it: no text, a

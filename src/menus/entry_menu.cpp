@@ -89,10 +89,11 @@ void EntryMenu::RunSelection() {
     DrawMenu();
     MenuOutcome outcome = MenuOutcome::kStay;
     while (outcome == MenuOutcome::kStay) {
-      const KeyCode key = Keyboard::UpperCaseKey(screen.keyboard.GetKey());
+      const Keyboard::KeyOrMouse input = screen.keyboard.GetKeyOrMouse();
       DrawEntry(state.menuSelection, colours_.normal);
       MenuKeyContext context{state.menuSelection, count, layout_};
-      outcome = ActOnMenuKey(key, context);
+      outcome = input.mouse ? ActOnMenuMouse(*input.mouse, EntryAt(input.mouse->column, input.mouse->row), context)
+                            : ActOnMenuKey(Keyboard::UpperCaseKey(input.key), context);
       DrawEntry(state.menuSelection, colours_.highlight);
     }
     switch (outcome) {
@@ -171,6 +172,16 @@ void EntryMenu::DrawPicture() {
 void EntryMenu::DrawEntry(int s, TextAttr attr) {
   const EntryPlace at = EntryPosition(layout_, s);
   viewer_.screen().video.PutString(at.x, at.y, attr, viewer_.image().menuEntry(s));
+}
+
+int EntryMenu::EntryAt(int x, int y) const {
+  const int count = viewer_.image().menuEntryCount();
+  for (int s = 1; s <= count; ++s) {
+    const EntryPlace at = EntryPosition(layout_, s);
+    const int width = static_cast<int>(viewer_.image().menuEntry(s).size());
+    if (y == at.y && x >= at.x && x < at.x + width) return s;
+  }
+  return 0;
 }
 
 int EntryMenu::QuitBoxRow() const {

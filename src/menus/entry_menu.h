@@ -43,6 +43,8 @@ class EntryMenu {
   void DrawBuiltInScreen();
   void DrawPicture();
   void DrawEntry(int s, TextAttr attr);
+  // The entry drawn at the cell, or 0.
+  int EntryAt(int x, int y) const;
   void DrawQuitBox();
   void BlankQuitBox();
   int QuitBoxRow() const;

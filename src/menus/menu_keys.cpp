@@ -55,6 +55,20 @@ constexpr MenuKeyBinding kBindings[] = {
 
 std::span<const MenuKeyBinding> MenuKeyTable() { return kBindings; }
 
+MenuOutcome ActOnMenuMouse(const MouseReport& report, int entryAt, MenuKeyContext& context) {
+  switch (report.action) {
+    case MouseReport::Action::kWheelUp:
+      return Up(context);
+    case MouseReport::Action::kWheelDown:
+      return Down(context);
+    case MouseReport::Action::kPress:
+      break;
+  }
+  if (entryAt < 1 || entryAt > context.count) return MenuOutcome::kStay;
+  context.selection = entryAt;
+  return MenuOutcome::kAccept;
+}
+
 MenuOutcome ActOnMenuKey(KeyCode key, MenuKeyContext& context) {
   const auto* binding =
       std::find_if(std::begin(kBindings), std::end(kBindings), [key](const MenuKeyBinding& b) { return b.key == key; });

@@ -6,6 +6,7 @@
 
 #include "menus/menu_layout.h"
 #include "platform/key_codes.h"
+#include "platform/key_source.h"
 
 namespace selfdoc {
 
@@ -31,5 +32,10 @@ std::span<const MenuKeyBinding> MenuKeyTable();
 
 // Runs the handler of key (upper-cased); kStay for a key without one.
 MenuOutcome ActOnMenuKey(KeyCode key, MenuKeyContext& context);
+
+// The wheel moves the highlight as Up and Down do, a notch an entry; a press
+// on an entry (entryAt, 0 for none) highlights and accepts it, a press
+// anywhere else does nothing.
+MenuOutcome ActOnMenuMouse(const MouseReport& report, int entryAt, MenuKeyContext& context);
 
 }  // namespace selfdoc

@@ -25,6 +25,7 @@ inline constexpr std::uint8_t kTab = 9;
 inline constexpr std::uint8_t kCtrlL = 12;
 inline constexpr std::uint8_t kEnter = 13;
 inline constexpr std::uint8_t kCtrlS = 19;
+inline constexpr std::uint8_t kCtrlZ = 26;
 inline constexpr std::uint8_t kEsc = 27;
 }  // namespace key
 

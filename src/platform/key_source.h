@@ -8,18 +8,32 @@
 
 namespace selfdoc {
 
+// What the mouse did, where the reader asked the terminal to report it: a
+// wheel notch, or a press of the first button at a screen cell (1-based, as
+// the grid counts).
+struct MouseReport {
+  enum class Action : std::uint8_t { kWheelUp, kWheelDown, kPress };
+  Action action = Action::kPress;
+  int column = 0;
+  int row = 0;
+  friend bool operator==(const MouseReport&, const MouseReport&) = default;
+};
+
 struct KeyEvent {
   enum class Kind : std::uint8_t {
     kKey,     // key holds the key
-    kResize,  // the display changed its row count; redraw
+    kResize,  // the display changed its row count (or may have been drawn over); redraw
     kBreak,   // Ctrl-Break (Ctrl-C on a terminal)
+    kMouse,   // mouse holds the report
   };
   Kind kind = Kind::kKey;
   KeyCode key;
+  MouseReport mouse;
 
-  static constexpr KeyEvent Key(KeyCode key) { return {Kind::kKey, key}; }
-  static constexpr KeyEvent Resize() { return {Kind::kResize, {}}; }
-  static constexpr KeyEvent Break() { return {Kind::kBreak, {}}; }
+  static constexpr KeyEvent Key(KeyCode key) { return {Kind::kKey, key, {}}; }
+  static constexpr KeyEvent Resize() { return {Kind::kResize, {}, {}}; }
+  static constexpr KeyEvent Break() { return {Kind::kBreak, {}, {}}; }
+  static constexpr KeyEvent Mouse(MouseReport report) { return {Kind::kMouse, {}, report}; }
 };
 
 class KeySource {

@@ -2,6 +2,7 @@
 // The host services the program runs on, bundled for whoever creates the
 // program: the real terminal and POSIX on the host, scripted ones in tests.
 
+#include "platform/bookmark_store.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/environment.h"
@@ -26,6 +27,7 @@ struct Services {
   ShellText& shell;
   Printer& printer;
   ProgramServices& programs;
+  BookmarkStore& bookmarks;
 };
 
 }  // namespace selfdoc

@@ -14,23 +14,38 @@ void Keyboard::InitKeyboard() { MonoDisplay = video_.GetVideoMode() == kMonochro
 bool Keyboard::KeyWaiting() { return keys_.KeyWaiting(); }
 
 KeyCode Keyboard::GetKey() {
+  for (;;) {
+    const KeyOrMouse input = GetKeyOrMouse();
+    if (!input.mouse) return input.key;
+  }
+}
+
+Keyboard::KeyOrMouse Keyboard::GetKeyOrMouse() {
   console_.Present();
   for (;;) {
-    if (const std::optional<KeyCode> key = TakeEvent(keys_.WaitKey())) return *key;
+    if (const std::optional<KeyOrMouse> input = TakeEvent(keys_.WaitKey())) return *input;
   }
 }
 
 std::optional<KeyCode> Keyboard::PollKey() {
   while (keys_.KeyWaiting()) {
-    if (const std::optional<KeyCode> key = TakeEvent(keys_.WaitKey())) return key;
+    const std::optional<KeyOrMouse> input = TakeEvent(keys_.WaitKey());
+    if (input && !input->mouse) return input->key;
   }
   return std::nullopt;
 }
 
-std::optional<KeyCode> Keyboard::TakeEvent(const KeyEvent& event) {
+std::optional<Keyboard::KeyOrMouse> Keyboard::TakeEvent(const KeyEvent& event) {
   switch (event.kind) {
     case KeyEvent::Kind::kKey:
-      return event.key;
+      // The key has no meaning of its own here; a terminal program stops on it.
+      if (event.key == KeyCode{key::kCtrlZ, false}) {
+        process_.Suspend();
+        return std::nullopt;
+      }
+      return KeyOrMouse{event.key, std::nullopt};
+    case KeyEvent::Kind::kMouse:
+      return KeyOrMouse{KeyCode{}, event.mouse};
     case KeyEvent::Kind::kResize:
       // The grid follows the display; the viewer redraws.
       FollowDisplaySize();

@@ -28,8 +28,17 @@ class Keyboard {
 
   void InitKeyboard();
   // Shows the screen, waits for a key and gives it: its character, or its scan
-  // code with the extended flag.
+  // code with the extended flag. Mouse reports are passed over: they are never
+  // typed text. Ctrl-Z stops the program (the terminal given back) until the
+  // shell lets it go on; the screen is then drawn again as after a resize.
   KeyCode GetKey();
+  // As GetKey, but a mouse report is given too, for the places that act on
+  // the wheel and clicks (the text and the entry menu).
+  struct KeyOrMouse {
+    KeyCode key;
+    std::optional<MouseReport> mouse;
+  };
+  KeyOrMouse GetKeyOrMouse();
   // The grid takes the display's row count as it is now.
   void FollowDisplaySize();
   // A key is waiting (polled by long loops for Esc); never blocks.
@@ -61,8 +70,9 @@ class Keyboard {
   void PromptLine(int x, int y, int fieldLen, std::string_view prompt, LineText& text, KeyCode& exitKey);
 
  private:
-  // A resize is followed (nullopt), a break ends the program, a key is given.
-  std::optional<KeyCode> TakeEvent(const KeyEvent& event);
+  // A resize is followed and Ctrl-Z stops the program (nullopt both), a break
+  // ends the program, a key or a mouse report is given.
+  std::optional<KeyOrMouse> TakeEvent(const KeyEvent& event);
 
   KeySource& keys_;
   Console& console_;

@@ -69,14 +69,31 @@ int Viewer::PageStep() const { return std::max(1, state.screenRows - 3); }
 
 void Viewer::DispatchKeys() {
   for (;;) {
-    KeyCode pressed = Keyboard::UpperCaseKey(screen_.keyboard.GetKey());
-    state.lastKey = pressed.code;
-    if (pressed == Extended(scan::kF10)) pressed = kMenuKey;
-    if (pressed == Ordinary(key::kEnter)) pressed = kRepeatSearchKey;
-    commands.Run(pressed);
-    RefreshPosition();
-    if (pressed == kQuitKey) return;
+    const Keyboard::KeyOrMouse input = screen_.keyboard.GetKeyOrMouse();
+    if (input.mouse) {
+      OnMouse(*input.mouse);
+    } else if (RunKey(input.key)) {
+      return;
+    }
   }
+}
+
+bool Viewer::RunKey(KeyCode key) {
+  KeyCode pressed = Keyboard::UpperCaseKey(key);
+  state.lastKey = pressed.code;
+  if (pressed == Extended(scan::kF10)) pressed = kMenuKey;
+  if (pressed == Ordinary(key::kEnter)) pressed = kRepeatSearchKey;
+  commands.Run(pressed);
+  RefreshPosition();
+  return pressed == kQuitKey;
+}
+
+// A wheel notch is three Down or Up keys, the mark following as it does for
+// them; a click in the text does nothing.
+void Viewer::OnMouse(const MouseReport& report) {
+  if (report.action == MouseReport::Action::kPress) return;
+  const KeyCode key = Extended(report.action == MouseReport::Action::kWheelDown ? scan::kDown : scan::kUp);
+  for (int i = 0; i < kWheelLines; ++i) RunKey(key);
 }
 
 void Viewer::LineUp() {

@@ -50,6 +50,20 @@ void Viewer::SetBookmark() {
   state.bookmarkLine = state.firstLine;
   state.bookmarkTop = state.windowTop;
   state.bookmarkColumn = state.columnOffset;
+  services_.bookmarks.Keep(image_.payloadChecksum(), StoredBookmark{state.firstLine, state.columnOffset});
+}
+
+void Viewer::RecallBookmark() {
+  const std::optional<StoredBookmark> kept = services_.bookmarks.Find(image_.payloadChecksum());
+  // Kept for this document's checksum, so it fits; checked all the same, as
+  // the file is the reader's to edit.
+  if (!kept || kept->line < 1 || kept->line > state.lineCount || kept->columnOffset < 0 ||
+      kept->columnOffset > kMaxColumnOffset) {
+    return;
+  }
+  state.bookmarkLine = kept->line;
+  state.bookmarkTop = kept->line - 1;
+  state.bookmarkColumn = kept->columnOffset;
 }
 
 void Viewer::GoToBookmark() {

@@ -84,6 +84,10 @@ class Viewer {
   void UpdateMark();
   void SetBookmark();
   void GoToBookmark();
+  // The bookmark kept for this document in an earlier run, if any.
+  void RecallBookmark();
+  // The most columns the keys can hide at the left (Tab from 185).
+  static constexpr int kMaxColumnOffset = 193;
   int SectionFirstLine();
   int SectionLastLine() const;
   void NextSection();
@@ -91,6 +95,11 @@ class Viewer {
 
   // The key loop and the viewer's own commands.
   void DispatchKeys();
+  // One key as the key loop takes it; true for the key that ends the loop.
+  bool RunKey(KeyCode key);
+  // The wheel scrolls kWheelLines lines a notch.
+  static constexpr int kWheelLines = 3;
+  void OnMouse(const MouseReport& report);
   void LineUp();
   void LineDown();
   void ColumnLeft();

@@ -188,6 +188,29 @@ TEST_F(PayloadFile, LoadsTheTailOfAFile) {
   EXPECT_EQ(result.document->title(), "Payload");
 }
 
+// The checksum names the document from one run to the next: it comes with the
+// document, through a copy and a move, and differs between documents.
+TEST_F(PayloadFile, TheDocumentCarriesItsPayloadChecksum) {
+  const std::vector<std::uint8_t> payload = EncodePayload(TwoVolumeDocument().BuildBlocks());
+  const std::uint32_t stored = U32(payload, payload.size() - kTrailerSize + 28);
+  Write(FakeExecutable(payload));
+  LoadResult result = LoadPayloadFromFile(path());
+  ASSERT_TRUE(result.document) << result.error;
+  EXPECT_EQ(result.document->payloadChecksum(), stored);
+  EXPECT_EQ(LoadPayload(payload).document->payloadChecksum(), stored);
+  const Document copy = *result.document;
+  EXPECT_EQ(copy.payloadChecksum(), stored);
+  Document assigned = copy;
+  assigned = copy;
+  EXPECT_EQ(assigned.payloadChecksum(), stored);
+  const Document moved = std::move(*result.document);
+  EXPECT_EQ(moved.payloadChecksum(), stored);
+
+  FixtureDocument other = TwoVolumeDocument();
+  other.title = "Another";
+  EXPECT_NE(LoadPayload(EncodePayload(other.BuildBlocks())).document->payloadChecksum(), stored);
+}
+
 TEST_F(PayloadFile, WithoutPayloadGivesTheBindHintAsItIs) {
   Write(std::vector<std::uint8_t>(4096, 0x90));
   EXPECT_EQ(LoadPayloadFromFile(path()).error, kNoPayloadError);

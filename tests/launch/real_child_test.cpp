@@ -104,7 +104,7 @@ class RealChild : public ::testing::Test {
   PosixMemoryArena arena;
   ProgramServices programs{runner, expandedMemory, swapFiles, arena};
   Services services{scripted.display, scripted.keys, scripted.clock, files, scripted.environment, scripted.exits,
-                    scripted.process, scripted.shell, scripted.printer, programs};
+                    scripted.process, scripted.shell, scripted.printer, programs, scripted.bookmarks};
   std::unique_ptr<LaunchRig> rig;
   std::vector<std::string> before;
 };
@@ -123,7 +123,7 @@ TEST_F(RealChild, ThroughTheSwapFileWhenThereIsNoExpandedMemory) {
   PosixExpandedMemory none(0);  // every allocation refused
   ProgramServices fileOnly{runner, none, swapFiles, arena};
   Services viaFile{scripted.display, scripted.keys, scripted.clock, files, scripted.environment, scripted.exits,
-                   scripted.process, scripted.shell, scripted.printer, fileOnly};
+                   scripted.process, scripted.shell, scripted.printer, fileOnly, scripted.bookmarks};
   FixtureDocument doc;
   doc.AddLine("[X-P:greet file]Greet");
   doc.AddLines(30);

@@ -111,6 +111,22 @@ std::vector<KeyEvent> Downs(int count, std::vector<KeyEvent> then = {}) {
   return keys;
 }
 
+// The events of c, then Enter: the entry chosen is open, its section shown.
+void ExpectSelection(const SelectionCase& c) {
+  SCOPED_TRACE(c.name);
+  ViewerHarness h(MenuDocument(c.entries).BuildBlocks());
+  for (const KeyEvent& key : c.keys) h.scripted.keys.PushEvent(key);
+  h.Enter();
+  EXPECT_EQ(h.StartAndDispatch().kind, RunOutcome::Kind::kScriptExhausted);
+  EXPECT_EQ(h.menus.menu.state.menuSelection, c.chosen);
+  EXPECT_EQ(h.state().promptKey, 0);
+  EXPECT_EQ(h.state().firstLine, SectionLine(c.chosen));
+  EXPECT_EQ(h.state().windowTop, SectionLine(c.chosen) - 1);
+  EXPECT_EQ(h.Row(2), "Section " + std::to_string(c.chosen)) << h.Dump();
+  EXPECT_NE(h.Row(1).find("\u00a7-Entry " + std::to_string(c.chosen)), std::string::npos) << h.Dump(1, 1);
+  EXPECT_TRUE(h.screen.console.Cursor().hidden());
+}
+
 TEST(EntryMenu, KeysMoveTheHighlightAndEnterOpensItsSection) {
   const KeyEvent up = Ext(scan::kUp), down = Ext(scan::kDown);
   const std::vector<SelectionCase> cases = {
@@ -129,19 +145,60 @@ TEST(EntryMenu, KeysMoveTheHighlightAndEnterOpensItsSection) {
       {"three columns: Right from 12", 34, Downs(11, {Ext(scan::kRight)}), 24},
       {"three columns: Left from 12", 34, Downs(11, {Ext(scan::kLeft)}), 34},
   };
-  for (const SelectionCase& c : cases) {
+  for (const SelectionCase& c : cases) ExpectSelection(c);
+}
+
+KeyEvent Mouse(MouseReport::Action action, int column = 1, int row = 1) {
+  return KeyEvent::Mouse(MouseReport{action, column, row});
+}
+
+TEST(EntryMenu, TheWheelMovesTheHighlightANotchAnEntry) {
+  const KeyEvent up = Mouse(MouseReport::Action::kWheelUp), down = Mouse(MouseReport::Action::kWheelDown);
+  const std::vector<SelectionCase> cases = {
+      {"down twice", 6, {down, down}, 3},
+      {"up wraps to the last", 6, {up}, 6},
+      {"down and up", 6, {down, down, up}, 2},
+  };
+  for (const SelectionCase& c : cases) ExpectSelection(c);
+}
+
+// A press on an entry's text opens its section at once; a press beside it,
+// or anywhere else, does nothing.
+TEST(EntryMenu, AClickOnAnEntryOpensItsSection) {
+  struct ClickCase {
+    const char* name;
+    int entry;     // the entry whose row is clicked
+    int offset;    // columns from the start of its text
+    int opened;    // the section open after the click and an Enter
+  };
+  const std::vector<ClickCase> cases = {
+      {"on the first character", 4, 0, 4},
+      {"on the last character", 5, 6, 5},
+      {"just before the entry", 4, -1, 1},
+      {"just after the entry", 4, 7, 1},
+      {"on the prompt row", 0, 0, 1},
+  };
+  for (const ClickCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ViewerHarness h(MenuDocument(c.entries).BuildBlocks());
-    for (const KeyEvent& key : c.keys) h.scripted.keys.PushEvent(key);
-    h.Enter();
+    ViewerHarness h(MenuDocument(6).BuildBlocks());
+    bool clicked = false;
+    h.scripted.keys.onWait = [&] {
+      if (clicked) return;
+      clicked = true;
+      const int y = c.entry == 0 ? h.state().screenRows : OneColumnRow(6, c.entry);
+      const std::string row = h.Row(y);
+      const std::size_t at = row.find(c.entry == 0 ? "Select" : "Entry " + std::to_string(c.entry));
+      ASSERT_NE(at, std::string::npos) << h.Dump();
+      // Column 1 is the first character of the row; the frame's lines are
+      // three bytes each in UTF-8, the entries plain ASCII.
+      int column = 1;
+      for (std::size_t i = 0; i < at; ++i) column += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80 ? 1 : 0;
+      h.scripted.keys.PushEvent(Mouse(MouseReport::Action::kPress, column + c.offset, y));
+      h.Enter();
+    };
     EXPECT_EQ(h.StartAndDispatch().kind, RunOutcome::Kind::kScriptExhausted);
-    EXPECT_EQ(h.menus.menu.state.menuSelection, c.chosen);
-    EXPECT_EQ(h.state().promptKey, 0);
-    EXPECT_EQ(h.state().firstLine, SectionLine(c.chosen));
-    EXPECT_EQ(h.state().windowTop, SectionLine(c.chosen) - 1);
-    EXPECT_EQ(h.Row(2), "Section " + std::to_string(c.chosen)) << h.Dump();
-    EXPECT_NE(h.Row(1).find("\u00a7-Entry " + std::to_string(c.chosen)), std::string::npos) << h.Dump(1, 1);
-    EXPECT_TRUE(h.screen.console.Cursor().hidden());
+    EXPECT_EQ(h.state().firstLine, SectionLine(c.opened)) << h.Dump();
+    EXPECT_EQ(h.menus.menu.state.menuSelection, c.opened);
   }
 }
 

@@ -156,6 +156,62 @@ TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilSettled) {
   EXPECT_EQ(testing::KeyEventText(*decoder.Next()), "82");
 }
 
+// Mouse reports in the SGR form: ESC [ < button ; column ; row, then M for a
+// press and m for a release. 64 and 65 are the wheel; 4, 8 and 16 add Shift,
+// Alt and Ctrl; 32 is motion.
+INSTANTIATE_TEST_SUITE_P(
+    MouseReports, KeyDecoderCases,
+    ::testing::Values(
+        DecodeCase{"wheel up", "\033[<64;10;5M", {"wheel up 10,5"}},
+        DecodeCase{"wheel down", "\033[<65;1;25M", {"wheel down 1,25"}},
+        DecodeCase{"wheel down with Ctrl", "\033[<81;3;4M", {"wheel down 3,4"}},
+        DecodeCase{"a click is a press and its release is skipped", "\033[<0;40;12M\033[<0;40;12m",
+                   {"press 40,12"}},
+        DecodeCase{"wide columns", "\033[<0;200;300M", {"press 200,300"}},
+        DecodeCase{"other buttons, motion and sideways wheels are skipped",
+                   "\033[<2;5;5M\033[<1;5;5M\033[<32;5;5M\033[<66;5;5Mx", {"78"}},
+        DecodeCase{"reports among keys", std::string("a\033[<65;1;1M") + kPgDn + "\033[<64;1;1Mb",
+                   {"61", "wheel down 1,1", "51 ext", "wheel up 1,1", "62"}},
+        DecodeCase{"a report cut short is thrown away whole", "\033[<65;12", {}},
+        DecodeCase{"a report without its row is none", "\033[<65;12Mx", {"78"}}),
+    [](const auto& param) {
+      std::string name;
+      for (const char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST(KeyDecoder, AMouseReportSplitAcrossTwoReadsIsOneEvent) {
+  KeyDecoder decoder = XtermLike();
+  for (const std::size_t split : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{6}, std::size_t{10}}) {
+    const std::string report = "\033[<65;10;5M";
+    decoder.Feed(report.substr(0, split));
+    EXPECT_FALSE(decoder.Next().has_value()) << split;
+    decoder.Feed(report.substr(split));
+    const auto event = decoder.Next();
+    ASSERT_TRUE(event.has_value()) << split;
+    EXPECT_EQ(testing::KeyEventText(*event), "wheel down 10,5") << split;
+    EXPECT_FALSE(decoder.Holding());
+  }
+}
+
+// The escape delay passed in the middle of a report: what came is dropped,
+// and so is the rest when it comes late, so that none of it is typed text.
+TEST(KeyDecoder, TheRestOfACutReportIsThrownAwayToo) {
+  KeyDecoder decoder = XtermLike();
+  EXPECT_EQ(DecodeAll(decoder, "\033[<65;1"), std::vector<std::string>{});
+  EXPECT_EQ(DecodeAll(decoder, "2;5Mq"), std::vector<std::string>{"71"});
+  // A rest that comes in pieces.
+  EXPECT_EQ(DecodeAll(decoder, "\033[<0;4"), std::vector<std::string>{});
+  decoder.Feed("0;");
+  EXPECT_FALSE(decoder.Next().has_value());
+  EXPECT_EQ(DecodeAll(decoder, "12M"), std::vector<std::string>{});
+  // What follows a cut report and is not its rest is read as typed.
+  EXPECT_EQ(DecodeAll(decoder, "\033[<65;1"), std::vector<std::string>{});
+  EXPECT_EQ(DecodeAll(decoder, "5x"), (std::vector<std::string>{"35", "78"}));
+  EXPECT_EQ(DecodeAll(decoder, "\033[<65;1"), std::vector<std::string>{});
+  EXPECT_EQ(DecodeAll(decoder, "\033OP"), std::vector<std::string>{"3B ext"});
+}
+
 TEST(KeyDecoder, SingleByteLocaleReadsItsOwnCharacters) {
   KeyDecoder decoder = XtermLike(/*utf8=*/false);
   // The C locale has no character above 7Fh: such a byte is no key.

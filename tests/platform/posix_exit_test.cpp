@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,9 @@ int RunChild(const std::string& marker, const std::function<void(ExitChain&)>& e
   const pid_t child = ::fork();
   if (child < 0) return -1;
   if (child == 0) {
+    // SIGQUIT and its kind would leave a core file.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
     MarkNote notes[] = {{marker, "1"}, {marker, "2"}, {marker, "3"}};
     ExitChain chain;
     {
@@ -182,6 +186,10 @@ TEST_P(ExitChainOnSignal, RunsTheChainThenDiesByTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TermHupInt, ExitChainOnSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
+// Every other signal whose default action ends the process, without a crash.
+INSTANTIATE_TEST_SUITE_P(OtherEndingSignals, ExitChainOnSignal,
+                         ::testing::Values(SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                                           SIGXFSZ, SIGPWR, SIGSYS));
 
 // An ordinary handler (it may call stdio or allocate) never runs inside a
 // signal handler; the signal-safe ones around it still do, in their order.

@@ -173,16 +173,39 @@ TEST(TerminalSession, ABurstOfKeysIsReadAndDecodedWhole) {
   EXPECT_FALSE(keys.KeyWaiting());
 }
 
+// A test's name from the terminal type of its case.
+template <typename Case>
+std::string TypeName(const ::testing::TestParamInfo<Case>& param) {
+  std::string name;
+  for (const char c : std::string(param.param.type)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+TEST(TerminalSession, ATerminalThatCannotAddressTheCursorIsRefused) {
+  PseudoTerminal pty(80, 25);
+  try {
+    TerminalSession session(On(pty.slave(), "dumb"));
+    ADD_FAILURE() << "opened";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "the terminal (TERM=dumb) cannot show a full-screen document");
+  }
+  EXPECT_EQ(pty.Sent(), "") << "nothing was sent";
+  EXPECT_TRUE(SameModes(pty.Modes(), pty.cooked()));
+}
+
 struct AltCase {
   const char* type;
   bool asks;
+  bool clears;  // no alternate screen: the screen is cleared on the way out
 };
 
 class EscapePrefixedAlt : public ::testing::TestWithParam<AltCase> {};
 
 // xterm sends Alt as the eighth bit unless asked; its own setting is saved
 // first and given back at every end, a signal's too. Terminals that send an
-// ESC prefix anyway are not asked.
+// ESC prefix anyway are not asked. On every terminal the padding marks
+// ("$<50>" in the clear of vt100) are worked out, never sent, and one without
+// an alternate screen is cleared at the end.
 TEST_P(EscapePrefixedAlt, AskedOfXtermAndGivenBack) {
   ::setenv("LC_ALL", "C.UTF-8", 1);
   for (const bool bySignal : {false, true}) {
@@ -198,19 +221,18 @@ TEST_P(EscapePrefixedAlt, AskedOfXtermAndGivenBack) {
     const std::string ended = pty.Sent();
     EXPECT_EQ(ended.find("\033[?1036r") != std::string::npos, GetParam().asks) << GetParam().type;
     EXPECT_EQ(ended.find("1036h"), std::string::npos);
+    EXPECT_EQ((opened + ended).find("$<"), std::string::npos) << GetParam().type;
+    EXPECT_EQ(ended.find("\033[H\033[J") != std::string::npos, GetParam().clears) << GetParam().type;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, EscapePrefixedAlt,
-                         ::testing::Values(AltCase{"xterm", true}, AltCase{"xterm-256color", true},
-                                           AltCase{"tmux-256color", false}, AltCase{"screen", false},
-                                           AltCase{"screen-256color", false}, AltCase{"linux", false},
-                                           AltCase{"rxvt-unicode-256color", false}),
-                         [](const ::testing::TestParamInfo<AltCase>& param) {
-                           std::string name;
-                           for (const char c : std::string(param.param.type)) name += std::isalnum(c) ? c : '_';
-                           return name;
-                         });
+                         ::testing::Values(AltCase{"xterm", true, false}, AltCase{"xterm-256color", true, false},
+                                           AltCase{"tmux-256color", false, false}, AltCase{"screen", false, false},
+                                           AltCase{"screen-256color", false, false}, AltCase{"linux", false, true},
+                                           AltCase{"rxvt-unicode-256color", false, false},
+                                           AltCase{"vt100", false, true}, AltCase{"vt102", false, true}),
+                         TypeName<AltCase>);
 
 }  // namespace
 }  // namespace selfdoc

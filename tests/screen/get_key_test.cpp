@@ -75,6 +75,32 @@ TEST_F(GetKeyTest, ResizeFollowsTheDisplayAndKeepsWaiting) {
   EXPECT_TRUE(TextAt(scripted.display.lastPresented, 37, 43, "redrawn"));
 }
 
+// Ctrl-Z stops the program; when it goes on, the host reports a resize and
+// the screen is drawn again through the resize handler.
+TEST_F(GetKeyTest, CtrlZSuspendsAndIsNoKey) {
+  int redrawn = 0;
+  keyboard().SetResizeHandler([&] { ++redrawn; });
+  PushKeys(scripted.keys, "{Ctrl-Z}");
+  scripted.keys.PushResize(25);
+  scripted.keys.PushKey('x');
+  EXPECT_EQ(keyboard().GetKey(), (KeyCode{'x', false}));
+  EXPECT_EQ(scripted.process.suspendCount, 1);
+  EXPECT_EQ(redrawn, 1);
+}
+
+TEST_F(GetKeyTest, MouseReportsComeOnlyToThoseWhoAskForThem) {
+  PushKeys(scripted.keys, "{WheelDown}a{Click}b");
+  EXPECT_EQ(keyboard().GetKey(), (KeyCode{'a', false}));
+  EXPECT_EQ(keyboard().GetKey(), (KeyCode{'b', false}));
+  PushKeys(scripted.keys, "{WheelUp}c");
+  const Keyboard::KeyOrMouse wheel = keyboard().GetKeyOrMouse();
+  ASSERT_TRUE(wheel.mouse.has_value());
+  EXPECT_EQ(*wheel.mouse, (MouseReport{MouseReport::Action::kWheelUp, 10, 5}));
+  const Keyboard::KeyOrMouse key = keyboard().GetKeyOrMouse();
+  EXPECT_FALSE(key.mouse.has_value());
+  EXPECT_EQ(key.key, (KeyCode{'c', false}));
+}
+
 TEST_F(GetKeyTest, ResizeToFewerRowsKeepsTheCellsThatFit) {
   screen.video.PutString(1, 10, 0x07, "kept");
   screen.video.PutString(1, 25, 0x07, "lost");

@@ -1,6 +1,7 @@
 #pragma once
 // Keys written as text for tests: ordinary characters stand for themselves,
-// named keys go in braces: "ab{Left}{Del}{Enter}".
+// named keys go in braces: "ab{Left}{Del}{Enter}". {WheelUp}, {WheelDown}
+// and {Click} are mouse reports at column 10, row 5.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,12 @@ inline void PushKeys(ScriptedKeys& keys, std::string_view script) {
       {"Tab", {key::kTab, false}},     {"Del", {scan::kDel, true}},     {"Ins", {scan::kIns, true}},
       {"Left", {scan::kLeft, true}},   {"Right", {scan::kRight, true}}, {"Home", {scan::kHome, true}},
       {"End", {scan::kEnd, true}},     {"Up", {scan::kUp, true}},       {"Down", {scan::kDown, true}},
-      {"F1", {scan::kF1, true}},       {"PgDn", {scan::kPgDn, true}},
+      {"F1", {scan::kF1, true}},       {"PgDn", {scan::kPgDn, true}},   {"Ctrl-Z", {key::kCtrlZ, false}},
+  };
+  static const std::map<std::string, MouseReport::Action, std::less<>> kMouse = {
+      {"WheelUp", MouseReport::Action::kWheelUp},
+      {"WheelDown", MouseReport::Action::kWheelDown},
+      {"Click", MouseReport::Action::kPress},
   };
   while (!script.empty()) {
     if (script.front() != '{') {
@@ -29,6 +35,11 @@ inline void PushKeys(ScriptedKeys& keys, std::string_view script) {
     }
     const auto close = script.find('}');
     const std::string_view name = script.substr(1, close - 1);
+    if (const auto mouse = kMouse.find(name); close != std::string_view::npos && mouse != kMouse.end()) {
+      keys.PushEvent(KeyEvent::Mouse(MouseReport{mouse->second, 10, 5}));
+      script.remove_prefix(close + 1);
+      continue;
+    }
     const auto found = kNames.find(name);
     if (close == std::string_view::npos || found == kNames.end()) {
       ADD_FAILURE() << "unknown key in script: " << script;

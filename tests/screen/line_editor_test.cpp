@@ -66,6 +66,11 @@ const std::vector<EditCase> kEditCases = {
     {"Down ends the edit and keeps the text", "ab", 8, true, "x{Down}", "x", 11, scan::kDown, true},
     {"an ordinary H is not Up", "", 8, true, "HP{Enter}", "HP", 12, 13, false},
     {"PgDn does not end the edit", "ab", 8, true, "{PgDn}{Enter}", "ab", 12, 13, false},
+    // Mouse reports never reach the editor: not as text, not as a first key.
+    {"mouse reports are no text", "", 8, true, "a{WheelDown}{Click}b{WheelUp}{Enter}", "ab", 12, 13, false},
+    {"a mouse report is no first key", "hello", 8, true, "{Click}x{Enter}", "x", 11, 13, false},
+    // Ctrl-Z stops the program; the edit goes on after it as it was.
+    {"Ctrl-Z leaves the edit open", "hello", 8, true, "{Ctrl-Z}x{Enter}", "x", 11, 13, false},
 };
 
 class LineEditorTest : public ScreenTest, public ::testing::WithParamInterface<EditCase> {};

@@ -1,5 +1,6 @@
 #pragma once
-// A key event as tests print and compare it: "3B ext", "1B", "break", "resize".
+// A key event as tests print and compare it: "3B ext", "1B", "break", "resize",
+// "wheel down 10,5".
 
 #include <cstdio>
 #include <string>
@@ -8,12 +9,21 @@
 
 namespace selfdoc::testing {
 
+inline std::string MouseReportText(const MouseReport& report) {
+  const char* action = report.action == MouseReport::Action::kWheelUp     ? "wheel up"
+                       : report.action == MouseReport::Action::kWheelDown ? "wheel down"
+                                                                          : "press";
+  return std::string(action) + " " + std::to_string(report.column) + "," + std::to_string(report.row);
+}
+
 inline std::string KeyEventText(const KeyEvent& event) {
   switch (event.kind) {
     case KeyEvent::Kind::kBreak:
       return "break";
     case KeyEvent::Kind::kResize:
       return "resize";
+    case KeyEvent::Kind::kMouse:
+      return MouseReportText(event.mouse);
     case KeyEvent::Kind::kKey:
       break;
   }

@@ -221,7 +221,9 @@ class ScriptedProcess : public Process {
     exitCode = code;
     throw ProgramEnded{code, true};
   }
+  void Suspend() override { ++suspendCount; }
   std::optional<int> exitCode;
+  int suspendCount = 0;
 };
 
 // Text for the shell, kept as it is noted.
@@ -313,13 +315,29 @@ struct RunOutcome {
   int exitCode = 0;  // for kProgramEnded
 };
 
+// Bookmarks kept in memory; a test hands the same store to a second run.
+class MemoryBookmarkStore : public BookmarkStore {
+ public:
+  std::optional<StoredBookmark> Find(std::uint32_t document) override {
+    const auto found = kept.find(document);
+    if (found == kept.end()) return std::nullopt;
+    return found->second;
+  }
+  void Keep(std::uint32_t document, StoredBookmark bookmark) override {
+    ++keepCount;
+    kept.insert_or_assign(document, bookmark);
+  }
+  std::map<std::uint32_t, StoredBookmark> kept;
+  int keepCount = 0;
+};
+
 // Every service of the program, scripted, in one object.
 struct ScriptedServices {
   // files and printer, when given, stand in for the memory ones (a test on
   // the host's own files or printer).
   explicit ScriptedServices(FileSystem* hostFiles = nullptr, Printer* hostPrinter = nullptr)
       : services_{display, keys, clock, hostFiles != nullptr ? *hostFiles : files, environment, exits, process, shell,
-                  hostPrinter != nullptr ? *hostPrinter : printer, programs.services} {}
+                  hostPrinter != nullptr ? *hostPrinter : printer, programs.services, bookmarks} {}
   ScriptedServices(const ScriptedServices&) = delete;
   ScriptedServices& operator=(const ScriptedServices&) = delete;
 
@@ -334,6 +352,7 @@ struct ScriptedServices {
   ScriptedShellText shell;
   RecordingPrinter printer;
   ScriptedPrograms programs{&keys};
+  MemoryBookmarkStore bookmarks;
 
   Services& services() { return services_; }
 

@@ -112,6 +112,9 @@ std::string DescribeEvent(const KeyEvent& event, int rows) {
       return "break";
     case KeyEvent::Kind::kResize:
       return "resize " + std::to_string(rows);
+    case KeyEvent::Kind::kMouse:
+      return "mouse " + std::to_string(static_cast<int>(event.mouse.action)) + " " +
+             std::to_string(event.mouse.column) + "," + std::to_string(event.mouse.row);
     case KeyEvent::Kind::kKey:
       break;
   }

@@ -1,5 +1,6 @@
-// The built guide ended by SIGTERM, SIGHUP or SIGINT while it redraws the
-// screen, in a real terminal (a tmux pane on a private server): whatever the
+// The built guide ended by a signal (SIGTERM, SIGHUP, SIGINT, and SIGQUIT,
+// SIGUSR1 and SIGPIPE of the ones whose default action ends a program) while
+// it redraws the screen, in a real terminal (a tmux pane on a private server): whatever the
 // moment the signal lands, the pane comes back as the shell left it (the
 // normal screen, the cursor visible, the shell's tty modes) and the process
 // dies by that signal.
@@ -30,6 +31,7 @@ using selfdoc::testing::TmuxHarness;
 // modes came back.
 constexpr const char* kScript =
     "dir=$1; guide=$2\n"
+    "ulimit -c 0\n"  // SIGQUIT would leave a core file
     "echo 'the shell before the guide'\n"
     "stty -g > \"$dir/before\"\n"
     "sh -c 'echo $$ > \"$1\"; exec \"$2\"' sh \"$dir/pid\" \"$guide\"\n"
@@ -76,12 +78,6 @@ class SignalEnd : public ::testing::TestWithParam<int> {
     return colours;
   }
 
-  std::string Screen() {
-    std::string text;
-    for (const std::string& row : tmux_.CaptureText()) text += row + "\n";
-    return text;
-  }
-
   TmuxHarness tmux_;
   fs::path guide_;
   fs::path directory_;
@@ -92,7 +88,7 @@ TEST_P(SignalEnd, InTheMiddleOfARedrawGivesThePaneBackAndDiesByTheSignal) {
   ASSERT_TRUE(tmux_.Start(80, 25, {"sh", (directory_ / "run.sh").string(), directory_.string(), guide_.string()},
                           {{"PATH", "/usr/bin:/bin"}}));
   const pid_t guide = WaitForGuide();
-  ASSERT_GT(guide, 0) << Screen();
+  ASSERT_GT(guide, 0) << tmux_.ScreenText();
 
   // Alt-C changes the colour scheme, which redraws every cell: a burst of
   // them keeps the viewer writing to the terminal. Once the first has changed
@@ -102,7 +98,7 @@ TEST_P(SignalEnd, InTheMiddleOfARedrawGivesThePaneBackAndDiesByTheSignal) {
   tmux_.WaitUntil([&] { return TopRowColours() != before; });
   ASSERT_EQ(::kill(guide, signalNumber), 0);
 
-  ASSERT_TRUE(tmux_.WaitForText("guide ended")) << Screen();
+  ASSERT_TRUE(tmux_.WaitForText("guide ended")) << tmux_.ScreenText();
   const std::vector<std::string> rows = tmux_.CaptureText();
   const testing::PaneCells cells = tmux_.CaptureCells();
   std::size_t ended = rows.size();
@@ -111,9 +107,9 @@ TEST_P(SignalEnd, InTheMiddleOfARedrawGivesThePaneBackAndDiesByTheSignal) {
     if (rows[y].rfind("guide ended", 0) == 0) ended = y;
     if (rows[y] == "the shell before the guide") shellTextShown = true;
   }
-  ASSERT_LT(ended, rows.size()) << Screen();
-  EXPECT_EQ(rows[ended], "guide ended " + std::to_string(128 + signalNumber) + ", tty modes same") << Screen();
-  EXPECT_TRUE(shellTextShown) << "the shell's own screen is back\n" << Screen();
+  ASSERT_LT(ended, rows.size()) << tmux_.ScreenText();
+  EXPECT_EQ(rows[ended], "guide ended " + std::to_string(128 + signalNumber) + ", tty modes same") << tmux_.ScreenText();
+  EXPECT_TRUE(shellTextShown) << "the shell's own screen is back\n" << tmux_.ScreenText();
   EXPECT_EQ(tmux_.Format("#{alternate_on}"), "0");
   EXPECT_EQ(tmux_.Format("#{cursor_flag}"), "1");
   // The shell writes in the terminal's own colours again.
@@ -126,10 +122,19 @@ TEST_P(SignalEnd, InTheMiddleOfARedrawGivesThePaneBackAndDiesByTheSignal) {
 }
 
 std::string SignalName(const ::testing::TestParamInfo<int>& param) {
-  return param.param == SIGTERM ? "SIGTERM" : param.param == SIGHUP ? "SIGHUP" : "SIGINT";
+  switch (param.param) {
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    case SIGQUIT: return "SIGQUIT";
+    case SIGUSR1: return "SIGUSR1";
+    case SIGPIPE: return "SIGPIPE";
+    default: return "signal" + std::to_string(param.param);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(TermHupInt, SignalEnd, ::testing::Values(SIGTERM, SIGHUP, SIGINT), SignalName);
+INSTANTIATE_TEST_SUITE_P(OtherEndingSignals, SignalEnd, ::testing::Values(SIGQUIT, SIGUSR1, SIGPIPE), SignalName);
 
 }  // namespace
 }  // namespace selfdoc

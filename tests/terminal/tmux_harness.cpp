@@ -176,7 +176,9 @@ std::string TmuxHarness::Tmux(const std::vector<std::string>& args, int* status)
 bool TmuxHarness::Start(int columns, int rows, const std::vector<std::string>& argv,
                         const std::vector<std::pair<std::string, std::string>>& environment) {
   std::vector<std::string> command = {"env", "-u", "LINES", "-u", "COLUMNS", "-u", "NO_COLOR",
-                                      "TERM=tmux-256color", "LC_ALL=C.UTF-8"};
+                                      "TERM=tmux-256color", "LC_ALL=C.UTF-8",
+                                      // No bookmark file in the home of whoever runs the tests.
+                                      "SELFDOC_STATE=off"};
   for (const auto& [name, value] : environment) command.push_back(name + "=" + value);
   command.insert(command.end(), {"sh", "-c", "\"$@\"; echo \"[exit $?]\"; exec sleep 100000", "sh"});
   command.insert(command.end(), argv.begin(), argv.end());
@@ -208,6 +210,12 @@ std::vector<std::string> TmuxHarness::CaptureText() {
     while (!row.empty() && row.back() == ' ') row.pop_back();
   }
   return rows;
+}
+
+std::string TmuxHarness::ScreenText() {
+  std::string text;
+  for (const std::string& row : CaptureText()) text += row + "\n";
+  return text;
 }
 
 // -N keeps trailing blanks, which carry their background colour.

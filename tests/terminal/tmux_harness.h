@@ -1,7 +1,7 @@
 #pragma once
 // A program in a real terminal: a tmux server on a private socket (tmux -L),
-// one pane of a given size with TERM=tmux-256color and LINES and COLUMNS
-// unset, keys sent by name, the pane captured as text or as cells with their
+// one pane of a given size with TERM=tmux-256color, SELFDOC_STATE=off (no
+// bookmark file kept) and LINES and COLUMNS unset, keys sent by name, the pane captured as text or as cells with their
 // colours. The server is killed when the harness goes. Never touches another
 // tmux server.
 
@@ -51,6 +51,8 @@ class TmuxHarness {
 
   // The visible rows as UTF-8, trailing blanks cut.
   std::vector<std::string> CaptureText();
+  // The same rows, one a line, for failure messages.
+  std::string ScreenText();
   PaneCells CaptureCells();
 
   // Polls the pane until text shows (or the condition holds); false on timeout.

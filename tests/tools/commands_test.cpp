@@ -253,6 +253,17 @@ TEST_F(View, AProgramEndedBySignalGives128PlusItsNumber) {
   EXPECT_TRUE(TemporaryFiles().empty());
 }
 
+TEST_F(View, NamesTheSignalThatEndedTheProgram) {
+  int endingSignal = -1;
+  ScriptViewer("exit 3");
+  EXPECT_EQ(RunSelfdoc({"view", manuscript_, "--viewer", viewer_}, out_, err_, &endingSignal), 3);
+  EXPECT_EQ(endingSignal, 0);
+  ScriptViewer("ulimit -c 0\nkill -QUIT $$\nexit 3");
+  EXPECT_EQ(RunSelfdoc({"view", manuscript_, "--viewer", viewer_}, out_, err_, &endingSignal), 128 + SIGQUIT);
+  EXPECT_EQ(endingSignal, SIGQUIT);
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
 TEST_F(View, ARefusedManuscriptRunsNothing) {
   ScriptViewer("exit 0");
   WriteBytes(manuscript_, "@body\nfine\n@picture 1E:█x300\n");

@@ -159,7 +159,7 @@ int Build(const CommandLine& line, std::ostream& out, std::ostream& err) {
 }
 
 // Runs the document and gives back its exit code; 1 when it could not run.
-int View(const CommandLine& line, std::ostream& err) {
+int View(const CommandLine& line, std::ostream& err, int* endingSignal) {
   const auto viewer = ViewerPath(line, err);
   if (!viewer) return kFailed;
   const auto compiled = CompileFile(line.operand, err);
@@ -168,6 +168,7 @@ int View(const CommandLine& line, std::ostream& err) {
   if (!runtime.error.empty()) return Failed(err, runtime.error);
   const PreviewResult shown = RunPreview(BoundProgram(*compiled->blocks, std::move(runtime.bytes)), line.operand);
   if (!shown.ran) return Failed(err, shown.error);
+  if (endingSignal != nullptr) *endingSignal = shown.endingSignal;
   return shown.exitCode;
 }
 
@@ -293,9 +294,10 @@ const std::vector<CommandSpec>& Commands() {
   return kSpecs;
 }
 
-int Run(const CommandLine& line, std::string_view command, std::ostream& out, std::ostream& err) {
+int Run(const CommandLine& line, std::string_view command, std::ostream& out, std::ostream& err,
+        int* endingSignal) {
   if (command == "build") return Build(line, out, err);
-  if (command == "view") return View(line, err);
+  if (command == "view") return View(line, err, endingSignal);
   if (command == "convert") return Convert(line, out, err);
   if (command == "dump") return Dump(line, out, err);
   if (command == "check") return Check(line, out, err);
@@ -304,7 +306,7 @@ int Run(const CommandLine& line, std::string_view command, std::ostream& out, st
 
 }  // namespace
 
-int RunSelfdoc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunSelfdoc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, int* endingSignal) {
   if (args.empty()) return Usage(err, "no command given");
   const std::string& command = args[0];
   if (command == "--help" || command == "-h" || command == "help") {
@@ -323,7 +325,7 @@ int RunSelfdoc(const std::vector<std::string>& args, std::ostream& out, std::ost
       out << CommandHelp(command);
       return kOk;
     }
-    return Run(*parsed.line, command, out, err);
+    return Run(*parsed.line, command, out, err, endingSignal);
   }
   return Usage(err, "unknown command " + command);
 }

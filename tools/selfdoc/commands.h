@@ -11,7 +11,10 @@
 
 namespace selfdoc::authoring {
 
-// args without the program name; gives the exit code.
-int RunSelfdoc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// args without the program name; gives the exit code. When a signal ended
+// the document that `view` ran, its number goes to endingSignal, so that
+// main can end by it too.
+int RunSelfdoc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               int* endingSignal = nullptr);
 
 }  // namespace selfdoc::authoring

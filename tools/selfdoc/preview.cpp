@@ -89,6 +89,7 @@ PreviewResult Spawn(const std::string& path, std::string argument0) {
   }
   result.ran = true;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
+  if (WIFSIGNALED(status)) result.endingSignal = WTERMSIG(status);
   return result;
 }
 

@@ -12,6 +12,7 @@ namespace selfdoc::authoring {
 struct PreviewResult {
   bool ran = false;    // false: nothing was run, error says why
   int exitCode = 0;    // the program's exit code; 128 + n when signal n ended it
+  int endingSignal = 0;  // n when signal n ended it
   std::string error;
 };
 

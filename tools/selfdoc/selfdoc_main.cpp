@@ -1,6 +1,7 @@
 // selfdoc: the authoring tool. Compiles manuscripts into self-displaying
 // documents, writes them back out, and checks them.
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -14,7 +15,20 @@ int main(int argc, char** argv) {
   // atomically, so nothing half-made is left behind.
   try {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return selfdoc::authoring::RunSelfdoc(args, std::cout, std::cerr);
+    int endingSignal = 0;
+    const int code = selfdoc::authoring::RunSelfdoc(args, std::cout, std::cerr, &endingSignal);
+    if (endingSignal != 0) {
+      // The document `view` ran was ended by a signal (its temporary program
+      // is gone by now): end by the same one, so that the caller sees it.
+      std::cout.flush();
+      std::signal(endingSignal, SIG_DFL);
+      sigset_t only;
+      sigemptyset(&only);
+      sigaddset(&only, endingSignal);
+      sigprocmask(SIG_UNBLOCK, &only, nullptr);
+      std::raise(endingSignal);
+    }
+    return code;
   } catch (const std::exception& error) {
     std::cerr << "selfdoc: " << error.what() << "\n";
   } catch (...) {

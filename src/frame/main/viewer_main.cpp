@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "frame/entry_sequence.h"
 #include "output/manuscript_text.h"
 #include "platform/exit_chain.h"
+#include "platform/host/file_bookmark_store.h"
 #include "platform/host/host_locale.h"
 #include "platform/host/posix_clock.h"
 #include "platform/host/posix_environment.h"
@@ -89,7 +91,12 @@ int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document&
   PosixSwapFiles swapFiles;
   PosixMemoryArena arena;
   ExitChainWiring wiring(exits, &TerminalSession::RestoreFromSignal);
-  session.emplace();
+  // Mouse reports only when the reader asks: they take the terminal's own
+  // selection (copying a command out of the text) away.
+  TerminalSession::Options options;
+  const char* mouse = std::getenv("SELFDOC_MOUSE");
+  options.mouse = mouse != nullptr && std::string_view(mouse) == "1";
+  session.emplace(options);
   exits.Push([&session, &shell] {
     if (session) session->RestoreTerminal();
     // Text meant for the shell (a refused colour parameter, the "^C" of
@@ -106,7 +113,9 @@ int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document&
   PosixPrinter printer(environment.Variable("SELFDOC_PRINTER"), environment.Variable("PATH").value_or(""));
   PosixProgramRunner runner(*session);
   ProgramServices programs{runner, expandedMemory, swapFiles, arena};
-  Services services{display, keys, clock, files, environment, exits, process, shell, printer, programs};
+  FileBookmarkStore bookmarks(BookmarkFilePath(std::getenv("SELFDOC_STATE"), std::getenv("XDG_STATE_HOME"),
+                                               std::getenv("HOME")));
+  Services services{display, keys, clock, files, environment, exits, process, shell, printer, programs, bookmarks};
   RunEntrySequence(services, document);
 }
 

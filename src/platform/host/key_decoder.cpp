@@ -109,7 +109,11 @@ std::optional<KeyEvent> KeyDecoder::Next(bool settled) {
   return std::nullopt;
 }
 
-KeyDecoder::Step KeyDecoder::Decode(std::string_view bytes, bool settled, std::size_t& used, KeyEvent& event) const {
+KeyDecoder::Step KeyDecoder::Decode(std::string_view bytes, bool settled, std::size_t& used, KeyEvent& event) {
+  if (reportCut_) {
+    const Step step = DropRestOfReport(bytes, settled, used);
+    if (step != Step::kKey) return step;
+  }
   if (!IsControl(bytes.front())) return DecodeCharacter(bytes, settled, used, event);
   if (!settled && map_.BeginsLonger(bytes)) return Step::kWait;
   if (const auto match = map_.LongestAtStart(bytes)) {
@@ -121,12 +125,80 @@ KeyDecoder::Step KeyDecoder::Decode(std::string_view bytes, bool settled, std::s
   return DecodeCharacter(bytes, settled, used, event);
 }
 
+KeyDecoder::Step KeyDecoder::DropRestOfReport(std::string_view bytes, bool settled, std::size_t& used) {
+  std::size_t at = 0;
+  while (at < bytes.size() && (InRange(bytes[at], '0', '9') || bytes[at] == ';')) ++at;
+  if (at == bytes.size() && !settled) return Step::kWait;
+  reportCut_ = false;
+  if (at < bytes.size() && (bytes[at] == 'M' || bytes[at] == 'm')) {
+    used = at + 1;
+    return Step::kSkipped;
+  }
+  // Not the rest of a report: whatever it is, it is decoded as typed.
+  return Step::kKey;
+}
+
+KeyDecoder::Step KeyDecoder::DecodeMouse(std::string_view bytes, bool settled, std::size_t& used,
+                                         KeyEvent& event) {
+  constexpr std::size_t kLongestReport = 32;  // "ESC [ <" and three numbers, with room to spare
+  int numbers[3] = {0, 0, 0};
+  std::size_t count = 0;
+  std::size_t at = 3;
+  bool digits = false;
+  for (; at < bytes.size() && at < kLongestReport; ++at) {
+    const char c = bytes[at];
+    if (InRange(c, '0', '9')) {
+      if (count < 3 && numbers[count] < 100000) numbers[count] = numbers[count] * 10 + (c - '0');
+      digits = true;
+    } else if (c == ';') {
+      ++count;
+      digits = false;
+    } else {
+      break;
+    }
+  }
+  if (at == bytes.size() && at < kLongestReport) {
+    if (!settled) return Step::kWait;
+    // Cut short by a slow link: nothing of it is a key, and its rest, if it
+    // comes, is none either.
+    used = bytes.size();
+    reportCut_ = true;
+    return Step::kSkipped;
+  }
+  const char final = at < bytes.size() ? bytes[at] : '\0';
+  // A whole control sequence goes; otherwise its start, and the rest is read
+  // as typed.
+  used = InRange(final, 0x40, 0x7E) ? at + 1 : at;
+  if ((final != 'M' && final != 'm') || count != 2 || !digits) return Step::kSkipped;
+  const int button = numbers[0];
+  constexpr int kMotion = 32;
+  constexpr int kWheel = 64;
+  constexpr int kModifiers = 4 | 8 | 16;  // Shift, Alt, Ctrl
+  if (final == 'm' || (button & kMotion) != 0) return Step::kSkipped;
+  MouseReport report;
+  report.column = numbers[1];
+  report.row = numbers[2];
+  const int plain = button & ~kModifiers;
+  if (plain == kWheel) {
+    report.action = MouseReport::Action::kWheelUp;
+  } else if (plain == kWheel + 1) {
+    report.action = MouseReport::Action::kWheelDown;
+  } else if (plain == 0) {
+    report.action = MouseReport::Action::kPress;
+  } else {
+    return Step::kSkipped;  // other buttons, sideways wheels
+  }
+  event = KeyEvent::Mouse(report);
+  return Step::kKey;
+}
+
 KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool settled, std::size_t& used,
-                                          KeyEvent& event) const {
+                                          KeyEvent& event) {
   used = 1;
   event = Ordinary(key::kEsc);
   if (bytes.size() == 1) return settled ? Step::kKey : Step::kWait;
   const char next = bytes[1];
+  if (next == '[' && bytes.size() >= 3 && bytes[2] == '<') return DecodeMouse(bytes, settled, used, event);
   if (next == '[' || next == 'O') {
     const std::size_t length = SequenceLength(bytes);
     if (length == 0 && !settled) return Step::kWait;

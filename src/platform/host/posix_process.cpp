@@ -19,15 +19,6 @@ static_assert(std::atomic<ExitChain*>::is_always_lock_free &&
                   std::atomic<ExitChainWiring::SignalRestore>::is_always_lock_free,
               "the signal handler reads these");
 
-sigset_t ChainSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGHUP);
-  sigaddset(&set, SIGINT);
-  return set;
-}
-
 void RunActiveChain() {
   if (ExitChain* chain = activeChain.exchange(nullptr)) RunExitChain(*chain);
 }
@@ -40,7 +31,7 @@ void OnExit() { RunActiveChain(); }
 // they call (stdio, the allocator) may be in the middle of the work the
 // signal interrupted.
 void OnSignal(int signalNumber) {
-  // The handler runs with all three signals blocked (sa_mask), so the chain
+  // The handler runs with all the ending signals blocked (sa_mask), so the chain
   // cannot be entered twice from here.
   if (const ExitChainWiring::SignalRestore restore = signalRestore.load()) restore();
   if (ExitChain* chain = activeChain.exchange(nullptr)) chain->RunSignalSafe();
@@ -54,8 +45,15 @@ void OnSignal(int signalNumber) {
 
 }  // namespace
 
+sigset_t EndingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signalNumber : ExitChainWiring::kSignals) sigaddset(&set, signalNumber);
+  return set;
+}
+
 void RunExitChain(ExitChain& chain) {
-  const sigset_t held = ChainSignals();
+  const sigset_t held = EndingSignals();
   sigset_t before;
   sigprocmask(SIG_BLOCK, &held, &before);
   chain.RunAll();
@@ -72,9 +70,9 @@ ExitChainWiring::ExitChainWiring(ExitChain& chain, SignalRestore onSignal) {
 
   struct sigaction action {};
   action.sa_handler = OnSignal;
-  action.sa_mask = ChainSignals();
+  action.sa_mask = EndingSignals();
   action.sa_flags = 0;
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
     struct sigaction old {};
     if (sigaction(kSignals[i], nullptr, &old) != 0) continue;
     if (old.sa_handler == SIG_IGN) continue;  // left ignored, as the parent asked
@@ -84,7 +82,7 @@ ExitChainWiring::ExitChainWiring(ExitChain& chain, SignalRestore onSignal) {
 
 ExitChainWiring::~ExitChainWiring() {
   RunActiveChain();
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
     if (installed_[i]) sigaction(kSignals[i], &previous_[i], nullptr);
   }
   signalRestore = nullptr;
@@ -96,5 +94,7 @@ void PosixProcess::Exit(int code) {
 }
 
 void PosixProcess::ExitAtOnce(int code) { _exit(code); }
+
+void PosixProcess::Suspend() { kill(0, SIGTSTP); }
 
 }  // namespace selfdoc

@@ -1,10 +1,12 @@
 #pragma once
 // Ending the process on the host, and the connection of the exit chain to every
 // end of the process: a normal end (the wiring going out of scope at the end of
-// main), exit() from anywhere, and SIGTERM, SIGHUP or SIGINT (which run only
-// the chain's signal-safe handlers).
+// main), exit() from anywhere, and every signal whose default action ends the
+// process without a crash (which run only the chain's signal-safe handlers).
 
 #include <csignal>
+#include <cstddef>
+#include <iterator>
 
 #include "platform/exit_chain.h"
 #include "platform/process.h"
@@ -12,7 +14,7 @@
 namespace selfdoc {
 
 // While it lives, the chain runs once at whichever end comes first. On one of
-// the three signals only the chain's signal-safe handlers run, and then the
+// the ending signals only the chain's signal-safe handlers run, and then the
 // signal is raised again with its default action, so that the exit status
 // still shows the signal. A signal that was ignored when the wiring began
 // (nohup) stays ignored. One wiring at a time: a second one is a programming
@@ -22,6 +24,12 @@ namespace selfdoc {
 // chain has run) before they are.
 class ExitChainWiring {
  public:
+  // Every signal whose default action ends the process, but the crashes
+  // (SIGSEGV and its kind), which the terminal session takes.
+  static constexpr int kSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE,
+                                     SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPWR,  SIGSYS};
+  static constexpr std::size_t kSignalCount = std::size(kSignals);
+
   // Called first when a signal ends the process, before the chain's
   // signal-safe handlers; it must be async-signal-safe. The terminal is given
   // back here with plain writes, since the chain's ordinary handlers (which
@@ -35,12 +43,14 @@ class ExitChainWiring {
   ExitChainWiring& operator=(const ExitChainWiring&) = delete;
 
  private:
-  static constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
-  struct sigaction previous_[3] {};
-  bool installed_[3] {};
+  struct sigaction previous_[kSignalCount] {};
+  bool installed_[kSignalCount] {};
 };
 
-// Runs the chain with the three signals held back, so that a signal arriving
+// The signals the wiring takes, as a set.
+sigset_t EndingSignals();
+
+// Runs the chain with the ending signals held back, so that a signal arriving
 // meanwhile cannot run it a second time in the middle; a held signal is taken
 // afterwards and ends the process by its default action.
 void RunExitChain(ExitChain& chain);
@@ -52,6 +62,10 @@ class PosixProcess final : public Process {
   [[noreturn]] void Exit(int code) override;
   // _exit: no exit handler, no stdio flush.
   [[noreturn]] void ExitAtOnce(int code) override;
+  // SIGTSTP to the whole process group (a program that ran this one waits
+  // in the same job); the terminal session gives the terminal back before the
+  // stop and takes it again after.
+  void Suspend() override;
 
  private:
   ExitChain& chain_;

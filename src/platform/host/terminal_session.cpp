@@ -69,6 +69,11 @@ constexpr std::string_view kXtermMetaMode = "\033[?1034h";
 constexpr std::string_view kSaveAndSetEscapeAlt = "\033[?1036s\033[?1036h";
 constexpr std::string_view kRestoreAlt = "\033[?1036r";
 
+// Reports of presses and the wheel (1000) in the SGR form (1006), which has
+// no limit on the column and cannot be mistaken for typed text.
+constexpr std::string_view kMouseOn = "\033[?1000h\033[?1006h";
+constexpr std::string_view kMouseOff = "\033[?1006l\033[?1000l";
+
 // Raw input as a key reader wants it: every byte as typed, none echoed, no
 // signal keys, no flow control, CR not turned into LF; and output bytes sent
 // as they are, since the display places every character itself.
@@ -101,6 +106,10 @@ TerminalSession::TerminalSession(const Options& options) {
   if (!terminfo::Load(type, outputFd_)) {
     throw std::runtime_error(std::string("cannot use the terminal type \"") + type + "\"");
   }
+  // Every cell is placed by moving the cursor to it.
+  if (terminfo::String("cup").empty()) {
+    throw std::runtime_error(std::string("the terminal (TERM=") + type + ") cannot show a full-screen document");
+  }
   escapeDelay_ = NumberFromEnvironment("ESCDELAY", 1, kMaxEscapeDelay, kDefaultEscapeDelay);
   MeasureSize();
 
@@ -110,9 +119,18 @@ TerminalSession::TerminalSession(const Options& options) {
     depth_ = colours >= 16 ? ColourDepth::kSixteen : ColourDepth::kEight;
   }
 
-  enterBytes_ = terminfo::String("smcup") + terminfo::String("smkx");
+  const std::string alternateScreen = terminfo::String("smcup");
+  ownScreen_ = !alternateScreen.empty();
+  enterBytes_ = alternateScreen + terminfo::String("smkx");
   escapeAlt_ = terminfo::String("smm") == kXtermMetaMode;
   if (escapeAlt_) enterBytes_ += kSaveAndSetEscapeAlt;
+  if (options.mouse) {
+    // The entry's own request (XM, a parameter of 1 for on) where it has one.
+    const std::string request = terminfo::String("XM");
+    mouseOn_ = request.empty() ? std::string(kMouseOn) : terminfo::Expand(request, 1);
+    mouseOff_ = request.empty() ? std::string(kMouseOff) : terminfo::Expand(request, 0);
+    enterBytes_ += mouseOn_;
+  }
 
   BuildRestoreBytes();
   handleSignals_ = options.handleSignals;
@@ -156,10 +174,18 @@ void TerminalSession::BuildRestoreBytes() {
   const std::size_t capacity = sizeof out.bytes;
   Append(out.bytes, capacity, out.length, terminfo::String("sgr0"));
   Append(out.bytes, capacity, out.length, terminfo::Expand(terminfo::String("csr"), 0, lines_ - 1));
+  // Without a screen of its own the document stays on the shell's: the
+  // shell's prompt must not land in the middle of it, on the old status row.
+  if (!ownScreen_) {
+    const std::string clear = terminfo::String("clear");
+    Append(out.bytes, capacity, out.length,
+           !clear.empty() ? clear : terminfo::Expand(terminfo::String("cup"), lines_ - 1, 0) + "\r\n");
+  }
   Append(out.bytes, capacity, out.length, terminfo::String("cnorm"));
   Append(out.bytes, capacity, out.length, terminfo::String("rmkx"));
   Append(out.bytes, capacity, out.length, terminfo::String("rmcup"));
   if (escapeAlt_) Append(out.bytes, capacity, out.length, std::string(kRestoreAlt));
+  Append(out.bytes, capacity, out.length, mouseOff_);
   currentRestore_.store(next);
 }
 
@@ -181,13 +207,31 @@ void TerminalSession::Resume() {
   EnterFullScreen();
 }
 
+bool TerminalSession::GiveBackFromSignal() noexcept {
+  if (!needsRestore_.exchange(false)) return false;
+  const RestoreBytes& restore = CurrentRestore();
+  WriteAll(outputFd_, restore.bytes, restore.length);
+  if (haveShellModes_) tcsetattr(inputFd_, TCSANOW, &shellModes_);
+  return true;
+}
+
+void TerminalSession::TakeBackFromSignal() noexcept {
+  if (haveShellModes_) tcsetattr(inputFd_, TCSANOW, &rawModes_);
+  WriteAll(outputFd_, enterBytes_.data(), enterBytes_.size());
+  needsRestore_.store(true);
+}
+
+void TerminalSession::NoteResizeFromSignal() noexcept {
+  resizeNoted_.store(true);
+  const char note = 'w';
+  [[maybe_unused]] const ssize_t n = write(resizePipe_[1], &note, 1);
+}
+
 void TerminalSession::RestoreFromSignal() noexcept {
   TerminalSession* session = signalSession.load();
-  if (session == nullptr || !session->needsRestore_.exchange(false)) return;
+  if (session == nullptr) return;
   const int saved = errno;
-  const RestoreBytes& restore = session->CurrentRestore();
-  WriteAll(session->outputFd_, restore.bytes, restore.length);
-  if (session->haveShellModes_) tcsetattr(session->inputFd_, TCSANOW, &session->shellModes_);
+  session->GiveBackFromSignal();
   errno = saved;
 }
 
@@ -199,17 +243,45 @@ void TerminalSession::OnCrashSignal(int signal) {
   std::raise(signal);
 }
 
+// SIGWINCH, and SIGCONT: whatever stopped the process, the screen may have
+// been drawn over meanwhile, so it is drawn again whole.
 void TerminalSession::OnResizeSignal(int) {
   TerminalSession* session = signalSession.load();
   if (session == nullptr) return;
   const int saved = errno;
-  session->resizeNoted_.store(true);
-  const char note = 'w';
-  [[maybe_unused]] const ssize_t n = write(session->resizePipe_[1], &note, 1);
+  session->NoteResizeFromSignal();
+  errno = saved;
+}
+
+// The terminal goes back to the shell before the process stops, and is taken
+// again when it goes on; the key loop then redraws everything as after a
+// resize, since the size may have changed in between.
+void TerminalSession::OnStopSignal(int signal) {
+  TerminalSession* session = signalSession.load();
+  const int saved = errno;
+  const bool held = session != nullptr && session->GiveBackFromSignal();
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(signal, &stop, &ours);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  // Stops here; in an orphaned process group, where a stop is refused, it
+  // goes on at once.
+  raise(signal);
+  sigaction(signal, &ours, nullptr);
+  if (session != nullptr) {
+    if (held) session->TakeBackFromSignal();
+    session->NoteResizeFromSignal();
+  }
   errno = saved;
 }
 
 void TerminalSession::InstallSignalHandlers() {
+  static_assert(std::size(kCrashSignals) == kCrashSignalCount);
   if (pipe(resizePipe_) != 0) throw std::runtime_error("cannot make the resize pipe");
   for (int fd : resizePipe_) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -227,12 +299,28 @@ void TerminalSession::InstallSignalHandlers() {
   resize.sa_handler = &TerminalSession::OnResizeSignal;
   sigemptyset(&resize.sa_mask);
   resize.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &resize, &oldActions_[std::size(kCrashSignals)]);
+  sigaction(SIGWINCH, &resize, &oldActions_[kResizeSlot]);
+  sigaction(SIGCONT, &resize, &oldActions_[kContinueSlot]);
+
+  // A stop that the parent chose to ignore (a shell without job control)
+  // stays ignored.
+  struct sigaction old {};
+  if (sigaction(SIGTSTP, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
+    struct sigaction stop {};
+    stop.sa_handler = &TerminalSession::OnStopSignal;
+    sigemptyset(&stop.sa_mask);
+    sigaddset(&stop.sa_mask, SIGCONT);  // noted once the terminal is taken again
+    stop.sa_flags = SA_RESTART;
+    stopHandled_ = sigaction(SIGTSTP, &stop, &oldActions_[kStopSlot]) == 0;
+  }
 }
 
 void TerminalSession::RemoveSignalHandlers() {
   for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &oldActions_[i], nullptr);
-  sigaction(SIGWINCH, &oldActions_[std::size(kCrashSignals)], nullptr);
+  sigaction(SIGWINCH, &oldActions_[kResizeSlot], nullptr);
+  sigaction(SIGCONT, &oldActions_[kContinueSlot], nullptr);
+  if (stopHandled_) sigaction(SIGTSTP, &oldActions_[kStopSlot], nullptr);
+  stopHandled_ = false;
   TerminalSession* self = this;
   signalSession.compare_exchange_strong(self, nullptr);
   for (int& fd : resizePipe_) {

@@ -10,9 +10,15 @@
 // - RestoreTerminal() is idempotent; the exit chain and atexit call it.
 // - Resume() takes full-screen mode again (a program has run in between).
 // - RestoreFromSignal() is async-signal-safe (write and tcsetattr only); the
-//   handlers of SIGTERM, SIGHUP and SIGINT call it before the process ends.
+//   handlers of the ending signals (SIGTERM, SIGQUIT, SIGPIPE...) call it
+//   before the process ends.
 // - A crash signal (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) restores the
 //   terminal itself and then ends the process with that signal.
+// - SIGTSTP gives the terminal back and stops the process; when it goes on
+//   (SIGCONT) the terminal is taken again and a resize is noted, so that the
+//   key loop reads the size and draws the whole screen again.
+// - A terminal without an alternate screen is cleared on the way out.
+// - Mouse reports, when asked for, are turned off at every end and stop.
 
 #include <atomic>
 #include <csignal>
@@ -30,11 +36,17 @@ class TerminalSession {
     std::FILE* output = stdout;
     std::FILE* input = stdin;
     const char* terminalType = nullptr;  // $TERM when null
-    // Crash signals and SIGWINCH; one session per process may take them.
+    // Crash signals, SIGWINCH, SIGTSTP and SIGCONT; one session per process
+    // may take them.
     bool handleSignals = true;
+    // Ask the terminal for mouse reports (the reader's choice: it takes the
+    // terminal's own selection away): SGR form (1006) of presses and the
+    // wheel (1000), given back at every end and stop.
+    bool mouse = false;
   };
 
-  // Opens the terminal; throws std::runtime_error when it cannot be used.
+  // Opens the terminal; throws std::runtime_error when it cannot be used (an
+  // unknown type, or one that cannot address the cursor).
   TerminalSession();
   explicit TerminalSession(const Options& options);
   ~TerminalSession();
@@ -76,6 +88,12 @@ class TerminalSession {
   void RemoveSignalHandlers();
   static void OnCrashSignal(int signal);
   static void OnResizeSignal(int signal);
+  static void OnStopSignal(int signal);
+  // For the signal handlers: async-signal-safe. GiveBack is false when the
+  // terminal was not held (a program runs, or it was given back already).
+  bool GiveBackFromSignal() noexcept;
+  void TakeBackFromSignal() noexcept;
+  void NoteResizeFromSignal() noexcept;
 
   bool active_ = false;
   bool handleSignals_ = false;
@@ -88,6 +106,9 @@ class TerminalSession {
   // mode and ESC-prefixed Alt.
   std::string enterBytes_;
   bool escapeAlt_ = false;  // asked for, so given back at every end
+  bool ownScreen_ = false;  // the terminal has an alternate screen
+  std::string mouseOn_;     // empty: no mouse reports asked for
+  std::string mouseOff_;
   int inputFd_ = 0;
   int outputFd_ = 1;
   int resizePipe_[2] = {-1, -1};
@@ -113,7 +134,12 @@ class TerminalSession {
   // gives it back.
   std::atomic<bool> needsRestore_{false};
 
-  struct sigaction oldActions_[6] = {};
+  static constexpr std::size_t kCrashSignalCount = 5;
+  static constexpr std::size_t kResizeSlot = kCrashSignalCount;
+  static constexpr std::size_t kContinueSlot = kResizeSlot + 1;
+  static constexpr std::size_t kStopSlot = kContinueSlot + 1;
+  struct sigaction oldActions_[kStopSlot + 1] = {};
+  bool stopHandled_ = false;
 };
 
 }  // namespace selfdoc

@@ -1,0 +1,160 @@
+#include "platform/host/file_bookmark_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace selfdoc {
+namespace {
+
+constexpr std::string_view kHeader = "selfdoc bookmarks 1\n";
+// Far more than kMaxDocuments lines take: a larger file is not ours.
+constexpr std::size_t kMaxFileSize = 64 * 1024;
+constexpr int kMaxNumber = 1 << 20;
+
+std::string_view Directory(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? std::string_view(".") : path.substr(0, std::max<std::size_t>(slash, 1));
+}
+
+// Makes every missing directory of path, for the owner only.
+bool MakeDirectories(const std::string& path) {
+  if (path.empty()) return false;
+  for (std::size_t at = 1; at <= path.size(); ++at) {
+    if (at != path.size() && path[at] != '/') continue;
+    const std::string part = path.substr(0, at);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string ReadSmallFile(const std::string& path, bool& tooLarge) {
+  std::string text;
+  tooLarge = false;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return text;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return text;
+  }
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+    if (text.size() > kMaxFileSize) {
+      tooLarge = true;
+      break;
+    }
+  }
+  close(fd);
+  return text;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// "0123abcd 120 8": the checksum in hexadecimal, the line, the column offset.
+bool ParseEntry(std::string_view line, std::uint32_t& document, StoredBookmark& bookmark) {
+  const std::string text(line);
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long key = std::strtoul(text.c_str(), &end, 16);
+  if (end != text.c_str() + 8 || *end != ' ' || errno != 0 || key > 0xFFFFFFFFul) return false;
+  const char* at = end + 1;
+  const long first = std::strtol(at, &end, 10);
+  if (end == at || *end != ' ' || first < 1 || first > kMaxNumber) return false;
+  at = end + 1;
+  const long column = std::strtol(at, &end, 10);
+  if (end == at || *end != '\0' || column < 0 || column > kMaxNumber) return false;
+  document = static_cast<std::uint32_t>(key);
+  bookmark = StoredBookmark{static_cast<int>(first), static_cast<int>(column)};
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> BookmarkFilePath(const char* stateSetting, const char* xdgStateHome, const char* home) {
+  if (stateSetting != nullptr && std::string_view(stateSetting) == "off") return std::nullopt;
+  // A relative XDG_STATE_HOME is to be ignored, as the base directory rules say.
+  if (xdgStateHome != nullptr && xdgStateHome[0] == '/') return std::string(xdgStateHome) + "/selfdoc/bookmarks";
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/selfdoc/bookmarks";
+  return std::nullopt;
+}
+
+std::vector<FileBookmarkStore::Entry> FileBookmarkStore::Read() const {
+  std::vector<Entry> entries;
+  if (!path_) return entries;
+  bool tooLarge = false;
+  const std::string text = ReadSmallFile(*path_, tooLarge);
+  if (tooLarge || !std::string_view(text).starts_with(kHeader)) return {};
+  std::size_t at = kHeader.size();
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) return {};  // cut short: not a file this program wrote whole
+    Entry entry{};
+    if (!ParseEntry(std::string_view(text).substr(at, end - at), entry.document, entry.bookmark)) return {};
+    entries.push_back(entry);
+    at = end + 1;
+  }
+  return entries;
+}
+
+bool FileBookmarkStore::Write(const std::vector<Entry>& entries) const {
+  const std::string directory(Directory(*path_));
+  if (!MakeDirectories(directory)) return false;
+  std::string text(kHeader);
+  for (const Entry& entry : entries) {
+    char line[48];
+    std::snprintf(line, sizeof line, "%08x %d %d\n", static_cast<unsigned>(entry.document), entry.bookmark.line,
+                  entry.bookmark.columnOffset);
+    text += line;
+  }
+  std::string temporary = *path_ + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+  written = close(fd) == 0 && written;
+  if (!written || rename(temporary.c_str(), path_->c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::optional<StoredBookmark> FileBookmarkStore::Find(std::uint32_t document) {
+  for (const Entry& entry : Read()) {
+    if (entry.document == document) return entry.bookmark;
+  }
+  return std::nullopt;
+}
+
+void FileBookmarkStore::Keep(std::uint32_t document, StoredBookmark bookmark) {
+  if (!path_) return;
+  std::vector<Entry> entries = Read();
+  std::erase_if(entries, [document](const Entry& entry) { return entry.document == document; });
+  entries.push_back(Entry{document, bookmark});
+  // The latest kept last; the oldest go first.
+  if (entries.size() > kMaxDocuments) {
+    entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(kMaxDocuments));
+  }
+  Write(entries);
+}
+
+}  // namespace selfdoc

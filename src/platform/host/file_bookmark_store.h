@@ -1,0 +1,45 @@
+#pragma once
+// The bookmarks of documents between runs, in one small text file:
+// $XDG_STATE_HOME/selfdoc/bookmarks, or ~/.local/state/selfdoc/bookmarks.
+// The file is replaced whole (a temporary file renamed over it), readable by
+// its owner only, and holds the latest kMaxDocuments documents. A missing,
+// unreadable or damaged file reads as empty; a write that fails leaves the
+// file as it was. SELFDOC_STATE=off keeps nothing.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/bookmark_store.h"
+
+namespace selfdoc {
+
+// The file's path from the environment's values (each null when unset);
+// none when the reader turned the state off or no home is known.
+std::optional<std::string> BookmarkFilePath(const char* stateSetting, const char* xdgStateHome, const char* home);
+
+class FileBookmarkStore final : public BookmarkStore {
+ public:
+  static constexpr std::size_t kMaxDocuments = 500;
+
+  // path: none keeps nothing.
+  explicit FileBookmarkStore(std::optional<std::string> path) : path_(std::move(path)) {}
+
+  std::optional<StoredBookmark> Find(std::uint32_t document) override;
+  void Keep(std::uint32_t document, StoredBookmark bookmark) override;
+
+ private:
+  struct Entry {
+    std::uint32_t document;
+    StoredBookmark bookmark;
+  };
+  // Oldest first; empty when the file is missing or damaged.
+  std::vector<Entry> Read() const;
+  bool Write(const std::vector<Entry>& entries) const;
+
+  std::optional<std::string> path_;
+};
+
+}  // namespace selfdoc
