@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/signal_actions.h"
+
 extern char** environ;
 
 namespace selfdoc::authoring {
@@ -41,24 +43,6 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 // starts with their default actions.
 constexpr int kHeldSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
 
-class HeldSignals {
- public:
-  HeldSignals() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    for (std::size_t i = 0; i < std::size(kHeldSignals); ++i) sigaction(kHeldSignals[i], &ignore, &saved_[i]);
-  }
-  ~HeldSignals() {
-    for (std::size_t i = 0; i < std::size(kHeldSignals); ++i) sigaction(kHeldSignals[i], &saved_[i], nullptr);
-  }
-  HeldSignals(const HeldSignals&) = delete;
-  HeldSignals& operator=(const HeldSignals&) = delete;
-
- private:
-  struct sigaction saved_[std::size(kHeldSignals)] {};
-};
-
 // Runs path, as argument0, with the default actions of the held signals;
 // the exit code.
 PreviewResult Spawn(const std::string& path, std::string argument0) {
@@ -73,7 +57,7 @@ PreviewResult Spawn(const std::string& path, std::string argument0) {
 
   char* argv[] = {argument0.data(), nullptr};
   pid_t child = 0;
-  HeldSignals held;
+  const IgnoredSignals held(kHeldSignals);
   const int spawned = posix_spawn(&child, path.c_str(), nullptr, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {

@@ -1,12 +1,12 @@
 // selfdoc: the authoring tool. Compiles manuscripts into self-displaying
 // documents, writes them back out, and checks them.
 
-#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "platform/signal_actions.h"
 #include "selfdoc/commands.h"
 
 int main(int argc, char** argv) {
@@ -21,12 +21,7 @@ int main(int argc, char** argv) {
       // The document `view` ran was ended by a signal (its temporary program
       // is gone by now): end by the same one, so that the caller sees it.
       std::cout.flush();
-      std::signal(endingSignal, SIG_DFL);
-      sigset_t only;
-      sigemptyset(&only);
-      sigaddset(&only, endingSignal);
-      sigprocmask(SIG_UNBLOCK, &only, nullptr);
-      std::raise(endingSignal);
+      selfdoc::RaiseWithDefaultAction(endingSignal);
     }
     return code;
   } catch (const std::exception& error) {

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include "platform/signal_actions.h"
+
 namespace selfdoc {
 
 namespace {
@@ -35,12 +37,7 @@ void OnSignal(int signalNumber) {
   // cannot be entered twice from here.
   if (const ExitChainWiring::SignalRestore restore = signalRestore.load()) restore();
   if (ExitChain* chain = activeChain.exchange(nullptr)) chain->RunSignalSafe();
-  std::signal(signalNumber, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signalNumber);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  std::raise(signalNumber);
+  RaiseWithDefaultAction(signalNumber);
 }
 
 }  // namespace

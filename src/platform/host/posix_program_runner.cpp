@@ -14,6 +14,7 @@
 
 #include "platform/host/colour_map.h"
 #include "platform/host/terminfo.h"
+#include "platform/signal_actions.h"
 
 namespace selfdoc {
 
@@ -40,25 +41,8 @@ std::string Colour(const char* name, const char* fallbackPrefix, int colour) {
 }
 
 // SIGINT and SIGQUIT ignored (and SIGTTOU, to take the terminal back from
-// the background) while a program runs; the actions before come back after.
-class HeldSignals {
- public:
-  HeldSignals() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &ignore, &before_[i]);
-  }
-  ~HeldSignals() {
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &before_[i], nullptr);
-  }
-  HeldSignals(const HeldSignals&) = delete;
-  HeldSignals& operator=(const HeldSignals&) = delete;
-
- private:
-  static constexpr int kSignals[] = {SIGINT, SIGQUIT, SIGTTOU};
-  struct sigaction before_[std::size(kSignals)] {};
-};
+// the background) while a program runs.
+constexpr int kHeldSignals[] = {SIGINT, SIGQUIT, SIGTTOU};
 
 // In the child, between fork and exec: async-signal-safe calls only.
 [[noreturn]] void StartChild(int terminal, int reportFd, const char* path, char* const* argv) {
@@ -157,7 +141,7 @@ int PosixProgramRunner::Run(std::string_view path, const std::vector<std::string
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return RunCodeOf(errno);
   const int terminal = isatty(session_.inputFd()) != 0 ? session_.inputFd() : -1;
-  const HeldSignals held;
+  const IgnoredSignals held(kHeldSignals);
   const pid_t child = fork();
   if (child < 0) {
     const int error = errno;
