@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "document/line_elements.h"
+#include "document/line_decoder.h"
 #include "document/line_format.h"
 #include "platform/cp437.h"
 
@@ -47,10 +47,9 @@ void AppendFileText(std::string& out, std::string_view line, const FileTextRules
   }
 }
 
-bool IsPictureLine(const Document& document, int n) {
-  if (n < 1 || n > document.storedLineCount()) return false;
-  const StoredLine line{VolumeBytes(document.volume(n <= document.volumeSplit() ? 1 : 2)), document.lineIndex(n)};
-  return TextShape(line, document.packed() != 0).pictureLine();
+bool IsPictureLine(const LineDecoder& decoder, int n) {
+  if (n < 1 || n > decoder.document().storedLineCount()) return false;
+  return TextShape(decoder.Line(n), decoder.document().packed() != 0).pictureLine();
 }
 
 bool IsScreenOnlyLine(std::string_view text, bool pictureLine) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/document.h"
+#include "document/line_decoder.h"
 
 namespace selfdoc {
 
@@ -22,7 +22,7 @@ struct FileTextRules {
 void AppendFileText(std::string& out, std::string_view line, const FileTextRules& rules);
 
 // Line n is a picture line (its stored text begins with a picture marker).
-bool IsPictureLine(const Document& document, int n);
+bool IsPictureLine(const LineDecoder& decoder, int n);
 
 // A line that the screen shows and files and printouts leave out: its text
 // begins with "-C-" and it is not a picture line.

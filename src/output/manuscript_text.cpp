@@ -20,7 +20,7 @@ bool WriteManuscriptText(const Document& document, bool utf8, const std::functio
   std::string piece;
   for (int n = 1; n <= document.lineCount(); ++n) {
     const LineText text = decoder.FetchLine(n, true);
-    if (IsScreenOnlyLine(text, IsPictureLine(document, n))) continue;
+    if (IsScreenOnlyLine(text, IsPictureLine(decoder, n))) continue;
     LineText line = margin.view();
     line.append(text.view());
     AppendFileText(piece, line, rules);

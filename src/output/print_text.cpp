@@ -103,7 +103,7 @@ bool Output::PrintRange() {
     }
     if (print.linesOnPage == print.pageLength - kHeaderAndFooterLines && !PageBreak()) return false;
     view.lineBuffer = viewer_.decoder.FetchLine(line, true);
-    if (IsScreenOnlyLine(view.lineBuffer, IsPictureLine(viewer_.image(), line))) continue;
+    if (IsScreenOnlyLine(view.lineBuffer, IsPictureLine(viewer_.decoder, line))) continue;
     LineText text = view.marginBlanks.view();
     text.append(view.lineBuffer.view());
     view.lineBuffer = text;

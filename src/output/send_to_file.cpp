@@ -93,7 +93,7 @@ void Output::SendToFile() {
   std::string bytes;
   for (int line = state.range.outputFirst; line <= state.range.outputLast; ++line) {
     view.lineBuffer = viewer_.decoder.FetchLine(line, true);
-    if (IsScreenOnlyLine(view.lineBuffer, IsPictureLine(viewer_.image(), line))) continue;
+    if (IsScreenOnlyLine(view.lineBuffer, IsPictureLine(viewer_.decoder, line))) continue;
     LineText text = view.marginBlanks.view();
     text.append(view.lineBuffer.view());
     view.lineBuffer = text;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "built_program.h"
+#include "support/temp_dir.h"
 #include "tmux_harness.h"
 
 namespace selfdoc {
@@ -45,14 +46,7 @@ class SignalEnd : public ::testing::TestWithParam<int> {
   void SetUp() override {
     if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
     ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("guide", guide_));
-    directory_ = fs::temp_directory_path() /
-                 ("selfdoc-signal-end-" + std::to_string(getpid()) + "-" + std::to_string(GetParam()));
-    fs::create_directories(directory_);
-    std::ofstream(directory_ / "run.sh") << kScript;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
+    testing::WriteBytes(directory_ / "run.sh", kScript);
   }
 
   // The guide's pid, once it has drawn its first screen.
@@ -80,22 +74,30 @@ class SignalEnd : public ::testing::TestWithParam<int> {
 
   TmuxHarness tmux_;
   fs::path guide_;
-  fs::path directory_;
+  testing::TempDir directory_;
 };
 
 TEST_P(SignalEnd, InTheMiddleOfARedrawGivesThePaneBackAndDiesByTheSignal) {
   const int signalNumber = GetParam();
-  ASSERT_TRUE(tmux_.Start(80, 25, {"sh", (directory_ / "run.sh").string(), directory_.string(), guide_.string()},
+  ASSERT_TRUE(tmux_.Start(80, 25, {"sh", directory_ / "run.sh", directory_.path(), guide_.string()},
                           {{"PATH", "/usr/bin:/bin"}}));
   const pid_t guide = WaitForGuide();
   ASSERT_GT(guide, 0) << tmux_.ScreenText();
+
+  // The guide opens on its entry menu, where Alt-C means nothing: C leaves it
+  // for the text.
+  tmux_.SendKeys({"c"});
+  ASSERT_TRUE(tmux_.WaitUntil([&] {
+    const std::vector<std::string> rows = tmux_.CaptureText();
+    return rows.size() == 25 && rows[24].find("L:") != std::string::npos;
+  })) << tmux_.ScreenText();
 
   // Alt-C changes the colour scheme, which redraws every cell: a burst of
   // them keeps the viewer writing to the terminal. Once the first has changed
   // the screen, the viewer is working through the rest.
   const auto before = TopRowColours();
   tmux_.SendKeys(std::vector<std::string>(200, "M-c"));
-  tmux_.WaitUntil([&] { return TopRowColours() != before; });
+  ASSERT_TRUE(tmux_.WaitUntil([&] { return TopRowColours() != before; })) << "the redraws have begun";
   ASSERT_EQ(::kill(guide, signalNumber), 0);
 
   ASSERT_TRUE(tmux_.WaitForText("guide ended")) << tmux_.ScreenText();

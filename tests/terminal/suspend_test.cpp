@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "built_program.h"
+#include "support/temp_dir.h"
 #include "tmux_harness.h"
 
 namespace selfdoc {
@@ -55,29 +55,18 @@ class Suspend : public ::testing::TestWithParam<StopCase> {
   void SetUp() override {
     if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
     ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("guide", guide_));
-    directory_ = fs::temp_directory_path() /
-                 ("selfdoc-suspend-" + std::to_string(getpid()) + "-" + GetParam().name);
-    fs::create_directories(directory_);
-    std::ofstream(directory_ / "run.sh") << kScript;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
+    testing::WriteBytes(directory_ / "run.sh", kScript);
   }
 
-  std::string Read(const char* name) {
-    std::ostringstream text;
-    text << std::ifstream(directory_ / name).rdbuf();
-    return text.str();
-  }
+  std::string Read(const char* name) { return testing::ReadBytes(directory_ / name); }
 
   TmuxHarness tmux_;
   fs::path guide_;
-  fs::path directory_;
+  testing::TempDir directory_;
 };
 
 TEST_P(Suspend, GivesTheShellItsTerminalAndDrawsEverythingAgainAfter) {
-  ASSERT_TRUE(tmux_.Start(80, 25, {"sh", (directory_ / "run.sh").string(), directory_.string(), guide_.string()},
+  ASSERT_TRUE(tmux_.Start(80, 25, {"sh", directory_ / "run.sh", directory_.path(), guide_.string()},
                           {{"PATH", "/usr/bin:/bin"}, {"SELFDOC_MOUSE", "1"}}));
   ASSERT_TRUE(tmux_.WaitForText("Select with arrow keys")) << tmux_.ScreenText();
   pid_t guide = 0;

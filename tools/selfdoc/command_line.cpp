@@ -4,10 +4,10 @@
 
 namespace selfdoc::authoring {
 
-ParsedCommandLine ParseCommandLine(const CommandSpec& spec, const std::vector<std::string>& args) {
+ParsedCommandLine ParseCommandLine(const CommandForm& form, const std::vector<std::string>& args) {
   ParsedCommandLine result;
   CommandLine line;
-  const std::string command(spec.name);
+  const std::string command(form.name);
   const auto problem = [&](std::string text) {
     result.problem = std::move(text);
     return result;
@@ -26,9 +26,9 @@ ParsedCommandLine ParseCommandLine(const CommandSpec& spec, const std::vector<st
       continue;
     }
     if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      const auto option = std::find_if(spec.options.begin(), spec.options.end(),
-                                        [&](const OptionSpec& o) { return o.name == arg; });
-      if (option == spec.options.end()) return problem(command + ": unknown option " + arg);
+      const auto option = std::find_if(form.options.begin(), form.options.end(),
+                                        [&](const OptionForm& o) { return o.name == arg; });
+      if (option == form.options.end()) return problem(command + ": unknown option " + arg);
       if (line.Has(arg)) return problem(command + ": " + arg + " is given twice");
       std::string value;
       if (option->takesValue) {
@@ -38,15 +38,15 @@ ParsedCommandLine ParseCommandLine(const CommandSpec& spec, const std::vector<st
       line.options.emplace(arg, std::move(value));
       continue;
     }
-    if (spec.operand.empty()) return problem(command + ": unexpected argument \"" + arg + "\"");
-    if (operandGiven) return problem(command + " takes one " + std::string(spec.operand));
+    if (form.operand.empty()) return problem(command + ": unexpected argument \"" + arg + "\"");
+    if (operandGiven) return problem(command + " takes one " + std::string(form.operand));
     line.operand = arg;
     operandGiven = true;
   }
-  if (!spec.operand.empty() && (!operandGiven || line.operand.empty())) {
-    return problem(command + " needs a " + std::string(spec.operand));
+  if (!form.operand.empty() && (!operandGiven || line.operand.empty())) {
+    return problem(command + " needs a " + std::string(form.operand));
   }
-  for (const OptionSpec& option : spec.options) {
+  for (const OptionForm& option : form.options) {
     if (option.required && !line.Has(option.name)) {
       return problem(command + " needs " + std::string(option.name) + " " + (option.name == "-o" ? "OUTPUT" : "FILE"));
     }

@@ -11,15 +11,15 @@
 
 namespace selfdoc::authoring {
 
-struct OptionSpec {
+struct OptionForm {
   std::string_view name;   // "-o", "--viewer"
   bool takesValue = true;  // false: a flag such as --verbose
   bool required = false;
 };
 
-struct CommandSpec {
+struct CommandForm {
   std::string_view name;
-  std::vector<OptionSpec> options;
+  std::vector<OptionForm> options;
   std::string_view operand;  // "MANUSCRIPT", "FILE"; empty: the command takes none
 };
 
@@ -41,6 +41,6 @@ struct ParsedCommandLine {
 };
 
 // args[0] is the command's name, the rest its arguments.
-ParsedCommandLine ParseCommandLine(const CommandSpec& spec, const std::vector<std::string>& args);
+ParsedCommandLine ParseCommandLine(const CommandForm& form, const std::vector<std::string>& args);
 
 }  // namespace selfdoc::authoring

@@ -275,8 +275,8 @@ int Bind(const CommandLine& line, std::ostream& err) {
   return WriteProgram(loaded.document->blocks(), *viewer, target, err);
 }
 
-const std::vector<CommandSpec>& Commands() {
-  static const std::vector<CommandSpec> kSpecs = {
+const std::vector<CommandForm>& Commands() {
+  static const std::vector<CommandForm> kForms = {
       {"build", {{kOutput, true, true}, {kViewer}, {kVerbose, false}}, "MANUSCRIPT"},
       {"view", {{kViewer}}, "MANUSCRIPT"},
       {"convert", {}, "MANUSCRIPT"},
@@ -291,7 +291,7 @@ const std::vector<CommandSpec>& Commands() {
         {kViewer}},
        ""},
   };
-  return kSpecs;
+  return kForms;
 }
 
 int Run(const CommandLine& line, std::string_view command, std::ostream& out, std::ostream& err,
@@ -317,9 +317,9 @@ int RunSelfdoc(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << VersionText();
     return kOk;
   }
-  for (const CommandSpec& spec : Commands()) {
-    if (spec.name != command) continue;
-    const ParsedCommandLine parsed = ParseCommandLine(spec, args);
+  for (const CommandForm& form : Commands()) {
+    if (form.name != command) continue;
+    const ParsedCommandLine parsed = ParseCommandLine(form, args);
     if (!parsed.line) return Usage(err, parsed.problem);
     if (parsed.line->help) {
       out << CommandHelp(command);
