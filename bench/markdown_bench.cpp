@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "document/document.h"
-#include "selfdoc/compiler.h"
-#include "selfdoc/markdown_reader.h"
+#include "selfdoc/compile/compiler.h"
+#include "selfdoc/markdown/markdown_reader.h"
 
 namespace {
 

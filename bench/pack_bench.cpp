@@ -19,8 +19,8 @@
 
 #include "document/document.h"
 #include "document/line_decoder.h"
-#include "selfdoc/compiler.h"
-#include "selfdoc/manuscript_reader.h"
+#include "selfdoc/compile/compiler.h"
+#include "selfdoc/manuscript/manuscript_reader.h"
 
 namespace {
 

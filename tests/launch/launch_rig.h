@@ -16,8 +16,8 @@
 #include "launch/swap_unit.h"
 #include "search/search_state.h"
 #include "support/image_builder.h"
-#include "support/scripted_backend.h"
 #include "support/screen_text.h"
+#include "support/scripted_backend.h"
 
 namespace selfdoc::testing {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted_backend.h"
 #include "support/screen_text.h"
+#include "support/scripted_backend.h"
 
 namespace selfdoc {
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "screen/screen.h"
-#include "support/scripted_backend.h"
 #include "support/screen_text.h"
+#include "support/scripted_backend.h"
 
 namespace selfdoc {
 

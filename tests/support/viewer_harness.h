@@ -25,8 +25,8 @@
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "search/text_search.h"
-#include "support/scripted_backend.h"
 #include "support/screen_text.h"
+#include "support/scripted_backend.h"
 #include "viewer/viewer.h"
 
 namespace selfdoc {

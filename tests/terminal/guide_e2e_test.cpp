@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "built_program.h"
 #include "document/payload.h"
 #include "platform/host/colour_map.h"
 #include "screen/keyboard.h"
 #include "support/image_builder.h"
 #include "support/screen_text.h"
-#include "built_program.h"
 #include "support/temp_dir.h"
 #include "support/viewer_harness.h"
 #include "tmux_harness.h"

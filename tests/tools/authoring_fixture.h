@@ -10,8 +10,8 @@
 
 #include "document/document.h"
 #include "document/viewer_identity.h"
-#include "selfdoc/compiler.h"
-#include "selfdoc/manuscript_reader.h"
+#include "selfdoc/compile/compiler.h"
+#include "selfdoc/manuscript/manuscript_reader.h"
 
 namespace selfdoc::authoring::testing {
 

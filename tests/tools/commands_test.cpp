@@ -12,11 +12,11 @@
 #include <set>
 #include <sstream>
 
-#include "document/payload.h"
 #include "document/block_writer.h"
+#include "document/payload.h"
 #include "document/viewer_identity.h"
-#include "selfdoc/binder.h"
 #include "selfdoc/commands.h"
+#include "selfdoc/compile/binder.h"
 #include "support/temp_dir.h"
 #include "tools/authoring_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "selfdoc/directives.h"
-#include "selfdoc/manuscript_reader.h"
+#include "selfdoc/manuscript/directives.h"
+#include "selfdoc/manuscript/manuscript_reader.h"
 
 namespace selfdoc::authoring {
 namespace {

@@ -11,9 +11,9 @@
 #include <sstream>
 
 #include "selfdoc/commands.h"
-#include "selfdoc/compiler.h"
-#include "selfdoc/decompiler.h"
-#include "selfdoc/markdown_reader.h"
+#include "selfdoc/compile/compiler.h"
+#include "selfdoc/inspect/decompiler.h"
+#include "selfdoc/markdown/markdown_reader.h"
 #include "support/temp_dir.h"
 #include "tools/authoring_fixture.h"
 #include "tools/largest_prose.h"

@@ -5,9 +5,9 @@
 
 #include <set>
 
-#include "selfdoc/cp437.h"
-#include "selfdoc/decompiler.h"
-#include "selfdoc/manuscript_reader.h"
+#include "selfdoc/inspect/decompiler.h"
+#include "selfdoc/manuscript/cp437.h"
+#include "selfdoc/manuscript/manuscript_reader.h"
 
 namespace selfdoc::authoring {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "selfdoc/compiler.h"
-#include "selfdoc/pack_dictionary_builder.h"
+#include "selfdoc/compile/compiler.h"
+#include "selfdoc/compile/pack_dictionary_builder.h"
 
 namespace selfdoc::authoring {
 namespace {

@@ -7,8 +7,8 @@
 #include <random>
 
 #include "document/line_decoder.h"
-#include "selfdoc/compiler.h"
-#include "selfdoc/manuscript_reader.h"
+#include "selfdoc/compile/compiler.h"
+#include "selfdoc/manuscript/manuscript_reader.h"
 #include "tools/authoring_fixture.h"
 #include "tools/largest_prose.h"
 

@@ -6,16 +6,17 @@
 
 #include "document/image_layout.h"
 #include "document/payload.h"
-#include "selfdoc/binder.h"
-#include "selfdoc/checker.h"
 #include "selfdoc/command_line.h"
-#include "selfdoc/compiler.h"
-#include "selfdoc/decompiler.h"
+#include "selfdoc/compile/binder.h"
+#include "selfdoc/compile/compiler.h"
 #include "selfdoc/file_access.h"
-#include "selfdoc/manuscript_reader.h"
-#include "selfdoc/markdown_reader.h"
+#include "selfdoc/inspect/checker.h"
+#include "selfdoc/inspect/decompiler.h"
+#include "selfdoc/inspect/warnings.h"
+#include "selfdoc/manuscript/manuscript_reader.h"
+#include "selfdoc/markdown/markdown_reader.h"
 #include "selfdoc/preview.h"
-#include "selfdoc/warnings.h"
+#include "selfdoc/viewer_file.h"
 
 namespace selfdoc::authoring {
 

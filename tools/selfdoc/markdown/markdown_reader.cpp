@@ -1,4 +1,4 @@
-#include "selfdoc/markdown_reader.h"
+#include "selfdoc/markdown/markdown_reader.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm-extension_api.h>
@@ -8,9 +8,9 @@
 #include <cctype>
 #include <memory>
 
-#include "selfdoc/cp437.h"
-#include "selfdoc/front_matter.h"
-#include "selfdoc/markdown_layout.h"
+#include "selfdoc/manuscript/cp437.h"
+#include "selfdoc/markdown/front_matter.h"
+#include "selfdoc/markdown/markdown_layout.h"
 
 namespace selfdoc::authoring {
 

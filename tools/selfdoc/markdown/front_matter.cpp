@@ -1,7 +1,7 @@
-#include "selfdoc/front_matter.h"
+#include "selfdoc/markdown/front_matter.h"
 
-#include "selfdoc/directives.h"
-#include "selfdoc/manuscript_reader.h"
+#include "selfdoc/manuscript/directives.h"
+#include "selfdoc/manuscript/manuscript_reader.h"
 
 namespace selfdoc::authoring {
 

@@ -1,4 +1,4 @@
-#include "selfdoc/markdown_layout.h"
+#include "selfdoc/markdown/markdown_layout.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
@@ -7,12 +7,12 @@
 
 #include "document/image_layout.h"
 #include "document/line_format.h"
-#include "selfdoc/compiler.h"
-#include "selfdoc/directives.h"
-#include "selfdoc/picture_line.h"
-#include "selfdoc/styled_text.h"
-#include "selfdoc/text_table.h"
-#include "selfdoc/transliteration.h"
+#include "selfdoc/manuscript/directives.h"
+#include "selfdoc/manuscript/manuscript.h"
+#include "selfdoc/manuscript/picture_line.h"
+#include "selfdoc/manuscript/styled_text.h"
+#include "selfdoc/markdown/text_table.h"
+#include "selfdoc/markdown/transliteration.h"
 
 namespace selfdoc::authoring {
 

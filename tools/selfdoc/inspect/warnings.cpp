@@ -1,9 +1,9 @@
-#include "selfdoc/warnings.h"
+#include "selfdoc/inspect/warnings.h"
 
 #include "document/line_decoder.h"
 #include "document/line_format.h"
-#include "selfdoc/decompiler.h"
-#include "selfdoc/markup.h"
+#include "selfdoc/inspect/decompiler.h"
+#include "selfdoc/manuscript/markup.h"
 
 namespace selfdoc::authoring {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "selfdoc/styled_text.h"
+#include "selfdoc/manuscript/styled_text.h"
 
 namespace selfdoc::authoring {
 

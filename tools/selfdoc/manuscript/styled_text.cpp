@@ -1,4 +1,4 @@
-#include "selfdoc/styled_text.h"
+#include "selfdoc/manuscript/styled_text.h"
 
 #include "document/line_format.h"
 

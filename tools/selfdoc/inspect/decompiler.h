@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "document/document.h"
-#include "selfdoc/picture_line.h"
+#include "selfdoc/manuscript/picture_line.h"
 
 namespace selfdoc::authoring {
 

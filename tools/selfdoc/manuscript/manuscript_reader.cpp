@@ -1,14 +1,14 @@
-#include "selfdoc/manuscript_reader.h"
+#include "selfdoc/manuscript/manuscript_reader.h"
 
 #include <charconv>
 #include <map>
 #include <vector>
 
 #include "document/line_format.h"
-#include "selfdoc/cp437.h"
-#include "selfdoc/directives.h"
-#include "selfdoc/markup.h"
-#include "selfdoc/picture_line.h"
+#include "selfdoc/manuscript/cp437.h"
+#include "selfdoc/manuscript/directives.h"
+#include "selfdoc/manuscript/markup.h"
+#include "selfdoc/manuscript/picture_line.h"
 
 namespace selfdoc::authoring {
 

@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "document/document_blocks.h"
-#include "selfdoc/manuscript.h"
+#include "selfdoc/manuscript/manuscript.h"
 
 namespace selfdoc::authoring {
-
-inline constexpr std::size_t kMaxDecodedLine = 255;
 
 struct CompileResult {
   std::optional<DocumentBlocks> blocks;

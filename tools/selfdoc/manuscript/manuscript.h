@@ -70,6 +70,9 @@ struct Manuscript {
 };
 
 // A refusal: the source line (0 when it concerns the whole file) and why.
+// The longest line the viewer shows, in characters once decoded.
+inline constexpr std::size_t kMaxDecodedLine = 255;
+
 struct Diagnostic {
   int line = 0;
   std::string reason;

@@ -1,4 +1,4 @@
-#include "selfdoc/text_table.h"
+#include "selfdoc/markdown/text_table.h"
 
 #include <algorithm>
 #include <numeric>

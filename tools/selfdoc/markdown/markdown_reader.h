@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "selfdoc/manuscript.h"
+#include "selfdoc/manuscript/manuscript.h"
 
 namespace selfdoc::authoring {
 

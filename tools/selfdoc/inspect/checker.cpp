@@ -1,9 +1,9 @@
-#include "selfdoc/checker.h"
+#include "selfdoc/inspect/checker.h"
 
 #include "document/line_decoder.h"
 
-#include "selfdoc/compiler.h"
-#include "selfdoc/decompiler.h"
+#include "selfdoc/inspect/decompiler.h"
+#include "selfdoc/manuscript/manuscript.h"
 
 namespace selfdoc::authoring {
 

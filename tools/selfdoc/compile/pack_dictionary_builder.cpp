@@ -1,4 +1,4 @@
-#include "selfdoc/pack_dictionary_builder.h"
+#include "selfdoc/compile/pack_dictionary_builder.h"
 
 #include <algorithm>
 #include <limits>

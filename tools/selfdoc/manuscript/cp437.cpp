@@ -1,4 +1,4 @@
-#include "selfdoc/cp437.h"
+#include "selfdoc/manuscript/cp437.h"
 
 #include <cstdio>
 

@@ -12,6 +12,9 @@
 
 namespace selfdoc::authoring {
 
+// The path by which the running program reads its own file.
+inline constexpr const char* kSelfPath = "/proc/self/exe";
+
 // The viewer beside the running program: the directory of /proc/self/exe,
 // then "selfdoc-viewer"; empty when the program's own path is unknown.
 std::string ViewerBesideSelf();
@@ -27,9 +30,6 @@ struct RuntimeResult {
   std::string error;  // set when refused
 };
 RuntimeResult ViewerRuntime(std::vector<std::uint8_t> fileBytes, const std::string& viewerPath);
-
-// Reads the viewer at viewerPath and gives its runtime.
-RuntimeResult ReadViewer(const std::string& viewerPath);
 
 // The bytes of the bound program: the viewer runtime, then the payload.
 std::vector<std::uint8_t> BoundProgram(const DocumentBlocks& blocks, std::vector<std::uint8_t> runtime);

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "document/line_format.h"
-#include "selfdoc/substring_table.h"
+#include "selfdoc/compile/substring_table.h"
 
 namespace selfdoc::authoring {
 

@@ -1,14 +1,13 @@
-#include "selfdoc/decompiler.h"
+#include "selfdoc/inspect/decompiler.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "document/line_decoder.h"
-#include "selfdoc/compiler.h"
-#include "selfdoc/cp437.h"
-#include "selfdoc/directives.h"
-#include "selfdoc/manuscript.h"
-#include "selfdoc/markup.h"
+#include "selfdoc/manuscript/cp437.h"
+#include "selfdoc/manuscript/directives.h"
+#include "selfdoc/manuscript/manuscript.h"
+#include "selfdoc/manuscript/markup.h"
 
 namespace selfdoc::authoring {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "selfdoc/manuscript.h"
+#include "selfdoc/manuscript/manuscript.h"
 
 namespace selfdoc::authoring {
 

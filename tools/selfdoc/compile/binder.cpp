@@ -1,4 +1,4 @@
-#include "selfdoc/binder.h"
+#include "selfdoc/compile/binder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,15 +7,8 @@
 #include "document/image_layout.h"
 #include "document/payload.h"
 #include "document/viewer_identity.h"
-#include "selfdoc/file_access.h"
 
 namespace selfdoc::authoring {
-
-namespace {
-
-constexpr const char* kSelfPath = "/proc/self/exe";
-
-}  // namespace
 
 std::string ViewerBesideSelf() {
   std::error_code ec;
@@ -47,21 +40,6 @@ RuntimeResult ViewerRuntime(std::vector<std::uint8_t> fileBytes, const std::stri
   }
   result.bytes = std::move(fileBytes);
   return result;
-}
-
-RuntimeResult ReadViewer(const std::string& viewerPath) {
-  RuntimeResult result;
-  // selfdoc holds the viewer's identity too, to look for it.
-  if (const auto self = IdentityOf(kSelfPath); self && IdentityOf(viewerPath) == self) {
-    result.error = viewerPath + " is selfdoc itself, not a selfdoc viewer (give the viewer with --viewer PATH)";
-    return result;
-  }
-  InputResult read = ReadInput(viewerPath, InputKind::kProgram);
-  if (!read.ok()) {
-    result.error = "cannot read the viewer " + viewerPath + ": " + read.why + " (give it with --viewer PATH)";
-    return result;
-  }
-  return ViewerRuntime(std::move(read.bytes), viewerPath);
 }
 
 std::vector<std::uint8_t> BoundProgram(const DocumentBlocks& blocks, std::vector<std::uint8_t> runtime) {

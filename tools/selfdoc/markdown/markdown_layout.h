@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "selfdoc/manuscript.h"
+#include "selfdoc/manuscript/manuscript.h"
 
 struct cmark_node;
 

@@ -1,11 +1,11 @@
-#include "selfdoc/picture_line.h"
+#include "selfdoc/manuscript/picture_line.h"
 
 #include <charconv>
 #include <cstdio>
 
 #include "document/line_format.h"
-#include "selfdoc/cp437.h"
-#include "selfdoc/markup.h"
+#include "selfdoc/manuscript/cp437.h"
+#include "selfdoc/manuscript/markup.h"
 
 namespace selfdoc::authoring {
 

@@ -1,4 +1,4 @@
-#include "selfdoc/transliteration.h"
+#include "selfdoc/markdown/transliteration.h"
 
 #include <iconv.h>
 
@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "document/line_format.h"
-#include "selfdoc/cp437.h"
-#include "selfdoc/markup.h"
+#include "selfdoc/manuscript/cp437.h"
+#include "selfdoc/manuscript/markup.h"
 
 namespace selfdoc::authoring {
 

@@ -1,4 +1,4 @@
-#include "selfdoc/compiler.h"
+#include "selfdoc/compile/compiler.h"
 
 #include <algorithm>
 #include <optional>
@@ -9,8 +9,8 @@
 #include "document/document.h"
 #include "document/image_layout.h"
 #include "document/line_format.h"
-#include "selfdoc/pack_dictionary_builder.h"
-#include "selfdoc/warnings.h"
+#include "selfdoc/compile/pack_dictionary_builder.h"
+#include "selfdoc/inspect/warnings.h"
 
 namespace selfdoc::authoring {
 

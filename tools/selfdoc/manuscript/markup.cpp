@@ -1,4 +1,4 @@
-#include "selfdoc/markup.h"
+#include "selfdoc/manuscript/markup.h"
 
 #include <array>
 #include <charconv>
