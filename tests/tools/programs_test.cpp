@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "selfdoc/command_help.h"
 #include "support/temp_dir.h"
@@ -68,6 +70,50 @@ TEST(Programs, ADocumentBoundToTheRealViewerChecksOk) {
                             " --viewer " + BuildDir() + "/selfdoc");
   EXPECT_EQ(refused.code, 1);
   EXPECT_NE(refused.out.find("is selfdoc itself, not a selfdoc viewer"), std::string::npos) << refused.out;
+}
+
+// The ELF machine of a program: 62 for x86-64, 183 for aarch64.
+int ElfMachine(const std::string& path) {
+  const std::string bytes = selfdoc::testing::ReadBytes(path);
+  if (bytes.size() < 20 || bytes.compare(0, 4, "\x7f" "ELF") != 0) return -1;
+  return static_cast<unsigned char>(bytes[18]) | static_cast<unsigned char>(bytes[19]) << 8;
+}
+
+TEST(Programs, BuildBindsToTheViewerOfTheTargetItIsGiven) {
+  const std::string arm64Viewer = BuildDir() + "/viewers/linux-arm64/selfdoc-viewer";
+  if (ElfMachine(arm64Viewer) < 0) GTEST_SKIP() << "no arm64 viewer was built (aarch64-linux-gnu-g++ missing)";
+  const selfdoc::testing::TempDir dir;
+  selfdoc::testing::WriteBytes(dir / "book.txt", "@title T\n@body\nHello.\n");
+  const Ran listed = Shell(BuildDir() + "/selfdoc build --list-targets");
+  EXPECT_EQ(listed.code, 0);
+  EXPECT_NE(listed.out.find("linux-x86_64    " + BuildDir() + "/viewers/linux-x86_64/selfdoc-viewer\n"), std::string::npos)
+      << listed.out;
+  EXPECT_NE(listed.out.find("linux-arm64     " + arm64Viewer + "\n"), std::string::npos) << listed.out;
+  struct Case {
+    std::string target;  // the --target option, or none
+    int machine;
+  };
+  for (const Case& c : std::vector<Case>{{"", 62}, {" --target linux-x86_64", 62}, {" --target linux-arm64", 183}}) {
+    const Ran built = Shell(BuildDir() + "/selfdoc build " + (dir / "book.txt") + " -o " + (dir / "book") + c.target);
+    ASSERT_EQ(built.code, 0) << c.target << ": " << built.out;
+    EXPECT_EQ(ElfMachine(dir / "book"), c.machine) << c.target;
+    const Ran checked = Shell(BuildDir() + "/selfdoc check " + (dir / "book"));
+    EXPECT_EQ(checked.code, 0) << c.target << ": " << checked.out;
+  }
+}
+
+TEST(Programs, BuildRefusesATargetItDoesNotKnowOrOneGivenWithAViewer) {
+  const selfdoc::testing::TempDir dir;
+  selfdoc::testing::WriteBytes(dir / "book.txt", "@title T\n@body\nHello.\n");
+  const std::string build = BuildDir() + "/selfdoc build " + (dir / "book.txt") + " -o " + (dir / "book");
+  const Ran unknown = Shell(build + " --target windows-arm");
+  EXPECT_EQ(unknown.code, 1);
+  EXPECT_EQ(unknown.out.rfind("selfdoc: unknown target windows-arm (the targets are linux-x86_64, linux-arm64", 0), 0u)
+      << unknown.out;
+  const Ran both = Shell(build + " --target linux-x86_64 --viewer " + BuildDir() + "/selfdoc-viewer");
+  EXPECT_EQ(both.code, 1);
+  EXPECT_EQ(both.out, "selfdoc: give --target or --viewer, not both\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "book"));
 }
 
 }  // namespace
