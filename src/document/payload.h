@@ -38,7 +38,9 @@ LoadResult LoadPayload(std::span<const std::uint8_t> fileBytes);
 
 // Reads a file and loads the payload at its end (only the tail it needs).
 // A file that cannot be read, or a damaged payload, gives an error that names
-// the file; a file without payload gives kNoPayloadError as it is.
-LoadResult LoadPayloadFromFile(const std::string& path);
+// the file; a file without payload gives kNoPayloadError as it is. With an
+// arena that has room, the blocks are read straight into it and the document
+// reads them there (Document::LoadPlaced); else into blocks of its own.
+LoadResult LoadPayloadFromFile(const std::string& path, MemoryArena* arena = nullptr);
 
 }  // namespace selfdoc

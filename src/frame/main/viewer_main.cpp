@@ -81,7 +81,8 @@ int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document&
 // before the terminal is opened, so that a signal at any time after gives the
 // terminal back; the terminal's restore is the chain's first handler, so that
 // it runs last, after the viewer's own.
-[[noreturn]] void RunOnTerminal(int argc, char** argv, const std::string& executable, selfdoc::Document& document) {
+[[noreturn]] void RunOnTerminal(int argc, char** argv, const std::string& executable, selfdoc::PosixMemoryArena& arena,
+                                selfdoc::Document& document) {
   using namespace selfdoc;
   ExitChain exits;
   std::optional<TerminalSession> session;
@@ -89,7 +90,6 @@ int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document&
   // The swap unit's handlers give these back at the end.
   PosixExpandedMemory expandedMemory;
   PosixSwapFiles swapFiles;
-  PosixMemoryArena arena;
   ExitChainWiring wiring(exits, &TerminalSession::RestoreFromSignal);
   // Mouse reports only when the reader asks: they take the terminal's own
   // selection (copying a command out of the text) away.
@@ -128,11 +128,11 @@ struct OwnDocument {
   selfdoc::LoadResult loaded;
 };
 
-std::optional<OwnDocument> LoadOwnDocument(const char* argv0) {
+std::optional<OwnDocument> LoadOwnDocument(const char* argv0, selfdoc::MemoryArena& arena) {
   const char* path = std::getenv("PATH");
   std::optional<OwnDocument> first;
   for (std::string& candidate : selfdoc::OwnExecutableCandidates(argv0, path != nullptr ? path : "")) {
-    selfdoc::LoadResult loaded = selfdoc::LoadPayloadFromFile(candidate);
+    selfdoc::LoadResult loaded = selfdoc::LoadPayloadFromFile(candidate, &arena);
     const bool carriesPayload = loaded.error != selfdoc::kNoPayloadError;
     if (carriesPayload || !first) first = OwnDocument{std::move(candidate), std::move(loaded)};
     if (carriesPayload) break;
@@ -144,7 +144,15 @@ std::optional<OwnDocument> LoadOwnDocument(const char* argv0) {
 
 int main(int argc, char** argv) {
   const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
-  std::optional<OwnDocument> own = LoadOwnDocument(argc > 0 ? argv[0] : nullptr);
+  // The arena holds the viewer's memory image, the document's blocks first:
+  // they are read straight into it.
+  std::optional<selfdoc::PosixMemoryArena> arena;
+  try {
+    arena.emplace();
+  } catch (const std::exception& error) {
+    return Fail(program, error.what());
+  }
+  std::optional<OwnDocument> own = LoadOwnDocument(argc > 0 ? argv[0] : nullptr, *arena);
   if (!own) return Fail(program, "cannot find this program's own executable");
   selfdoc::LoadResult& loaded = own->loaded;
   if (!loaded.document) {
@@ -167,7 +175,7 @@ int main(int argc, char** argv) {
     return Fail(program, "standard input and output must be a terminal");
   }
   try {
-    RunOnTerminal(argc, argv, own->executable, *loaded.document);
+    RunOnTerminal(argc, argv, own->executable, *arena, *loaded.document);
   } catch (const std::exception& error) {
     // A start-up failure (no usable terminal); the terminal has been given back.
     return Fail(program, error.what());
