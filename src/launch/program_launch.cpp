@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "launch/marker_parse.h"
+#include "launch/shown_name.h"
 #include "launch/swap_unit.h"
 #include "platform/files.h"
 #include "platform/program_runner.h"
@@ -44,7 +45,7 @@ void ProgramLaunch::RunMarkedProgram(std::string_view line) {
   state.noSwapRun = marker.noSwapRun;
   state.noPauseAfterRun = marker.noPauseAfterRun;
   viewer_.RestoreScreen();
-  const std::string executing = "Executing " + marker.program.str();
+  const std::string executing = ExecutingLine(marker.program.view());
   screen.console.WriteLine(executing);
   runner.HandOverTerminal(executing);
 
