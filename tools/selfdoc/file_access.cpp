@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "selfdoc/compile/binder.h"
+#include "selfdoc/removed_on_signal.h"
 
 namespace selfdoc::authoring {
 
@@ -151,12 +152,18 @@ OutputTarget ResolveOutput(const std::string& outputPath, const std::vector<Prot
   return result;
 }
 
-std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool executable) {
+std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool executable,
+                                const std::function<void()>& whenWritten) {
   const std::filesystem::path target(path);
   const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+  RemovedOnSignal removal;
+  removal.HoldSignals();
   const int fd = mkstemp(temporary.data());
-  if (fd < 0) return "cannot create a file in " + directory.string() + ": " + Reason(errno);
+  const int made = errno;
+  if (fd >= 0) removal.Name(temporary);
+  removal.ReleaseSignals();
+  if (fd < 0) return "cannot create a file in " + directory.string() + ": " + Reason(made);
   std::string error;
   const auto failed = [&](const std::string& what) {
     if (error.empty()) error = what + ": " + Reason(errno);
@@ -183,8 +190,12 @@ std::string WriteFileAtomically(const std::string& path, std::span<const std::ui
   if (error.empty() && fchmod(fd, mode) != 0) failed("cannot set the mode of " + path);
   if (error.empty() && fsync(fd) != 0) failed("cannot write " + path);
   if (close(fd) != 0) failed("cannot write " + path);
+  if (error.empty() && whenWritten) whenWritten();
+  removal.HoldSignals();
   if (error.empty() && rename(temporary.c_str(), path.c_str()) != 0) failed("cannot write " + path);
   if (!error.empty()) unlink(temporary.c_str());
+  removal.Name("");
+  removal.ReleaseSignals();
   return error;
 }
 

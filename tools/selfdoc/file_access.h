@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -71,7 +72,11 @@ OutputTarget ResolveOutput(const std::string& outputPath, const std::vector<Prot
 // Writes bytes to path through a temporary file in the same directory and a
 // rename, with the mode of the file it replaces, else 0777 less the umask
 // when executable (0666 less it otherwise); on any failure nothing is left behind and a file already at
-// path stays as it was. path must be a resolved target (no link).
-std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool executable);
+// path stays as it was, a signal that ends the tool (SIGTERM, SIGHUP,
+// SIGINT, SIGQUIT) included. path must be a resolved target (no link).
+// whenWritten, if given, is called once the bytes are in the temporary file,
+// before it takes path's place.
+std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool executable,
+                                const std::function<void()>& whenWritten = {});
 
 }  // namespace selfdoc::authoring
