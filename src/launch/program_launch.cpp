@@ -117,7 +117,8 @@ void ProgramLaunch::RunProgram(std::string_view program, std::string_view argume
 
   Services& services = viewer_.services();
   const std::string swapPath =
-      ChooseSwapPath(services.files, services.clock, SwapRoot(services.environment, services.files), state.swapFileName);
+      ChooseSwapPath(services.files, services.clock, SwapRoot(services.environment, services.files), state.swapFileName,
+                     &services.programs.swapFiles);
   if (!noSwap && hooks_.PrepareSwapHook && hooks_.PrepareSwapHook(services.programs.arena.Top(), swapPath)) {
     state.runResult = static_cast<std::uint16_t>(hooks_.ExecSwappedHook(path, arguments));
     hooks_.ReleaseSwapHook();
