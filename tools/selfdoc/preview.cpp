@@ -54,10 +54,11 @@ int AnonymousFile() {
 }
 
 // The program's file opened for reading only: a program that is open for
-// writing cannot be started.
+// writing cannot be started. It stays open across the exec, so that a
+// program run by an interpreter (a script) can be read through /dev/fd.
 int ReadOnlyCopyOf(int fd) {
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  return open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return open(path.c_str(), O_RDONLY);
 }
 
 // The signals that the terminal or a hang-up sends to the whole foreground
