@@ -78,12 +78,27 @@ struct Look {
   bool noColour;
   ColourDepth depth;
   bool builtIn = false;  // the description built into the program, not terminfo's
+  // Its moves, scrolls and region in zero-padded forms that only the
+  // interpreter writes.
+  bool interpreted = false;
 };
 
 std::optional<TerminalDescription> DescriptionOf(const Look& look) {
   if (!look.builtIn) return std::nullopt;
   auto description = BuiltInDescription(look.type);
-  if (!description || description->type != look.type) ADD_FAILURE() << "no built-in " << look.type;
+  if (!description || description->type != look.type) {
+    ADD_FAILURE() << "no built-in " << look.type;
+    return description;
+  }
+  if (look.interpreted) {
+    for (const char* name : {"cup", "cuf", "cub", "hpa", "vpa", "indn", "rin", "csr"}) {
+      auto found = description->strings.find(name);
+      if (found == description->strings.end()) continue;
+      for (std::size_t at = found->second.find("%d"); at != std::string::npos; at = found->second.find("%d", at + 4)) {
+        found->second.replace(at, 2, "%02d");
+      }
+    }
+  }
   return description;
 }
 
@@ -295,7 +310,9 @@ INSTANTIATE_TEST_SUITE_P(Looks, DisplayOnEmulator,
                                            Look{"LinuxConsole", "linux", false, ColourDepth::kEight},
                                            Look{"BuiltInEightColours", "xterm", false, ColourDepth::kEight, true},
                                            Look{"BuiltInSixteenColours", "xterm-256color", false,
-                                                ColourDepth::kSixteen, true}),
+                                                ColourDepth::kSixteen, true},
+                                           Look{"InterpretedMoves", "xterm-256color", false, ColourDepth::kSixteen,
+                                                true, true}),
                          [](const ::testing::TestParamInfo<Look>& param) { return param.param.name; });
 
 }  // namespace
