@@ -51,6 +51,8 @@ class TerminalWriter {
   // The cost in bytes of moving from the cursor to (x, y).
   std::size_t MoveCost(int x, int y) const;
   bool CursorAt(int x, int y) const { return cursorX_ == x && cursorY_ == y; }
+  // The cursor's column when it is known to stand on row y, else 0.
+  int CursorColumnOn(int y) const { return cursorY_ == y ? cursorX_ : 0; }
 
   // Writes what was gathered to fd and empties the buffer.
   void Flush(int fd);
