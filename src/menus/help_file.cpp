@@ -19,13 +19,10 @@ constexpr std::size_t kHelpFilePathMax = 80;
 // another file. The search goes on along the list, and ends in the program's
 // own directory, where the help file is installed beside the programs.
 void FindHelpFile(Viewer& viewer) {
-  ViewerState& state = viewer.state;
   const Environment& environment = viewer.services().environment;
   const std::optional<std::string> pathVariable = environment.Variable("PATH");
   std::string list = PathSearchList(pathVariable.value_or(""));
   if (const std::optional<std::string> own = environment.ProgramDirectory()) list += ";" + *own;
-  state.helpFileFound = false;
-  state.helpFilePath.clear();
   std::size_t start = 0;
   while (start <= list.size()) {
     std::size_t end = list.find(';', start);
@@ -33,12 +30,12 @@ void FindHelpFile(Viewer& viewer) {
     const std::optional<std::string> found =
         SearchFile(viewer.services().files, kHelpFileName, std::string_view(list).substr(start, end - start));
     if (found && found->size() <= kHelpFilePathMax) {
-      state.helpFileFound = true;
-      state.helpFilePath.assign(*found);
+      viewer.SetHelpFile(*found);
       return;
     }
     start = end + 1;
   }
+  viewer.SetHelpFile(std::nullopt);
 }
 
 }  // namespace selfdoc

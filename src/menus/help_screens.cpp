@@ -33,7 +33,7 @@ PopupColours HelpScreens::Colours() const {
 }
 
 std::optional<std::vector<LineText>> HelpScreens::ReadHelpLines() {
-  ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   std::unique_ptr<TextFile> file;
   if (viewer_.services().files.OpenRead(s.helpFilePath.view(), file) != kOk || !file) return std::nullopt;
   // Rows 3 to screenRows - 2; a failed read ends the listing with what came before.
@@ -49,7 +49,7 @@ std::optional<std::vector<LineText>> HelpScreens::ReadHelpLines() {
 }
 
 void HelpScreens::DrawHelp(const std::vector<LineText>& lines) {
-  const ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   Screen& screen = viewer_.screen();
   const PopupColours colours = Colours();
   screen.windows.FillRect(1, 1, kColumns, s.screenRows, colours.fg, colours.bg, ' ');
@@ -76,10 +76,10 @@ void HelpScreens::DrawHelpLine(int row, const LineText& line, const PopupColours
 }
 
 void HelpScreens::ShowHelp() {
-  ViewerState& s = viewer_.state;
   // A document without menu entries has not looked at start (its title line
   // does not say whether there is help): it looks now, each time.
   if (viewer_.image().menuEntryCount() == 0) FindHelpFile(viewer_);
+  const ViewerState& s = viewer_.state();
   std::optional<std::vector<LineText>> lines;
   if (s.helpFileFound) lines = ReadHelpLines();
   if (!lines) {
