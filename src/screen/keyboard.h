@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/key_codes.h"
 #include "platform/key_source.h"
@@ -59,7 +60,7 @@ class Keyboard {
   TextAttr FieldAttr() const { return MonoDisplay ? 0x70 : 0x1F; }
   static bool IsEditable(std::uint8_t c) { return c >= 32 && c <= 125; }
   static LineText UpperCase(std::string_view s);
-  static constexpr std::uint8_t UpperCaseKey(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+  static constexpr std::uint8_t UpperCaseKey(std::uint8_t c) { return AsciiUpper(c); }
   // The key with its code upper-cased, extended or not.
   static constexpr KeyCode UpperCaseKey(KeyCode key) { return {UpperCaseKey(key.code), key.extended}; }
   void SetEditCursor();
