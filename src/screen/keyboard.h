@@ -42,7 +42,8 @@ class Keyboard {
   KeyOrMouse GetKeyOrMouse();
   // The grid takes the display's row count as it is now.
   void FollowDisplaySize();
-  // A key is waiting (polled by long loops for Esc); never blocks.
+  // A key is waiting (polled by long loops for Esc). Does not wait for a key,
+  // only for the rest of an escape sequence begun (the escape delay at most).
   bool KeyWaiting();
   // The waiting key, taken; nullopt when none is waiting. A resize or a break
   // that comes first is dealt with as GetKey deals with it, and never makes
