@@ -7,6 +7,7 @@
 #include "launch/marker_parse.h"
 #include "launch/shown_name.h"
 #include "launch/swap_unit.h"
+#include "platform/ascii_case.h"
 #include "platform/files.h"
 #include "platform/program_runner.h"
 #include "screen/video.h"
@@ -21,9 +22,7 @@ constexpr int kReportRow = 10;
 
 std::string SmallLetters(std::string_view name) {
   std::string small(name);
-  for (char& c : small) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : small) c = AsciiLower(c);
   return small;
 }
 
@@ -55,7 +54,7 @@ void ProgramLaunch::RunMarkedProgram(std::string_view line) {
     runner.TakeTerminalBack();
     screen.keyboard.FollowDisplaySize();
     viewer_.SetUpScreen();
-    screen.windows.FillRect(1, 1, ScreenGrid::kColumns, s.screenRows, 7, 0, ' ');
+    screen.windows.FillRect({1, 1, ScreenGrid::kColumns, s.screenRows}, 7, 0, ' ');
     WriteReport(screen.video, state.runResult, marker.program);
     screen.keyboard.GetKey();
     return;
