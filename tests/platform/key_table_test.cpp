@@ -250,6 +250,11 @@ TEST(KeyTable, EachCapabilityAndSequenceAppearsOnce) {
         EXPECT_TRUE(sequences.insert(sequence).second) << entry.name;
       }
     }
+    for (const char* sequence : entry.otherForms) {
+      if (sequence != nullptr) {
+        EXPECT_TRUE(sequences.insert(sequence).second) << entry.name << " (other family)";
+      }
+    }
   }
 }
 

@@ -46,6 +46,13 @@ std::size_t Utf8Length(unsigned char lead) {
   return 0;
 }
 
+// kf13 to kf24: the function keys with Shift in xterm's count.
+bool IsShiftedFunctionKey(std::string_view capability) {
+  if (!capability.starts_with("kf") || capability.size() != 4) return false;
+  const int n = (capability[2] - '0') * 10 + (capability[3] - '0');
+  return n >= 13 && n <= 24;
+}
+
 }  // namespace
 
 void KeyMap::Add(const std::string& sequence, KeyCode key) {
@@ -59,9 +66,22 @@ void KeyMap::Add(const std::string& sequence, KeyCode key) {
 
 KeyMap KeyMap::Build(KeySequenceSource& terminal) {
   KeyMap map;
-  for (const KeyTableEntry& entry : KeyTable()) map.Add(terminal.SequenceOf(entry.capability), entry.key);
+  // rxvt and the Linux console count their function keys as the VT220 did:
+  // Shift-F1 and Shift-F2 are F11 and F12, so their kf13.. are Shift-F3..,
+  // not the Shift-F1.. of xterm's count that the table follows. Those are
+  // left to the other families' forms, which know them.
+  const bool vt220Count = terminal.SequenceOf("kf13") == "\033[25~";
+  for (const KeyTableEntry& entry : KeyTable()) {
+    if (vt220Count && IsShiftedFunctionKey(entry.capability)) continue;
+    map.Add(terminal.SequenceOf(entry.capability), entry.key);
+  }
   for (const KeyTableEntry& entry : KeyTable()) {
     for (const char* sequence : entry.fallbacks) {
+      if (sequence != nullptr) map.Add(sequence, entry.key);
+    }
+  }
+  for (const KeyTableEntry& entry : KeyTable()) {
+    for (const char* sequence : entry.otherForms) {
       if (sequence != nullptr) map.Add(sequence, entry.key);
     }
   }

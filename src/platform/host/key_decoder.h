@@ -25,8 +25,9 @@ class KeySequenceSource {
 // This terminal's key sequences to PC keys, built once when it opens.
 class KeyMap {
  public:
-  // The entry's own sequences first, then the xterm fallbacks for what it
-  // lacks; a sequence keeps the key it was first given.
+  // The entry's own sequences first, then the xterm fallbacks, then the
+  // other families' forms; a sequence keeps the key it was first given, so a
+  // fallback never takes a string of the entry's own.
   static KeyMap Build(KeySequenceSource& terminal);
 
   std::optional<KeyCode> Lookup(std::string_view sequence) const;
