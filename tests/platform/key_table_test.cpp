@@ -180,6 +180,76 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The old form that GNU screen forwards: ESC [ M, then 32 plus the button,
+// the column and the row, a byte each; with UTF-8 coordinates (mode 1005) a
+// value past 95 is a two-byte UTF-8 character.
+std::string OldReport(int button, int column, int row) {
+  std::string report = "\033[M";
+  for (const int value : {button + 32, column + 32, row + 32}) {
+    if (value < 0x80) {
+      report += static_cast<char>(value);
+    } else {
+      report += static_cast<char>(0xC0 | (value >> 6));
+      report += static_cast<char>(0x80 | (value & 0x3F));
+    }
+  }
+  return report;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OldMouseReports, KeyDecoderCases,
+    ::testing::Values(
+        DecodeCase{"a press", OldReport(0, 10, 5), {"press 10,5"}},
+        DecodeCase{"wheel up and down", OldReport(64, 1, 25) + OldReport(65, 80, 1),
+                   {"wheel up 1,25", "wheel down 80,1"}},
+        DecodeCase{"a click and its release", OldReport(0, 40, 12) + OldReport(3, 40, 12) + "x",
+                   {"press 40,12", "78"}},
+        DecodeCase{"other buttons and motion are skipped",
+                   OldReport(1, 5, 5) + OldReport(2, 5, 5) + OldReport(32, 5, 5) + "x", {"78"}},
+        DecodeCase{"a wheel notch with Ctrl", OldReport(64 + 16, 3, 4), {"wheel up 3,4"}},
+        DecodeCase{"a column past 95 as a plain byte", "\033[M \xb6%", {"press 150,5"}},
+        DecodeCase{"UTF-8 coordinates past 95", OldReport(0, 200, 100), {"press 200,100"}},
+        DecodeCase{"UTF-8 coordinates, the wheel", OldReport(65, 1000, 300), {"wheel down 1000,300"}},
+        DecodeCase{"reports among keys", std::string("a") + OldReport(65, 1, 1) + kPgDn + OldReport(0, 2, 2) + "b",
+                   {"61", "wheel down 1,1", "51 ext", "press 2,2", "62"}},
+        DecodeCase{"no report with a control byte in it", "\033[M\r", {"0D"}},
+        DecodeCase{"a report cut short is thrown away whole", "\033[M`!", {}}),
+    [](const auto& param) {
+      std::string name;
+      for (const char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST(KeyDecoder, AnOldFormReportSplitAcrossTwoReadsIsOneEvent) {
+  KeyDecoder decoder = XtermLike();
+  for (const auto& [report, expected] : {std::pair{OldReport(65, 10, 5), "wheel down 10,5"},
+                                         std::pair{OldReport(0, 200, 100), "press 200,100"}}) {
+    for (std::size_t split = 1; split < report.size(); ++split) {
+      decoder.Feed(report.substr(0, split));
+      EXPECT_FALSE(decoder.Next().has_value()) << expected << " split at " << split;
+      decoder.Feed(report.substr(split));
+      const auto event = decoder.Next();
+      ASSERT_TRUE(event.has_value()) << expected << " split at " << split;
+      EXPECT_EQ(testing::KeyEventText(*event), expected) << "split at " << split;
+      EXPECT_FALSE(decoder.Holding());
+    }
+  }
+}
+
+TEST(KeyDecoder, TheRestOfACutOldFormReportIsThrownAwayToo) {
+  KeyDecoder decoder = XtermLike();
+  const std::string report = OldReport(0, 200, 100);
+  EXPECT_EQ(DecodeAll(decoder, report.substr(0, 4)), std::vector<std::string>{});
+  EXPECT_EQ(DecodeAll(decoder, report.substr(4) + "q"), std::vector<std::string>{"71"});
+  // A rest in two pieces.
+  EXPECT_EQ(DecodeAll(decoder, report.substr(0, 4)), std::vector<std::string>{});
+  EXPECT_EQ(DecodeAll(decoder, report.substr(4, 2)), std::vector<std::string>{});
+  EXPECT_EQ(DecodeAll(decoder, report.substr(6) + "q"), std::vector<std::string>{"71"});
+  // What follows and is no rest (a key's sequence) is read as it is.
+  EXPECT_EQ(DecodeAll(decoder, "\033[M "), std::vector<std::string>{});
+  EXPECT_EQ(DecodeAll(decoder, "\033OP"), std::vector<std::string>{"3B ext"});
+}
+
 TEST(KeyDecoder, AMouseReportSplitAcrossTwoReadsIsOneEvent) {
   KeyDecoder decoder = XtermLike();
   for (const std::size_t split : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{6}, std::size_t{10}}) {
