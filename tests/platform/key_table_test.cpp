@@ -94,13 +94,31 @@ INSTANTIATE_TEST_SUITE_P(
                    {"08", "08", "08"}},
         DecodeCase{"Enter as CR and the keypad key", std::string("\r") + kEnterKey, {"0D", "0D"}},
         DecodeCase{"Tab", "\t", {"09"}},
-        DecodeCase{"a typed e-acute is 82h", "\xc3\xa9", {"82"}},
-        DecodeCase{"a typed a-tilde is no Alt key", "\xc3\xa3", {}},
+        DecodeCase{"an e-acute is Alt-I, 82h as typed text", "\xc3\xa9", {"17 ext, typed 82"}},
+        DecodeCase{"an a-tilde is Alt-C, no typed text", "\xc3\xa3", {"2E ext, typed none"}},
+        DecodeCase{"a character without an Alt key stays itself", "\xc2\xbf\xc2\xa0", {"A8", "FF"}},
         DecodeCase{"characters outside the set are skipped", "\xe2\x82\xacx", {"78"}},
         DecodeCase{"broken UTF-8 is skipped", "\xc3x\xa9y\xe2\x82", {"78", "79"}},
         DecodeCase{"unknown sequences are skipped", "\033[99~\033[1;9X\033Ojz", {"7A"}},
         DecodeCase{"a burst of keys in one go", std::string(kPgDn) + kPgDn + "\033[B\033[Bq",
                    {"51 ext", "51 ext", "50 ext", "50 ext", "71"}}),
+    [](const auto& param) {
+      std::string name;
+      for (const char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+// A terminal in eight-bit meta mode (xterm's default, reaching the program
+// through tmux or GNU screen, which do not pass on the request for an ESC
+// prefix) sends Alt and a key as the key's character with the eighth bit set.
+INSTANTIATE_TEST_SUITE_P(
+    EighthBitMeta, KeyDecoderCases,
+    ::testing::Values(
+        DecodeCase{"Alt-C and Alt-Shift-C", "\xc3\xa3\xc3\x83", {"2E ext, typed none", "2E ext, typed none"}},
+        DecodeCase{"Alt-Q, Alt-M, Alt-1, Alt-0, Alt-minus", "\xc3\xb1\xc3\xad\xc2\xb1\xc2\xb0\xc2\xad",
+                   {"10 ext, typed A4", "32 ext, typed A1", "78 ext, typed F1", "81 ext, typed F8",
+                    "82 ext, typed none"}},
+        DecodeCase{"among keys", std::string("a\xc3\xa3") + kPgDn + "b", {"61", "2E ext, typed none", "51 ext", "62"}}),
     [](const auto& param) {
       std::string name;
       for (const char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -153,7 +171,7 @@ TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilSettled) {
   decoder.Feed("\xc3");  // half a character
   EXPECT_FALSE(decoder.Next().has_value());
   decoder.Feed("\xa9");
-  EXPECT_EQ(testing::KeyEventText(*decoder.Next()), "82");
+  EXPECT_EQ(testing::KeyEventText(*decoder.Next()), "17 ext, typed 82");
 }
 
 // Mouse reports in the SGR form: ESC [ < button ; column ; row, then M for a

@@ -57,7 +57,7 @@ const SequenceCase kSequences[] = {
     {"Enter", "\r", {"0D"}},
     {"Tab", "\t", {"09"}},
     {"LoneEsc", "\033", {"1B"}},
-    {"TypedEAcute", "\xc3\xa9", {"82"}},
+    {"TypedEAcute", "\xc3\xa9", {"17 ext, typed 82"}},
     {"SeveralAtOnce", "a\033[1;5Db", {"61", "73 ext", "62"}},
 };
 

@@ -10,6 +10,10 @@ namespace {
 
 constexpr char kEscape = '\033';
 constexpr std::uint32_t kDelete = 127;  // what most terminals send for Backspace
+// The characters that are Alt and a key from a terminal whose eighth bit is
+// Alt (a letter or a digit 80h below; the rest are characters as they are).
+constexpr std::uint32_t kFirstEighthBitAlt = 0xA0;
+constexpr std::uint32_t kLastEighthBitAlt = 0xFF;
 // Bytes already decoded are dropped from the buffer's front past this.
 constexpr std::size_t kCompactAfter = 4096;
 
@@ -347,6 +351,12 @@ KeyDecoder::Step KeyDecoder::DecodeCharacter(std::string_view bytes, bool settle
   // Terminals send 127 or 8 for Backspace; the PC reads 8.
   if (ch == kDelete) ch = key::kBackspace;
   const auto byte = ByteOfGlyph(ch);
+  if (ch >= kFirstEighthBitAlt && ch <= kLastEighthBitAlt) {
+    if (const auto scanCode = AltScanCode(ch - 0x80)) {
+      event = KeyEvent::EighthBitAlt(KeyCode{*scanCode, true}, byte);
+      return Step::kKey;
+    }
+  }
   if (!byte) return Step::kSkipped;
   event = Ordinary(*byte);
   return Step::kKey;

@@ -58,7 +58,9 @@ class KeyDecoder {
   // of a character) wait for more until settled: the escape delay passed and
   // nothing followed. The longest sequence of the map wins. ESC followed by a
   // letter or digit is Alt and that key; ESC alone is Esc. A sequence of no
-  // key the PC has, and a character outside code page 437, are skipped.
+  // key the PC has, and a character outside code page 437, are skipped. A
+  // character from U+00A0 to U+00FF whose key 80h below has an Alt code is
+  // that Alt key, with the character kept for typed text (KeyEvent).
   // Ctrl-C is Ctrl-Break. A mouse report is a mouse event when it is a wheel
   // notch or a press of the first button, else skipped: in the SGR form
   // (ESC [ < b ; x ; y M), or in the old one that GNU screen forwards (ESC [ M
