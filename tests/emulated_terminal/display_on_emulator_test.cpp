@@ -1,8 +1,8 @@
 // The display's bytes fed into a terminal emulator must give back the grid,
 // cell for cell and colours included, after every update: seeded random
 // sequences of cells in every attribute, scrolls of the text window, windows
-// opened and closed, resizes and the blink switch, in sixteen colours, eight
-// colours and monochrome.
+// opened and closed, resizes and the blink switch, in the PC's exact colours
+// (256-colour and direct), the terminal's sixteen and eight, and monochrome.
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,11 @@ struct Look {
   // Its moves, scrolls and region in zero-padded forms that only the
   // interpreter writes.
   bool interpreted = false;
+  PipeTerminal::Environment environment = {};
 };
+
+// The terminal's own sixteen colours on a terminal that has more.
+const PipeTerminal::Environment kPalette = {{"SELFDOC_COLOURS", "palette"}};
 
 std::optional<TerminalDescription> DescriptionOf(const Look& look) {
   if (!look.builtIn) return std::nullopt;
@@ -115,7 +119,7 @@ class DisplayOnEmulator : public ::testing::TestWithParam<Look> {
 class SeededRun {
  public:
   SeededRun(const Look& look, unsigned seed)
-      : look_(look), terminal_(look.type, "C.UTF-8", look.noColour, /*handleSignals=*/true, DescriptionOf(look)), emulator_(24, 80),
+      : look_(look), terminal_(look.type, "C.UTF-8", look.noColour, /*handleSignals=*/true, DescriptionOf(look), look.environment), emulator_(24, 80),
         random_(seed), grid_(terminal_.display->RowCount()) {
     for (int y = 1; y <= grid_.rows(); ++y) TextRow(y);
   }
@@ -303,16 +307,28 @@ TEST_P(DisplayOnEmulator, GivesBackTheGridAfterEveryUpdate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, DisplayOnEmulator,
-                         ::testing::Values(Look{"SixteenColours", "xterm-256color", false, ColourDepth::kSixteen},
+                         ::testing::Values(Look{"SixteenColours", "xterm-256color", false, ColourDepth::kSixteen, false,
+                                                false, kPalette},
                                            Look{"EightColours", "xterm", false, ColourDepth::kEight},
                                            Look{"Monochrome", "xterm-256color", true, ColourDepth::kMonochrome},
-                                           Look{"TmuxSixteenColours", "tmux-256color", false, ColourDepth::kSixteen},
+                                           Look{"TmuxSixteenColours", "tmux-256color", false, ColourDepth::kSixteen,
+                                                false, false, kPalette},
                                            Look{"LinuxConsole", "linux", false, ColourDepth::kEight},
                                            Look{"BuiltInEightColours", "xterm", false, ColourDepth::kEight, true},
                                            Look{"BuiltInSixteenColours", "xterm-256color", false,
-                                                ColourDepth::kSixteen, true},
+                                                ColourDepth::kSixteen, true, false, kPalette},
                                            Look{"InterpretedMoves", "xterm-256color", false, ColourDepth::kSixteen,
-                                                true, true}),
+                                                true, true, kPalette},
+                                           Look{"Exact256", "xterm-256color", false, ColourDepth::kExact256},
+                                           Look{"TmuxExact256", "tmux-256color", false, ColourDepth::kExact256},
+                                           Look{"BuiltInExact256", "xterm-256color", false, ColourDepth::kExact256,
+                                                true},
+                                           Look{"ExactDirect", "xterm-256color", false, ColourDepth::kExactDirect,
+                                                false, false, {{"COLORTERM", "truecolor"}}},
+                                           Look{"ExactDirectOnEight", "xterm", false, ColourDepth::kExactDirect,
+                                                false, false, {{"COLORTERM", "24bit"}}},
+                                           Look{"InterpretedExactDirect", "xterm-256color", false,
+                                                ColourDepth::kExactDirect, true, true, {{"COLORTERM", "truecolor"}}}),
                          [](const ::testing::TestParamInfo<Look>& param) { return param.param.name; });
 
 }  // namespace
