@@ -45,7 +45,11 @@ struct HighlightLog {
 };
 
 struct Rig {
-  explicit Rig(const FixtureDocument& doc) : rig(scripted, scripted.services(), doc) {}
+  // The markers' programs lie on the PATH.
+  explicit Rig(const FixtureDocument& doc) : rig(scripted, scripted.services(), doc) {
+    scripted.environment.variables["PATH"] = "/bin";
+    for (const char* name : {"one", "two", "three", "tool", "inside"}) scripted.files.AddFile(std::string("/bin/") + name, "");
+  }
   ScriptedServices scripted;
   LaunchRig rig;
 };
@@ -81,7 +85,7 @@ TEST(SelectProgram, EnterOrXRunsTheHighlightedMarker) {
     keys.PushKey(' ');  // the pause after the program
     r.rig.Dispatch();
     ASSERT_EQ(r.scripted.programs.runner.runs.size(), 1u);
-    EXPECT_EQ(r.scripted.programs.runner.runs[0].path, "two");
+    EXPECT_EQ(r.scripted.programs.runner.runs[0].path, "/bin/two");
     EXPECT_EQ(r.scripted.programs.runner.runs[0].arguments, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(r.rig.viewer.state.lineBuffer.view(), "[X:two a b]Run two");
   }
@@ -97,7 +101,7 @@ TEST(SelectProgram, OneMarkerRunsAtOnceWithoutThePrompt) {
   r.scripted.keys.PushKey(' ');  // the pause
   r.rig.Dispatch();
   ASSERT_EQ(r.scripted.programs.runner.runs.size(), 1u);
-  EXPECT_EQ(r.scripted.programs.runner.handOvers, std::vector<std::string>{"Executing TOOL"});
+  EXPECT_EQ(r.scripted.programs.runner.handOvers, std::vector<std::string>{"Executing tool"});
   for (const std::string& status : log.statusRows) EXPECT_NE(status, std::string(ProgramMarkers::kPrompt));
 }
 
@@ -130,7 +134,7 @@ TEST(SelectProgram, AMarkerOutsideTheWindowIsNotOffered) {
   r.scripted.keys.PushKey(' ');
   r.rig.Dispatch();
   ASSERT_EQ(r.scripted.programs.runner.runs.size(), 1u) << "one marker in the window: run at once";
-  EXPECT_EQ(r.scripted.programs.runner.handOvers, std::vector<std::string>{"Executing INSIDE"});
+  EXPECT_EQ(r.scripted.programs.runner.handOvers, std::vector<std::string>{"Executing inside"});
 }
 
 TEST(IsMarkerLine, OnlyTextThatBeginsWithCapitalX) {

@@ -184,6 +184,7 @@ std::optional<FileEntry> MemoryFileSystem::FindFirst(std::string_view path) {
   if (found != files.end()) {
     entry.size = found->second.content.size();
     entry.modified = found->second.modified;
+    entry.executable = found->second.executable;
     return entry;
   }
   if (full != "/" && directories.contains(full)) {

@@ -246,6 +246,7 @@ class MemoryFileSystem : public FileSystem {
   struct File {
     std::string content;
     DateTime modified{1994, 1, 1, 0, 0, 0};
+    bool executable = true;
   };
 
   MemoryFileSystem() { directories.insert("/"); }

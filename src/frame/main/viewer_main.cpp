@@ -77,6 +77,13 @@ int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document&
   return 0;
 }
 
+// A signal that ends the viewer ends the program it runs first, so that the
+// terminal is given back once nothing else writes to it.
+void EndOnSignal(int signalNumber) noexcept {
+  selfdoc::PosixProgramRunner::EndProgramFromSignal(signalNumber);
+  selfdoc::TerminalSession::RestoreFromSignal();
+}
+
 // Everything of the host that the program runs on. The exit chain is wired
 // before the terminal is opened, so that a signal at any time after gives the
 // terminal back; the terminal's restore is the chain's first handler, so that
@@ -90,7 +97,7 @@ int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document&
   PosixExpandedMemory expandedMemory;
   PosixSwapFiles swapFiles;
   PosixMemoryArena arena;
-  ExitChainWiring wiring(exits, &TerminalSession::RestoreFromSignal);
+  ExitChainWiring wiring(exits, &EndOnSignal);
   // Mouse reports only when the reader asks: they take the terminal's own
   // selection (copying a command out of the text) away.
   TerminalSession::Options options;
