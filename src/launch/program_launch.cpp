@@ -49,7 +49,7 @@ std::string PauseText(const ProgramEnding& ending) {
 }
 
 void ProgramLaunch::RunMarkedProgram(std::string_view line) {
-  ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   Screen& screen = viewer_.screen();
   ProgramRunner& runner = viewer_.services().programs.runner;
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
-#include "platform/host/terminfo.h"
 
 namespace selfdoc {
 namespace {
@@ -27,8 +26,8 @@ std::string SizeNotice(int columns, int rows) {
 TerminalDisplay::TerminalDisplay(TerminalSession& session)
     : session_(session),
       depth_(session.depth()),
-      writer_(session.columns()),
-      bell_(terminfo::String("bel")) {
+      writer_(session.description(), session.columns()),
+      bell_(session.description().String("bel")) {
   for (int ch = 0; ch < 256; ++ch) {
     const auto byte = static_cast<std::uint8_t>(ch);
     glyphs_[static_cast<std::size_t>(ch)] =

@@ -1,5 +1,5 @@
 #pragma once
-// The terminal in full-screen mode: its terminfo entry loaded, raw input
+// The terminal in full-screen mode: its description read, raw input
 // through termios (Ctrl-C, Ctrl-S and Ctrl-Q arrive as keys), the alternate
 // screen, keypad mode, Alt sent as an ESC prefix where the terminal can be
 // asked to, and the promise to give it back in good order (cursor visible,
@@ -27,6 +27,7 @@
 #include <termios.h>
 
 #include "platform/host/colour_map.h"
+#include "platform/terminal_description.h"
 
 namespace selfdoc {
 
@@ -59,6 +60,8 @@ class TerminalSession {
   bool active() const { return active_; }
   static void RestoreFromSignal() noexcept;
 
+  // The terminal's capabilities, read once as it opened.
+  const TerminalDescription& description() const { return description_; }
   ColourDepth depth() const { return depth_; }
   bool utf8() const { return utf8_; }
   int lines() const;
@@ -95,6 +98,7 @@ class TerminalSession {
   void TakeBackFromSignal() noexcept;
   void NoteResizeFromSignal() noexcept;
 
+  TerminalDescription description_;
   bool active_ = false;
   bool handleSignals_ = false;
   ColourDepth depth_ = ColourDepth::kMonochrome;

@@ -11,7 +11,6 @@ namespace selfdoc {
 namespace {
 
 using terminfo::Expand;
-std::string Capability(const char* name) { return terminfo::String(name); }
 
 // The parameters of an ANSI "ESC [ ... m" code, or nullopt for another code.
 std::optional<std::string> SgrParameters(const std::string& code) {
@@ -28,8 +27,9 @@ void AddParameter(std::string& list, int value) {
 
 }  // namespace
 
-TerminalWriter::TerminalWriter(int columns) : columns_(columns) {
-  bce_ = terminfo::Flag("bce");
+TerminalWriter::TerminalWriter(const TerminalDescription& terminal, int columns) : columns_(columns) {
+  auto Capability = [&terminal](const char* name) { return terminal.String(name); };
+  bce_ = terminal.Flag("bce");
   sgr0_ = Capability("sgr0");
   bold_ = Capability("bold");
   underline_ = Capability("smul");
@@ -55,7 +55,7 @@ TerminalWriter::TerminalWriter(int columns) : columns_(columns) {
   cvvis_ = Capability("cvvis");
   // One combined code per change of look, where the terminal takes ANSI codes.
   ansiColours_ = bold_ == "\033[1m" && underline_ == "\033[4m" && reverse_ == "\033[7m" && blink_ == "\033[5m";
-  for (int c = 0; ansiColours_ && !setaf_.empty() && c < 16 && c < terminfo::Number("colors"); ++c) {
+  for (int c = 0; ansiColours_ && !setaf_.empty() && c < 16 && c < terminal.Number("colors"); ++c) {
     const auto fg = SgrParameters(Expand(setaf_, c));
     const auto bg = SgrParameters(Expand(setab_, c));
     const int base = c < 8 ? 30 + c : 90 + c - 8;

@@ -1,6 +1,6 @@
 #pragma once
 // The bytes that put cells on a terminal, gathered for one write. It knows the
-// terminal's capabilities (from terminfo) and what the terminal was last told:
+// terminal's capabilities (its description) and what the terminal was last told:
 // the attributes in force, the cursor position and the scroll region, so that
 // it sends a code only when that state changes, and moves the cursor by the
 // cheapest code.
@@ -12,13 +12,13 @@
 #include <unordered_map>
 
 #include "platform/host/colour_map.h"
+#include "platform/terminal_description.h"
 
 namespace selfdoc {
 
 class TerminalWriter {
  public:
-  // Reads the capabilities of the terminal whose terminfo entry is loaded.
-  explicit TerminalWriter(int columns);
+  TerminalWriter(const TerminalDescription& terminal, int columns);
 
   // The terminal's state is unknown (after another program wrote to it).
   void Forget();
