@@ -153,6 +153,35 @@ TEST(IsMarkerLine, OnlyTextThatBeginsWithCapitalX) {
   EXPECT_FALSE(markers.IsMarkerLine(0));
 }
 
+TEST(IsMarkerLine, ByTheStoredBytesAsTheScreenHidesTheMarker) {
+  FixtureDocument doc;
+  doc.packed = true;
+  doc.dictionary[127] = "[X:to";
+  doc.AddLine(fixtures::Code(127) + "ol]decoded only");          // 1: "[X" from an entry
+  doc.AddLine(fixtures::kLiteralMarker + "[X:tool]literal");     // 2: behind the literal marker
+  doc.AddLine("[X:tool]plain");                                   // 3
+  Rig r(doc);
+  const ProgramMarkers& markers = r.rig.launch.markers;
+  EXPECT_FALSE(markers.IsMarkerLine(1));
+  EXPECT_TRUE(markers.IsMarkerLine(2));
+  EXPECT_TRUE(markers.IsMarkerLine(3));
+}
+
+TEST(SelectProgram, ALineThatIsAMarkerOnlyOnceDecodedIsTextAndRunsNothing) {
+  FixtureDocument doc;
+  doc.packed = true;
+  doc.dictionary[127] = "[X:to";
+  doc.AddLine("Intro");
+  doc.AddLine(fixtures::Code(127) + "ol]Shown as it reads");
+  doc.AddLines(5);
+  Rig r(doc);
+  EXPECT_EQ(r.rig.Row(3), "[X:tool]Shown as it reads") << "drawn as text, the opening included";
+  r.scripted.keys.PushKey('X');
+  r.rig.Dispatch();
+  EXPECT_TRUE(r.scripted.programs.runner.runs.empty());
+  EXPECT_TRUE(r.scripted.programs.runner.handOvers.empty());
+}
+
 TEST(SelectProgram, TheHighlightCoversTheWholeRowWithAColumnOffset) {
   Rig r(ThreeMarkers());
   HighlightLog log(r.rig, r.scripted.keys);

@@ -9,6 +9,7 @@
 #include "document/document.h"
 #include "document/image_layout.h"
 #include "document/line_format.h"
+#include "document/program_marker.h"
 #include "selfdoc/compile/pack_dictionary_builder.h"
 #include "selfdoc/inspect/warnings.h"
 
@@ -165,7 +166,7 @@ class Compilation {
     for (std::size_t i = 0; i < m_.lines.size(); ++i) {
       const TextLine& line = m_.lines[i];
       if (i == layout::kMaxLines) return Fail(Refuse(line.sourceLine, Count(layout::kMaxLines, "lines")));
-      if (!FitsDecoded(line)) return false;
+      if (!FitsDecoded(line) || !CommandFits(line)) return false;
     }
     for (const TextLine& line : m_.menuPictureLines) {
       if (!FitsDecoded(line)) return false;
@@ -283,6 +284,25 @@ class Compilation {
     if (decoded <= kMaxDecodedLine) return true;
     return Fail(Refuse(line.sourceLine, "the line is " + std::to_string(decoded) + " characters long once decoded (a tab counts 8); at most " +
                                             std::to_string(kMaxDecodedLine) + " fit"));
+  }
+
+  // A program marker's command within what the viewer runs: cut short, it
+  // would run another command than the one written.
+  bool CommandFits(const TextLine& line) {
+    if (line.picture || !line.bytes.starts_with(line_format::kProgramMarkerOpen)) return true;
+    std::string decoded;
+    for (const char c : line.bytes) {
+      if (static_cast<std::uint8_t>(c) == line_format::kTab) {
+        decoded.append(line_format::kTabWidth, ' ');
+      } else {
+        decoded.push_back(c);
+      }
+    }
+    const std::size_t length = MarkerCommand(decoded).size();
+    if (length <= kMaxMarkerCommand) return true;
+    return Fail(Refuse(line.sourceLine, "the program marker's command is " + std::to_string(length) +
+                                            " characters long; the viewer runs commands of at most " +
+                                            std::to_string(kMaxMarkerCommand)));
   }
 
   bool Added(WriteResult added, const TextLine& line) {
