@@ -38,10 +38,16 @@ struct MarkerParts {
 // Up to two options ("-" and a letter, blanks allowed before each) after
 // "[X", then the first ":" at or after them; the command runs from there to
 // the first "]" after the character that follows the colon (which never
-// closes it), or to the end of the line when no "]" closes it. Every scan
-// stops at the end of line. line begins with "[X".
+// closes it), or to the end of the marker. Every scan stops where the screen
+// ends the marker it hides (the first "]" after "[X", else the line's end),
+// so that no character the reader sees is part of the command. line begins
+// with "[X".
 constexpr MarkerParts SplitMarker(std::string_view line) {
   MarkerParts parts;
+  if (const std::size_t hidden = line.find(line_format::kProgramMarkerClose, line_format::kProgramMarkerOpen.size());
+      hidden != std::string_view::npos) {
+    line = line.substr(0, hidden + 1);
+  }
   const auto at = [line](std::size_t i) { return i < line.size() ? line[i] : '\0'; };
   std::size_t i = line_format::kProgramMarkerOpen.size();
   for (int option = 0; option < 2; ++option) {

@@ -35,6 +35,8 @@ TEST(ParseMarker, Table) {
       {"no colon names no program", "[X-P run]x", "", "", false, true},
       {"no closing bracket: the rest of the line", "[X:vi notes", "vi", "notes", false, false},
       {"the character after the colon never closes", "[X:]]shown", "]", "", false, false},
+      {"nothing past the first bracket, which the screen hides up to", "[X:]ls -l]shown", "]", "", false, false},
+      {"a colon after the first bracket is shown text", "[X]a:b]shown", "", "", false, false},
       {"a colon at the very end", "[X:", "", "", false, false},
       {"the marker alone", "[X", "", "", false, false},
       {"a command of 80 characters is whole", "[X:" + longest + "]x", "prog", std::string(75, 'a'), false, false},
