@@ -5,6 +5,7 @@
 
 #include "launch/marker_parse.h"
 #include "launch/program_search.h"
+#include "launch/shown_name.h"
 #include "launch/swap_unit.h"
 #include "platform/files.h"
 #include "platform/program_runner.h"
@@ -59,13 +60,13 @@ void ProgramLaunch::RunMarkedProgram(std::string_view line) {
   if (marker.commandTooLong) {
     // Run cut short it would be another command than the one written.
     state.runResult = kCommandTooLong;
-    screen.windows.FillRect(1, 1, ScreenGrid::kColumns, s.screenRows, 7, 0, ' ');
+    screen.windows.FillRect({1, 1, ScreenGrid::kColumns, s.screenRows}, 7, 0, ' ');
     WriteReport(screen.video, state.runResult, marker.program);
     screen.keyboard.GetKey();
     return;
   }
   viewer_.RestoreScreen();
-  const std::string executing = "Executing " + marker.program.str();
+  const std::string executing = ExecutingLine(marker.program.view());
   screen.console.WriteLine(executing);
   runner.HandOverTerminal(executing);
 
@@ -75,7 +76,7 @@ void ProgramLaunch::RunMarkedProgram(std::string_view line) {
     runner.TakeTerminalBack();
     screen.keyboard.FollowDisplaySize();
     viewer_.SetUpScreen();
-    screen.windows.FillRect(1, 1, ScreenGrid::kColumns, s.screenRows, 7, 0, ' ');
+    screen.windows.FillRect({1, 1, ScreenGrid::kColumns, s.screenRows}, 7, 0, ' ');
     WriteReport(screen.video, state.runResult, marker.program);
     screen.keyboard.GetKey();
     return;
@@ -120,7 +121,8 @@ void ProgramLaunch::RunProgram(std::string_view program, std::string_view argume
     return;
   }
   const std::string swapPath =
-      ChooseSwapPath(services.files, services.clock, SwapRoot(services.environment, services.files), state.swapFileName);
+      ChooseSwapPath(services.files, services.clock, SwapRoot(services.environment, services.files), state.swapFileName,
+                     &services.programs.swapFiles);
   if (!noSwap && hooks_.PrepareSwapHook && hooks_.PrepareSwapHook(services.programs.arena.Top(), swapPath)) {
     state.runResult = static_cast<std::uint16_t>(hooks_.ExecSwappedHook(*path, arguments));
     hooks_.ReleaseSwapHook();

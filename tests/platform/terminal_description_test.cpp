@@ -7,9 +7,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <stdexcept>
 #include <string>
 
 #include "pipe_terminal.h"
+#include "platform/host/builtin_terminals.h"
 #include "platform/host/key_table.h"
 #include "platform/host/terminal_capabilities.h"
 #include "platform/host/terminfo.h"
@@ -103,6 +106,69 @@ TEST(TerminalDescription, TwoTerminalsOfDifferentTypesInOneProcess) {
 
   colour.Type("\033[1;5D");
   EXPECT_EQ(KeyEventText(colour.keys->WaitKey()), KeyEventText(KeyEvent::Key({scan::kCtrlLeft, true})));
+}
+
+
+// The built-in entries are the build machine's own: each holds what terminfo
+// holds of it, string for string.
+class BuiltInFamily : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BuiltInFamily, HoldsWhatTerminfoHolds) {
+  const int fd = DevNull();
+  const auto fromTerminfo = terminfo::Read(GetParam(), fd);
+  ::close(fd);
+  ASSERT_TRUE(fromTerminfo.has_value()) << GetParam() << " is in the test machine's database";
+  const auto builtIn = BuiltInDescription(GetParam());
+  ASSERT_TRUE(builtIn.has_value()) << GetParam();
+  EXPECT_EQ(builtIn->type, GetParam());
+  EXPECT_EQ(builtIn->strings, fromTerminfo->strings);
+  EXPECT_EQ(builtIn->numbers, fromTerminfo->numbers);
+  EXPECT_EQ(builtIn->flags, fromTerminfo->flags);
+  EXPECT_NE(builtIn->String("cup"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, BuiltInFamily,
+                         ::testing::Values("xterm", "xterm-256color", "tmux", "tmux-256color", "screen",
+                                           "screen-256color", "rxvt-unicode", "rxvt-unicode-256color", "linux",
+                                           "vt100", "vt220"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                           std::string name;
+                           for (const char c : std::string(param.param)) name += std::isalnum(c) ? c : '_';
+                           return name;
+                         });
+
+struct FamilyCase {
+  const char* type;
+  const char* family;  // "" for none
+};
+
+class FamilyOfType : public ::testing::TestWithParam<FamilyCase> {};
+
+TEST_P(FamilyOfType, IsTheLongestEntryTheTypeBeginsWith) {
+  const auto description = BuiltInDescription(GetParam().type);
+  EXPECT_EQ(description ? description->type : std::string(), GetParam().family) << GetParam().type;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, FamilyOfType,
+                         ::testing::Values(FamilyCase{"xterm", "xterm"}, FamilyCase{"xterm-kitty", "xterm"},
+                                           FamilyCase{"xterm-256color", "xterm-256color"},
+                                           FamilyCase{"xterm-256color-italic", "xterm-256color"},
+                                           FamilyCase{"screen.xterm-256color", "screen"},
+                                           FamilyCase{"screen-256color-bce", "screen-256color"},
+                                           FamilyCase{"tmux-direct", "tmux"}, FamilyCase{"linux-16color", "linux"},
+                                           FamilyCase{"vt220-8bit", "vt220"}, FamilyCase{"vt100-am", "vt100"},
+                                           FamilyCase{"rxvt-unicode-256color", "rxvt-unicode-256color"},
+                                           FamilyCase{"rxvt", ""}, FamilyCase{"xtermish", ""},
+                                           FamilyCase{"kitty", ""}, FamilyCase{"vt", ""}, FamilyCase{"", ""}));
+
+// A type that neither the database nor the built-in table knows is refused.
+TEST(TerminalDescription, ATypeUnknownToBothIsRefused) {
+  try {
+    PipeTerminal unknown("no-such-terminal-type");
+    ADD_FAILURE() << "opened";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "cannot use the terminal type \"no-such-terminal-type\"");
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/host/colour_map.h"
 #include "platform/host/terminfo.h"
 #include "platform/signal_actions.h"
@@ -27,6 +28,21 @@ namespace {
 std::string Capability(const TerminalDescription& terminal, const char* name, const char* fallback) {
   std::string value = terminal.String(name);
   return value.empty() ? fallback : value;
+}
+
+// Code page 437 text as the terminal shows it: each character as its glyph
+// (or, outside UTF-8, its ASCII stand-in), so that no byte of it goes out raw.
+std::string TerminalText(std::string_view text, bool utf8) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out.push_back(c);
+    } else {
+      out += utf8 ? GlyphUtf8(byte) : std::string(1, AsciiStandIn(byte));
+    }
+  }
+  return out;
 }
 
 std::string ClearScreen(const TerminalDescription& terminal) {
@@ -160,7 +176,7 @@ void PosixProgramRunner::WriteToTerminal(std::string_view bytes) const {
 void PosixProgramRunner::HandOverTerminal(std::string_view firstLine) {
   session_.RestoreTerminal();
   std::string text = ClearScreen(session_.description());
-  text.append(firstLine);
+  text.append(TerminalText(firstLine, session_.utf8()));
   text.append("\r\n");
   WriteToTerminal(text);
 }

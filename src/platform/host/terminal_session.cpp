@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/host/builtin_terminals.h"
 #include "platform/host/host_locale.h"
 #include "platform/host/terminfo.h"
 
@@ -103,7 +104,11 @@ TerminalSession::TerminalSession(const Options& options) {
 
   const char* type = options.terminalType != nullptr ? options.terminalType : std::getenv("TERM");
   if (type == nullptr || *type == '\0') throw std::runtime_error("TERM is not set; cannot open the terminal");
-  std::optional<TerminalDescription> description = terminfo::Read(type, outputFd_);
+  // The terminal's own entry where the machine has one; else the built-in
+  // one of its family.
+  std::optional<TerminalDescription> description = options.description;
+  if (!description) description = terminfo::Read(type, outputFd_);
+  if (!description) description = BuiltInDescription(type);
   if (!description) throw std::runtime_error(std::string("cannot use the terminal type \"") + type + "\"");
   description_ = std::move(*description);
   // Every cell is placed by moving the cursor to it.

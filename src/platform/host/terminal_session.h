@@ -23,6 +23,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <termios.h>
 
@@ -37,6 +38,10 @@ class TerminalSession {
     std::FILE* output = stdout;
     std::FILE* input = stdin;
     const char* terminalType = nullptr;  // $TERM when null
+    // The terminal's capabilities; when not given, read from the type's
+    // terminfo entry, else taken from the description of its family built
+    // into the program.
+    std::optional<TerminalDescription> description;
     // Crash signals, SIGWINCH, SIGTSTP and SIGCONT; one session per process
     // may take them.
     bool handleSignals = true;

@@ -1,5 +1,6 @@
 #include "platform/host/terminfo.h"
 
+#include <curses.h>  // use_env
 #include <term.h>
 
 #include "platform/host/key_table.h"
@@ -21,6 +22,9 @@ void AddString(TerminalDescription& description, const char* name) {
 }  // namespace
 
 std::optional<TerminalDescription> Read(const char* type, int fd) {
+  // The entry's own size, not one the library makes of LINES, COLUMNS or the
+  // window: the session measures the terminal itself.
+  use_env(FALSE);
   int error = 0;
   if (setupterm(type, fd, &error) != 0) return std::nullopt;
   TerminalDescription description;
