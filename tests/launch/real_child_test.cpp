@@ -261,7 +261,7 @@ TEST_F(RealChild, HowTheProgramEndedIsTold) {
     ProgramEnding ending;
   };
   for (const Case& c : {Case{"[X:greet]x", {0, 0, ""}}, Case{"[X-P:fails]x", {3, 0, ""}},
-                        Case{"[X-P:killed]x", {0, SIGKILL, strsignal(SIGKILL)}}}) {
+                        Case{"[X-P:killed]x", {0, SIGKILL, "Killed"}}}) {
     terminal.Type(" ");
     Run(c.marker);
     EXPECT_EQ(runResult(), run_code::kRan) << c.marker;

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndingCase{"ExitStatus", "[X:fails]Fails", std::string("Exit status 3") + kReturn},
                       EndingCase{"FailureUnderDashP", "[X-P:fails]Fails", std::string("Exit status 3") + kReturn},
                       EndingCase{"Signal", "[X:killed]Killed",
-                                 std::string("Ended by signal 9 (") + strsignal(SIGKILL) + ")" + kReturn}),
+                                 std::string("Ended by signal 9 (Killed)") + kReturn}),
     [](const ::testing::TestParamInfo<EndingCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ProgramRun, KeysTypedDuringTheRunLeaveThePauseUp) {

@@ -124,7 +124,9 @@ ProgramEnding WaitForChild(pid_t child) {
     ProgramEnding ending;
     if (WIFSIGNALED(status)) {
       ending.signal = WTERMSIG(status);
-      const char* name = strsignal(ending.signal);
+      // The description in English, whatever the locale's messages: the
+      // pause line is plain ASCII.
+      const char* name = sigdescr_np(ending.signal);
       if (name != nullptr) ending.signalName = name;
     } else if (WIFEXITED(status)) {
       ending.exitStatus = WEXITSTATUS(status);
