@@ -41,7 +41,7 @@ struct NodeDeleter {
 
 std::unique_ptr<cmark_node, NodeDeleter> Parse(std::string_view text) {
   cmark_gfm_core_extensions_ensure_registered();
-  const std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(CMARK_OPT_DEFAULT));
+  const std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(CMARK_OPT_FOOTNOTES));
   for (const char* name : {"table", "strikethrough", "autolink", "tasklist"}) {
     if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
       cmark_parser_attach_syntax_extension(parser.get(), extension);
@@ -51,6 +51,8 @@ std::unique_ptr<cmark_node, NodeDeleter> Parse(std::string_view text) {
   return std::unique_ptr<cmark_node, NodeDeleter>(cmark_parser_finish(parser.get()));
 }
 
+constexpr std::string_view kMarkdownExtensions[] = {".md", ".markdown", ".mdown", ".mkd", ".mkdn"};
+
 }  // namespace
 
 bool IsMarkdownPath(std::string_view path) {
@@ -59,7 +61,7 @@ bool IsMarkdownPath(std::string_view path) {
     const std::string_view end = path.substr(path.size() - suffix.size());
     return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
   };
-  return endsWith(".md") || endsWith(".markdown");
+  return std::any_of(std::begin(kMarkdownExtensions), std::end(kMarkdownExtensions), endsWith);
 }
 
 MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName) {

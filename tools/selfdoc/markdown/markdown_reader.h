@@ -21,7 +21,8 @@ struct MarkdownResult {
 
 MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName);
 
-// Whether path names a Markdown file: it ends in ".md" or ".markdown".
+// Whether path names a Markdown file: it ends in ".md", ".markdown",
+// ".mdown", ".mkd" or ".mkdn", in any case.
 bool IsMarkdownPath(std::string_view path);
 
 }  // namespace selfdoc::authoring
