@@ -51,9 +51,8 @@ void WarningList::Add(int line, std::string text) {
 
 int Footnotes::Reference(const std::string& label) {
   if (!definitions.contains(label)) return 0;
-  const auto [it, fresh] = numbers.try_emplace(label, static_cast<int>(numbers.size()) + 1);
-  if (fresh) pending.push_back(label);
-  return it->second;
+  if (shown.insert(label).second) pending.push_back(label);
+  return std::stoi(label);
 }
 
 std::string FileNameOf(std::string_view url) {
@@ -131,7 +130,7 @@ void InlineText::Image(cmark_node* node, int line, StyledText& out) {
 void InlineText::FootnoteReference(cmark_node* node, Style style, int line, StyledText& out) {
   const std::string label(Literal(node));
   const int number = c_.footnotes.Reference(label);
-  out.Append(number > 0 ? "[" + std::to_string(number) + "]" : c_.transliterator.Bytes("[^" + label + "]", line), style);
+  out.Append(number > 0 ? "[" + std::to_string(number) + "]" : c_.transliterator.Bytes("[" + label + "]", line), style);
 }
 
 // Inline HTML is markup around text that stays; what it shows of its own

@@ -27,12 +27,12 @@ class WarningList {
 };
 
 struct Footnotes {
-  std::map<std::string, cmark_node*> definitions;  // by label
-  std::map<std::string, int> numbers;              // given in the order of first reference
+  std::map<std::string, cmark_node*> definitions;  // by number, "1" on
+  std::set<std::string> shown;                     // referenced already
   std::vector<std::string> pending;                // referenced in this section, not yet shown
 
-  // The number of a reference to label, 0 when no note has that label.
-  int Reference(const std::string& label);
+  // The number of a reference, 0 when no note has it.
+  int Reference(const std::string& number);
 };
 
 struct LayoutContext {

@@ -73,7 +73,9 @@ class Layout final : public BlockSink {
     for (const StyledText& wrapped : Wrap(text, lines_.Available())) lines_.Add(Render(wrapped), line);
   }
   void Heading(int level, const StyledText& text, int line) override {
-    ShowHeading(text, level, !lines_.InContainer() && c_.outline.StartsSection(level), line);
+    const bool startsSection = !lines_.InContainer() && c_.outline.StartsSection(level);
+    if (startsSection && level == c_.outline.sectionLevelLow) TakeTitle(text, line);
+    ShowHeading(text, level, startsSection, line);
   }
   void Verbatim(std::string_view utf8, int line) override { Code(utf8, line); }
   void Table(const TextTable& table) override {
@@ -101,8 +103,12 @@ class Layout final : public BlockSink {
   }
 
   void CollectFootnotes(cmark_node* document) {
+    // cmark-gfm numbers the notes in the order of their first reference,
+    // which is the order it leaves their definitions in, and a reference's
+    // text is its note's number.
+    int number = 0;
     for (cmark_node* node = cmark_node_first_child(document); node != nullptr; node = cmark_node_next(node)) {
-      if (cmark_node_get_type(node) == CMARK_NODE_FOOTNOTE_DEFINITION) c_.footnotes.definitions[std::string(Literal(node))] = node;
+      if (cmark_node_get_type(node) == CMARK_NODE_FOOTNOTE_DEFINITION) c_.footnotes.definitions[std::to_string(++number)] = node;
     }
   }
 
@@ -264,12 +270,15 @@ class Layout final : public BlockSink {
     for (std::size_t k = 0; k < c_.footnotes.pending.size(); ++k) {
       const std::string label = c_.footnotes.pending[k];
       cmark_node* definition = c_.footnotes.definitions.at(label);
-      const std::string marker = "[" + std::to_string(c_.footnotes.numbers.at(label)) + "] ";
-      lines_.AddBlank(line == 0 ? cmark_node_get_start_line(definition) : line);
+      const std::string marker = "[" + label + "] ";
+      // At the end of the document a blank goes before each note; before a
+      // heading, whose blank is there already, after each.
+      if (line == 0) lines_.AddBlank(cmark_node_get_start_line(definition));
       lines_.Push(marker, std::string(marker.size(), ' '));
       const bool done = Blocks(definition, false);
       lines_.Pop();
       if (!done) return false;
+      if (line != 0) lines_.AddBlank(line);
     }
     c_.footnotes.pending.clear();
     return true;
@@ -289,7 +298,8 @@ class Layout final : public BlockSink {
   }
 
   void Code(std::string_view literal, int firstLine) {
-    const std::size_t room = kMaxDecodedLine - std::min(kMaxDecodedLine - 16, lines_.PrefixWidth());
+    // The room of a line, less the two bytes of the code's emphasis.
+    const std::size_t room = kMaxDecodedLine - 2 - std::min(kMaxDecodedLine - 16, lines_.PrefixWidth());
     int continued = 0;
     for (const CodeLine& code : CodeLines(literal, firstLine, room, c_.transliterator)) {
       if (code.continued && code.sourceLine != continued) {

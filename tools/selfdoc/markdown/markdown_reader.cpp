@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 
+#include "document/image_layout.h"
 #include "selfdoc/manuscript/cp437.h"
 #include "selfdoc/markdown/front_matter.h"
 #include "selfdoc/markdown/markdown_layout.h"
@@ -55,6 +57,25 @@ constexpr std::string_view kMarkdownExtensions[] = {".md", ".markdown", ".mdown"
 
 }  // namespace
 
+void CollapseRepeats(std::vector<Diagnostic>& warnings) {
+  constexpr int kShown = 3;
+  std::map<std::string, int> seen;
+  for (const Diagnostic& w : warnings) ++seen[w.reason];
+  std::map<std::string, int> shown;
+  std::vector<Diagnostic> kept;
+  for (const Diagnostic& w : warnings) {
+    const int total = seen[w.reason];
+    const int n = ++shown[w.reason];
+    if (n > kShown) continue;
+    kept.push_back(w);
+    if (n == kShown && total > kShown) {
+      const int more = total - kShown;
+      kept.back().reason += " (and " + std::to_string(more) + " more like this)";
+    }
+  }
+  warnings = std::move(kept);
+}
+
 bool IsMarkdownPath(std::string_view path) {
   const auto endsWith = [&](std::string_view suffix) {
     if (path.size() <= suffix.size()) return false;
@@ -82,6 +103,10 @@ MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName) 
   manuscript.settings = front.frontMatter->settings;
   // Markdown hides no page breaks unless it asks to: a "~" is a character.
   if (!front.frontMatter->pageBreakGiven) manuscript.settings.hiddenChar = 0;
+  // A Markdown file is a public text: its reader may print it and send it to
+  // a file unless it says otherwise.
+  if (!front.frontMatter->outputGiven) manuscript.settings.outputPermission = OutputPermission::kFile;
+  result.warnings = front.warnings;
   // The front matter's lines stay as blank lines, so that cmark-gfm counts
   // the lines of the file.
   std::string body(static_cast<std::size_t>(front.frontMatter->lineCount), '\n');
@@ -90,8 +115,14 @@ MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName) 
   if (!LayOutMarkdown(document.get(), front.frontMatter->titleGiven, manuscript, result.warnings, result.error)) {
     return result;
   }
+  // The entry menu shows the title in its banner, unless the front matter gave one.
+  if (manuscript.settings.bannerLines.empty() && !manuscript.settings.title.bytes.empty()) {
+    manuscript.settings.bannerLines.push_back(
+        {CutAtWord(manuscript.settings.title.bytes, layout::kTitleLineMax), manuscript.settings.title.sourceLine});
+  }
   std::stable_sort(result.warnings.begin(), result.warnings.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+  CollapseRepeats(result.warnings);
   result.manuscript = std::move(manuscript);
   return result;
 }

@@ -63,6 +63,26 @@ std::optional<std::uint8_t> TextByte(char32_t c) {
   return b;
 }
 
+// A character that ICU would leave as it is (a pictograph, a symbol): it
+// stands alone, so that the run around it is not read as one word.
+bool ReadsAlone(char32_t c) {
+  const auto category = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(c)));
+  return category == U_OTHER_SYMBOL || category == U_MATH_SYMBOL || category == U_UNASSIGNED || category == U_PRIVATE_USE_CHAR;
+}
+
+// ICU's UTF-8 as line bytes, "?" for what a line cannot hold.
+std::string LineBytes(std::string_view latin) {
+  std::string bytes;
+  std::size_t position = 0;
+  while (position < latin.size()) {
+    const char32_t part = NextUtf8(latin, position).value_or(0xFFFD);
+    if (Invisible(part)) continue;
+    const auto b = TextByte(part);
+    bytes.push_back(b ? static_cast<char>(*b) : '?');
+  }
+  return bytes;
+}
+
 const TableEntry* Listed(char32_t c) {
   const auto listed = std::find_if(std::begin(kTable), std::end(kTable), [&](const TableEntry& e) { return e.character == c; });
   return listed == std::end(kTable) ? nullptr : listed;
@@ -77,10 +97,11 @@ class Transliterator::Icu {
     transliterator_.reset(icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
     if (U_FAILURE(status)) transliterator_.reset();
   }
-  // What ICU makes of c, as UTF-8; empty when it has no transliterator.
-  std::string Latin(char32_t c) {
+  // What ICU makes of the characters, as UTF-8; empty when it has no transliterator.
+  std::string Latin(std::u32string_view characters) {
     if (!transliterator_) return {};
-    icu::UnicodeString text(static_cast<UChar32>(c));
+    icu::UnicodeString text = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(characters.data()),
+                                                             static_cast<int32_t>(characters.size()));
     transliterator_->transliterate(text);
     std::string utf8;
     text.toUTF8String(utf8);
@@ -108,7 +129,7 @@ const std::string& Transliterator::ReplacementFor(char32_t c, int line) {
   }
   if (!icu_) icu_ = std::make_unique<Icu>();
   // What ICU gives may still hold characters that a line cannot: those read "?".
-  const std::string latin = c == 0xFFFD ? std::string() : icu_->Latin(c);
+  const std::string latin = c == 0xFFFD ? std::string() : icu_->Latin(std::u32string(1, c));
   std::size_t position = 0;
   bool known = false;
   while (position < latin.size()) {
@@ -128,9 +149,21 @@ const std::string& Transliterator::ReplacementFor(char32_t c, int line) {
 
 void Transliterator::Append(std::string_view utf8, int line, std::string& out) {
   std::size_t position = 0;
+  std::u32string run;  // characters for ICU, which reads a run of them better than each alone
+  const auto endRun = [&] {
+    if (run.size() > 1) {
+      for (const char32_t c : run) ReplacementFor(c, line);  // counted, and known to ICU
+      if (!icu_) icu_ = std::make_unique<Icu>();
+      out += LineBytes(icu_->Latin(run));
+    } else if (run.size() == 1) {
+      out += ReplacementFor(run.front(), line);
+    }
+    run.clear();
+  };
   while (position < utf8.size()) {
     const auto c = static_cast<unsigned char>(utf8[position]);
     if (c >= 0x20 && c < 0x7F) {  // the common case, without decoding
+      endRun();
       out.push_back(static_cast<char>(c));
       ++position;
       continue;
@@ -139,11 +172,16 @@ void Transliterator::Append(std::string_view utf8, int line, std::string& out) {
     const char32_t character = decoded.value_or(0xFFFD);
     if (Invisible(character)) continue;
     if (const auto b = TextByte(character)) {
+      endRun();
       out.push_back(static_cast<char>(*b));
-    } else {
+    } else if (Listed(character) != nullptr || character == 0xFFFD || ReadsAlone(character)) {
+      endRun();
       out += ReplacementFor(character, line);
+    } else {
+      run.push_back(character);
     }
   }
+  endRun();
 }
 
 std::vector<Transliterator::Replacement> Transliterator::Replacements() const {
