@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "launch/marker_parse.h"
+#include "launch/shown_name.h"
 #include "launch/swap_unit.h"
 #include "platform/files.h"
 #include "platform/program_runner.h"
@@ -36,7 +37,7 @@ std::vector<std::string> Spellings(std::string_view name) {
 }  // namespace
 
 void ProgramLaunch::RunMarkedProgram(std::string_view line) {
-  ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   Screen& screen = viewer_.screen();
   ProgramRunner& runner = viewer_.services().programs.runner;
 
@@ -44,7 +45,7 @@ void ProgramLaunch::RunMarkedProgram(std::string_view line) {
   state.noSwapRun = marker.noSwapRun;
   state.noPauseAfterRun = marker.noPauseAfterRun;
   viewer_.RestoreScreen();
-  const std::string executing = "Executing " + marker.program.str();
+  const std::string executing = ExecutingLine(marker.program.view());
   screen.console.WriteLine(executing);
   runner.HandOverTerminal(executing);
 
@@ -116,7 +117,8 @@ void ProgramLaunch::RunProgram(std::string_view program, std::string_view argume
 
   Services& services = viewer_.services();
   const std::string swapPath =
-      ChooseSwapPath(services.files, services.clock, SwapRoot(services.environment, services.files), state.swapFileName);
+      ChooseSwapPath(services.files, services.clock, SwapRoot(services.environment, services.files), state.swapFileName,
+                     &services.programs.swapFiles);
   if (!noSwap && hooks_.PrepareSwapHook && hooks_.PrepareSwapHook(services.programs.arena.Top(), swapPath)) {
     state.runResult = static_cast<std::uint16_t>(hooks_.ExecSwappedHook(path, arguments));
     hooks_.ReleaseSwapHook();

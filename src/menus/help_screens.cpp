@@ -32,7 +32,7 @@ PopupColours HelpScreens::Colours() const {
 }
 
 std::optional<std::vector<LineText>> HelpScreens::ReadHelpLines() {
-  ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   std::unique_ptr<TextFile> file;
   if (viewer_.services().files.OpenRead(s.helpFilePath.view(), file) != kOk || !file) return std::nullopt;
   // Rows 3 to screenRows - 2; a failed read ends the listing with what came before.
@@ -48,7 +48,7 @@ std::optional<std::vector<LineText>> HelpScreens::ReadHelpLines() {
 }
 
 void HelpScreens::DrawHelp(const std::vector<LineText>& lines) {
-  const ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   Screen& screen = viewer_.screen();
   const PopupColours colours = Colours();
   screen.windows.FillRect(1, 1, kColumns, s.screenRows, colours.fg, colours.bg, ' ');
@@ -75,7 +75,7 @@ void HelpScreens::DrawHelpLine(int row, const LineText& line, const PopupColours
 }
 
 void HelpScreens::ShowHelp() {
-  ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   std::optional<std::vector<LineText>> lines;
   if (s.helpFileFound) lines = ReadHelpLines();
   if (!lines) {
