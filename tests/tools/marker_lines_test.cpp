@@ -58,6 +58,17 @@ TEST(MarkerLines, APackedDocumentStoresItsMarkersUnpacked) {
   EXPECT_LT(StoredBytes(d, 2).size(), std::string("see [X:ls -l] and [X:ls -l] again").size()) << "the prose is packed";
 }
 
+TEST(MarkerLines, TheHiddenMarkerTakesNoColumnsOfTheScreen) {
+  const std::string command = "prog " + std::string(70, 'a');
+  const testing::Built fits = testing::BuildText("@body\n[X:" + command + "]Run it\n-C-" + std::string(79, 's') + "\n");
+  ASSERT_TRUE(fits.document) << fits.error;
+  EXPECT_TRUE(fits.warnings.empty()) << fits.warnings.front().reason;
+  const testing::Built wide = testing::BuildText("@body\n[X:prog]" + std::string(81, 'w') + "\n");
+  ASSERT_TRUE(wide.document) << wide.error;
+  ASSERT_EQ(wide.warnings.size(), 1u);
+  EXPECT_NE(wide.warnings[0].reason.find("up to 81 columns"), std::string::npos) << wide.warnings[0].reason;
+}
+
 class MarkerCommands : public ::testing::Test {
  protected:
   void SetUp() override { WriteBytes(viewer_, testing::StandInViewer()); }

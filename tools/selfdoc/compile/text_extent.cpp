@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/line_format.h"
+#include "selfdoc/compile/compiler.h"
 
 namespace selfdoc::authoring {
 
@@ -12,9 +13,10 @@ namespace {
 
 constexpr std::size_t kScreenWidth = 80;
 
-// The columns a stored text line takes on the screen: its control bytes
-// take none, a tab goes on to the next multiple of eight.
-std::size_t Columns(const std::string& bytes) {
+// The columns a text line takes on the screen: the prefix the screen hides
+// (a program marker, "-C-") and its control bytes take none, a tab goes on
+// to the next multiple of eight.
+std::size_t Columns(std::string_view bytes) {
   std::size_t columns = 0;
   for (const char c : bytes) {
     const auto b = static_cast<std::uint8_t>(c);
@@ -35,7 +37,7 @@ std::optional<Diagnostic> WideLinesWarning(const Manuscript& manuscript) {
   std::size_t widest = 0;
   for (const TextLine& line : manuscript.lines) {
     if (line.picture) continue;
-    const std::size_t columns = manuscript.settings.leftMargin + Columns(line.bytes);
+    const std::size_t columns = manuscript.settings.leftMargin + Columns(PackablePart(line.bytes));
     if (columns <= kScreenWidth) continue;
     widest = std::max(widest, columns);
     if (wide.empty() || wide.back() != line.sourceLine) wide.push_back(line.sourceLine);
