@@ -57,10 +57,11 @@ void Output::SendToFile() {
   }
   const std::string name = send.sendFileName.str();
 
+  // A name that exists asks first, whether or not it can be read: a file
+  // with write permission only must not lose its text unasked.
   std::unique_ptr<TextFile> file;
   char answer = 'O';
-  if (files.OpenRead(name, file) == kOk) {
-    file->Close();
+  if (files.FindFirst(name)) {
     screen.windows.ShowCursor();
     const std::uint8_t choice = viewer_.AskQuestion(kExistsQuestion, send.existsAnswer, "AO\x1B", view.messageAttr);
     if (choice == key::kEsc) return;

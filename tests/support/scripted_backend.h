@@ -273,6 +273,9 @@ class MemoryFileSystem : public FileSystem {
   std::string currentDirectory = "/";
   // Paths that cannot be opened for writing (kAccessDenied).
   std::set<std::string, std::less<>> readOnly;
+  // Paths that cannot be opened for reading (kAccessDenied), as a file with
+  // write permission only.
+  std::set<std::string, std::less<>> writeOnly;
   // Writes fail with kDiskFull once this many bytes are in a file being written.
   std::optional<std::size_t> diskFullAt;
 
