@@ -34,7 +34,7 @@ PopupColours HelpScreens::Colours() const {
 std::optional<std::vector<LineText>> HelpScreens::ReadHelpLines() {
   ViewerState& s = viewer_.state;
   std::unique_ptr<TextFile> file;
-  if (viewer_.services().files.OpenRead(s.helpFilePath.view(), file) != kOk || !file) return std::nullopt;
+  if (viewer_.services().files.OpenRead(s.helpFilePath, file) != kOk || !file) return std::nullopt;
   // Rows 3 to screenRows - 2; a failed read ends the listing with what came before.
   const int room = HelpLineRows(s.screenRows);
   std::vector<std::string> raw;
