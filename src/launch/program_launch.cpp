@@ -36,7 +36,7 @@ std::vector<std::string> Spellings(std::string_view name) {
 }  // namespace
 
 void ProgramLaunch::RunMarkedProgram(std::string_view line) {
-  ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   Screen& screen = viewer_.screen();
   ProgramRunner& runner = viewer_.services().programs.runner;
 

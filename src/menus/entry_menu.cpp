@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "document/line_decoder.h"
 #include "screen/keyboard.h"
 #include "menus/resize_redraw.h"
 #include "screen/video.h"
@@ -50,7 +49,7 @@ MenuLayout EntryMenu::Layout() {
   Document& image = viewer_.image();
   const int count = image.menuEntryCount();
   const int titles = image.titleLineCount();
-  const MenuScreen screen{viewer_.state.screenRows, image.menuScreenFlag() == 0 && titles > 0 ? titles + 2 : 0};
+  const MenuScreen screen{viewer_.state().screenRows, image.menuScreenFlag() == 0 && titles > 0 ? titles + 2 : 0};
   MenuLayout layout = WorkOutMenuLayout(count, state.menuEntryWidth, screen);
   if (layout.columns == 3 && state.menuEntryWidth > kThreeColumnEntryWidth) {
     // The entries share one width, so all of them are cut.
@@ -65,33 +64,33 @@ MenuLayout EntryMenu::Layout() {
   return layout;
 }
 
-void EntryMenu::ShowMenu() {
-  ViewerState& s = viewer_.state;
+bool EntryMenu::ShowMenu() {
   Document& image = viewer_.image();
-  if (image.menuEntryCount() < 2) return;
-  viewer_.screen().video.BlinkOff(s.displayType);
+  if (image.menuEntryCount() < 2) return false;
+  viewer_.screen().video.BlinkOff(viewer_.state().displayType);
   colours_ = ChooseMenuColours(image, viewer_.ColourDisplay());
+  bool accepted = false;
   {
     const RedrawOnResize redraw(viewer_.screen().keyboard, [this](const std::function<void()>& beneath) {
       beneath();
       DrawMenu();
     });
-    RunSelection();
+    accepted = RunSelection();
   }
   // An entry without a section of its own leads nowhere: the viewer stays as
   // after a cancel.
-  if (s.promptKey != kEsc && state.menuSelection > image.sectionCount()) s.promptKey = kEsc;
-  if (s.promptKey != kEsc) {
-    s.firstLine = image.sectionStart(state.menuSelection);
-    s.windowTop = s.firstLine - 1;
+  const bool opened = accepted && state.menuSelection <= image.sectionCount();
+  if (opened) {
+    viewer_.ScrollTo(image.sectionStart(state.menuSelection));
+  } else {
+    viewer_.UpdateMark();
+    viewer_.DrawWindow();
   }
   viewer_.DrawTitleAndStatus();
-  viewer_.UpdateMark();
-  viewer_.DrawWindow();
+  return opened;
 }
 
-void EntryMenu::RunSelection() {
-  ViewerState& s = viewer_.state;
+bool EntryMenu::RunSelection() {
   Screen& screen = viewer_.screen();
   const int count = viewer_.image().menuEntryCount();
   for (;;) {
@@ -111,16 +110,14 @@ void EntryMenu::RunSelection() {
     }
     switch (outcome) {
       case MenuOutcome::kAccept:
-        s.promptKey = 0;
         screen.windows.HideCursor();
-        return;
+        return true;
       case MenuOutcome::kCancel:
-        s.promptKey = kEsc;
         screen.windows.HideCursor();
-        return;
+        return false;
       case MenuOutcome::kQuit:
         Quit();
-        return;
+        return false;
       case MenuOutcome::kAskQuit:
         if (AskQuit()) Quit();
         BlankQuitBox();
@@ -132,7 +129,7 @@ void EntryMenu::RunSelection() {
 }
 
 void EntryMenu::DrawMenu() {
-  const ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   Screen& screen = viewer_.screen();
   screen.windows.FillRect(1, 1, kColumns, s.screenRows, colours_.fg(), colours_.bg(), ' ');
   layout_ = Layout();
@@ -152,7 +149,7 @@ void EntryMenu::DrawMenu() {
 }
 
 void EntryMenu::DrawBuiltInScreen() {
-  const ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   const Document& image = viewer_.image();
   Video& video = viewer_.screen().video;
   video.DrawBox(1, 1, kColumns, s.screenRows, colours_.fg(), colours_.bg(), 1);
@@ -173,14 +170,8 @@ void EntryMenu::DrawBuiltInScreen() {
 
 // The lines stored after the manuscript, from the top row, at the left edge.
 void EntryMenu::DrawPicture() {
-  ViewerState& s = viewer_.state;
-  const int keptOffset = s.columnOffset;
-  s.columnOffset = 0;
-  s.drawPastEnd = true;
   const int pictureLines = viewer_.image().menuScreenLines();
-  for (int row = 1; row <= pictureLines && row <= s.screenRows; ++row) viewer_.DrawLine(s.lineCount + row, row);
-  s.drawPastEnd = false;
-  s.columnOffset = keptOffset;
+  for (int row = 1; row <= pictureLines && row <= viewer_.state().screenRows; ++row) viewer_.DrawPictureLine(row, row);
 }
 
 void EntryMenu::DrawScrollMarks() {
@@ -215,7 +206,7 @@ int EntryMenu::EntryAt(int x, int y) const {
 }
 
 int EntryMenu::QuitBoxRow() const {
-  int y = viewer_.state.screenRows / 2;
+  int y = viewer_.state().screenRows / 2;
   if (viewer_.image().titleLineCount() < 3) --y;
   return y;
 }

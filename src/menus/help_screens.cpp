@@ -32,7 +32,7 @@ PopupColours HelpScreens::Colours() const {
 }
 
 std::optional<std::vector<LineText>> HelpScreens::ReadHelpLines() {
-  ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   std::unique_ptr<TextFile> file;
   if (viewer_.services().files.OpenRead(s.helpFilePath, file) != kOk || !file) return std::nullopt;
   // Rows 3 to screenRows - 2; a failed read ends the listing with what came before.
@@ -48,7 +48,7 @@ std::optional<std::vector<LineText>> HelpScreens::ReadHelpLines() {
 }
 
 void HelpScreens::DrawHelp(const std::vector<LineText>& lines) {
-  const ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   Screen& screen = viewer_.screen();
   const PopupColours colours = Colours();
   screen.windows.FillRect(1, 1, kColumns, s.screenRows, colours.fg, colours.bg, ' ');
@@ -75,7 +75,7 @@ void HelpScreens::DrawHelpLine(int row, const LineText& line, const PopupColours
 }
 
 void HelpScreens::ShowHelp() {
-  ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   std::optional<std::vector<LineText>> lines;
   if (s.helpFileFound) lines = ReadHelpLines();
   if (!lines) {
@@ -100,7 +100,7 @@ void HelpScreens::OpenInfoWindow() {
   Screen& screen = viewer_.screen();
   const Document& image = viewer_.image();
   const PopupColours colours = Colours();
-  const InfoBox box = InfoBoxFor(viewer_.state.screenRows);
+  const InfoBox box = InfoBoxFor(viewer_.state().screenRows);
   screen.windows.OpenWindow(box.left, box.top, box.right, box.bottom, colours.fg, colours.bg, 1);
   screen.console.SetAttr(MakeAttr(colours.fg, colours.bg));
   const int lines = std::min<int>(image.infoLineCount(), box.lineRows);

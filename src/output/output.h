@@ -12,7 +12,6 @@
 #include "output/output_state.h"
 #include "output/printer_codes.h"
 #include "platform/printer.h"
-#include "viewer/command_table.h"
 #include "viewer/viewer.h"
 
 namespace selfdoc {
@@ -25,14 +24,15 @@ class Output {
 
   OutputState state;
 
-  // Binds T and P in table; each does nothing where the document's output
-  // permission does not allow it.
-  void BindCommands(CommandTable& table);
+  // Binds T and P in the viewer's command table; each does nothing where the
+  // document's output permission does not allow it.
+  void BindCommands();
   static bool MayPrint(std::uint8_t outputPermission) { return outputPermission >= 1 && outputPermission <= 3; }
   static bool MaySendToFile(std::uint8_t outputPermission) { return outputPermission == 2 || outputPermission == 3; }
 
-  // The range question; promptKey 27 afterwards means cancelled.
-  void AskOutputRange();
+  // The range question; false when the reader cancelled it, or chose the
+  // marked block where there is none.
+  bool AskOutputRange();
   void NoMarkedText();
 
   // T.

@@ -1,6 +1,7 @@
 // P: a range of the manuscript on the printer, in pages with headers, with the
 // laser (PCL) or the dot-matrix (ESC/P) family's emphasis codes.
 
+#include <optional>
 #include <string>
 
 #include "output/file_text.h"
@@ -36,7 +37,7 @@ class PrintJob {
 }  // namespace
 
 void Output::PrintText() {
-  ViewerState& view = viewer_.state;
+  const ViewerState& view = viewer_.state();
   state.print.pause = false;
   if (!PrinterReady()) {
     viewer_.screen().console.WriteChar('\a');
@@ -44,8 +45,8 @@ void Output::PrintText() {
     state.range.markedRangeOutput = false;
     return;
   }
-  const std::uint8_t family = viewer_.AskQuestion(kFamilyQuestion, 'E', "EH\x1B", view.messageAttr);
-  if (family == key::kEsc) return;
+  const Answer family = viewer_.AskQuestion(kFamilyQuestion, 'E', "EH\x1B", view.messageAttr);
+  if (!family) return;
   state.print.laserPrinter = family == 'H';
   LoadPrinterCodes();
   if (!AskRangeAndPageLength()) return;
@@ -75,15 +76,14 @@ void Output::RunPrinting() {
 }
 
 bool Output::AskRangeAndPageLength() {
-  ViewerState& view = viewer_.state;
   PrintState& print = state.print;
   for (;;) {
-    AskOutputRange();
-    if (view.promptKey == key::kEsc) return false;
-    const LineText text = viewer_.AskLine("Printing page length: ", Viewer::FormatNumber(print.pageLength, 1));
-    if (view.promptKey == key::kEsc) return false;
+    if (!AskOutputRange()) return false;
+    const std::optional<LineText> text =
+        viewer_.AskLine("Printing page length: ", Viewer::FormatNumber(print.pageLength, 1));
+    if (!text) return false;
     const std::optional<long> number =
-        Viewer::ReadWholeNumber(text.view().substr(0, std::min(text.size(), kPageLengthFieldMax)));
+        Viewer::ReadWholeNumber(text->view().substr(0, std::min(text->size(), kPageLengthFieldMax)));
     if (!number || *number < -32768 || *number > 32767) {
       print.pageLength = kDefaultPageLength;
       continue;
@@ -94,7 +94,7 @@ bool Output::AskRangeAndPageLength() {
 }
 
 bool Output::PrintRange() {
-  ViewerState& view = viewer_.state;
+  const ViewerState& view = viewer_.state();
   PrintState& print = state.print;
   for (int line = state.range.outputFirst; line <= state.range.outputLast; ++line) {
     if (EscPressed()) {
@@ -102,12 +102,11 @@ bool Output::PrintRange() {
       return false;
     }
     if (print.linesOnPage == print.pageLength - kHeaderAndFooterLines && !PageBreak()) return false;
-    view.lineBuffer = viewer_.decoder.FetchLine(line, true);
-    if (IsScreenOnlyLine(view.lineBuffer, IsPictureLine(viewer_.decoder, line))) continue;
+    const LineText stored = viewer_.decoder().FetchLine(line, true);
+    if (IsScreenOnlyLine(stored, IsPictureLine(viewer_.decoder(), line))) continue;
     LineText text = view.marginBlanks.view();
-    text.append(view.lineBuffer.view());
-    view.lineBuffer = text;
-    for (const char c : view.lineBuffer.view()) {
+    text.append(stored.view());
+    for (const char c : text.view()) {
       if (!PrintChar(static_cast<std::uint8_t>(c), line)) return false;
     }
     PrintChar('\r', line);
@@ -130,7 +129,7 @@ void Output::AskYesNo(std::string_view text, bool& answer) {
   std::string question = " ";
   question += text;
   question += " ? (Y/N) ";
-  answer = viewer_.AskQuestion(question, answer ? 'Y' : 'N', "YN", viewer_.state.messageAttr) == 'Y';
+  answer = viewer_.AskQuestion(question, answer ? 'Y' : 'N', "YN", viewer_.state().messageAttr) == 'Y';
   viewer_.UseTextAttr();
 }
 
@@ -192,7 +191,7 @@ void Output::SendPrinterCode(PrinterCode code) {
 void Output::SendToPrinter(std::string_view bytes) { NoteWriteResult(printer_.Write(bytes)); }
 
 void Output::ShowPrintingNotice() {
-  viewer_.screen().video.PutString(1, viewer_.state.screenRows, MakeAttr(14, 1), kPrintingNotice);
+  viewer_.screen().video.PutString(1, viewer_.state().screenRows, MakeAttr(14, 1), kPrintingNotice);
 }
 
 }  // namespace selfdoc

@@ -33,11 +33,11 @@ struct HighlightLog {
   explicit HighlightLog(LaunchRig& rig, ScriptedKeys& keys) {
     keys.onWait = [this, &rig] {
       int line = 0;
-      for (int y = 2; y < rig.viewer.state.screenRows; ++y) {
-        if (RectHasAttr(rig.screen.grid, 1, y, ScreenGrid::kColumns, y, kHighlight)) line = y - 1 + rig.viewer.state.windowTop;
+      for (int y = 2; y < rig.viewer.state().screenRows; ++y) {
+        if (RectHasAttr(rig.screen.grid, 1, y, ScreenGrid::kColumns, y, kHighlight)) line = y - 1 + rig.viewer.state().windowTop;
       }
       lines.push_back(line);
-      statusRows.push_back(RowText(rig.screen.grid, rig.viewer.state.screenRows, 1, ScreenGrid::kColumns, true));
+      statusRows.push_back(RowText(rig.screen.grid, rig.viewer.state().screenRows, 1, ScreenGrid::kColumns, true));
     };
   }
   std::vector<int> lines;
@@ -66,7 +66,7 @@ TEST(SelectProgram, SeveralMarkersFirstHighlightedWrappingBothWaysOverTheLinesBe
   // Waits: X, then after each of the eight keys; the wait after Esc is the key loop's.
   EXPECT_EQ(log.lines, (std::vector<int>{0, 2, 4, 6, 2, 6, 2, 6, 6, 6, 0}));
   EXPECT_EQ(log.statusRows[1], std::string(ProgramMarkers::kPrompt));
-  EXPECT_TRUE(RectHasAttr(r.rig.screen.grid, 1, 25, 80, 25, r.rig.viewer.state.statusAttr)) << "status line back";
+  EXPECT_TRUE(RectHasAttr(r.rig.screen.grid, 1, 25, 80, 25, r.rig.viewer.state().statusAttr)) << "status line back";
   EXPECT_TRUE(r.scripted.programs.runner.runs.empty());
 }
 
@@ -83,7 +83,7 @@ TEST(SelectProgram, EnterOrXRunsTheHighlightedMarker) {
     ASSERT_EQ(r.scripted.programs.runner.runs.size(), 1u);
     EXPECT_EQ(r.scripted.programs.runner.runs[0].path, "two");
     EXPECT_EQ(r.scripted.programs.runner.runs[0].arguments, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(r.rig.viewer.state.lineBuffer.view(), "[X:two a b]Run two");
+    EXPECT_EQ(r.rig.viewer.decoder().FetchLine(r.rig.launch.markers.selection(), true).view(), "[X:two a b]Run two");
   }
 }
 
@@ -156,7 +156,7 @@ TEST(SelectProgram, TheHighlightCoversTheWholeRowWithAColumnOffset) {
   r.scripted.keys.PushKey('X');
   r.scripted.keys.PushEsc();
   r.rig.Dispatch();
-  EXPECT_EQ(r.rig.viewer.state.columnOffset, 10);
+  EXPECT_EQ(r.rig.viewer.state().columnOffset, 10);
   ASSERT_GE(log.lines.size(), 12u);
   EXPECT_EQ(log.lines[11], 2) << "the whole of row 3 in the highlight";
 }

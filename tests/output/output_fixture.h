@@ -23,7 +23,7 @@ class OutputHarness : public ViewerHarness {
  public:
   explicit OutputHarness(const fixtures::FixtureDocument& doc, const HarnessOptions& options = {})
       : ViewerHarness(doc.BuildBlocks(), options), output(viewer) {
-    output.BindCommands(viewer.commands);
+    output.BindCommands();
     ShowFirstPage();
   }
 

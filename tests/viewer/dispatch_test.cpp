@@ -51,7 +51,7 @@ std::string ExpectedRow(int n, int lineCount, int columnOffset) {
 // title line stands.
 ::testing::AssertionResult ShowsWindowFrom(const ViewerHarness& h, int firstLine, int columnOffset,
                                            std::string_view figure) {
-  const ViewerState& s = h.viewer.state;
+  const ViewerState& s = h.viewer.state();
   std::vector<std::string> expected;
   for (int k = 1; k <= s.screenRows - 2; ++k) expected.push_back(ExpectedRow(firstLine + k - 1, s.lineCount, columnOffset));
   ::testing::AssertionResult rows = h.RowsAre(2, expected);
@@ -177,7 +177,7 @@ TEST(Dispatch, PositionIsRefreshedAfterEveryKey) {
 struct BoundCommands {
   std::vector<std::string> ran;
   void Bind(ViewerHarness& h, KeyCode key, std::string name) {
-    h.viewer.commands.Bind(key, [this, name] { ran.push_back(name); });
+    h.viewer.BindCommand(key, [this, name] { ran.push_back(name); });
   }
 };
 
@@ -204,7 +204,7 @@ TEST(Dispatch, TheFigureFollowsABoundCommand) {
   ViewerHarness h(Lines(100).BuildBlocks());
   h.ShowFirstPage();
   // A command that moves the window, as find does when it finds a line.
-  h.viewer.commands.Bind({'F', false}, [&h] {
+  h.viewer.BindCommand({'F', false}, [&h] {
     h.state().firstLine = 51;
     h.state().windowTop = 50;
     h.viewer.DrawWindow();
@@ -321,7 +321,6 @@ TEST(Dispatch, QuitQuestion) {
       EXPECT_TRUE(ShowsWindowFrom(h, 3, 0, "   25  25%"));
       EXPECT_EQ(RowText(h.grid(), 25, 14, 80, true), statusBefore);
       EXPECT_TRUE(RectHasAttr(h.grid(), 1, 25, 80, 25, h.state().statusAttr)) << h.Dump(25, 25);
-      EXPECT_EQ(h.state().promptKey, c.answer == "\x1b" ? 27 : 0);
     }
   }
 }

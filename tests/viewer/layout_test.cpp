@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -389,7 +390,7 @@ TEST(Layout, PutStringHereMovesTheCursorBehindTheText) {
   EXPECT_EQ(h.Row(24), "Line 23");
 }
 
-TEST(Layout, AskLineEscGivesTheDefaultAndEnterTheEditedText) {
+TEST(Layout, AskLineEscCancelsAndEnterGivesTheEditedText) {
   ViewerHarness h(Lines(100).BuildBlocks());
   h.ShowFirstPage();
   const std::string statusBefore = h.Row(25, true);
@@ -397,18 +398,17 @@ TEST(Layout, AskLineEscGivesTheDefaultAndEnterTheEditedText) {
   h.scripted.keys.onWait = [&] { prompt = h.Row(25); };
 
   h.Text("abc").Esc();
-  LineText result;
+  std::optional<LineText> result = LineText("unset");
   h.scripted.Run([&] { result = h.viewer.AskLine("Text to find: ", "old"); });
-  EXPECT_EQ(result.str(), "old");
-  EXPECT_EQ(h.state().promptKey, 27);
+  EXPECT_FALSE(result.has_value()) << "Esc: cancelled";
   EXPECT_EQ(prompt.substr(0, 15), " Text to find: ");
   EXPECT_EQ(h.Row(25, true), statusBefore);
   EXPECT_TRUE(h.screen.console.Cursor().hidden());
 
   h.Text("new").Enter();
   h.scripted.Run([&] { result = h.viewer.AskLine("Text to find: ", "old"); });
-  EXPECT_EQ(result.str(), "new");
-  EXPECT_EQ(h.state().promptKey, 13);
+  ASSERT_TRUE(result.has_value()) << "Enter: the text";
+  EXPECT_EQ(result->str(), "new");
   EXPECT_EQ(h.Row(25, true), statusBefore);
   EXPECT_EQ(h.screen.console.Attr(), h.state().textAttr);
 }
@@ -425,10 +425,9 @@ TEST(Layout, AskQuestionTakesOnlyItsAnswers) {
   };
   // An extended key with the code of "G" and unlisted keys are passed over.
   h.Key('x').Extended('G').Key('g');
-  std::uint8_t answer = 0;
+  Answer answer;
   h.scripted.Run([&] { answer = h.viewer.AskQuestion("  Global or local? ", 'L', "GL\x1b", 0x1F); });
   EXPECT_EQ(answer, 'G');
-  EXPECT_EQ(h.state().promptKey, 0);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].substr(0, 21), "  Global or local? L ");
   EXPECT_EQ(cursors[0].x, 20);
@@ -442,8 +441,7 @@ TEST(Layout, AskQuestionTakesOnlyItsAnswers) {
   EXPECT_EQ(answer, 'L');
   h.Esc();
   h.scripted.Run([&] { answer = h.viewer.AskQuestion("  Global or local? ", 'L', "GL\x1b", 0x1F); });
-  EXPECT_EQ(answer, 27);
-  EXPECT_EQ(h.state().promptKey, 27);
+  EXPECT_EQ(answer, std::nullopt) << "Esc: cancelled";
 }
 
 }  // namespace
