@@ -109,7 +109,9 @@ std::string Viewer::TitleLine() const {
   std::string keys;
   if (image_.menuEntryCount() > 0) {
     if (state_.helpFileFound) keys += " F1, ";
-    keys += "<M>enu, <I>nfo ";
+    // M opens the menu only where there are two entries or more to choose from.
+    if (image_.menuEntryCount() > 1) keys += "<M>enu, ";
+    keys += "<I>nfo ";
   } else {
     keys = " <H>elp, <I>nfo ";
   }

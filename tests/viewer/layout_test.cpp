@@ -60,14 +60,39 @@ TEST(Layout, TitleLineWithMenuEntriesDependsOnTheHelpFile) {
     ViewerHarness h(doc.BuildBlocks(), options);
     h.ShowFirstPage();
     // Caption centred between columns 8 and 60: "§-Intro" from column 31.
-    EXPECT_EQ(h.Row(1, true), "Guide" + Blanks(25) + "\u00a7-Intro" + Blanks(23) + " F1, <M>enu, <I>nfo ") << h.Dump(1, 1);
+    EXPECT_EQ(h.Row(1, true), "Guide" + Blanks(25) + "\u00a7-Intro" + Blanks(31) + " F1, <I>nfo ") << h.Dump(1, 1);
   }
   {
     ViewerHarness h(doc.BuildBlocks());
     h.ShowFirstPage();
     // Without the help file the hints lose " F1, " and the caption has up to
     // column 65: "§-Intro" from column 33.
-    EXPECT_EQ(h.Row(1, true), "Guide" + Blanks(27) + "\u00a7-Intro" + Blanks(26) + "<M>enu, <I>nfo ") << h.Dump(1, 1);
+    EXPECT_EQ(h.Row(1, true), "Guide" + Blanks(27) + "\u00a7-Intro" + Blanks(34) + "<I>nfo ") << h.Dump(1, 1);
+  }
+}
+
+// M does something only with two entries or more: only then is it offered.
+TEST(Layout, TitleLineOffersTheMenuOnlyWhereThereIsOne) {
+  struct OfferCase {
+    int entries;
+    bool help;
+    std::string keys;  // the title line's last 20 columns
+  };
+  const std::vector<OfferCase> cases = {
+      {0, false, "     <H>elp, <I>nfo "}, {0, true, "     <H>elp, <I>nfo "},
+      {1, false, "             <I>nfo "}, {1, true, "         F1, <I>nfo "},
+      {2, false, "     <M>enu, <I>nfo "}, {2, true, " F1, <M>enu, <I>nfo "},
+  };
+  for (const OfferCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.entries) + " entries, help file " + std::to_string(c.help));
+    FixtureDocument doc = Lines(100);
+    doc.sections = {1, 50};
+    doc.menuEntries.assign(static_cast<std::size_t>(c.entries), "E");
+    HarnessOptions options;
+    if (c.help) options.helpFile = "help";
+    ViewerHarness h(doc.BuildBlocks(), options);
+    h.ShowFirstPage();
+    EXPECT_EQ(h.Row(1, true).substr(h.Row(1, true).size() - 20), c.keys) << h.Dump(1, 1);
   }
 }
 
@@ -180,7 +205,7 @@ TEST(Layout, ShortTitleKeepsTheLeftBound) {
   ViewerHarness h(doc.BuildBlocks(), options);
   h.ShowFirstPage();
   // 40 + 8 < 59: it fits; centred between 8 and 60: (53 - 42) / 2 = 5 on.
-  EXPECT_EQ(h.Row(1, true), "Short" + Blanks(7) + "\u00a7-" + entry + Blanks(6) + " F1, <M>enu, <I>nfo ") << h.Dump(1, 1);
+  EXPECT_EQ(h.Row(1, true), "Short" + Blanks(7) + "\u00a7-" + entry + Blanks(14) + " F1, <I>nfo ") << h.Dump(1, 1);
 }
 
 struct RowsCase {

@@ -188,7 +188,8 @@ TEST(Start, HelpFileShowsInTheTitleLine) {
     if (present) h.scripted.files.AddFile("/usr/doc/HELP.DOC", "help");
     h.RunWholeViewer();
     const std::string title = h.Row(1, true);
-    EXPECT_EQ(title.substr(title.size() - 20), present ? " F1, <M>enu, <I>nfo " : "     <M>enu, <I>nfo ")
+    // One entry: no menu to offer.
+    EXPECT_EQ(title.substr(title.size() - 20), present ? "         F1, <I>nfo " : "             <I>nfo ")
         << h.Dump(1, 1);
   }
 }
