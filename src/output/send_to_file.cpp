@@ -79,7 +79,7 @@ void Output::SendToFile() {
   std::string notice = " . . . sending text to ";
   notice += Keyboard::UpperCase(name).view();
   notice += ' ';
-  screen.video.PutString(1, view.screenRows, view.messageAttr, std::string_view(notice).substr(0, ScreenGrid::kColumns));
+  const StatusNotice sending(viewer_, notice, view.messageAttr);
 
   const auto fail = [&] {
     viewer_.ShowMessage(kWriteError);
@@ -104,7 +104,9 @@ void Output::SendToFile() {
     NoteWriteResult(buffer.Put(kLineEnd));
     state.writeFailed = state.writeFailed || failed;
 
-    if (screen.keyboard.KeyWaiting() && screen.keyboard.GetKey() == KeyCode{key::kEsc, false}) {
+    // Polled: a resize that comes is followed (the notice drawn again) and
+    // never waits for a key.
+    if (screen.keyboard.PollKey() == KeyCode{key::kEsc, false}) {
       buffer.Close();
       undo.TakeBack();
       viewer_.DrawTitleAndStatus();

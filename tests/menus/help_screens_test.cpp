@@ -83,8 +83,8 @@ TEST(HelpScreen, WithoutTheFileSaysSoOnTheStatusRow) {
     }
     const std::vector<std::string> before = ScreenRows(h.grid());
     const HelpRun run = ShowHelpWith(h);
-    EXPECT_EQ(run.rows[24].substr(0, 41), "  Cannot find HELP.DOC.  Press any key.  ");
-    EXPECT_TRUE(RectHasAttr(run.grid, 1, 25, 41, 25, h.state().messageAttr));
+    EXPECT_EQ(RowText(run.grid, 25, 1, 80, true), "  Cannot find HELP.DOC.  Press any key.  " + Blanks(39));
+    EXPECT_TRUE(RectHasAttr(run.grid, 1, 25, 80, 25, h.state().messageAttr)) << "the message owns the whole row";
     EXPECT_EQ(std::vector<std::string>(run.rows.begin(), run.rows.begin() + 24),
               std::vector<std::string>(before.begin(), before.begin() + 24));
     EXPECT_EQ(ScreenRows(h.grid()), before) << "the status line comes back";

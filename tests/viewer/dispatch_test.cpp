@@ -283,17 +283,18 @@ TEST(Dispatch, QuitQuestion) {
     h.ShowFirstPage();
     h.ExtendedKeys(scan::kDown, 2);
     const std::string statusBefore = RowText(h.grid(), 25, 14, 80, true);
-    const std::string statusRight = RowText(h.grid(), 25, 18, 80, true);
 
     std::string question;
     std::string questionRight;
     bool questionInBlackAndWhite = false;
+    bool rowInBlackAndWhite = false;
     CursorState cursor;
     h.scripted.keys.onWait = [&] {
       if (h.scripted.keys.waitCount == 4) {  // the first wait inside the question
         question = RowText(h.grid(), 25, 1, 17, true);
         questionRight = RowText(h.grid(), 25, 18, 80, true);
         questionInBlackAndWhite = RectHasAttr(h.grid(), 1, 25, 17, 25, 0x07);
+        rowInBlackAndWhite = RectHasAttr(h.grid(), 1, 25, 80, 25, 0x07);
         cursor = h.screen.console.Cursor();
       }
     };
@@ -302,7 +303,8 @@ TEST(Dispatch, QuitQuestion) {
 
     EXPECT_EQ(question, "  Quit? (Y/N) Y  ");
     EXPECT_TRUE(questionInBlackAndWhite);
-    EXPECT_EQ(questionRight, statusRight) << "the rest of the status line stays";
+    EXPECT_EQ(questionRight, std::string(63, ' ')) << "the question owns the whole row";
+    EXPECT_TRUE(rowInBlackAndWhite);
     EXPECT_EQ(cursor.x, 15);
     EXPECT_EQ(cursor.y, 25);
     EXPECT_FALSE(cursor.hidden());
