@@ -42,10 +42,12 @@ class StatusRowEndToEnd : public ::testing::Test {
   }
 
   // The document in a pane of 80 x 25 with SELFDOC_PRINTER set to printer.
-  bool Start(const std::string& printer) {
+  bool Start(const std::string& printer, const std::string& terminalType = "tmux-256color") {
     const char* path = std::getenv("PATH");
     return tmux_.Start(80, 25, {program_.string()},
-                       {{"PATH", path != nullptr ? path : "/usr/bin:/bin"}, {"SELFDOC_PRINTER", printer}}) &&
+                       {{"PATH", path != nullptr ? path : "/usr/bin:/bin"},
+                        {"SELFDOC_PRINTER", printer},
+                        {"TERM", terminalType}}) &&
            tmux_.WaitForText("Line 23");
   }
 
@@ -114,6 +116,24 @@ TEST_F(StatusRowEndToEnd, AResizeKeepsTheFindPromptWithItsText) {
   tmux_.SendKeys({"F"});
   ASSERT_TRUE(tmux_.WaitForText(" Text to find: zebra")) << "the text as typed is kept\n" << tmux_.ScreenText();
   // Esc alone (followed at once by Q it would read as Alt-Q).
+  tmux_.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux_.WaitUntil([&] { return LastRow().find("<Q>uit") != std::string::npos; })) << tmux_.ScreenText();
+  tmux_.SendKeys({"Q"});
+  EXPECT_TRUE(tmux_.WaitForText("[exit 0]"));
+}
+
+// vt100's entry names ^H as Backspace; the key sends DEL all the same.
+TEST_F(StatusRowEndToEnd, BackspaceAsDelEditsThePromptUnderVt100) {
+  ASSERT_TRUE(Start("|cat >/dev/null", "vt100")) << tmux_.ScreenText();
+  tmux_.SendKeys({"F"});
+  ASSERT_TRUE(tmux_.WaitForText(" Text to find:")) << tmux_.ScreenText();
+  tmux_.SendLiteral("zebx");
+  ASSERT_TRUE(tmux_.WaitForText(" Text to find: zebx")) << tmux_.ScreenText();
+  tmux_.SendKeys({"BSpace"});
+  ASSERT_TRUE(tmux_.WaitUntil([&] {
+    return LastRow().starts_with(" Text to find: zeb") && LastRow().find("zebx") == std::string::npos;
+  })) << tmux_.ScreenText();
+  EXPECT_EQ(tmux_.Format("#{cursor_x}"), "18");
   tmux_.SendKeys({"Escape"});
   ASSERT_TRUE(tmux_.WaitUntil([&] { return LastRow().find("<Q>uit") != std::string::npos; })) << tmux_.ScreenText();
   tmux_.SendKeys({"Q"});

@@ -95,6 +95,11 @@ TEST(Dispatch, KeyEdgeCases) {
       {"End on a short document", 10, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 1, 0, "   10 100%"},
       {"End on a full window", 23, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 1, 0, "   23 100%"},
       {"End one line over", 24, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 2, 0, "   24 100%"},
+      // Down alone: it brings the last line onto the window's bottom row, and
+      // no further.
+      {"Down to the last line", 30, down(7), 8, 0, "   30 100%"},
+      {"Down one short of the last line", 30, down(6), 7, 0, "   29  97%"},
+      {"Down stops at the last line", 30, down(12), 8, 0, "   30 100%"},
       {"Down at the end", 30, [](ViewerHarness& h) { h.Extended(scan::kEnd).Extended(scan::kDown).Key(' '); },
        8, 0, "   30 100%"},
       {"Home", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kPgDn, 2).Extended(scan::kHome); }, 1, 0, "   23  23%"},
