@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "launch/marker_parse.h"
+#include "launch/shown_name.h"
 #include "launch/swap_unit.h"
+#include "platform/ascii_case.h"
 #include "platform/files.h"
 #include "platform/program_runner.h"
 #include "screen/video.h"
@@ -20,9 +22,7 @@ constexpr int kReportRow = 10;
 
 std::string SmallLetters(std::string_view name) {
   std::string small(name);
-  for (char& c : small) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : small) c = AsciiLower(c);
   return small;
 }
 
@@ -44,7 +44,7 @@ void ProgramLaunch::RunMarkedProgram(std::string_view line) {
   state.noSwapRun = marker.noSwapRun;
   state.noPauseAfterRun = marker.noPauseAfterRun;
   viewer_.RestoreScreen();
-  const std::string executing = "Executing " + marker.program.str();
+  const std::string executing = ExecutingLine(marker.program.view());
   screen.console.WriteLine(executing);
   runner.HandOverTerminal(executing);
 
@@ -54,7 +54,7 @@ void ProgramLaunch::RunMarkedProgram(std::string_view line) {
     runner.TakeTerminalBack();
     screen.keyboard.FollowDisplaySize();
     viewer_.SetUpScreen();
-    screen.windows.FillRect(1, 1, ScreenGrid::kColumns, s.screenRows, 7, 0, ' ');
+    screen.windows.FillRect({1, 1, ScreenGrid::kColumns, s.screenRows}, 7, 0, ' ');
     WriteReport(screen.video, state.runResult, marker.program);
     screen.keyboard.GetKey();
     return;
@@ -116,7 +116,8 @@ void ProgramLaunch::RunProgram(std::string_view program, std::string_view argume
 
   Services& services = viewer_.services();
   const std::string swapPath =
-      ChooseSwapPath(services.files, services.clock, SwapRoot(services.environment, services.files), state.swapFileName);
+      ChooseSwapPath(services.files, services.clock, SwapRoot(services.environment, services.files), state.swapFileName,
+                     &services.programs.swapFiles);
   if (!noSwap && hooks_.PrepareSwapHook && hooks_.PrepareSwapHook(services.programs.arena.Top(), swapPath)) {
     state.runResult = static_cast<std::uint16_t>(hooks_.ExecSwappedHook(path, arguments));
     hooks_.ReleaseSwapHook();

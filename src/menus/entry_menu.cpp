@@ -131,7 +131,7 @@ bool EntryMenu::RunSelection() {
 void EntryMenu::DrawMenu() {
   const ViewerState& s = viewer_.state();
   Screen& screen = viewer_.screen();
-  screen.windows.FillRect(1, 1, kColumns, s.screenRows, colours_.fg(), colours_.bg(), ' ');
+  screen.windows.FillRect({1, 1, kColumns, s.screenRows}, colours_.fg(), colours_.bg(), ' ');
   layout_ = Layout();
   const bool picture = viewer_.image().menuScreenFlag() != 0;
   if (picture) {
@@ -152,7 +152,7 @@ void EntryMenu::DrawBuiltInScreen() {
   const ViewerState& s = viewer_.state();
   const Document& image = viewer_.image();
   Video& video = viewer_.screen().video;
-  video.DrawBox(1, 1, kColumns, s.screenRows, colours_.fg(), colours_.bg(), 1);
+  video.DrawBox({1, 1, kColumns, s.screenRows}, colours_.fg(), colours_.bg(), 1);
   const int titles = image.titleLineCount();
   if (titles == 0) return;
   const std::uint8_t style = image.menuStyle();
@@ -214,14 +214,14 @@ int EntryMenu::QuitBoxRow() const {
 void EntryMenu::DrawQuitBox() {
   Screen& screen = viewer_.screen();
   const int y = QuitBoxRow();
-  screen.windows.FillRect(21, y - 1, 61, y + 5, colours_.fg(), colours_.bg(), ' ');
-  screen.video.DrawBox(21, y - 1, 61, y + 5, colours_.fg(), colours_.bg(), 2);
+  screen.windows.FillRect({21, y - 1, 61, y + 5}, colours_.fg(), colours_.bg(), ' ');
+  screen.video.DrawBox({21, y - 1, 61, y + 5}, colours_.fg(), colours_.bg(), 2);
   screen.video.PutString(35, y + 2, colours_.normal, "Quit ? (Y/N)");
 }
 
 void EntryMenu::BlankQuitBox() {
   const int y = QuitBoxRow();
-  viewer_.screen().windows.FillRect(21, y - 1, 61, y + 5, colours_.fg(), colours_.bg(), ' ');
+  viewer_.screen().windows.FillRect({21, y - 1, 61, y + 5}, colours_.fg(), colours_.bg(), ' ');
 }
 
 // Extended keys are passed over: PgDn reads as "Q" and must not end the

@@ -51,8 +51,8 @@ void HelpScreens::DrawHelp(const std::vector<LineText>& lines) {
   const ViewerState& s = viewer_.state();
   Screen& screen = viewer_.screen();
   const PopupColours colours = Colours();
-  screen.windows.FillRect(1, 1, kColumns, s.screenRows, colours.fg, colours.bg, ' ');
-  screen.video.DrawBox(1, 1, kColumns, s.screenRows, colours.fg, colours.bg, 1);
+  screen.windows.FillRect({1, 1, kColumns, s.screenRows}, colours.fg, colours.bg, ' ');
+  screen.video.DrawBox({1, 1, kColumns, s.screenRows}, colours.fg, colours.bg, 1);
   viewer_.PutCentered(1, kColumns, 1, MakeAttr(kLabelForeground, colours.bg), " Help ");
   for (std::size_t n = 0; n < lines.size(); ++n) DrawHelpLine(static_cast<int>(n) + 3, lines[n], colours);
   viewer_.PutCentered(1, kColumns, s.screenRows, MakeAttr(kLabelForeground, colours.bg), " Press any key ");
@@ -101,7 +101,7 @@ void HelpScreens::OpenInfoWindow() {
   const Document& image = viewer_.image();
   const PopupColours colours = Colours();
   const InfoBox box = InfoBoxFor(viewer_.state().screenRows);
-  screen.windows.OpenWindow(box.left, box.top, box.right, box.bottom, colours.fg, colours.bg, 1);
+  screen.windows.OpenWindow({box.left, box.top, box.right, box.bottom}, colours.fg, colours.bg, 1);
   screen.console.SetAttr(MakeAttr(colours.fg, colours.bg));
   const int lines = std::min<int>(image.infoLineCount(), box.lineRows);
   for (int i = 1; i <= lines; ++i) {

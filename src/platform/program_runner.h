@@ -26,7 +26,8 @@ class ProgramRunner {
   virtual ~ProgramRunner() = default;
 
   // Gives the terminal to the programs about to run: the viewer's screen is
-  // given back, the shell's screen cleared and firstLine written at its top.
+  // given back, the shell's screen cleared and firstLine (code page 437
+  // text) written at its top, each character as the screen shows it.
   // The grid is not shown until TakeTerminalBack.
   virtual void HandOverTerminal(std::string_view firstLine) = 0;
 

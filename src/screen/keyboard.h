@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/key_codes.h"
 #include "platform/key_source.h"
@@ -41,7 +42,8 @@ class Keyboard {
   KeyOrMouse GetKeyOrMouse();
   // The grid takes the display's row count as it is now.
   void FollowDisplaySize();
-  // A key is waiting (polled by long loops for Esc); never blocks.
+  // A key is waiting (polled by long loops for Esc). Does not wait for a key,
+  // only for the rest of an escape sequence begun (the escape delay at most).
   bool KeyWaiting();
   // The waiting key, taken; nullopt when none is waiting. A resize or a break
   // that comes first is dealt with as GetKey deals with it, and never makes
@@ -59,7 +61,7 @@ class Keyboard {
   TextAttr FieldAttr() const { return MonoDisplay ? 0x70 : 0x1F; }
   static bool IsEditable(std::uint8_t c) { return c >= 32 && c <= 125; }
   static LineText UpperCase(std::string_view s);
-  static constexpr std::uint8_t UpperCaseKey(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+  static constexpr std::uint8_t UpperCaseKey(std::uint8_t c) { return AsciiUpper(c); }
   // The key with its code upper-cased, extended or not.
   static constexpr KeyCode UpperCaseKey(KeyCode key) { return {UpperCaseKey(key.code), key.extended}; }
   void SetEditCursor();

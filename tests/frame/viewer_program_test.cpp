@@ -218,10 +218,11 @@ TEST(ViewerProgram, IntoAPipeWritesTheManuscriptAsText) {
             "  \u2554\u2550\u2557\u263A\n"
             "  ###\n");
 
-  // Another locale gets the code page 437 bytes themselves.
+  // Another locale gets each character's ASCII stand-in: the text may end on
+  // a terminal, which would act on the bytes themselves.
   const ProgramRun bytes = RunProgram(copy.path(), StandardOutput::kCollected, "C");
   EXPECT_EQ(WEXITSTATUS(bytes.status), 0) << bytes.err;
-  EXPECT_EQ(bytes.out, "  Plain <bold> word\n  \n  a b\n  \xC9\xCD\xBB\x01\n  ###\n");
+  EXPECT_EQ(bytes.out, "  Plain <bold> word\n  \n  a b\n  +=+@\n  ###\n");
 }
 
 TEST(ViewerProgram, AFullDiskEndsWithAMessageAndCodeOne) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "launch/shown_name.h"
 #include "launch_rig.h"
 #include "platform/program_runner.h"
 #include "screen/video.h"
@@ -99,6 +100,34 @@ TEST(RunMarkedProgram, ARunThatWorkedPausesAndTheViewerComesBackAsItWas) {
   EXPECT_EQ(r.runner().pauseAttrs, std::vector<TextAttr>{MakeAttr(14, 0)});
   EXPECT_EQ(ScreenRows(r.rig.screen.grid), before);
   EXPECT_EQ(r.scripted.keys.Pending(), 0u) << "the pause took its key";
+}
+
+TEST(ShownProgramName, ControlBytesAreShownAsCaretLetters) {
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"ls", "ls"},
+      {std::string("a\x1B[2Jb"), "a^[[2Jb"},
+      {std::string("\x07\x08\x09\x0A\x0D", 5), "^G^H^I^J^M"},
+      {std::string("a\0b", 3), "a^@b"},
+      {"x\x7Fy", "x^?y"},
+      {"\x82\x9B\xFF", "\x82\x9B\xFF"},  // code page 437 letters, which the screen shows as glyphs
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownProgramName(c.name), c.shown) << c.shown;
+}
+
+TEST(RunMarkedProgram, TheExecutingLineHoldsNoControlByteOfTheMarker) {
+  Rig r("[X-P:a\x1B[2Jb\x07]Run");
+  r.scripted.keys.PushKey('X');
+  r.scripted.keys.PushKey(' ');
+  r.rig.Dispatch();
+  ASSERT_EQ(r.runner().handOvers.size(), 1u);
+  const std::string& line = r.runner().handOvers[0];
+  for (const char c : line) EXPECT_GE(static_cast<unsigned char>(c), 0x20u) << line;
+  EXPECT_NE(line.find("^[[2J"), std::string::npos) << line;
+  EXPECT_NE(line.find("^G"), std::string::npos) << line;
 }
 
 TEST(RunMarkedProgram, DashPReturnsStraightAfterTheProgram) {

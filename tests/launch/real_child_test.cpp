@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "launch/shown_name.h"
 #include "launch_rig.h"
 #include "platform/host/posix_expanded_memory.h"
 #include "platform/host/posix_files.h"
@@ -172,6 +173,40 @@ TEST_F(RealChild, FailuresAreReportedInWords) {
     EXPECT_EQ(runResult(), c.code) << c.marker;
     EXPECT_NE(row10.find(c.report), std::string::npos) << c.marker << ": " << row10;
     EXPECT_EQ(ScreenRows(rig->screen.grid), before) << c.marker;
+  }
+}
+
+// What the terminal is sent for the first line, after the clear that starts it.
+std::string FirstLineSent(const char* locale, std::string_view firstLine) {
+  PipeTerminal terminal{"xterm-256color", locale};
+  PosixProgramRunner runner{*terminal.session};
+  terminal.TakeOutput();
+  runner.HandOverTerminal(firstLine);
+  const std::string sent = terminal.TakeOutput();
+  const std::size_t start = sent.find("Executing");
+  return start == std::string::npos ? sent : sent.substr(start);
+}
+
+TEST(HandOverTerminal, TheFirstLineReachesTheTerminalAsGlyphsOnly) {
+  const std::string marker = std::string("a\x1B]0;PWNED\x07\x9B[2J\x82\xC4");
+  struct Case {
+    const char* locale;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", "Executing a^[]0;PWNED^G\u00A2[2J\u00E9\u2500\r\n"},
+      {"C", "Executing a^[]0;PWNED^Gc[2Je-\r\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string sent = FirstLineSent(c.locale, ExecutingLine(marker));
+    EXPECT_EQ(sent, c.expected) << c.locale;
+    for (const char ch : sent.substr(0, sent.size() - 2)) {
+      const auto byte = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(byte >= 0x20 && byte != 0x7F) << c.locale << ": " << int{byte};
+      if (std::string_view(c.locale) == "C") {
+        EXPECT_LT(byte, 0x80u) << c.locale;
+      }
+    }
   }
 }
 

@@ -98,7 +98,11 @@ class ScriptedSwapFiles : public SwapFiles {
   std::int64_t FreeSpace(std::string_view path) override;
   std::unique_ptr<SwapFile> Create(std::string_view path) override;
   int Remove(std::unique_ptr<SwapFile> file, std::string_view path) override;
+  bool OwnerGone(std::string_view path) override { return ownerless.find(path) != ownerless.end(); }
   SignalSafeCall RemovalInSignal() override { return {&RemoveInSignal, this}; }
+
+  // Paths of swap files whose viewer has ended.
+  std::set<std::string, std::less<>> ownerless;
 
   std::map<std::string, std::vector<std::uint8_t>, std::less<>> files;
   std::vector<std::string> freeSpaceAsked;

@@ -7,7 +7,8 @@
 
 namespace selfdoc {
 
-// The executable's path, from /proc/self/exe; nothing when it cannot be read.
+// The executable's path, from /proc/self/exe (the link itself where the file
+// it names has no name any more); nothing when it cannot be read.
 std::optional<std::string> OwnExecutablePath();
 
 }  // namespace selfdoc

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/host/colour_map.h"
 #include "platform/host/terminfo.h"
 #include "platform/signal_actions.h"
@@ -20,22 +21,39 @@ namespace selfdoc {
 
 namespace {
 
-// A terminfo string, or fallback where the terminal's description has none.
-std::string Capability(const char* name, const char* fallback) {
-  std::string value = terminfo::String(name);
+// A capability, or fallback where the terminal's description has none.
+std::string Capability(const TerminalDescription& terminal, const char* name, const char* fallback) {
+  std::string value = terminal.String(name);
   return value.empty() ? fallback : value;
 }
 
-std::string ClearScreen() { return Capability("clear", "\033[H\033[2J"); }
+// Code page 437 text as the terminal shows it: each character as its glyph
+// (or, outside UTF-8, its ASCII stand-in), so that no byte of it goes out raw.
+std::string TerminalText(std::string_view text, bool utf8) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out.push_back(c);
+    } else {
+      out += utf8 ? GlyphUtf8(byte) : std::string(1, AsciiStandIn(byte));
+    }
+  }
+  return out;
+}
 
-std::string MoveTo(int row, int column) {
-  const std::string cup = terminfo::String("cup");
+std::string ClearScreen(const TerminalDescription& terminal) {
+  return Capability(terminal, "clear", "\033[H\033[2J");
+}
+
+std::string MoveTo(const TerminalDescription& terminal, int row, int column) {
+  const std::string& cup = terminal.String("cup");
   if (!cup.empty()) return terminfo::Expand(cup, row - 1, column - 1);
   return "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-std::string Colour(const char* name, const char* fallbackPrefix, int colour) {
-  const std::string set = terminfo::String(name);
+std::string Colour(const TerminalDescription& terminal, const char* name, const char* fallbackPrefix, int colour) {
+  const std::string& set = terminal.String(name);
   if (!set.empty()) return terminfo::Expand(set, colour);
   return std::string(fallbackPrefix) + std::to_string(colour) + "m";
 }
@@ -124,8 +142,8 @@ void PosixProgramRunner::WriteToTerminal(std::string_view bytes) const {
 
 void PosixProgramRunner::HandOverTerminal(std::string_view firstLine) {
   session_.RestoreTerminal();
-  std::string text = ClearScreen();
-  text.append(firstLine);
+  std::string text = ClearScreen(session_.description());
+  text.append(TerminalText(firstLine, session_.utf8()));
   text.append("\r\n");
   WriteToTerminal(text);
 }
@@ -169,12 +187,13 @@ void PosixProgramRunner::PauseOnProgramScreen(std::string_view text, TextAttr at
   const int width = std::min<int>(ScreenGrid::kColumns, size.ws_col > 0 ? size.ws_col : ScreenGrid::kColumns);
   const int column = std::max(1, (width - static_cast<int>(text.size())) / 2 + 1);
   const TerminalLook look = LookOf(attr, session_.depth(), false);
-  std::string bytes = MoveTo(rows, column);
-  if (look.bold) bytes += Capability("bold", "\033[1m");
-  if (look.fg >= 0) bytes += Colour("setaf", "\033[38;5;", look.fg);
-  if (look.bg >= 0) bytes += Colour("setab", "\033[48;5;", look.bg);
+  const TerminalDescription& terminal = session_.description();
+  std::string bytes = MoveTo(terminal, rows, column);
+  if (look.bold) bytes += Capability(terminal, "bold", "\033[1m");
+  if (look.fg >= 0) bytes += Colour(terminal, "setaf", "\033[38;5;", look.fg);
+  if (look.bg >= 0) bytes += Colour(terminal, "setab", "\033[48;5;", look.bg);
   bytes.append(text);
-  bytes += Capability("sgr0", "\033[m");
+  bytes += Capability(terminal, "sgr0", "\033[m");
   WriteToTerminal(bytes);
   ReadOneKey();
 }
@@ -203,7 +222,7 @@ void PosixProgramRunner::ReadOneKey() const {
 void PosixProgramRunner::TakeTerminalBack() {
   // The shell's screen is left cleared, as the viewer leaves it at its end,
   // not with the program's output and the pause line on it.
-  WriteToTerminal(ClearScreen());
+  WriteToTerminal(ClearScreen(session_.description()));
   session_.Resume();
   // A resize while the program had the terminal went to the program's process
   // group: the viewer learns of it now, as of any other.

@@ -9,6 +9,7 @@
 #include "document/document.h"
 #include "document/image_layout.h"
 #include "document/line_format.h"
+#include "selfdoc/compile/text_extent.h"
 #include "selfdoc/compile/pack_dictionary_builder.h"
 #include "selfdoc/inspect/warnings.h"
 
@@ -346,7 +347,14 @@ CompileResult Compile(const Manuscript& manuscript, Packing packing) {
     packed.settings.packed = true;
     return Compile(packed, Packing::kAsWritten);
   }
-  if (!result.blocks) return result;
+  if (!result.blocks) {
+    const bool noted = std::any_of(result.notes.begin(), result.notes.end(),
+                                   [](const Diagnostic& note) { return note.reason.starts_with("the largest sections"); });
+    if (result.tooLarge && !noted) {
+      if (const auto note = LargestSectionsNote(manuscript)) result.notes.push_back(*note);
+    }
+    return result;
+  }
   const LoadResult loaded = Document::Load(*result.blocks);
   if (!loaded.document) {
     // The writer keeps its blocks sound; this would be a fault of the tool.
@@ -357,6 +365,7 @@ CompileResult Compile(const Manuscript& manuscript, Packing packing) {
   for (const Warning& warning : DocumentWarnings(*loaded.document)) {
     result.warnings.push_back({SourceLineOf(manuscript, warning), warning.text});
   }
+  if (const auto wide = WideLinesWarning(manuscript)) result.warnings.push_back(*wide);
   std::stable_sort(result.warnings.begin(), result.warnings.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
   return result;
