@@ -69,9 +69,17 @@ class Keyboard {
   // exitKey is the key that ended the edit: Enter or Esc, or the extended Up
   // or Down.
   LineText EditLine(int x, int y, int maxLen, std::string_view initial, KeyCode& exitKey);
+  // The prompt, then the field; a resize while it is open draws both again
+  // (on the new bottom row when they stood on the bottom row), the text typed
+  // so far and the cursor in place.
   void PromptLine(int x, int y, int fieldLen, std::string_view prompt, LineText& text, KeyCode& exitKey);
 
  private:
+  // EditLine with drawBefore drawing what stands before the field after a
+  // resize; y follows the field to the row it then stands on.
+  LineText EditField(int x, int& y, int maxLen, std::string_view initial, KeyCode& exitKey,
+                     const std::function<void(int row)>& drawBefore);
+
   // A resize is followed and Ctrl-Z stops the program (nullopt both), a break
   // ends the program, a key or a mouse report is given.
   std::optional<KeyOrMouse> TakeEvent(const KeyEvent& event);
@@ -84,6 +92,8 @@ class Keyboard {
   ShellText& shell_;
   std::function<void()> resizeHandler_;
   std::function<void()> breakHandler_;
+  // Draws the open line field again after a resize; empty when none is open.
+  std::function<void()> fieldRedraw_;
 };
 
 }  // namespace selfdoc

@@ -65,14 +65,16 @@ int Fail(const std::string& program, std::string_view message) {
   return 1;
 }
 
-// The manuscript as text on standard output; a write that fails (a closed
-// pipe, a full disk) ends it with one line on standard error and code 1.
+// The manuscript as text on standard output. A reader that goes away (`| head`)
+// ends it quietly with code 0, as a reader of a pipe expects; any other failed
+// write (a full disk) ends it with one line on standard error and code 1.
 int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document& document) {
   int error = 0;
   const bool written = selfdoc::WriteManuscriptText(document, selfdoc::AdoptLocaleIsUtf8(), [&error](std::string_view piece) {
     error = selfdoc::WriteAllQuietly(STDOUT_FILENO, piece.data(), piece.size());
     return error == 0;
   });
+  if (!written && error == EPIPE) return 0;
   if (!written) return Fail(program, std::string("cannot write the text: ") + std::strerror(error));
   return 0;
 }
@@ -146,12 +148,12 @@ int main(int argc, char** argv) {
   if (!outputIsTerminal && loaded.document->outputPermission() == kPrintAndFilePermission) {
     return WriteManuscriptToOutput(program, *loaded.document);
   }
-  // The viewer draws a full screen and reads keys: into a pipe or a file it
-  // would only write control codes and wait for keys that never come. The
-  // author's choice to forbid output holds here as well.
-  if (isatty(STDIN_FILENO) == 0 || !outputIsTerminal) {
-    return Fail(program, "standard input and output must be a terminal");
-  }
+  // The author's choice to forbid sending the text to files holds here as
+  // well. The viewer draws a full screen and reads keys: with a file or a pipe
+  // on either side it would only write control codes and wait for keys that
+  // never come.
+  if (!outputIsTerminal) return Fail(program, "the author of this document does not allow its text to be written out");
+  if (isatty(STDIN_FILENO) == 0) return Fail(program, "standard input and output must be a terminal");
   try {
     RunOnTerminal(argc, argv, *loaded.document);
   } catch (const std::exception& error) {
