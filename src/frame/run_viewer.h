@@ -29,8 +29,7 @@ void StartViewer(Viewer& viewer, EntryMenu& menu, SearchState& search);
 void PrepareViewer(Viewer& viewer, SearchState& search);
 
 // Looks for "HELP.DOC" in the current directory, then along the PATH, then in
-// the program's own directory, and gives the viewer what it found. A full path
-// longer than the viewer's helpFilePath holds counts as not found.
+// the program's own directory, and gives the viewer what it found.
 void FindHelpFile(Viewer& viewer);
 
 // Binds the keys of the entry menu (M; F10 and Esc come to it as M), the help

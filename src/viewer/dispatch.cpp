@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kMaxColumnOffsetForStep = kMaxColumnOffset - 8;  // Right and Tab stop above this
 
-constexpr KeyCode Ordinary(std::uint8_t code) { return {code, false}; }
-constexpr KeyCode Extended(std::uint8_t scanCode) { return {scanCode, true}; }
 // An extended key as the table sees it: its scan code upper-cased like a
 // letter, so that Ctrl-Left (73h) reads as Del (53h).
 constexpr KeyCode ExtendedUpperCased(std::uint8_t scanCode) { return Extended(Keyboard::UpperCaseKey(scanCode)); }
@@ -192,6 +190,7 @@ void Viewer::Resized() {
   UpdateMark();  // a following mark ends at the window's new last line
   DrawTitleAndStatus();
   DrawWindow();
+  if (notice_) notice_();
   if (redrawQuestion_) redrawQuestion_();
 }
 

@@ -24,7 +24,7 @@ void Viewer::Prepare() {
   }
   // A marked block must stand out from the text.
   if (BackgroundOf(s.markAttr) == BackgroundOf(s.textAttr)) s.markAttr = MakeAttr(7, 0);
-  screen_.windows.FillRect(1, 1, ScreenGrid::kColumns, s.screenRows, 7, 0, ' ');
+  screen_.windows.FillRect({1, 1, ScreenGrid::kColumns, s.screenRows}, 7, 0, ' ');
   screen_.windows.HideCursor();
   PlaceWindow(1);
   s.marginBlanks.assign(std::string(image_.leftMargin(), ' '));
@@ -32,8 +32,7 @@ void Viewer::Prepare() {
 
 void Viewer::SetHelpFile(std::optional<std::string_view> path) {
   state_.helpFileFound = path.has_value();
-  state_.helpFilePath.clear();
-  if (path) state_.helpFilePath.assign(*path);
+  state_.helpFilePath = path.value_or("");
 }
 
 }  // namespace selfdoc

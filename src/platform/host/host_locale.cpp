@@ -2,22 +2,21 @@
 
 #include <langinfo.h>
 
-#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <string_view>
+
+#include "platform/ascii_case.h"
 
 namespace selfdoc {
 namespace {
 
 bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
 // "UTF-8" or "UTF8" anywhere in name, in either case.
 bool MentionsUtf8(std::string_view name) {
   for (std::size_t at = 0; at + 4 <= name.size(); ++at) {
-    if (Lower(name[at]) != 'u' || Lower(name[at + 1]) != 't' || Lower(name[at + 2]) != 'f') continue;
+    if (AsciiLower(name[at]) != 'u' || AsciiLower(name[at + 1]) != 't' || AsciiLower(name[at + 2]) != 'f') continue;
     if (name[at + 3] == '8') return true;
     if (name[at + 3] == '-' && at + 4 < name.size() && name[at + 4] == '8') return true;
   }

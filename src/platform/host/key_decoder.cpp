@@ -17,9 +17,6 @@ constexpr std::uint32_t kLastEighthBitAlt = 0xFF;
 // Bytes already decoded are dropped from the buffer's front past this.
 constexpr std::size_t kCompactAfter = 4096;
 
-KeyEvent Ordinary(std::uint8_t code) { return KeyEvent::Key({code, false}); }
-KeyEvent Extended(std::uint8_t code) { return KeyEvent::Key({code, true}); }
-
 bool IsControl(char c) {
   const auto b = static_cast<unsigned char>(c);
   return b < 0x20 || b == 0x7F;
@@ -303,7 +300,7 @@ KeyDecoder::Step KeyDecoder::DropRestOfOldReport(std::string_view bytes, bool se
 KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool settled, std::size_t& used,
                                           KeyEvent& event) {
   used = 1;
-  event = Ordinary(key::kEsc);
+  event = KeyEvent::Key(Ordinary(key::kEsc));
   if (bytes.size() == 1) return settled ? Step::kKey : Step::kWait;
   const char next = bytes[1];
   if (next == '[' && bytes.size() >= 3 && bytes[2] == '<') return DecodeMouse(bytes, settled, used, event);
@@ -319,7 +316,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool settled, 
   // Sent together with the ESC: Alt and that key.
   if (const auto scanCode = AltScanCode(static_cast<unsigned char>(next))) {
     used = 2;
-    event = Extended(*scanCode);
+    event = KeyEvent::Key(Extended(*scanCode));
   }
   return Step::kKey;
 }
@@ -353,12 +350,12 @@ KeyDecoder::Step KeyDecoder::DecodeCharacter(std::string_view bytes, bool settle
   const auto byte = ByteOfGlyph(ch);
   if (ch >= kFirstEighthBitAlt && ch <= kLastEighthBitAlt) {
     if (const auto scanCode = AltScanCode(ch - 0x80)) {
-      event = KeyEvent::EighthBitAlt(KeyCode{*scanCode, true}, byte);
+      event = KeyEvent::EighthBitAlt(Extended(*scanCode), byte);
       return Step::kKey;
     }
   }
   if (!byte) return Step::kSkipped;
-  event = Ordinary(*byte);
+  event = KeyEvent::Key(Ordinary(*byte));
   return Step::kKey;
 }
 
