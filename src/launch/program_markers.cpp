@@ -1,18 +1,20 @@
 #include "launch/program_markers.h"
 
 #include "document/line_elements.h"
-#include "document/program_marker.h"
 #include "screen/video.h"
 
 namespace selfdoc {
 
 int ProgramMarkers::LastLine() const { return viewer_.state().screenRows - 2 + viewer_.state().windowTop; }
 
+// By the stored bytes, as the drawing hides the marker: a line whose "[X"
+// comes only out of the decoding is drawn as text, and so never runs.
 bool ProgramMarkers::IsMarkerLine(int n) const {
   if (n < 1 || n > viewer_.state().lineCount) return false;
   const LineDecoder& decoder = viewer_.decoder();
-  if (TextShape(decoder.Line(n), decoder.document().packed() != 0).pictureLine()) return false;
-  return MarkerLength(decoder.FetchLine(n, true)) > 0;
+  const bool packed = decoder.document().packed() != 0;
+  const StoredLine stored = decoder.Line(n);
+  return !TextShape(stored, packed).pictureLine() && ScreenShape(stored, packed).programMarker;
 }
 
 void ProgramMarkers::StepMarker(bool forward) {

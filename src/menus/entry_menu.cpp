@@ -20,6 +20,9 @@ constexpr std::uint8_t kUpperHalfBlock = 223;
 constexpr std::uint8_t kLowerHalfBlock = 220;
 constexpr int kBannerMiddle = 41;
 constexpr std::uint8_t kTitleForeground = 14;
+// The marks of a scrolled column: entries above, entries below.
+constexpr char kMoreAbove = 30;  // a triangle pointing up
+constexpr char kMoreBelow = 31;  // a triangle pointing down
 constexpr std::string_view kPrompt =
     " Select with arrow keys, Enter to accept, <C>ancel, Escape or \"Q\" to quit ";
 
@@ -45,13 +48,19 @@ void EntryMenu::PrepareMenuEntries() {
 MenuLayout EntryMenu::Layout() {
   Document& image = viewer_.image();
   const int count = image.menuEntryCount();
-  MenuLayout layout = WorkOutMenuLayout(count, state.menuEntryWidth);
+  const int titles = image.titleLineCount();
+  const MenuScreen screen{viewer_.state().screenRows, image.menuScreenFlag() == 0 && titles > 0 ? titles + 2 : 0};
+  MenuLayout layout = WorkOutMenuLayout(count, state.menuEntryWidth, screen);
   if (layout.columns == 3 && state.menuEntryWidth > kThreeColumnEntryWidth) {
     // The entries share one width, so all of them are cut.
     for (int i = 1; i <= count; ++i) image.setMenuEntry(i, image.menuEntry(i).substr(0, kThreeColumnEntryWidth));
     state.menuEntryWidth = kThreeColumnEntryWidth;
-    layout = WorkOutMenuLayout(count, state.menuEntryWidth);
+    layout = WorkOutMenuLayout(count, state.menuEntryWidth, screen);
   }
+  // Scrolled columns move from where they stood as little as shows the entry.
+  layout.scroll = scroll_;
+  layout.scroll = ScrollToShow(layout, state.menuSelection, count);
+  scroll_ = layout.scroll;
   return layout;
 }
 
@@ -93,7 +102,11 @@ bool EntryMenu::RunSelection() {
       MenuKeyContext context{state.menuSelection, count, layout_};
       outcome = input.mouse ? ActOnMenuMouse(*input.mouse, EntryAt(input.mouse->column, input.mouse->row), context)
                             : ActOnMenuKey(Keyboard::UpperCaseKey(input.key), context);
-      DrawEntry(state.menuSelection, colours_.highlight);
+      if (ScrollToShow(layout_, state.menuSelection, count) != layout_.scroll) {
+        DrawMenu();  // the columns scroll
+      } else {
+        DrawEntry(state.menuSelection, colours_.highlight);
+      }
     }
     switch (outcome) {
       case MenuOutcome::kAccept:
@@ -129,6 +142,7 @@ void EntryMenu::DrawMenu() {
   const int count = viewer_.image().menuEntryCount();
   for (int i = 1; i <= count; ++i) DrawEntry(i, colours_.normal);
   DrawEntry(state.menuSelection, colours_.highlight);
+  DrawScrollMarks();
   screen.console.SetAttr(colours_.normal);
   if (!picture) viewer_.PutCentered(1, kColumns, s.screenRows, colours_.normal, kPrompt);
   if (quitBoxOpen_) DrawQuitBox();
@@ -160,7 +174,22 @@ void EntryMenu::DrawPicture() {
   for (int row = 1; row <= pictureLines && row <= viewer_.state().screenRows; ++row) viewer_.DrawPictureLine(row, row);
 }
 
+void EntryMenu::DrawScrollMarks() {
+  const int count = viewer_.image().menuEntryCount();
+  const int xs[] = {layout_.x1, layout_.x2, layout_.x3};
+  for (int c = 1; c <= layout_.columns; ++c) {
+    const auto mark = [&](int row, char glyph) {
+      std::string text(static_cast<std::size_t>(state.menuEntryWidth), ' ');
+      if (!text.empty()) text[text.size() / 2] = glyph;
+      viewer_.screen().video.PutString(xs[c - 1], row, colours_.normal, text);
+    };
+    if (MoreAbove(layout_, c, count)) mark(layout_.firstRow, kMoreAbove);
+    if (MoreBelow(layout_, c, count)) mark(layout_.lastRow, kMoreBelow);
+  }
+}
+
 void EntryMenu::DrawEntry(int s, TextAttr attr) {
+  if (!EntryShown(layout_, s, viewer_.image().menuEntryCount())) return;
   const EntryPlace at = EntryPosition(layout_, s);
   viewer_.screen().video.PutString(at.x, at.y, attr, viewer_.image().menuEntry(s));
 }
@@ -168,6 +197,7 @@ void EntryMenu::DrawEntry(int s, TextAttr attr) {
 int EntryMenu::EntryAt(int x, int y) const {
   const int count = viewer_.image().menuEntryCount();
   for (int s = 1; s <= count; ++s) {
+    if (!EntryShown(layout_, s, count)) continue;
     const EntryPlace at = EntryPosition(layout_, s);
     const int width = static_cast<int>(viewer_.image().menuEntry(s).size());
     if (y == at.y && x >= at.x && x < at.x + width) return s;

@@ -32,8 +32,9 @@ class EntryMenu {
   // fewer than two entries.
   bool ShowMenu();
 
-  // The layout for the entries as they stand; in three columns the entries
-  // are first cut to 22 characters, for the rest of the run.
+  // The layout for the entries as they stand, on the screen's rows, scrolled
+  // to show the highlighted entry; in three columns the entries are first cut
+  // to 22 characters, for the rest of the run.
   MenuLayout Layout();
 
  private:
@@ -42,7 +43,9 @@ class EntryMenu {
   void DrawMenu();
   void DrawBuiltInScreen();
   void DrawPicture();
+  // Entries scrolled out of the rows, or under a mark, are not drawn.
   void DrawEntry(int s, TextAttr attr);
+  void DrawScrollMarks();
   // The entry drawn at the cell, or 0.
   int EntryAt(int x, int y) const;
   void DrawQuitBox();
@@ -60,6 +63,7 @@ class EntryMenu {
   MenuColours colours_;
   MenuLayout layout_;
   bool quitBoxOpen_ = false;
+  int scroll_ = 0;  // rows of every column scrolled away, kept between openings
 };
 
 }  // namespace selfdoc

@@ -11,13 +11,12 @@ namespace selfdoc {
 namespace {
 
 constexpr std::string_view kHelpFileName = "HELP.DOC";
-constexpr std::size_t kHelpFilePathMax = 80;
 
 }  // namespace
 
-// A full path longer than the viewer keeps is passed over: cut, it would name
-// another file. The search goes on along the list, and ends in the program's
-// own directory, where the help file is installed beside the programs.
+// The search goes along the list, and ends in the program's own directory,
+// where the help file is installed beside the programs. The path is kept
+// whole, however long: the host found the file by it.
 void FindHelpFile(Viewer& viewer) {
   const Environment& environment = viewer.services().environment;
   const std::optional<std::string> pathVariable = environment.Variable("PATH");
@@ -29,7 +28,7 @@ void FindHelpFile(Viewer& viewer) {
     if (end == std::string::npos) end = list.size();
     const std::optional<std::string> found =
         SearchFile(viewer.services().files, kHelpFileName, std::string_view(list).substr(start, end - start));
-    if (found && found->size() <= kHelpFilePathMax) {
+    if (found) {
       viewer.SetHelpFile(*found);
       return;
     }

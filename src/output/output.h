@@ -54,6 +54,7 @@ class Output {
   bool PageBreak();
   bool PrintChar(std::uint8_t c, int line);
   void SendPrinterCode(PrinterCode code);
+  // The printing notice again (after a pause at a page break).
   void ShowPrintingNotice();
 
  private:
@@ -62,8 +63,10 @@ class Output {
   void SendToPrinter(std::string_view bytes);
   // A key is waiting and it is Esc; any other waiting key is thrown away.
   bool EscPressed();
-  // PrintText from the family question on, with the run's job open.
+  // The run with its job open and its notice shown, then what went wrong.
   void RunPrinting();
+  // The pages of the run; false when it was ended early.
+  bool PrintPages();
   // The page-length question until a page length is accepted; false on Esc.
   bool AskRangeAndPageLength();
   // The text lines of the range; false when the run was ended early.

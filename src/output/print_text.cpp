@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::string_view kFamilyQuestion = " <H>ewlett Packard laser compatible or <E>pson dot matrix compatible ? ";
 constexpr std::string_view kPrintingNotice = "  PRINTING (press Esc to cancel)  ";
+constexpr TextAttr kPrintingNoticeAttr = MakeAttr(14, 1);
+constexpr std::string_view kPrinterError = "Printer error";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kFormFeed = '\f';
 constexpr int kDefaultPageLength = 66;
@@ -22,16 +24,25 @@ constexpr int kFooterLines = 6;            // the last page is filled to pageLen
 constexpr std::size_t kPageLengthFieldMax = 8;
 constexpr int kNumberColumns = 73;
 
-// A print job for as long as it lives: the spooler's run ends with it.
+// A print job for as long as it lives: the spooler's run ends with it, or
+// before when End is called.
 class PrintJob {
  public:
   explicit PrintJob(Printer& printer) : printer_(printer) { printer_.StartRun(); }
-  ~PrintJob() { printer_.EndRun(); }
+  ~PrintJob() {
+    if (open_) printer_.EndRun();
+  }
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
 
+  int End() {
+    open_ = false;
+    return printer_.EndRun();
+  }
+
  private:
   Printer& printer_;
+  bool open_ = true;
 };
 
 }  // namespace
@@ -53,13 +64,33 @@ void Output::PrintText() {
   viewer_.DrawTitleAndStatus();
   AskYesNo("Pause after each page", state.print.pause);
   AskYesNo("Use alternative line drawing characters", state.print.altLineDrawing);
-  ShowPrintingNotice();
   RunPrinting();
 }
 
+// A failed write or a job command that ended badly is told once the job has
+// ended; the run itself goes on as it would.
 void Output::RunPrinting() {
   PrintState& print = state.print;
-  const PrintJob job(printer_);
+  print.runWriteFailed = false;
+  bool completed = false;
+  int ended = kOk;
+  {
+    const StatusNotice printing(viewer_, kPrintingNotice, kPrintingNoticeAttr);
+    PrintJob job(printer_);
+    completed = PrintPages();
+    ended = job.End();
+  }
+  if (print.runWriteFailed || ended != kOk) {
+    const std::string how = ended != kOk ? printer_.RunEndStatus() : std::string();
+    viewer_.ShowMessage(how.empty() ? std::string(kPrinterError) : std::string(kPrinterError) + ", " + how);
+  }
+  if (!completed) return;
+  viewer_.DrawTitleAndStatus();
+  state.range.markedRangeOutput = false;
+}
+
+bool Output::PrintPages() {
+  PrintState& print = state.print;
   if (!print.laserPrinter) {
     SendPrinterCode(PrinterCode::kPageLengthPrefix);
     SendToPrinter(std::string(1, static_cast<char>(print.pageLength)));
@@ -67,12 +98,11 @@ void Output::RunPrinting() {
   print.linesOnPage = 0;
   print.pageNumber = 1;
   PrintPageHeader();
-  if (!PrintRange()) return;
+  if (!PrintRange()) return false;
   if (!state.range.markedRangeOutput) {
     for (int i = print.linesOnPage; i < print.pageLength - kFooterLines; ++i) SendToPrinter(kLineEnd);
   }
-  viewer_.DrawTitleAndStatus();
-  state.range.markedRangeOutput = false;
+  return true;
 }
 
 bool Output::AskRangeAndPageLength() {
@@ -115,10 +145,9 @@ bool Output::PrintRange() {
   return true;
 }
 
-bool Output::EscPressed() {
-  Keyboard& keyboard = viewer_.screen().keyboard;
-  return keyboard.KeyWaiting() && keyboard.GetKey() == KeyCode{key::kEsc, false};
-}
+// Polled: a resize that comes is followed (the notice drawn again) and never
+// waits for a key.
+bool Output::EscPressed() { return viewer_.screen().keyboard.PollKey() == KeyCode{key::kEsc, false}; }
 
 void Output::LoadPrinterCodes() {
   state.print.printerCodes = PrinterFamilyCodes(state.print.laserPrinter);
@@ -188,10 +217,11 @@ void Output::SendPrinterCode(PrinterCode code) {
   SendToPrinter(state.print.printerCodes[static_cast<std::size_t>(code)]);
 }
 
-void Output::SendToPrinter(std::string_view bytes) { NoteWriteResult(printer_.Write(bytes)); }
-
-void Output::ShowPrintingNotice() {
-  viewer_.screen().video.PutString(1, viewer_.state().screenRows, MakeAttr(14, 1), kPrintingNotice);
+void Output::SendToPrinter(std::string_view bytes) {
+  NoteWriteResult(printer_.Write(bytes));
+  if (state.writeFailed) state.print.runWriteFailed = true;
 }
+
+void Output::ShowPrintingNotice() { viewer_.ShowNotice(kPrintingNotice, kPrintingNoticeAttr); }
 
 }  // namespace selfdoc

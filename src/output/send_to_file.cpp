@@ -57,10 +57,11 @@ void Output::SendToFile() {
   send.sendFileName.assign(*typed);
   const std::string name = send.sendFileName.str();
 
+  // A name that exists asks first, whether or not it can be read: a file
+  // with write permission only must not lose its text unasked.
   std::unique_ptr<TextFile> file;
   char answer = 'O';
-  if (files.OpenRead(name, file) == kOk) {
-    file->Close();
+  if (files.FindFirst(name)) {
     screen.windows.ShowCursor();
     const Answer choice = viewer_.AskQuestion(kExistsQuestion, send.existsAnswer, "AO\x1B", view.messageAttr);
     if (!choice) return;
@@ -78,7 +79,7 @@ void Output::SendToFile() {
   std::string notice = " . . . sending text to ";
   notice += Keyboard::UpperCase(name).view();
   notice += ' ';
-  screen.video.PutString(1, view.screenRows, view.messageAttr, std::string_view(notice).substr(0, ScreenGrid::kColumns));
+  const StatusNotice sending(viewer_, notice, view.messageAttr);
 
   const auto fail = [&] {
     viewer_.ShowMessage(kWriteError);
@@ -103,7 +104,9 @@ void Output::SendToFile() {
     NoteWriteResult(buffer.Put(kLineEnd));
     state.writeFailed = state.writeFailed || failed;
 
-    if (screen.keyboard.KeyWaiting() && screen.keyboard.GetKey() == KeyCode{key::kEsc, false}) {
+    // Polled: a resize that comes is followed (the notice drawn again) and
+    // never waits for a key.
+    if (screen.keyboard.PollKey() == KeyCode{key::kEsc, false}) {
       buffer.Close();
       undo.TakeBack();
       viewer_.DrawTitleAndStatus();

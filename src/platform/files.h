@@ -43,6 +43,7 @@ struct FileEntry {
   std::uint64_t size = 0;
   DateTime modified;
   bool isRegularFile = true;  // false for a directory or a device
+  bool executable = false;    // a regular file this process may run
 };
 
 class FileSystem {

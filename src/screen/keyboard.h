@@ -46,6 +46,10 @@ class Keyboard {
     std::optional<MouseReport> mouse;
   };
   KeyOrMouse GetKeyOrMouse();
+  // As GetKey, where a line is typed: a character that the terminal sent as
+  // Alt with the eighth bit is that character (and skipped when code page 437
+  // lacks it), not the Alt key that commands read.
+  KeyCode GetTypedKey();
   // The grid takes the display's row count as it is now.
   void FollowDisplaySize();
   // A key is waiting (polled by long loops for Esc). Does not wait for a key,
@@ -75,12 +79,23 @@ class Keyboard {
   // exitKey is the key that ended the edit: Enter or Esc, or the extended Up
   // or Down.
   LineText EditLine(int x, int y, int maxLen, std::string_view initial, KeyCode& exitKey);
+  // The prompt, then the field; a resize while it is open draws both again
+  // (on the new bottom row when they stood on the bottom row), the text typed
+  // so far and the cursor in place.
   void PromptLine(int x, int y, int fieldLen, std::string_view prompt, LineText& text, KeyCode& exitKey);
 
  private:
+  // Shows the screen unless a key that came in with those taken is waiting.
+  void PresentUnlessKeyBuffered();
+  // EditLine with drawBefore drawing what stands before the field after a
+  // resize; y follows the field to the row it then stands on.
+  LineText EditField(int x, int& y, int maxLen, std::string_view initial, KeyCode& exitKey,
+                     const std::function<void(int row)>& drawBefore);
+
   // A resize is followed and Ctrl-Z stops the program (nullopt both), a break
-  // ends the program, a key or a mouse report is given.
-  std::optional<KeyOrMouse> TakeEvent(const KeyEvent& event);
+  // ends the program, a key or a mouse report is given; typing: as
+  // GetTypedKey reads keys.
+  std::optional<KeyOrMouse> TakeEvent(const KeyEvent& event, bool typing = false);
 
   KeySource& keys_;
   Console& console_;
@@ -90,6 +105,8 @@ class Keyboard {
   ShellText& shell_;
   std::function<void()> resizeHandler_;
   std::function<void()> breakHandler_;
+  // Draws the open line field again after a resize; empty when none is open.
+  std::function<void()> fieldRedraw_;
   int keysUnshown_ = 0;  // keys taken since the screen was last shown
 };
 

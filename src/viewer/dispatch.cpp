@@ -190,6 +190,7 @@ void Viewer::Resized() {
   UpdateMark();  // a following mark ends at the window's new last line
   DrawTitleAndStatus();
   DrawWindow();
+  if (notice_) notice_();
   if (redrawQuestion_) redrawQuestion_();
 }
 

@@ -109,7 +109,9 @@ std::string Viewer::TitleLine() const {
   std::string keys;
   if (image_.menuEntryCount() > 0) {
     if (state_.helpFileFound) keys += " F1, ";
-    keys += "<M>enu, <I>nfo ";
+    // M opens the menu only where there are two entries or more to choose from.
+    if (image_.menuEntryCount() > 1) keys += "<M>enu, ";
+    keys += "<I>nfo ";
   } else {
     keys = " <H>elp, <I>nfo ";
   }
@@ -154,10 +156,27 @@ void Viewer::ShowMessage(std::string_view text) {
   std::string line = "  ";
   line += text.substr(0, std::min<std::size_t>(text.size(), kColumns));
   line += ".  Press any key.  ";
-  screen_.video.PutString(1, state_.screenRows, state_.messageAttr, FitFrom(1, line));
+  const auto draw = [this, line] { OwnStatusRow(state_.messageAttr, line, state_.messageAttr); };
+  draw();
+  const QuestionOpen open(redrawQuestion_, draw);
   screen_.keyboard.GetKey();
   DrawTitleAndStatus();
 }
+
+void Viewer::OwnStatusRow(TextAttr rowAttr, std::string_view text, TextAttr textAttr) {
+  screen_.video.PutString(1, state_.screenRows, rowAttr, std::string(kColumns, ' '));
+  screen_.video.PutString(1, state_.screenRows, textAttr, FitFrom(1, text));
+}
+
+void Viewer::ShowNotice(std::string_view text, TextAttr attr) {
+  notice_ = [this, text = std::string(text), attr] { OwnStatusRow(state_.messageAttr, text, attr); };
+  notice_();
+  // A job runs now without waiting for keys: the notice must reach the
+  // terminal before it starts.
+  screen_.console.Present();
+}
+
+void Viewer::EndNotice() { notice_ = nullptr; }
 
 void Viewer::ClearStatusRow() {
   screen_.video.PutString(1, state_.screenRows, state_.textAttr, std::string(kColumns, ' '));
@@ -229,6 +248,10 @@ void Viewer::PutStringHere(std::string_view text) {
 }
 
 std::optional<LineText> Viewer::AskLine(std::string_view prompt, std::string_view defaultText) {
+  // The line editor draws the prompt and its field again after a resize, on
+  // the status row as it then stands; the rest of the row is blanked first.
+  const QuestionOpen open(redrawQuestion_, [this] { OwnStatusRow(state_.messageAttr, "", state_.messageAttr); });
+  redrawQuestion_();
   screen_.console.SetAttr(state_.messageAttr);
   std::string promptText = " ";
   promptText += prompt;
@@ -247,6 +270,7 @@ Answer Viewer::AskQuestion(std::string_view question, char defaultLetter, std::s
                                  TextAttr attr, bool acceptExtended, std::string_view after) {
   Console& console = screen_.console;
   const auto draw = [&] {
+    OwnStatusRow(attr, "", attr);
     console.SetAttr(attr);
     console.PlaceCursor(1, state_.screenRows);
     PutStringHere(question);
@@ -257,11 +281,7 @@ Answer Viewer::AskQuestion(std::string_view question, char defaultLetter, std::s
   };
   draw();
   // A resize redraws the screen for its new height, the question with it.
-  struct OpenWhileAsked {
-    std::function<void()>& redraw;
-    ~OpenWhileAsked() { redraw = nullptr; }
-  } open{redrawQuestion_};
-  redrawQuestion_ = draw;
+  const QuestionOpen open(redrawQuestion_, draw);
 
   std::uint8_t answer = 0;
   for (;;) {

@@ -32,8 +32,7 @@ void Viewer::Prepare() {
 
 void Viewer::SetHelpFile(std::optional<std::string_view> path) {
   state_.helpFileFound = path.has_value();
-  state_.helpFilePath.clear();
-  if (path) state_.helpFilePath.assign(*path);
+  state_.helpFilePath = path.value_or("");
 }
 
 }  // namespace selfdoc

@@ -65,7 +65,14 @@ class Viewer {
 
   // Title and status lines, messages and small drawing helpers.
   void DrawTitleAndStatus();
+  // "  text.  Press any key.  " over the whole status row until a key.
   void ShowMessage(std::string_view text);
+  // A notice while a job runs ("sending", "printing"): text in attr over the
+  // whole status row (the rest blank in the message colour), shown on the
+  // terminal at once and drawn again after every resize until EndNotice. A
+  // question asked meanwhile stands over it.
+  void ShowNotice(std::string_view text, TextAttr attr);
+  void EndNotice();
   void ClearStatusRow();
   void PutCentered(int left, int right, int row, TextAttr attr, std::string_view text);
   void UseTextAttr();
@@ -177,10 +184,48 @@ class Viewer {
   Services& services_;
   Screen& screen_;
   Document& image_;
-  // Draws the status-row question that is open; empty when none is.
+  // Draws the status-row question, prompt or message that is open; empty
+  // when none is.
   std::function<void()> redrawQuestion_;
+  // Draws the notice of the job that runs; empty when none does.
+  std::function<void()> notice_;
+
+  // The status row blank in rowAttr, text over it from column 1 in textAttr.
+  void OwnStatusRow(TextAttr rowAttr, std::string_view text, TextAttr textAttr);
+
+  // While it lives, redraw is the status row's open dialogue; the one before
+  // (a message over a question) comes back when it goes.
+  class QuestionOpen {
+   public:
+    QuestionOpen(std::function<void()>& slot, std::function<void()> redraw)
+        : slot_(slot), previous_(std::move(slot)) {
+      slot_ = std::move(redraw);
+    }
+    ~QuestionOpen() { slot_ = std::move(previous_); }
+    QuestionOpen(const QuestionOpen&) = delete;
+    QuestionOpen& operator=(const QuestionOpen&) = delete;
+
+   private:
+    std::function<void()>& slot_;
+    std::function<void()> previous_;
+  };
 
   void BindViewerCommands();
+};
+
+// A job's notice on the status row (Viewer::ShowNotice) for as long as it
+// lives.
+class StatusNotice {
+ public:
+  StatusNotice(Viewer& viewer, std::string_view text, TextAttr attr) : viewer_(viewer) {
+    viewer_.ShowNotice(text, attr);
+  }
+  ~StatusNotice() { viewer_.EndNotice(); }
+  StatusNotice(const StatusNotice&) = delete;
+  StatusNotice& operator=(const StatusNotice&) = delete;
+
+ private:
+  Viewer& viewer_;
 };
 
 }  // namespace selfdoc

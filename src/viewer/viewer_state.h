@@ -50,7 +50,7 @@ struct ViewerState {
 
   BoundedString<80> marginBlanks;
   bool helpFileFound = false;
-  BoundedString<80> helpFilePath;
+  std::string helpFilePath;  // the full path, as long as the host allows
 
   std::uint8_t lastKey = 0;
 };

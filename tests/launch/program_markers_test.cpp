@@ -45,7 +45,11 @@ struct HighlightLog {
 };
 
 struct Rig {
-  explicit Rig(const FixtureDocument& doc) : rig(scripted, scripted.services(), doc) {}
+  // The markers' programs lie on the PATH.
+  explicit Rig(const FixtureDocument& doc) : rig(scripted, scripted.services(), doc) {
+    scripted.environment.variables["PATH"] = "/bin";
+    for (const char* name : {"one", "two", "three", "tool", "inside"}) scripted.files.AddFile(std::string("/bin/") + name, "");
+  }
   ScriptedServices scripted;
   LaunchRig rig;
 };
@@ -81,7 +85,7 @@ TEST(SelectProgram, EnterOrXRunsTheHighlightedMarker) {
     keys.PushKey(' ');  // the pause after the program
     r.rig.Dispatch();
     ASSERT_EQ(r.scripted.programs.runner.runs.size(), 1u);
-    EXPECT_EQ(r.scripted.programs.runner.runs[0].path, "two");
+    EXPECT_EQ(r.scripted.programs.runner.runs[0].path, "/bin/two");
     EXPECT_EQ(r.scripted.programs.runner.runs[0].arguments, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(r.rig.viewer.decoder().FetchLine(r.rig.launch.markers.selection(), true).view(), "[X:two a b]Run two");
   }
@@ -97,7 +101,7 @@ TEST(SelectProgram, OneMarkerRunsAtOnceWithoutThePrompt) {
   r.scripted.keys.PushKey(' ');  // the pause
   r.rig.Dispatch();
   ASSERT_EQ(r.scripted.programs.runner.runs.size(), 1u);
-  EXPECT_EQ(r.scripted.programs.runner.handOvers, std::vector<std::string>{"Executing TOOL"});
+  EXPECT_EQ(r.scripted.programs.runner.handOvers, std::vector<std::string>{"Executing tool"});
   for (const std::string& status : log.statusRows) EXPECT_NE(status, std::string(ProgramMarkers::kPrompt));
 }
 
@@ -130,7 +134,7 @@ TEST(SelectProgram, AMarkerOutsideTheWindowIsNotOffered) {
   r.scripted.keys.PushKey(' ');
   r.rig.Dispatch();
   ASSERT_EQ(r.scripted.programs.runner.runs.size(), 1u) << "one marker in the window: run at once";
-  EXPECT_EQ(r.scripted.programs.runner.handOvers, std::vector<std::string>{"Executing INSIDE"});
+  EXPECT_EQ(r.scripted.programs.runner.handOvers, std::vector<std::string>{"Executing inside"});
 }
 
 TEST(IsMarkerLine, OnlyTextThatBeginsWithCapitalX) {
@@ -147,6 +151,35 @@ TEST(IsMarkerLine, OnlyTextThatBeginsWithCapitalX) {
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(markers.IsMarkerLine(n), expected[static_cast<std::size_t>(n - 1)]) << n;
   EXPECT_FALSE(markers.IsMarkerLine(7));  // past the end
   EXPECT_FALSE(markers.IsMarkerLine(0));
+}
+
+TEST(IsMarkerLine, ByTheStoredBytesAsTheScreenHidesTheMarker) {
+  FixtureDocument doc;
+  doc.packed = true;
+  doc.dictionary[127] = "[X:to";
+  doc.AddLine(fixtures::Code(127) + "ol]decoded only");          // 1: "[X" from an entry
+  doc.AddLine(fixtures::kLiteralMarker + "[X:tool]literal");     // 2: behind the literal marker
+  doc.AddLine("[X:tool]plain");                                   // 3
+  Rig r(doc);
+  const ProgramMarkers& markers = r.rig.launch.markers;
+  EXPECT_FALSE(markers.IsMarkerLine(1));
+  EXPECT_TRUE(markers.IsMarkerLine(2));
+  EXPECT_TRUE(markers.IsMarkerLine(3));
+}
+
+TEST(SelectProgram, ALineThatIsAMarkerOnlyOnceDecodedIsTextAndRunsNothing) {
+  FixtureDocument doc;
+  doc.packed = true;
+  doc.dictionary[127] = "[X:to";
+  doc.AddLine("Intro");
+  doc.AddLine(fixtures::Code(127) + "ol]Shown as it reads");
+  doc.AddLines(5);
+  Rig r(doc);
+  EXPECT_EQ(r.rig.Row(3), "[X:tool]Shown as it reads") << "drawn as text, the opening included";
+  r.scripted.keys.PushKey('X');
+  r.rig.Dispatch();
+  EXPECT_TRUE(r.scripted.programs.runner.runs.empty());
+  EXPECT_TRUE(r.scripted.programs.runner.handOvers.empty());
 }
 
 TEST(SelectProgram, TheHighlightCoversTheWholeRowWithAColumnOffset) {

@@ -8,7 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "platform/host/posix_program_runner.h"
 #include "platform/host/posix_swap_files.h"
 #include "platform/pipe_terminal.h"
+#include "platform/scoped_state.h"
 #include "platform/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -160,9 +164,9 @@ TEST_F(RealChild, FailuresAreReportedInWords) {
     int code;
     const char* report;
   };
-  for (const Case c : {Case{"[X:nosuch]x", run_code::kNotFound, "NOSUCH not found.  Press any key."},
-                       Case{"[X:noexec]x", run_code::kAccessDenied, "Cannot execute NOEXEC   Press any key."},
-                       Case{"[X:garbage]x", run_code::kBadFormat, "Cannot execute GARBAGE   Press any key."}}) {
+  for (const Case c : {Case{"[X:nosuch]x", run_code::kNotFound, "nosuch not found.  Press any key."},
+                       Case{"[X:noexec]x", run_code::kAccessDenied, "Cannot execute noexec   Press any key."},
+                       Case{"[X:garbage]x", run_code::kBadFormat, "Cannot execute garbage   Press any key."}}) {
     std::string row10;
     scripted.keys.onWait = [&] {
       if (row10.empty() && rig && rig->execs + static_cast<int>(rig->launch.launch.state.runResult) > 0) {
@@ -173,6 +177,45 @@ TEST_F(RealChild, FailuresAreReportedInWords) {
     EXPECT_EQ(runResult(), c.code) << c.marker;
     EXPECT_NE(row10.find(c.report), std::string::npos) << c.marker << ": " << row10;
     EXPECT_EQ(ScreenRows(rig->screen.grid), before) << c.marker;
+  }
+}
+
+TEST_F(RealChild, TheProgramIsFoundAsAShellFindsIt) {
+  // The reader's current directory holds programs named as ones on the PATH.
+  TempDir here;
+  WriteProgram(here / "greet", "#!/bin/sh\necho \"local $1\"\n", 0755);
+  WriteProgram(here / "mine", "#!/bin/sh\necho mine\n", 0755);
+  std::filesystem::create_directory(bin / "adir");
+  std::filesystem::create_directory(here / "subdir");
+  const testing::ScopedDirectory inHere(here.path());
+  struct Case {
+    const char* what;
+    const char* marker;
+    std::string output;
+    int code;
+    const char* report;  // row 10 holds it; empty when the program ran
+  };
+  const Case cases[] = {
+      {"the PATH's, not the current directory's", "[X-P:greet x]x", "hello x\n", run_code::kRan, ""},
+      {"with ./ the current directory's", "[X-P:./greet x]x", "local x\n", run_code::kRan, ""},
+      {"a directory of the name in the PATH", "[X-P:adir]x", "", run_code::kNotFound, "adir not found.  Press any key."},
+      {"only in the current directory", "[X-P:mine]x", "", run_code::kNotFound, "mine not found.  Press any key."},
+      {"a missing name", "[X-P:nosuch]x", "", run_code::kNotFound, "nosuch not found.  Press any key."},
+      {"a directory named with ./", "[X-P:./subdir]x", "", run_code::kAccessDenied,
+       "Cannot execute ./subdir   Press any key."},
+  };
+  for (const Case& c : cases) {
+    std::string row10;
+    scripted.keys.onWait = [&] {
+      if (row10.empty() && rig && rig->launch.launch.state.runResult != 0) row10 = rig->Row(10);
+    };
+    EXPECT_EQ(Run(c.marker), c.output) << c.what;
+    EXPECT_EQ(runResult(), c.code) << c.what;
+    if (*c.report != '\0') {
+      EXPECT_NE(row10.find(c.report), std::string::npos) << c.what << ": " << row10;
+    } else {
+      EXPECT_EQ(row10, "") << c.what;
+    }
   }
 }
 
@@ -207,6 +250,26 @@ TEST(HandOverTerminal, TheFirstLineReachesTheTerminalAsGlyphsOnly) {
         EXPECT_LT(byte, 0x80u) << c.locale;
       }
     }
+  }
+}
+
+TEST_F(RealChild, HowTheProgramEndedIsTold) {
+  WriteProgram(bin / "fails", "#!/bin/sh\nexit 3\n", 0755);
+  WriteProgram(bin / "killed", "#!/bin/sh\nkill -KILL $$\n", 0755);
+  struct Case {
+    const char* marker;
+    ProgramEnding ending;
+  };
+  for (const Case& c : {Case{"[X:greet]x", {0, 0, ""}}, Case{"[X-P:fails]x", {3, 0, ""}},
+                        Case{"[X-P:killed]x", {0, SIGKILL, "Killed"}}}) {
+    terminal.Type(" ");
+    Run(c.marker);
+    EXPECT_EQ(runResult(), run_code::kRan) << c.marker;
+    const ProgramEnding ending = runner.LastEnding();
+    EXPECT_EQ(ending.exitStatus, c.ending.exitStatus) << c.marker;
+    EXPECT_EQ(ending.signal, c.ending.signal) << c.marker;
+    EXPECT_EQ(ending.signalName, c.ending.signalName) << c.marker;
+    EXPECT_FALSE(KeyLeftUnread()) << c.marker << ": the pause took the key, -P or not";
   }
 }
 

@@ -93,7 +93,10 @@ TEST(OutputRange, ExtendedKeysAndOthersLeaveTheQuestionOnTheScreen) {
   h.Extended(scan::kDown).Extended(0x11).Key('x').Key('C');  // 0x11: the scan code of Alt-W
   h.Run([&h] { h.output.AskOutputRange(); });
   ASSERT_EQ(status.size(), 4u);
-  for (const std::string& row : status) EXPECT_EQ(row, std::string(kQuestion) + "S") << "the default is S";
+  // The question owns the whole row: the rest is blank.
+  std::string whole = std::string(kQuestion) + "S";
+  whole.resize(80, ' ');
+  for (const std::string& row : status) EXPECT_EQ(row, whole) << "the default is S";
   EXPECT_EQ(Chosen(h), (Range{1, 23, false}));
   EXPECT_EQ(h.Row(25).substr(0, 4), " L: ") << "the status line is back";
 }

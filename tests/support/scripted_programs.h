@@ -33,12 +33,15 @@ class ScriptedProgramRunner : public ProgramRunner {
 
   void HandOverTerminal(std::string_view firstLine) override;
   int Run(std::string_view path, const std::vector<std::string>& arguments) override;
+  ProgramEnding LastEnding() const override { return ending; }
   void PauseOnProgramScreen(std::string_view text, TextAttr attr) override;
   void TakeTerminalBack() override;
 
   // The code of each run: from onRun when set, else result.
   int result = 0;
   std::function<int(const RunRecord&)> onRun;
+  // How each program that ran ended.
+  ProgramEnding ending;
 
   std::vector<std::string> handOvers;  // each first line
   std::vector<RunRecord> runs;

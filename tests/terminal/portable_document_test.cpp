@@ -49,6 +49,9 @@ std::string Quoted(const std::string& text) {
 // The text the guide's first screen shows, in every locale.
 constexpr const char* kFirstScreenText = "the user guide";
 
+// Where the text of a first screen ends and its colours begin.
+constexpr const char* kColoursFollow = "-- colours --\n";
+
 // The pane a program shows first, with its colours, once kFirstScreenText is
 // on it and the pane has stopped changing.
 std::string FirstScreen(const std::vector<std::string>& argv,
@@ -58,7 +61,7 @@ std::string FirstScreen(const std::vector<std::string>& argv,
   if (!tmux.WaitForText(kFirstScreenText)) return "no first screen:\n" + tmux.ScreenText();
   std::string last;
   tmux.WaitUntil([&] {
-    std::string now = tmux.ScreenText();
+    std::string now = tmux.ScreenText() + kColoursFollow;
     for (const auto& row : tmux.CaptureCells()) {
       for (const auto& cell : row) now += std::to_string(cell.fg) + "/" + std::to_string(cell.bg) + " ";
     }
@@ -68,6 +71,9 @@ std::string FirstScreen(const std::vector<std::string>& argv,
   });
   return last;
 }
+
+// The rows of a first screen, without its colours.
+std::string TextOf(const std::string& screen) { return screen.substr(0, screen.find(kColoursFollow)); }
 
 TEST(StaticViewer, NeedsNoSharedLibrary) {
   fs::path viewer;
@@ -90,11 +96,12 @@ TEST(StaticViewer, ShowsItsFirstScreenWithNoEnvironmentButTerm) {
   if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
   fs::path guide;
   ASSERT_NO_FATAL_FAILURE(selfdoc::testing::FindBuiltProgram("guide", guide));
-  // LC_ALL=C, as the bare environment's locale is: the same look.
+  // LC_ALL=C, as the bare environment's locale is: the same text. (The
+  // colours may differ: the environment says how many the terminal shows.)
   const std::string expected = FirstScreen({guide.string()}, {{"LC_ALL", "C"}});
   const std::string bare = FirstScreen({"env", "-i", "TERM=tmux-256color", guide.string()});
   EXPECT_NE(bare.find(kFirstScreenText), std::string::npos) << bare;
-  EXPECT_EQ(bare, expected);
+  EXPECT_EQ(TextOf(bare), TextOf(expected));
 }
 
 // chroot needs root (or CAP_SYS_CHROOT); elsewhere the test says so and skips.

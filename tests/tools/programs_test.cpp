@@ -67,7 +67,7 @@ TEST(Programs, ADocumentBoundToTheRealViewerChecksOk) {
   ASSERT_EQ(built.code, 0) << built.out;
   const Ran checked = Shell(BuildDir() + "/selfdoc check " + (dir / "book"));
   EXPECT_EQ(checked.code, 0) << checked.out;
-  EXPECT_EQ(checked.out.rfind(dir / "book" + ": ok: 1 lines", 0), 0u) << checked.out;
+  EXPECT_EQ(checked.out.rfind(dir / "book" + ": ok: 1 line,", 0), 0u) << checked.out;
   // The tool is no viewer, though it knows the viewer's identity.
   const Ran refused = Shell(BuildDir() + "/selfdoc build " + (dir / "book.txt") + " -o " + (dir / "other") +
                             " --viewer " + BuildDir() + "/selfdoc");

@@ -95,6 +95,11 @@ TEST(Dispatch, KeyEdgeCases) {
       {"End on a short document", 10, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 1, 0, "   10 100%"},
       {"End on a full window", 23, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 1, 0, "   23 100%"},
       {"End one line over", 24, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 2, 0, "   24 100%"},
+      // Down alone: it brings the last line onto the window's bottom row, and
+      // no further.
+      {"Down to the last line", 30, down(7), 8, 0, "   30 100%"},
+      {"Down one short of the last line", 30, down(6), 7, 0, "   29  97%"},
+      {"Down stops at the last line", 30, down(12), 8, 0, "   30 100%"},
       {"Down at the end", 30, [](ViewerHarness& h) { h.Extended(scan::kEnd).Extended(scan::kDown).Key(' '); },
        8, 0, "   30 100%"},
       {"Home", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kPgDn, 2).Extended(scan::kHome); }, 1, 0, "   23  23%"},
@@ -283,17 +288,18 @@ TEST(Dispatch, QuitQuestion) {
     h.ShowFirstPage();
     h.ExtendedKeys(scan::kDown, 2);
     const std::string statusBefore = RowText(h.grid(), 25, 14, 80, true);
-    const std::string statusRight = RowText(h.grid(), 25, 18, 80, true);
 
     std::string question;
     std::string questionRight;
     bool questionInBlackAndWhite = false;
+    bool rowInBlackAndWhite = false;
     CursorState cursor;
     h.scripted.keys.onWait = [&] {
       if (h.scripted.keys.waitCount == 4) {  // the first wait inside the question
         question = RowText(h.grid(), 25, 1, 17, true);
         questionRight = RowText(h.grid(), 25, 18, 80, true);
         questionInBlackAndWhite = RectHasAttr(h.grid(), 1, 25, 17, 25, 0x07);
+        rowInBlackAndWhite = RectHasAttr(h.grid(), 1, 25, 80, 25, 0x07);
         cursor = h.screen.console.Cursor();
       }
     };
@@ -302,7 +308,8 @@ TEST(Dispatch, QuitQuestion) {
 
     EXPECT_EQ(question, "  Quit? (Y/N) Y  ");
     EXPECT_TRUE(questionInBlackAndWhite);
-    EXPECT_EQ(questionRight, statusRight) << "the rest of the status line stays";
+    EXPECT_EQ(questionRight, std::string(63, ' ')) << "the question owns the whole row";
+    EXPECT_TRUE(rowInBlackAndWhite);
     EXPECT_EQ(cursor.x, 15);
     EXPECT_EQ(cursor.y, 25);
     EXPECT_FALSE(cursor.hidden());

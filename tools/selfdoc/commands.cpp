@@ -123,6 +123,11 @@ std::optional<CompileResult> CompileFile(const std::string& manuscriptPath, std:
   return compiled;
 }
 
+// "1 section", "2 sections".
+std::string Counted(std::size_t n, const std::string& one, const std::string& many = "") {
+  return std::to_string(n) + " " + (n == 1 ? one : many.empty() ? one + "s" : many);
+}
+
 std::string Percent(std::size_t part, std::size_t whole) {
   return std::to_string(whole == 0 ? 0 : (part * 100 + whole / 2) / whole) + "%";
 }
@@ -133,7 +138,7 @@ void Report(const std::string& name, const CompileResult& compiled, std::ostream
   const DocumentBlocks& b = d.blocks();
   const std::size_t stored = b.volume1Used + b.volume2Used;
   out << name << ": " << d.lineCount() << " lines, " << int{d.menuScreenLines()} << " menu picture lines, "
-      << int{d.sectionCount()} << " sections, " << int{d.menuEntryCount()} << " menu entries\n";
+      << Counted(d.sectionCount(), "section") << ", " << Counted(d.menuEntryCount(), "menu entry", "menu entries") << "\n";
   if (d.packed() != 0) {
     const std::size_t saved = compiled.unpackedBytes - std::min(compiled.unpackedBytes, stored);
     out << name << ": packed: " << stored << " bytes of text where unpacked it takes " << compiled.unpackedBytes
@@ -248,8 +253,8 @@ int Check(const CommandLine& line, std::ostream& out, std::ostream& err) {
   for (const auto& problem : problems) err << path << ": " << problem << "\n";
   for (const Warning& warning : DocumentWarnings(d)) err << path << ": warning: " << WarningText(warning) << "\n";
   if (!problems.empty()) return kFailed;
-  out << path << ": ok: " << d.lineCountWord() << " lines, " << int{d.sectionCount()} << " sections, "
-      << int{d.menuEntryCount()} << " menu entries, " << (d.packed() ? "packed" : "not packed") << ", "
+  out << path << ": ok: " << Counted(d.lineCountWord(), "line") << ", " << Counted(d.sectionCount(), "section") << ", "
+      << Counted(d.menuEntryCount(), "menu entry", "menu entries") << ", " << (d.packed() ? "packed" : "not packed") << ", "
       << d.blocks().volume1Used + d.blocks().volume2Used << " bytes of text\n";
   return kOk;
 }

@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <string>
 
 #include "platform/cp437.h"
@@ -62,6 +65,19 @@ std::string Colour(const TerminalDescription& terminal, const char* name, const 
 // the background) while a program runs.
 constexpr int kHeldSignals[] = {SIGINT, SIGQUIT, SIGTTOU};
 
+// The running program (its process group has its number) and the terminal
+// it has, for a signal handler; 0 and -1 when no program runs.
+std::atomic<pid_t> runningProgram{0};
+std::atomic<int> runningTerminal{-1};
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the signal handler reads these");
+
+void SleepMilliseconds(int milliseconds) {
+  timespec pause{0, static_cast<long>(milliseconds) * 1000000L};
+  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  }
+}
+
 // In the child, between fork and exec: async-signal-safe calls only.
 [[noreturn]] void StartChild(int terminal, int reportFd, const char* path, char* const* argv) {
   setpgid(0, 0);
@@ -90,23 +106,42 @@ int ReadExecError(int reportFd) {
   return got == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
-// Waits for the child to end. A child stopped from the keyboard is let go on
-// at once: the viewer cannot take the terminal back from a program that has
-// not ended.
-void WaitForChild(pid_t child) {
+// Waits for the child to end and tells how it did. A child stopped from the
+// keyboard is let go on at once: the viewer cannot take the terminal back
+// from a program that has not ended.
+ProgramEnding WaitForChild(pid_t child) {
   for (;;) {
     int status = 0;
     const pid_t ended = waitpid(child, &status, WUNTRACED);
     if (ended < 0) {
       if (errno == EINTR) continue;
-      return;
+      return {};
     }
     if (WIFSTOPPED(status)) {
       kill(-child, SIGCONT);
       continue;
     }
-    return;
+    ProgramEnding ending;
+    if (WIFSIGNALED(status)) {
+      ending.signal = WTERMSIG(status);
+      // The description in English, whatever the locale's messages: the
+      // pause line is plain ASCII.
+      const char* name = sigdescr_np(ending.signal);
+      if (name != nullptr) ending.signalName = name;
+    } else if (WIFEXITED(status)) {
+      ending.exitStatus = WEXITSTATUS(status);
+    }
+    return ending;
   }
+}
+
+// The program has ended and every other process of its group too.
+bool GroupGone(pid_t program, bool& reaped) {
+  if (!reaped) {
+    int status = 0;
+    reaped = waitpid(program, &status, WNOHANG) == program;
+  }
+  return reaped && kill(-program, 0) != 0;
 }
 
 }  // namespace
@@ -169,18 +204,52 @@ int PosixProgramRunner::Run(std::string_view path, const std::vector<std::string
   }
   if (child == 0) StartChild(terminal, report[1], program.c_str(), argv.data());
 
+  runningTerminal.store(terminal);
+  runningProgram.store(child);
   // Both sides set the group, so that neither waits on the other.
   setpgid(child, child);
   if (terminal >= 0) tcsetpgrp(terminal, child);
   close(report[1]);
   const int error = ReadExecError(report[0]);
   close(report[0]);
-  WaitForChild(child);
+  const ProgramEnding ending = WaitForChild(child);
+  runningProgram.store(0);
   if (terminal >= 0) tcsetpgrp(terminal, getpgrp());
+  if (error == 0) lastEnding_ = ending;
   return RunCodeOf(error);
 }
 
+void PosixProgramRunner::EndProgramFromSignal(int signalNumber) noexcept {
+  const pid_t program = runningProgram.exchange(0);
+  if (program <= 0) return;
+  const int saved = errno;
+  const int passed = signalNumber == SIGHUP ? SIGHUP : SIGTERM;
+  // Before the child has made its group, the group does not exist yet.
+  if (kill(-program, passed) != 0) kill(program, passed);
+  kill(-program, SIGCONT);  // a stopped program could not act on it
+  bool reaped = false;
+  constexpr int kStep = 20;
+  for (int waited = 0; waited < kGraceMilliseconds && !GroupGone(program, reaped); waited += kStep) {
+    SleepMilliseconds(kStep);
+  }
+  if (!GroupGone(program, reaped)) {
+    kill(-program, SIGKILL);
+    kill(program, SIGKILL);
+    int status = 0;
+    if (!reaped) {
+      while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  // SIGTTOU is ignored while a program runs.
+  if (const int terminal = runningTerminal.load(); terminal >= 0) tcsetpgrp(terminal, getpgrp());
+  errno = saved;
+}
+
 void PosixProgramRunner::PauseOnProgramScreen(std::string_view text, TextAttr attr) {
+  // Keys typed while the program ran (into a sleep, say) must not dismiss a
+  // pause the reader has not seen yet.
+  tcflush(session_.inputFd(), TCIFLUSH);
   winsize size{};
   int rows = 24;
   if (ioctl(session_.outputFd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0) rows = size.ws_row;
