@@ -75,7 +75,12 @@ std::string FirstScreen(const std::vector<std::string>& argv,
 // The rows of a first screen, without its colours.
 std::string TextOf(const std::string& screen) { return screen.substr(0, screen.find(kColoursFollow)); }
 
+// A sanitized build links the viewer with the sanitizers' shared runtimes.
+#define SKIP_UNLESS_STATIC()                                                                  \
+  if (!SELFDOC_STATIC_VIEWER) GTEST_SKIP() << "the viewer of a sanitized build is not static"
+
 TEST(StaticViewer, NeedsNoSharedLibrary) {
+  SKIP_UNLESS_STATIC();
   fs::path viewer;
   fs::path guide;
   ASSERT_NO_FATAL_FAILURE(selfdoc::testing::FindBuiltProgram("selfdoc-viewer", viewer));
@@ -110,6 +115,7 @@ bool MayChangeRoot() {
 }
 
 TEST(StaticViewer, RunsInADirectoryTreeHoldingNothingButItself) {
+  SKIP_UNLESS_STATIC();
   if (!MayChangeRoot()) GTEST_SKIP() << "chroot is not permitted here (needs root)";
   fs::path guide;
   ASSERT_NO_FATAL_FAILURE(selfdoc::testing::FindBuiltProgram("guide", guide));
@@ -128,6 +134,7 @@ TEST(StaticViewer, RunsInADirectoryTreeHoldingNothingButItself) {
 }
 
 TEST(StaticViewer, ShowsItsFirstScreenInATreeHoldingNothingButItself) {
+  SKIP_UNLESS_STATIC();
   if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
   if (!MayChangeRoot()) GTEST_SKIP() << "chroot is not permitted here (needs root)";
   fs::path guide;
