@@ -66,8 +66,9 @@ int ReadOnlyCopyOf(int fd) {
 // ignores them, and the viewer starts with their default actions.
 constexpr int kHeldSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
 
-// Runs the program of fd, as argument0; the exit code.
-PreviewResult Spawn(int program, std::string argument0) {
+// Runs the program of fd, as argument0, with keys (when not -1) as its
+// standard input; the exit code.
+PreviewResult Spawn(int program, std::string argument0, int keys) {
   PreviewResult result;
   char* argv[] = {argument0.data(), nullptr};
   const pid_t parent = getpid();
@@ -86,6 +87,7 @@ PreviewResult Spawn(int program, std::string argument0) {
     for (const int signal : kHeldSignals) std::signal(signal, SIG_DFL);
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) _exit(128 + SIGTERM);
+    if (keys >= 0 && dup2(keys, STDIN_FILENO) < 0) _exit(127);
     fexecve(program, argv, environ);
     const int error = errno;
     [[maybe_unused]] const ssize_t told = write(report[1], &error, sizeof error);
@@ -121,22 +123,34 @@ PreviewResult Spawn(int program, std::string argument0) {
 
 }  // namespace
 
-PreviewResult RunPreview(std::span<const std::uint8_t> program, const std::string& name) {
+PreviewResult RunPreview(std::span<const std::uint8_t> program, const std::string& name, bool keysFromTerminal) {
   PreviewResult result;
+  int keys = -1;
+  if (keysFromTerminal && isatty(STDIN_FILENO) == 0) {
+    keys = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (keys < 0) {
+      result.error = SystemError("standard input held the manuscript, and the terminal to read keys from cannot be opened", errno) +
+                     " (" + name + " is not shown)";
+      return result;
+    }
+  }
   const int fd = AnonymousFile();
   if (fd < 0) {
     result.error = SystemError("cannot make a file for the program", errno) + " (" + name + " is not shown)";
+    if (keys >= 0) close(keys);
     return result;
   }
   int readable = -1;
   if (!WriteAll(fd, program) || (readable = ReadOnlyCopyOf(fd)) < 0) {
     result.error = SystemError("cannot write the program of " + name, errno) + " (" + name + " is not shown)";
     close(fd);
+    if (keys >= 0) close(keys);
     return result;
   }
   close(fd);
-  result = Spawn(readable, name);
+  result = Spawn(readable, name, keys);
   close(readable);
+  if (keys >= 0) close(keys);
   return result;
 }
 
