@@ -1,5 +1,6 @@
 #include "selfdoc/markdown/front_matter.h"
 
+#include <algorithm>
 #include <yaml.h>
 
 #include <map>
@@ -12,6 +13,11 @@
 namespace selfdoc::authoring {
 
 namespace {
+
+// The characters of a UTF-8 text: its bytes that begin one.
+std::size_t Characters(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
 
 constexpr std::string_view kFence = "---";
 
@@ -163,9 +169,12 @@ FrontMatterResult ReadFrontMatter(std::string_view text) {
     for (std::string value : entry.values) {
       // A title written for a web page may be longer than the document's.
       if (entry.key == directive::kTitle && value.size() > layout::kTitleMax) {
+        const std::string cut = CutAtWord(value, layout::kTitleMax);
         result.warnings.push_back({entry.line, "the title is cut to the " + std::to_string(layout::kTitleMax) +
-                                                   " characters that fit: \"" + value + "\""});
-        value = CutAtWord(value, layout::kTitleMax);
+                                                   " characters that fit, leaving out " +
+                                                   std::to_string(Characters(value) - Characters(cut)) + " of its " +
+                                                   std::to_string(Characters(value)) + ": \"" + value + "\""});
+        value = cut;
       }
       while (header.contains(at)) ++at;  // a list's items, or a key given twice on one line
       header[at] = "@" + entry.key + (value.empty() ? "" : " " + value);

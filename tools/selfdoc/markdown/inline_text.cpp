@@ -72,7 +72,9 @@ StyledText InlineText::Of(cmark_node* parent, Style style, int line, bool dropEm
 }
 
 void InlineText::AppendText(std::string_view utf8, Style style, int line, StyledText& out) {
-  std::string text = dropEmoji_ ? WithoutEmoji(utf8) : std::string(utf8);
+  int emoji = 0;
+  std::string text = dropEmoji_ ? WithoutEmoji(utf8, &emoji) : std::string(utf8);
+  c_.emoji.Add(line, emoji);
   std::replace(text.begin(), text.end(), '\t', ' ');
   std::replace(text.begin(), text.end(), '\n', ' ');
   std::replace(text.begin(), text.end(), '\r', ' ');

@@ -245,7 +245,7 @@ std::string UnreadableSummary(const Transliterator& transliterator) {
   return text;
 }
 
-std::string WithoutEmoji(std::string_view utf8) {
+std::string WithoutEmoji(std::string_view utf8, int* dropped) {
   std::string out;
   std::size_t position = 0;
   while (position < utf8.size()) {
@@ -257,6 +257,7 @@ std::string WithoutEmoji(std::string_view utf8) {
                       u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_REGIONAL_INDICATOR) ||
                       (c >= 0xE0020 && c <= 0xE007F);  // the tags of a subdivision flag
     if (!pictograph && !part) out.append(utf8.substr(start, position - start));
+    if (pictograph && dropped != nullptr) ++*dropped;
   }
   return out;
 }
