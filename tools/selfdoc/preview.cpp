@@ -66,6 +66,18 @@ int ReadOnlyCopyOf(int fd) {
 // ignores them, and the viewer starts with their default actions.
 constexpr int kHeldSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
 
+// The terminal the viewer reads its keys from when standard input is not
+// one; -1 when it reads them from standard input.
+struct TerminalKeys {
+  int fd = -1;
+  TerminalKeys() = default;
+  TerminalKeys(const TerminalKeys&) = delete;
+  TerminalKeys& operator=(const TerminalKeys&) = delete;
+  ~TerminalKeys() {
+    if (fd >= 0) close(fd);
+  }
+};
+
 // Runs the program of fd, as argument0, with keys (when not -1) as its
 // standard input; the exit code.
 PreviewResult Spawn(int program, std::string argument0, int keys) {
@@ -125,10 +137,10 @@ PreviewResult Spawn(int program, std::string argument0, int keys) {
 
 PreviewResult RunPreview(std::span<const std::uint8_t> program, const std::string& name, bool keysFromTerminal) {
   PreviewResult result;
-  int keys = -1;
+  TerminalKeys keys;
   if (keysFromTerminal && isatty(STDIN_FILENO) == 0) {
-    keys = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (keys < 0) {
+    keys.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (keys.fd < 0) {
       result.error = SystemError("standard input held the manuscript, and the terminal to read keys from cannot be opened", errno) +
                      " (" + name + " is not shown)";
       return result;
@@ -137,20 +149,17 @@ PreviewResult RunPreview(std::span<const std::uint8_t> program, const std::strin
   const int fd = AnonymousFile();
   if (fd < 0) {
     result.error = SystemError("cannot make a file for the program", errno) + " (" + name + " is not shown)";
-    if (keys >= 0) close(keys);
     return result;
   }
   int readable = -1;
   if (!WriteAll(fd, program) || (readable = ReadOnlyCopyOf(fd)) < 0) {
     result.error = SystemError("cannot write the program of " + name, errno) + " (" + name + " is not shown)";
     close(fd);
-    if (keys >= 0) close(keys);
     return result;
   }
   close(fd);
-  result = Spawn(readable, name, keys);
+  result = Spawn(readable, name, keys.fd);
   close(readable);
-  if (keys >= 0) close(keys);
   return result;
 }
 
