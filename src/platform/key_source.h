@@ -3,6 +3,7 @@
 // already in PC form (platform/key_codes.h).
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/key_codes.h"
 
@@ -29,11 +30,36 @@ struct KeyEvent {
   Kind kind = Kind::kKey;
   KeyCode key;
   MouseReport mouse;
+  // Set when key is Alt read from a character with the eighth bit set
+  // (U+00A0..U+00FF), as a terminal in eight-bit meta mode sends Alt and a
+  // key, also through a multiplexer: the character 80h above the key (ã, E3h,
+  // is Alt-C). Where a line is typed the character is text: typedCharacter
+  // is its code page 437 byte, nothing when the code page lacks it.
+  bool eighthBitAlt = false;
+  std::optional<std::uint8_t> typedCharacter;
 
-  static constexpr KeyEvent Key(KeyCode key) { return {Kind::kKey, key, {}}; }
-  static constexpr KeyEvent Resize() { return {Kind::kResize, {}, {}}; }
-  static constexpr KeyEvent Break() { return {Kind::kBreak, {}, {}}; }
-  static constexpr KeyEvent Mouse(MouseReport report) { return {Kind::kMouse, {}, report}; }
+  static constexpr KeyEvent Key(KeyCode key) { return Of(Kind::kKey, key); }
+  static constexpr KeyEvent EighthBitAlt(KeyCode alt, std::optional<std::uint8_t> typed) {
+    KeyEvent event = Of(Kind::kKey, alt);
+    event.eighthBitAlt = true;
+    event.typedCharacter = typed;
+    return event;
+  }
+  static constexpr KeyEvent Resize() { return Of(Kind::kResize); }
+  static constexpr KeyEvent Break() { return Of(Kind::kBreak); }
+  static constexpr KeyEvent Mouse(MouseReport report) {
+    KeyEvent event = Of(Kind::kMouse);
+    event.mouse = report;
+    return event;
+  }
+
+ private:
+  static constexpr KeyEvent Of(Kind kind, KeyCode key = {}) {
+    KeyEvent event;
+    event.kind = kind;
+    event.key = key;
+    return event;
+  }
 };
 
 class KeySource {

@@ -28,6 +28,14 @@ Keyboard::KeyOrMouse Keyboard::GetKeyOrMouse() {
   }
 }
 
+KeyCode Keyboard::GetTypedKey() {
+  console_.Present();
+  for (;;) {
+    const std::optional<KeyOrMouse> input = TakeEvent(keys_.WaitKey(), /*typing=*/true);
+    if (input && !input->mouse) return input->key;
+  }
+}
+
 std::optional<KeyCode> Keyboard::PollKey() {
   while (keys_.KeyWaiting()) {
     const std::optional<KeyOrMouse> input = TakeEvent(keys_.WaitKey());
@@ -36,9 +44,13 @@ std::optional<KeyCode> Keyboard::PollKey() {
   return std::nullopt;
 }
 
-std::optional<Keyboard::KeyOrMouse> Keyboard::TakeEvent(const KeyEvent& event) {
+std::optional<Keyboard::KeyOrMouse> Keyboard::TakeEvent(const KeyEvent& event, bool typing) {
   switch (event.kind) {
     case KeyEvent::Kind::kKey:
+      if (typing && event.eighthBitAlt) {
+        if (!event.typedCharacter) return std::nullopt;
+        return KeyOrMouse{KeyCode{*event.typedCharacter, false}, std::nullopt};
+      }
       // The key has no meaning of its own here; a terminal program stops on it.
       if (event.key == KeyCode{key::kCtrlZ, false}) {
         process_.Suspend();
@@ -133,7 +145,7 @@ LineText Keyboard::EditField(int x, int& y, int maxLen, std::string_view initial
   };
 
   for (;;) {
-    const KeyCode pressed = GetKey();
+    const KeyCode pressed = GetTypedKey();
     const std::uint8_t code = pressed.code;
     const bool text = !pressed.extended && IsEditable(code);
 

@@ -40,6 +40,10 @@ class Keyboard {
     std::optional<MouseReport> mouse;
   };
   KeyOrMouse GetKeyOrMouse();
+  // As GetKey, where a line is typed: a character that the terminal sent as
+  // Alt with the eighth bit is that character (and skipped when code page 437
+  // lacks it), not the Alt key that commands read.
+  KeyCode GetTypedKey();
   // The grid takes the display's row count as it is now.
   void FollowDisplaySize();
   // A key is waiting (polled by long loops for Esc). Does not wait for a key,
@@ -81,8 +85,9 @@ class Keyboard {
                      const std::function<void(int row)>& drawBefore);
 
   // A resize is followed and Ctrl-Z stops the program (nullopt both), a break
-  // ends the program, a key or a mouse report is given.
-  std::optional<KeyOrMouse> TakeEvent(const KeyEvent& event);
+  // ends the program, a key or a mouse report is given; typing: as
+  // GetTypedKey reads keys.
+  std::optional<KeyOrMouse> TakeEvent(const KeyEvent& event, bool typing = false);
 
   KeySource& keys_;
   Console& console_;

@@ -1,8 +1,8 @@
 // The display's bytes fed into a terminal emulator must give back the grid,
 // cell for cell and colours included, after every update: seeded random
 // sequences of cells in every attribute, scrolls of the text window, windows
-// opened and closed, resizes and the blink switch, in sixteen colours, eight
-// colours and monochrome.
+// opened and closed, resizes and the blink switch, in the PC's exact colours
+// (256-colour and direct), the terminal's sixteen and eight, and monochrome.
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,11 @@ struct Look {
   // Its moves, scrolls and region in zero-padded forms that only the
   // interpreter writes.
   bool interpreted = false;
+  PipeTerminal::Environment environment = {};
 };
+
+// The terminal's own sixteen colours on a terminal that has more.
+const PipeTerminal::Environment kPalette = {{"SELFDOC_COLOURS", "palette"}};
 
 std::optional<TerminalDescription> DescriptionOf(const Look& look) {
   if (!look.builtIn) return std::nullopt;
@@ -115,7 +119,7 @@ class DisplayOnEmulator : public ::testing::TestWithParam<Look> {
 class SeededRun {
  public:
   SeededRun(const Look& look, unsigned seed)
-      : look_(look), terminal_(look.type, "C.UTF-8", look.noColour, /*handleSignals=*/true, DescriptionOf(look)), emulator_(24, 80),
+      : look_(look), terminal_(look.type, "C.UTF-8", look.noColour, /*handleSignals=*/true, DescriptionOf(look), look.environment), emulator_(24, 80),
         random_(seed), grid_(terminal_.display->RowCount()) {
     for (int y = 1; y <= grid_.rows(); ++y) TextRow(y);
   }
@@ -249,6 +253,15 @@ class SeededRun {
     log_ << "resize " << columns << "x" << rows << "; ";
   }
 
+  // Past column 80 and below the grid: blanks in the background of the grid
+  // row beside them (below the grid, the row above the status line's).
+  EmulatedCell Margin(int y, int rows) const {
+    const int beside = y <= rows ? y : std::max(rows - 1, 1);
+    EmulatedCell blank;
+    blank.bg = LookOf(grid_.Cell(kColumns, beside).attr, look_.depth, blinking_).bg;
+    return blank;
+  }
+
   ::testing::AssertionResult Compare() {
     if (columns_ < kColumns || rows_ < TerminalDisplay::kMinRows) return ::testing::AssertionSuccess();  // the notice
     const int rows = std::min(grid_.rows(), rows_);
@@ -256,7 +269,7 @@ class SeededRun {
       for (int x = 1; x <= columns_; ++x) {
         bool blank = true;
         const EmulatedCell expected =
-            y <= rows && x <= kColumns ? Expected(grid_.Cell(x, y), look_.depth, blinking_, blank) : EmulatedCell{};
+            y <= rows && x <= kColumns ? Expected(grid_.Cell(x, y), look_.depth, blinking_, blank) : Margin(y, rows);
         const EmulatedCell shown = emulator_.Cell(x, y);
         if (!Shows(shown, expected, blank)) {
           return ::testing::AssertionFailure() << "cell " << x << "," << y << " shows " << Describe(shown)
@@ -302,17 +315,84 @@ TEST_P(DisplayOnEmulator, GivesBackTheGridAfterEveryUpdate) {
   }
 }
 
+// A terminal of 100 columns: the 20 past the document's 80 take the title's,
+// the text window's and the status line's backgrounds on their rows, on a
+// terminal that erases in the background in force (tmux) and on one that
+// does not (xterm), and follow a scroll of the text window.
+class WideTerminal : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WideTerminal, TheColumnsPast80TakeTheirRowsBackground) {
+  PipeTerminal terminal(GetParam(), "C.UTF-8", false, false, std::nullopt, {{"COLUMNS", "100"}, {"LINES", "25"}});
+  ::unsetenv("COLUMNS");
+  ::unsetenv("LINES");
+  EmulatedTerminal emulator(25, 100);
+  ScreenGrid grid(terminal.display->RowCount());
+  ASSERT_EQ(grid.rows(), 25);
+  constexpr TextAttr kTitle = 0x70, kText = 0x1E, kStatus = 0x30;
+  const auto fill = [&](int y, TextAttr attr, char c) {
+    for (int x = 1; x <= kColumns; ++x) grid.SetCellAt(ScreenGrid::IndexOf(x, y), {static_cast<std::uint8_t>(c), attr});
+  };
+  fill(1, kTitle, 't');
+  for (int y = 2; y <= 24; ++y) fill(y, kText, 'a' + static_cast<char>(y));
+  fill(25, kStatus, 's');
+  terminal.display->Present(grid, CursorState{1, 1, 0, 0});
+  emulator.Feed(terminal.TakeOutput());
+  const auto background = [&](TextAttr attr) { return LookOf(attr, ColourDepth::kExact256, true).bg; };
+  const auto expectMargin = [&](const char* when) {
+    for (int y = 1; y <= 25; ++y) {
+      const TextAttr attr = y == 1 ? kTitle : y == 25 ? kStatus : kText;
+      for (int x = kColumns + 1; x <= 100; ++x) {
+        const EmulatedCell cell = emulator.Cell(x, y);
+        ASSERT_EQ(cell.bg, background(attr)) << when << ": cell " << x << "," << y;
+        ASSERT_EQ(cell.ch, U' ') << when << ": cell " << x << "," << y;
+      }
+    }
+  };
+  expectMargin("first drawn");
+  // The text window scrolls up by a line: a new bottom line in another
+  // background, whose margin follows.
+  grid.MoveRows(3, 2, 22);
+  fill(24, 0x4F, 'n');
+  terminal.display->NoteScroll(2, 24, -1);
+  terminal.display->Present(grid, CursorState{1, 1, 0, 0});
+  emulator.Feed(terminal.TakeOutput());
+  EXPECT_EQ(emulator.Cell(100, 24).bg, background(0x4F)) << "the new line's margin";
+  fill(24, kText, 'x');
+  terminal.display->Present(grid, CursorState{1, 1, 0, 0});
+  emulator.Feed(terminal.TakeOutput());
+  expectMargin("after a scroll");
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, WideTerminal, ::testing::Values("xterm-256color", "tmux-256color"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                           std::string name;
+                           for (const char c : std::string(param.param)) name += std::isalnum(c) ? c : '_';
+                           return name;
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Looks, DisplayOnEmulator,
-                         ::testing::Values(Look{"SixteenColours", "xterm-256color", false, ColourDepth::kSixteen},
+                         ::testing::Values(Look{"SixteenColours", "xterm-256color", false, ColourDepth::kSixteen, false,
+                                                false, kPalette},
                                            Look{"EightColours", "xterm", false, ColourDepth::kEight},
                                            Look{"Monochrome", "xterm-256color", true, ColourDepth::kMonochrome},
-                                           Look{"TmuxSixteenColours", "tmux-256color", false, ColourDepth::kSixteen},
+                                           Look{"TmuxSixteenColours", "tmux-256color", false, ColourDepth::kSixteen,
+                                                false, false, kPalette},
                                            Look{"LinuxConsole", "linux", false, ColourDepth::kEight},
                                            Look{"BuiltInEightColours", "xterm", false, ColourDepth::kEight, true},
                                            Look{"BuiltInSixteenColours", "xterm-256color", false,
-                                                ColourDepth::kSixteen, true},
+                                                ColourDepth::kSixteen, true, false, kPalette},
                                            Look{"InterpretedMoves", "xterm-256color", false, ColourDepth::kSixteen,
-                                                true, true}),
+                                                true, true, kPalette},
+                                           Look{"Exact256", "xterm-256color", false, ColourDepth::kExact256},
+                                           Look{"TmuxExact256", "tmux-256color", false, ColourDepth::kExact256},
+                                           Look{"BuiltInExact256", "xterm-256color", false, ColourDepth::kExact256,
+                                                true},
+                                           Look{"ExactDirect", "xterm-256color", false, ColourDepth::kExactDirect,
+                                                false, false, {{"COLORTERM", "truecolor"}}},
+                                           Look{"ExactDirectOnEight", "xterm", false, ColourDepth::kExactDirect,
+                                                false, false, {{"COLORTERM", "24bit"}}},
+                                           Look{"InterpretedExactDirect", "xterm-256color", false,
+                                                ColourDepth::kExactDirect, true, true, {{"COLORTERM", "truecolor"}}}),
                          [](const ::testing::TestParamInfo<Look>& param) { return param.param.name; });
 
 }  // namespace

@@ -2,13 +2,15 @@
 
 #include <stdexcept>
 
+#include "platform/host/colour_map.h"
+
 namespace selfdoc::testing {
 namespace {
 
 int Colour(const VTermColor& colour, bool background) {
   if (background ? VTERM_COLOR_IS_DEFAULT_BG(&colour) : VTERM_COLOR_IS_DEFAULT_FG(&colour)) return -1;
-  if (!VTERM_COLOR_IS_INDEXED(&colour)) return -2;  // the display sends no direct colours
-  return colour.indexed.idx;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  return kDirectColour | colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue;
 }
 
 }  // namespace

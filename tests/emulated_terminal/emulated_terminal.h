@@ -11,7 +11,7 @@ namespace selfdoc::testing {
 
 struct EmulatedCell {
   char32_t ch = U' ';  // a blank for an empty cell
-  int fg = -1;         // terminal colour number, -1 for the terminal's own
+  int fg = -1;         // palette number or kDirectColour | RGB, -1 for the terminal's own
   int bg = -1;
   bool bold = false;
   bool underline = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include <ostream>
@@ -25,6 +26,32 @@ TEST(ColourMap, PcColoursBecomeAnsiColours) {
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(AnsiColour(pc), expected[pc]) << pc;
 }
 
+// The PC's exact colours on a 256-colour terminal: the nearest entry past the
+// first sixteen (which terminal themes change), each close to the CGA colour.
+TEST(ColourMap, ExactColoursAreTheNearestOfThe256) {
+  struct Known {
+    int pc;
+    int index;
+  };
+  // Black, blue, brown, light grey, dark grey, yellow, white.
+  for (const Known k : {Known{0, 16}, Known{1, 19}, Known{6, 130}, Known{7, 248}, Known{8, 240}, Known{14, 227},
+                        Known{15, 231}}) {
+    EXPECT_EQ(Nearest256(k.pc), k.index) << "PC colour " << k.pc;
+  }
+  for (int pc = 0; pc < 16; ++pc) {
+    const int index = Nearest256(pc);
+    EXPECT_GE(index, 16) << pc;
+    const int want = PcColourRgb(pc);
+    const int got = PaletteRgb(index);
+    for (const int shift : {16, 8, 0}) {
+      EXPECT_LE(std::abs(((want >> shift) & 0xFF) - ((got >> shift) & 0xFF)), 10) << "PC colour " << pc;
+    }
+  }
+  EXPECT_EQ(PcColourRgb(6), 0xAA5500) << "brown, not dark yellow";
+  EXPECT_EQ(PaletteRgb(196), 0xFF0000);
+  EXPECT_EQ(PaletteRgb(232), 0x080808);
+}
+
 struct LookCase {
   const char* what;
   TextAttr attr;
@@ -43,6 +70,8 @@ TEST_P(ColourMapLooks, LooksAsThePcShowsIt) {
 constexpr ColourDepth k16 = ColourDepth::kSixteen;
 constexpr ColourDepth k8 = ColourDepth::kEight;
 constexpr ColourDepth kMono = ColourDepth::kMonochrome;
+constexpr ColourDepth k256 = ColourDepth::kExact256;
+constexpr ColourDepth kDirect = ColourDepth::kExactDirect;
 
 TerminalLook Colours(int fg, int bg) {
   TerminalLook look;
@@ -83,6 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"8 colours: light green on green stays readable", 0x2A, k8, false, With(Colours(0, 2), true)},
         LookCase{"8 colours: the PC's own text in its background stays so", 0x11, k8, false, Colours(4, 4)},
         LookCase{"8 colours: blink", 0x87, k8, true, With(Colours(7, 0), false, true)},
+        LookCase{"exact 256: white on blue", 0x1F, k256, false, Colours(231, 19)},
+        LookCase{"exact 256: bright background, blink off", 0xCE, k256, false, Colours(227, 203)},
+        LookCase{"exact 256: bit 7 blinks, blink on", 0xCE, k256, true, With(Colours(227, 124), false, true)},
+        LookCase{"direct: white on blue", 0x1F, kDirect, false, Colours(kDirectColour | 0xFFFFFF, kDirectColour | 0xAA)},
+        LookCase{"direct: brown on black", 0x06, kDirect, false, Colours(kDirectColour | 0xAA5500, kDirectColour)},
+        LookCase{"direct: bit 7 blinks, blink on", 0xCE, kDirect, true,
+                 With(Colours(kDirectColour | 0xFFFF55, kDirectColour | 0xAA0000), false, true)},
         LookCase{"mono normal", 0x07, kMono, false, Mono(false, false, false)},
         LookCase{"mono bright", 0x0F, kMono, false, Mono(true, false, false)},
         LookCase{"mono underline", 0x01, kMono, false, Mono(false, true, false)},

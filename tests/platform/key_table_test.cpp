@@ -94,13 +94,31 @@ INSTANTIATE_TEST_SUITE_P(
                    {"08", "08", "08"}},
         DecodeCase{"Enter as CR and the keypad key", std::string("\r") + kEnterKey, {"0D", "0D"}},
         DecodeCase{"Tab", "\t", {"09"}},
-        DecodeCase{"a typed e-acute is 82h", "\xc3\xa9", {"82"}},
-        DecodeCase{"a typed a-tilde is no Alt key", "\xc3\xa3", {}},
+        DecodeCase{"an e-acute is Alt-I, 82h as typed text", "\xc3\xa9", {"17 ext, typed 82"}},
+        DecodeCase{"an a-tilde is Alt-C, no typed text", "\xc3\xa3", {"2E ext, typed none"}},
+        DecodeCase{"a character without an Alt key stays itself", "\xc2\xbf\xc2\xa0", {"A8", "FF"}},
         DecodeCase{"characters outside the set are skipped", "\xe2\x82\xacx", {"78"}},
         DecodeCase{"broken UTF-8 is skipped", "\xc3x\xa9y\xe2\x82", {"78", "79"}},
         DecodeCase{"unknown sequences are skipped", "\033[99~\033[1;9X\033Ojz", {"7A"}},
         DecodeCase{"a burst of keys in one go", std::string(kPgDn) + kPgDn + "\033[B\033[Bq",
                    {"51 ext", "51 ext", "50 ext", "50 ext", "71"}}),
+    [](const auto& param) {
+      std::string name;
+      for (const char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+// A terminal in eight-bit meta mode (xterm's default, reaching the program
+// through tmux or GNU screen, which do not pass on the request for an ESC
+// prefix) sends Alt and a key as the key's character with the eighth bit set.
+INSTANTIATE_TEST_SUITE_P(
+    EighthBitMeta, KeyDecoderCases,
+    ::testing::Values(
+        DecodeCase{"Alt-C and Alt-Shift-C", "\xc3\xa3\xc3\x83", {"2E ext, typed none", "2E ext, typed none"}},
+        DecodeCase{"Alt-Q, Alt-M, Alt-1, Alt-0, Alt-minus", "\xc3\xb1\xc3\xad\xc2\xb1\xc2\xb0\xc2\xad",
+                   {"10 ext, typed A4", "32 ext, typed A1", "78 ext, typed F1", "81 ext, typed F8",
+                    "82 ext, typed none"}},
+        DecodeCase{"among keys", std::string("a\xc3\xa3") + kPgDn + "b", {"61", "2E ext, typed none", "51 ext", "62"}}),
     [](const auto& param) {
       std::string name;
       for (const char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -162,7 +180,7 @@ TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilSettled) {
   decoder.Feed("\xc3");  // half a character
   EXPECT_FALSE(decoder.Next().has_value());
   decoder.Feed("\xa9");
-  EXPECT_EQ(testing::KeyEventText(*decoder.Next()), "82");
+  EXPECT_EQ(testing::KeyEventText(*decoder.Next()), "17 ext, typed 82");
 }
 
 // Mouse reports in the SGR form: ESC [ < button ; column ; row, then M for a
@@ -188,6 +206,76 @@ INSTANTIATE_TEST_SUITE_P(
       for (const char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
+
+// The old form that GNU screen forwards: ESC [ M, then 32 plus the button,
+// the column and the row, a byte each; with UTF-8 coordinates (mode 1005) a
+// value past 95 is a two-byte UTF-8 character.
+std::string OldReport(int button, int column, int row) {
+  std::string report = "\033[M";
+  for (const int value : {button + 32, column + 32, row + 32}) {
+    if (value < 0x80) {
+      report += static_cast<char>(value);
+    } else {
+      report += static_cast<char>(0xC0 | (value >> 6));
+      report += static_cast<char>(0x80 | (value & 0x3F));
+    }
+  }
+  return report;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OldMouseReports, KeyDecoderCases,
+    ::testing::Values(
+        DecodeCase{"a press", OldReport(0, 10, 5), {"press 10,5"}},
+        DecodeCase{"wheel up and down", OldReport(64, 1, 25) + OldReport(65, 80, 1),
+                   {"wheel up 1,25", "wheel down 80,1"}},
+        DecodeCase{"a click and its release", OldReport(0, 40, 12) + OldReport(3, 40, 12) + "x",
+                   {"press 40,12", "78"}},
+        DecodeCase{"other buttons and motion are skipped",
+                   OldReport(1, 5, 5) + OldReport(2, 5, 5) + OldReport(32, 5, 5) + "x", {"78"}},
+        DecodeCase{"a wheel notch with Ctrl", OldReport(64 + 16, 3, 4), {"wheel up 3,4"}},
+        DecodeCase{"a column past 95 as a plain byte", "\033[M \xb6%", {"press 150,5"}},
+        DecodeCase{"UTF-8 coordinates past 95", OldReport(0, 200, 100), {"press 200,100"}},
+        DecodeCase{"UTF-8 coordinates, the wheel", OldReport(65, 1000, 300), {"wheel down 1000,300"}},
+        DecodeCase{"reports among keys", std::string("a") + OldReport(65, 1, 1) + kPgDn + OldReport(0, 2, 2) + "b",
+                   {"61", "wheel down 1,1", "51 ext", "press 2,2", "62"}},
+        DecodeCase{"no report with a control byte in it", "\033[M\r", {"0D"}},
+        DecodeCase{"a report cut short is thrown away whole", "\033[M`!", {}}),
+    [](const auto& param) {
+      std::string name;
+      for (const char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST(KeyDecoder, AnOldFormReportSplitAcrossTwoReadsIsOneEvent) {
+  KeyDecoder decoder = XtermLike();
+  for (const auto& [report, expected] : {std::pair{OldReport(65, 10, 5), "wheel down 10,5"},
+                                         std::pair{OldReport(0, 200, 100), "press 200,100"}}) {
+    for (std::size_t split = 1; split < report.size(); ++split) {
+      decoder.Feed(report.substr(0, split));
+      EXPECT_FALSE(decoder.Next().has_value()) << expected << " split at " << split;
+      decoder.Feed(report.substr(split));
+      const auto event = decoder.Next();
+      ASSERT_TRUE(event.has_value()) << expected << " split at " << split;
+      EXPECT_EQ(testing::KeyEventText(*event), expected) << "split at " << split;
+      EXPECT_FALSE(decoder.Holding());
+    }
+  }
+}
+
+TEST(KeyDecoder, TheRestOfACutOldFormReportIsThrownAwayToo) {
+  KeyDecoder decoder = XtermLike();
+  const std::string report = OldReport(0, 200, 100);
+  EXPECT_EQ(DecodeAll(decoder, report.substr(0, 4)), std::vector<std::string>{});
+  EXPECT_EQ(DecodeAll(decoder, report.substr(4) + "q"), std::vector<std::string>{"71"});
+  // A rest in two pieces.
+  EXPECT_EQ(DecodeAll(decoder, report.substr(0, 4)), std::vector<std::string>{});
+  EXPECT_EQ(DecodeAll(decoder, report.substr(4, 2)), std::vector<std::string>{});
+  EXPECT_EQ(DecodeAll(decoder, report.substr(6) + "q"), std::vector<std::string>{"71"});
+  // What follows and is no rest (a key's sequence) is read as it is.
+  EXPECT_EQ(DecodeAll(decoder, "\033[M "), std::vector<std::string>{});
+  EXPECT_EQ(DecodeAll(decoder, "\033OP"), std::vector<std::string>{"3B ext"});
+}
 
 TEST(KeyDecoder, AMouseReportSplitAcrossTwoReadsIsOneEvent) {
   KeyDecoder decoder = XtermLike();
@@ -257,6 +345,11 @@ TEST(KeyTable, EachCapabilityAndSequenceAppearsOnce) {
     for (const char* sequence : entry.fallbacks) {
       if (sequence != nullptr) {
         EXPECT_TRUE(sequences.insert(sequence).second) << entry.name;
+      }
+    }
+    for (const char* sequence : entry.otherForms) {
+      if (sequence != nullptr) {
+        EXPECT_TRUE(sequences.insert(sequence).second) << entry.name << " (other family)";
       }
     }
   }

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/host/terminal_display.h"
 #include "platform/host/terminal_keys.h"
@@ -23,12 +25,18 @@ namespace selfdoc::testing {
 class PipeTerminal {
  public:
   // locale: LC_ALL for the session; noColour sets NO_COLOR; description, when
-  // given, stands for the type's terminfo entry.
+  // given, stands for the type's terminfo entry; environment: variables for
+  // the session (COLORTERM and SELFDOC_COLOURS are unset unless given there).
+  using Environment = std::vector<std::pair<std::string, std::string>>;
   explicit PipeTerminal(const char* terminalType, const char* locale = "C.UTF-8", bool noColour = false,
-                        bool handleSignals = false, std::optional<TerminalDescription> description = std::nullopt) {
+                        bool handleSignals = false, std::optional<TerminalDescription> description = std::nullopt,
+                        const Environment& environment = {}) {
     ::unsetenv("LINES");
     ::unsetenv("COLUMNS");
     ::unsetenv("ESCDELAY");
+    ::unsetenv("COLORTERM");
+    ::unsetenv("SELFDOC_COLOURS");
+    for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
     ::setenv("LC_ALL", locale, 1);
     if (noColour) {
       ::setenv("NO_COLOR", "1", 1);
@@ -51,6 +59,9 @@ class PipeTerminal {
     display = std::make_unique<TerminalDisplay>(*session);
     keys = std::make_unique<TerminalKeys>(*session, *display);
     TakeOutput();  // what ncurses sends on opening
+    // The session has read them; they must not reach the next one.
+    ::unsetenv("COLORTERM");
+    ::unsetenv("SELFDOC_COLOURS");
   }
 
   ~PipeTerminal() {

@@ -87,7 +87,7 @@ TEST(TerminfoDescription, HoldsEveryKeyOfTheTable) {
 // Each open terminal keeps its own description: one opened later with another
 // type changes nothing of what the first sends.
 TEST(TerminalDescription, TwoTerminalsOfDifferentTypesInOneProcess) {
-  PipeTerminal colour("xterm-256color");
+  PipeTerminal colour("xterm-256color", "C.UTF-8", false, false, std::nullopt, {{"SELFDOC_COLOURS", "palette"}});
   PipeTerminal plain("vt100");
   EXPECT_EQ(colour.session->description().type, "xterm-256color");
   EXPECT_EQ(plain.session->description().type, "vt100");

@@ -15,6 +15,7 @@
 
 #include "pipe_terminal.h"
 #include "platform/cp437.h"
+#include "platform/host/builtin_terminals.h"
 #include "screen/video_adapter.h"
 
 namespace selfdoc {
@@ -94,6 +95,8 @@ ScreenGrid AllBytes(int rows) {
 }
 
 constexpr CursorState kHidden{1, 1, 0, 0};
+// The terminal's own sixteen colours, as SELFDOC_COLOURS=palette asks.
+const PipeTerminal::Environment kPalette = {{"SELFDOC_COLOURS", "palette"}};
 
 TEST(TerminalDisplay, ColourTerminalIsVgaInModeThree) {
   PipeTerminal terminal("xterm-256color");
@@ -232,7 +235,7 @@ TEST(TerminalDisplay, NotedScrollUsesTheTerminalsScrolling) {
 }
 
 TEST(TerminalDisplay, BlinkSwitchRepaintsOnlyTheCellsWithBitSeven) {
-  PipeTerminal terminal("xterm-256color");
+  PipeTerminal terminal("xterm-256color", "C.UTF-8", false, false, std::nullopt, kPalette);
   ScreenGrid grid(terminal.display->RowCount());
   WriteText(grid, 1, 1, 0x07, "plain");
   WriteText(grid, 1, 2, 0xCE, "bright");
@@ -247,7 +250,7 @@ TEST(TerminalDisplay, BlinkSwitchRepaintsOnlyTheCellsWithBitSeven) {
 }
 
 TEST(TerminalDisplay, PcColoursReachTheTerminalInItsOrder) {
-  PipeTerminal terminal("xterm-256color");
+  PipeTerminal terminal("xterm-256color", "C.UTF-8", false, false, std::nullopt, kPalette);
   ScreenGrid grid(terminal.display->RowCount());
   terminal.display->SetBlink(false);
   WriteText(grid, 1, 1, 0x1E, "yellow on blue");
@@ -256,6 +259,69 @@ TEST(TerminalDisplay, PcColoursReachTheTerminalInItsOrder) {
   EXPECT_TRUE(SendsSgr(out, 93)) << "bright yellow foreground";
   EXPECT_TRUE(SendsSgr(out, 44)) << "blue background";
 }
+
+// xterm-256color's description with another colour count: a sixteen-colour
+// terminal, or one of direct colour (2^24, as xterm-direct has).
+TerminalDescription WithColours(int colours) {
+  std::optional<TerminalDescription> description = BuiltInDescription("xterm-256color");
+  if (!description) throw std::runtime_error("no built-in xterm-256color");
+  description->numbers["colors"] = colours;
+  return *description;
+}
+
+// Yellow on blue (1Eh, blinking off) as each kind of terminal is sent it: the
+// terminal's own palette on eight and sixteen colours, the PC's exact colours
+// (CGA yellow FFFF55 and blue 0000AA) where the terminal has 256 colours or
+// direct colour, and what SELFDOC_COLOURS asks for.
+struct ColourCase {
+  const char* what;
+  const char* type;
+  std::optional<int> colours;  // the description's count in place of the entry's
+  PipeTerminal::Environment environment;
+  std::vector<std::vector<int>> sent;  // SGR parameter runs that must be there
+};
+
+class ColoursSent : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(ColoursSent, AsTheTerminalAndTheReaderAsk) {
+  const ColourCase& c = GetParam();
+  std::optional<TerminalDescription> description;
+  if (c.colours) description = WithColours(*c.colours);
+  PipeTerminal terminal(c.type, "C.UTF-8", false, false, description, c.environment);
+  ScreenGrid grid(terminal.display->RowCount());
+  terminal.display->SetBlink(false);
+  WriteText(grid, 1, 1, 0x1E, "yellow on blue");
+  terminal.display->Present(grid, kHidden);
+  const std::vector<int> parameters = SgrParameters(terminal.TakeOutput());
+  for (const std::vector<int>& run : c.sent) {
+    EXPECT_NE(std::search(parameters.begin(), parameters.end(), run.begin(), run.end()), parameters.end())
+        << c.what << ": " << ::testing::PrintToString(run) << " in " << ::testing::PrintToString(parameters);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ColoursSent,
+    ::testing::Values(
+        ColourCase{"eight colours: bold yellow on blue", "xterm", {}, {}, {{1}, {33}, {44}}},
+        ColourCase{"sixteen colours: bright yellow on blue", "xterm-256color", 16, {}, {{93}, {44}}},
+        ColourCase{"256 colours: the nearest entries", "xterm-256color", {}, {}, {{38, 5, 227}, {48, 5, 19}}},
+        ColourCase{"256 colours in tmux", "tmux-256color", {}, {}, {{38, 5, 227}, {48, 5, 19}}},
+        ColourCase{"direct colour from COLORTERM", "xterm-256color", {}, {{"COLORTERM", "truecolor"}},
+                   {{38, 2, 255, 255, 85}, {48, 2, 0, 0, 170}}},
+        ColourCase{"direct colour from COLORTERM=24bit on eight", "xterm", {}, {{"COLORTERM", "24bit"}},
+                   {{38, 2, 255, 255, 85}, {48, 2, 0, 0, 170}}},
+        ColourCase{"a direct-colour description", "xterm-256color", 1 << 24, {},
+                   {{38, 2, 255, 255, 85}, {48, 2, 0, 0, 170}}},
+        ColourCase{"palette asked for on 256", "xterm-256color", {}, {{"SELFDOC_COLOURS", "palette"}}, {{93}, {44}}},
+        ColourCase{"palette asked for over COLORTERM", "xterm-256color", {},
+                   {{"SELFDOC_COLOURS", "palette"}, {"COLORTERM", "truecolor"}}, {{93}, {44}}},
+        ColourCase{"exact asked for on eight", "xterm", {}, {{"SELFDOC_COLOURS", "exact"}},
+                   {{38, 5, 227}, {48, 5, 19}}}),
+    [](const auto& param) {
+      std::string name;
+      for (const char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
 
 TEST(TerminalDisplay, RestoreIsIdempotent) {
   PipeTerminal terminal("xterm-256color");

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pipe_terminal.h"
@@ -56,7 +57,7 @@ const SequenceCase kSequences[] = {
     {"Enter", "\r", {"0D"}},
     {"Tab", "\t", {"09"}},
     {"LoneEsc", "\033", {"1B"}},
-    {"TypedEAcute", "\xc3\xa9", {"82"}},
+    {"TypedEAcute", "\xc3\xa9", {"17 ext, typed 82"}},
     {"SeveralAtOnce", "a\033[1;5Db", {"61", "73 ext", "62"}},
 };
 
@@ -91,6 +92,80 @@ INSTANTIATE_TEST_SUITE_P(Sequences, TerminalKeysOnTerminfo, ::testing::ValuesIn(
                            std::string type;
                            for (const char c : std::string(param.param.type)) type += std::isalnum(c) ? c : '_';
                            return type + "_" + param.param.sequence.name;
+                         });
+
+// The keys of other terminal families, sent while TERM names another: urxvt
+// under TERM=xterm-256color (over ssh in particular), the Linux console and
+// GNU screen likewise. Each reads as the key it is; under the family's own
+// TERM the entry's strings say the same.
+struct FamilyCase {
+  const char* family;
+  const char* key;
+  const char* bytes;
+  const char* event;
+};
+
+const FamilyCase kOtherFamilies[] = {
+    {"rxvt", "Home", "\033[7~", "47 ext"},
+    {"rxvt", "End", "\033[8~", "4F ext"},
+    {"rxvt", "Ctrl-PgUp", "\033[5^", "84 ext"},
+    {"rxvt", "Ctrl-PgDn", "\033[6^", "76 ext"},
+    {"rxvt", "Ctrl-Right", "\033Oc", "74 ext"},
+    {"rxvt", "Ctrl-Left", "\033Od", "73 ext"},
+    {"rxvt", "Ctrl-Home", "\033[7^", "77 ext"},
+    {"rxvt", "Ctrl-End", "\033[8^", "75 ext"},
+    {"rxvt", "Shift-Up", "\033[a", "48 ext"},
+    {"rxvt", "Shift-Del", "\033[3$", "53 ext"},
+    {"rxvt", "Ctrl-Del", "\033[3^", "93 ext"},
+    {"rxvt", "F1", "\033[11~", "3B ext"},
+    {"rxvt", "Shift-F3", "\033[25~", "56 ext"},
+    {"rxvt", "Shift-F12", "\033[24$", "88 ext"},
+    {"rxvt", "Ctrl-F1", "\033[11^", "5E ext"},
+    {"rxvt", "Ctrl-F12", "\033[24^", "8A ext"},
+    {"linux", "F1", "\033[[A", "3B ext"},
+    {"linux", "F5", "\033[[E", "3F ext"},
+    {"linux", "Shift-Tab", "\033\t", "0F ext"},
+    {"linux", "Home", "\033[1~", "47 ext"},
+    {"linux", "End", "\033[4~", "4F ext"},
+    {"linux", "Keypad 5", "\033[G", "4C ext"},
+    {"screen", "Up", "\033OA", "48 ext"},
+    {"screen", "Home", "\033[1~", "47 ext"},
+    {"screen", "End", "\033[4~", "4F ext"},
+    {"screen", "F1", "\033OP", "3B ext"},
+    {"screen", "F5", "\033[15~", "3F ext"},
+};
+
+struct FamilyUnderType {
+  const char* type;
+  FamilyCase key;
+};
+
+std::vector<FamilyUnderType> FamilyCases() {
+  std::vector<FamilyUnderType> cases;
+  for (const FamilyCase& key : kOtherFamilies) {
+    cases.push_back({"xterm-256color", key});
+    const char* own = std::string_view(key.family) == "rxvt" ? "rxvt-unicode-256color" : key.family;
+    cases.push_back({own, key});
+  }
+  return cases;
+}
+
+class OtherFamilyKeys : public ::testing::TestWithParam<FamilyUnderType> {};
+
+TEST_P(OtherFamilyKeys, ReadAsTheirKeys) {
+  PipeTerminal terminal(GetParam().type);
+  terminal.Type(GetParam().key.bytes);
+  EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), GetParam().key.event)
+      << GetParam().key.family << " " << GetParam().key.key << " under " << GetParam().type;
+  EXPECT_FALSE(terminal.keys->KeyWaiting()) << "nothing of the sequence is left over";
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, OtherFamilyKeys, ::testing::ValuesIn(FamilyCases()),
+                         [](const ::testing::TestParamInfo<FamilyUnderType>& param) {
+                           std::string name = std::string(param.param.type) + "_" + param.param.key.family + "_" +
+                                              param.param.key.key;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
                          });
 
 TEST(TerminalKeys, KeyWaitingNeverBlocksAndKeepsTheKey) {

@@ -135,6 +135,47 @@ TEST_F(GetKeyTest, BreakInsideTheLineEditorEndsTheProgram) {
   EXPECT_EQ(outcome.exitCode, 255);
 }
 
+// A character that a terminal in eight-bit meta mode sent for Alt and a key:
+// the Alt key where commands are read, the character where a line is typed.
+struct EighthBitCase {
+  const char* what;
+  KeyEvent event;
+  KeyCode command;
+  std::optional<KeyCode> typed;  // nothing: skipped where a line is typed
+};
+
+const EighthBitCase kEighthBitCases[] = {
+    {"a-tilde", KeyEvent::EighthBitAlt({scan::kAltC, true}, std::nullopt), {scan::kAltC, true}, std::nullopt},
+    {"e-acute", KeyEvent::EighthBitAlt({0x17, true}, 0x82), {0x17, true}, KeyCode{0x82, false}},
+    {"plus-minus", KeyEvent::EighthBitAlt({0x78, true}, 0xF1), {0x78, true}, KeyCode{0xF1, false}},
+};
+
+TEST_F(GetKeyTest, EighthBitAltIsAltInCommandsAndTheCharacterInTypedText) {
+  for (const EighthBitCase& c : kEighthBitCases) {
+    scripted.keys.PushEvent(c.event);
+    EXPECT_EQ(keyboard().GetKey(), c.command) << c.what;
+    scripted.keys.PushEvent(c.event);
+    scripted.keys.PushKey('z');
+    const KeyCode typed = keyboard().GetTypedKey();
+    if (c.typed) {
+      EXPECT_EQ(typed, *c.typed) << c.what;
+      EXPECT_EQ(keyboard().GetTypedKey(), (KeyCode{'z', false})) << c.what;
+    } else {
+      EXPECT_EQ(typed, (KeyCode{'z', false})) << c.what << " is no typed character";
+    }
+  }
+}
+
+TEST_F(GetKeyTest, AnEighthBitCharacterWithoutAGlyphIsSkippedInTheLineEditor) {
+  // The a-tilde is no character of the code page: skipped, so the x after it
+  // is the first key and replaces the offered text, as typing does; read as
+  // Alt-C it would have kept the text.
+  scripted.keys.PushEvent(KeyEvent::EighthBitAlt({scan::kAltC, true}, std::nullopt));
+  PushKeys(scripted.keys, "x{Enter}");
+  KeyCode exitKey;
+  EXPECT_EQ(keyboard().EditLine(1, 1, 10, "abc", exitKey).str(), "x");
+}
+
 TEST_F(GetKeyTest, KeyWaitingNeverBlocks) {
   EXPECT_FALSE(keyboard().KeyWaiting());
   scripted.keys.PushKey(key::kEsc);

@@ -1,6 +1,7 @@
 #pragma once
 // A key event as tests print and compare it: "3B ext", "1B", "break", "resize",
-// "wheel down 10,5".
+// "wheel down 10,5"; an Alt key read from an eighth-bit character with the
+// character as typed text: "2E ext, typed 83", "17 ext, typed none".
 
 #include <cstdio>
 #include <string>
@@ -27,9 +28,18 @@ inline std::string KeyEventText(const KeyEvent& event) {
     case KeyEvent::Kind::kKey:
       break;
   }
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "%02X%s", event.key.code, event.key.extended ? " ext" : "");
-  return text;
+  std::string out = text;
+  if (event.eighthBitAlt) {
+    if (event.typedCharacter) {
+      std::snprintf(text, sizeof text, ", typed %02X", *event.typedCharacter);
+      out += text;
+    } else {
+      out += ", typed none";
+    }
+  }
+  return out;
 }
 
 }  // namespace selfdoc::testing

@@ -188,10 +188,12 @@ std::string TmuxHarness::Tmux(const std::vector<std::string>& args, int* status)
 
 bool TmuxHarness::Start(int columns, int rows, const std::vector<std::string>& argv,
                         const std::vector<std::pair<std::string, std::string>>& environment) {
-  std::vector<std::string> command = {"env", "-u", "LINES", "-u", "COLUMNS", "-u", "NO_COLOR",
+  std::vector<std::string> command = {"env", "-u", "LINES", "-u", "COLUMNS", "-u", "NO_COLOR", "-u", "COLORTERM",
                                       "TERM=tmux-256color", "LC_ALL=C.UTF-8",
                                       // No bookmark file in the home of whoever runs the tests.
-                                      "SELFDOC_STATE=off"};
+                                      "SELFDOC_STATE=off",
+                                      // Colours compared as the terminal's sixteen numbers.
+                                      "SELFDOC_COLOURS=palette"};
   for (const auto& [name, value] : environment) command.push_back(name + "=" + value);
   // The pane's shell keeps the pane open after the program ends. Beside it a
   // watcher stops the server once this test process is gone, also when it

@@ -1,7 +1,9 @@
 #pragma once
 // A program in a real terminal: a tmux server on a private socket (tmux -L),
 // one pane of a given size with TERM=tmux-256color, SELFDOC_STATE=off (no
-// bookmark file kept) and LINES and COLUMNS unset, keys sent by name, the pane captured as text or as cells with their
+// bookmark file kept), SELFDOC_COLOURS=palette (colours as the terminal's
+// sixteen numbers) and LINES, COLUMNS and COLORTERM unset; the extra
+// environment of Start overrides these, keys sent by name, the pane captured as text or as cells with their
 // colours. The server is killed when the harness goes. Never touches another
 // tmux server.
 

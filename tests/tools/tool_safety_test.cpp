@@ -122,7 +122,7 @@ TEST(ToolOutput, AFullDiskIsAMessageAndCodeOne) {
   }
 }
 
-TEST(ToolOutput, AReaderThatGoesAwayEndsTheToolQuietlyBySigpipe) {
+TEST(ToolOutput, AReaderThatGoesAwayEndsTheToolQuietlyWithCodeZero) {
   const TempDir dir;
   // A manuscript whose text is far more than a pipe holds.
   std::string text = "@title Long\n@body\n";
@@ -134,7 +134,7 @@ TEST(ToolOutput, AReaderThatGoesAwayEndsTheToolQuietlyBySigpipe) {
         RunShell(dir, prefix + "{ " + Tool() + " convert " + (dir / "long.txt") + "; echo $? > " + (dir / "status") +
                           "; } | head -c 10");
     EXPECT_EQ(ran.out.size(), 10u) << prefix;
-    EXPECT_EQ(ReadBytes(dir / "status"), std::to_string(128 + SIGPIPE) + "\n") << prefix;
+    EXPECT_EQ(ReadBytes(dir / "status"), "0\n") << prefix;
     EXPECT_EQ(ran.err, "") << prefix;
   }
 }

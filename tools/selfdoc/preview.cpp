@@ -97,6 +97,7 @@ PreviewResult Spawn(int program, std::string argument0, int keys) {
     // (SIGTERM, on which the viewer gives the terminal back), and the program.
     close(report[0]);
     for (const int signal : kHeldSignals) std::signal(signal, SIG_DFL);
+    std::signal(SIGPIPE, SIG_DFL);
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) _exit(128 + SIGTERM);
     if (keys >= 0 && dup2(keys, STDIN_FILENO) < 0) _exit(127);

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <exception>
 #include <ostream>
@@ -36,6 +37,9 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err, int& ending
 
 int main(int argc, char** argv) {
   using namespace selfdoc::authoring;
+  // A reader of standard output that goes away shows as EPIPE on the write,
+  // which ends the tool quietly, rather than as a signal that kills it.
+  std::signal(SIGPIPE, SIG_IGN);
   QuotedMessages messages(STDERR_FILENO, EnvironmentLocaleIsUtf8());
   std::ostream err(&messages);
   CheckedOutput output(STDOUT_FILENO);
@@ -45,9 +49,10 @@ int main(int argc, char** argv) {
   // Nothing the tool wrote counts as written until it is out and standard
   // output is closed without complaint.
   if (const int error = output.Finish(); error != 0) {
-    if (selfdoc::ReaderWentAway(error)) selfdoc::EndForGoneReader();
-    err << "selfdoc: cannot write to standard output: " << std::strerror(error) << "\n";
-    code = 1;
+    if (!selfdoc::ReaderWentAway(error)) {
+      err << "selfdoc: cannot write to standard output: " << std::strerror(error) << "\n";
+      code = 1;
+    }
   }
   err.flush();
   // The document `view` ran was ended by a signal (its program is gone by

@@ -24,6 +24,7 @@
 #include "frame/entry_sequence.h"
 #include "output/manuscript_text.h"
 #include "platform/exit_chain.h"
+#include "platform/output_failure.h"
 #include "platform/host/file_bookmark_store.h"
 #include "platform/host/host_locale.h"
 #include "platform/host/posix_clock.h"
@@ -74,7 +75,7 @@ int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document&
     error = selfdoc::WriteAllQuietly(STDOUT_FILENO, piece.data(), piece.size());
     return error == 0;
   });
-  if (!written && error == EPIPE) return 0;
+  if (!written && selfdoc::ReaderWentAway(error)) return 0;
   if (!written) return Fail(program, std::string("cannot write the text: ") + std::strerror(error));
   return 0;
 }

@@ -39,7 +39,62 @@ TerminalLook MonochromeLook(TextAttr attr, bool blinking) {
   return look;
 }
 
+// Dark colours at two thirds, bright ones a third brighter; brown has its
+// green at a third, as the adapter made it.
+constexpr std::array<int, 16> kCgaPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+constexpr int Channel(int rgb, int shift) { return (rgb >> shift) & 0xFF; }
+
+constexpr int DistanceSquared(int a, int b) {
+  int sum = 0;
+  for (const int shift : {16, 8, 0}) {
+    const int d = Channel(a, shift) - Channel(b, shift);
+    sum += d * d;
+  }
+  return sum;
+}
+
+constexpr int PaletteEntryRgb(int index) {
+  if (index >= 232) {
+    const int grey = 8 + 10 * (index - 232);
+    return grey << 16 | grey << 8 | grey;
+  }
+  constexpr int kLevels[] = {0, 95, 135, 175, 215, 255};
+  const int cube = index - 16;
+  return kLevels[cube / 36] << 16 | kLevels[cube / 6 % 6] << 8 | kLevels[cube % 6];
+}
+
+// Worked out once, when the program is built.
+constexpr std::array<int, 16> kNearest256 = [] {
+  std::array<int, 16> nearest{};
+  for (std::size_t pc = 0; pc < nearest.size(); ++pc) {
+    int best = 16;
+    for (int index = 17; index < 256; ++index) {
+      if (DistanceSquared(PaletteEntryRgb(index), kCgaPalette[pc]) <
+          DistanceSquared(PaletteEntryRgb(best), kCgaPalette[pc])) {
+        best = index;
+      }
+    }
+    nearest[pc] = best;
+  }
+  return nearest;
+}();
+
+int ExactColour(int pcColour, ColourDepth depth) {
+  if (depth == ColourDepth::kExactDirect) return kDirectColour | PcColourRgb(pcColour);
+  return Nearest256(pcColour);
+}
+
 }  // namespace
+
+int PcColourRgb(int pcColour) { return kCgaPalette[static_cast<std::size_t>(pcColour & 15)]; }
+
+int PaletteRgb(int index) { return PaletteEntryRgb(index); }
+
+int Nearest256(int pcColour) { return kNearest256[static_cast<std::size_t>(pcColour & 15)]; }
 
 int AnsiColour(int pcColour) {
   return kPcToAnsi[static_cast<std::size_t>(pcColour & 7)] + (pcColour & 8);
@@ -57,6 +112,11 @@ TerminalLook LookOf(TextAttr attr, ColourDepth depth, bool blinking) {
   if (depth == ColourDepth::kSixteen) {
     look.fg = AnsiColour(fg);
     look.bg = AnsiColour(bg);
+    return look;
+  }
+  if (depth == ColourDepth::kExactDirect || depth == ColourDepth::kExact256) {
+    look.fg = ExactColour(fg, depth);
+    look.bg = ExactColour(bg, depth);
     return look;
   }
   // Eight colours: a bright foreground becomes bold, a bright background loses

@@ -10,6 +10,10 @@ namespace {
 
 constexpr char kEscape = '\033';
 constexpr std::uint32_t kDelete = 127;  // what most terminals send for Backspace
+// The characters that are Alt and a key from a terminal whose eighth bit is
+// Alt (a letter or a digit 80h below; the rest are characters as they are).
+constexpr std::uint32_t kFirstEighthBitAlt = 0xA0;
+constexpr std::uint32_t kLastEighthBitAlt = 0xFF;
 // Bytes already decoded are dropped from the buffer's front past this.
 constexpr std::size_t kCompactAfter = 4096;
 
@@ -43,6 +47,59 @@ std::size_t Utf8Length(unsigned char lead) {
   return 0;
 }
 
+// kf13 to kf24: the function keys with Shift in xterm's count.
+bool IsShiftedFunctionKey(std::string_view capability) {
+  if (!capability.starts_with("kf") || capability.size() != 4) return false;
+  const int n = (capability[2] - '0') * 10 + (capability[3] - '0');
+  return n >= 13 && n <= 24;
+}
+
+// What a mouse report's button number, column and row say, in the terms of
+// both forms: 0 the first button (1 and 2 the others, 3 a release in the old
+// form), 64 and 65 the wheel, 4, 8 and 16 Shift, Alt and Ctrl, 32 motion.
+// Nothing for what the program does not act on.
+constexpr int kMotion = 32;
+constexpr int kWheel = 64;
+
+std::optional<MouseReport> ReportOf(int button, int column, int row) {
+  constexpr int kModifiers = 4 | 8 | 16;
+  if ((button & kMotion) != 0 || column < 1 || row < 1) return std::nullopt;
+  MouseReport report;
+  report.column = column;
+  report.row = row;
+  const int plain = button & ~kModifiers;
+  if (plain == kWheel) {
+    report.action = MouseReport::Action::kWheelUp;
+  } else if (plain == kWheel + 1) {
+    report.action = MouseReport::Action::kWheelDown;
+  } else if (plain == 0) {
+    report.action = MouseReport::Action::kPress;
+  } else {
+    return std::nullopt;  // other buttons, releases, sideways wheels
+  }
+  return report;
+}
+
+// One value of the old report form (ESC [ M and three of them): a byte of 32
+// plus the value, or, for values past 95 with UTF-8 coordinates (mode 1005),
+// a two-byte UTF-8 character of 32 plus the value. The bytes it takes, 0
+// while it is not complete (a UTF-8 lead at the end may wait for its second
+// byte); value is negative for a control byte.
+std::size_t OldReportValue(std::string_view bytes, int& value) {
+  if (bytes.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    if (bytes.size() < 2) return 0;
+    const auto next = static_cast<unsigned char>(bytes[1]);
+    if (next >= 0x80 && next <= 0xBF) {
+      value = (((lead & 0x1F) << 6) | (next & 0x3F)) - 32;
+      return 2;
+    }
+  }
+  value = lead - 32;
+  return 1;
+}
+
 }  // namespace
 
 void KeyMap::Add(const std::string& sequence, KeyCode key) {
@@ -56,9 +113,22 @@ void KeyMap::Add(const std::string& sequence, KeyCode key) {
 
 KeyMap KeyMap::Build(KeySequenceSource& terminal) {
   KeyMap map;
-  for (const KeyTableEntry& entry : KeyTable()) map.Add(terminal.SequenceOf(entry.capability), entry.key);
+  // rxvt and the Linux console count their function keys as the VT220 did:
+  // Shift-F1 and Shift-F2 are F11 and F12, so their kf13.. are Shift-F3..,
+  // not the Shift-F1.. of xterm's count that the table follows. Those are
+  // left to the other families' forms, which know them.
+  const bool vt220Count = terminal.SequenceOf("kf13") == "\033[25~";
+  for (const KeyTableEntry& entry : KeyTable()) {
+    if (vt220Count && IsShiftedFunctionKey(entry.capability)) continue;
+    map.Add(terminal.SequenceOf(entry.capability), entry.key);
+  }
   for (const KeyTableEntry& entry : KeyTable()) {
     for (const char* sequence : entry.fallbacks) {
+      if (sequence != nullptr) map.Add(sequence, entry.key);
+    }
+  }
+  for (const KeyTableEntry& entry : KeyTable()) {
+    for (const char* sequence : entry.otherForms) {
       if (sequence != nullptr) map.Add(sequence, entry.key);
     }
   }
@@ -109,6 +179,10 @@ std::optional<KeyEvent> KeyDecoder::Next(bool settled) {
 KeyDecoder::Step KeyDecoder::Decode(std::string_view bytes, bool settled, std::size_t& used, KeyEvent& event) {
   if (reportCut_) {
     const Step step = DropRestOfReport(bytes, settled, used);
+    if (step != Step::kKey) return step;
+  }
+  if (reportValuesMissing_ > 0) {
+    const Step step = DropRestOfOldReport(bytes, settled, used);
     if (step != Step::kKey) return step;
   }
   if (!IsControl(bytes.front())) return DecodeCharacter(bytes, settled, used, event);
@@ -167,26 +241,60 @@ KeyDecoder::Step KeyDecoder::DecodeMouse(std::string_view bytes, bool settled, s
   // as typed.
   used = InRange(final, 0x40, 0x7E) ? at + 1 : at;
   if ((final != 'M' && final != 'm') || count != 2 || !digits) return Step::kSkipped;
-  const int button = numbers[0];
-  constexpr int kMotion = 32;
-  constexpr int kWheel = 64;
-  constexpr int kModifiers = 4 | 8 | 16;  // Shift, Alt, Ctrl
-  if (final == 'm' || (button & kMotion) != 0) return Step::kSkipped;
-  MouseReport report;
-  report.column = numbers[1];
-  report.row = numbers[2];
-  const int plain = button & ~kModifiers;
-  if (plain == kWheel) {
-    report.action = MouseReport::Action::kWheelUp;
-  } else if (plain == kWheel + 1) {
-    report.action = MouseReport::Action::kWheelDown;
-  } else if (plain == 0) {
-    report.action = MouseReport::Action::kPress;
-  } else {
-    return Step::kSkipped;  // other buttons, sideways wheels
-  }
-  event = KeyEvent::Mouse(report);
+  if (final == 'm') return Step::kSkipped;
+  const auto report = ReportOf(numbers[0], numbers[1], numbers[2]);
+  if (!report) return Step::kSkipped;
+  event = KeyEvent::Mouse(*report);
   return Step::kKey;
+}
+
+KeyDecoder::Step KeyDecoder::DecodeOldMouse(std::string_view bytes, bool settled, std::size_t& used,
+                                            KeyEvent& event) {
+  int values[3] = {0, 0, 0};
+  std::size_t at = 3;
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t length = OldReportValue(bytes.substr(at), values[i]);
+    if (length == 0) {
+      if (!settled) return Step::kWait;
+      // Cut short: what came goes, and so does the rest when it comes.
+      reportValuesMissing_ = 3 - i;
+      used = bytes.size();
+      return Step::kSkipped;
+    }
+    if (values[i] < 0) {
+      // A control byte: no report but a key typed after "ESC [ M", which
+      // goes; what follows is read as typed.
+      used = 3;
+      return Step::kSkipped;
+    }
+    at += length;
+  }
+  used = at;
+  const auto report = ReportOf(values[0], values[1], values[2]);
+  if (!report) return Step::kSkipped;
+  event = KeyEvent::Mouse(*report);
+  return Step::kKey;
+}
+
+KeyDecoder::Step KeyDecoder::DropRestOfOldReport(std::string_view bytes, bool settled, std::size_t& used) {
+  std::size_t at = 0;
+  int missing = reportValuesMissing_;
+  while (missing > 0 && at < bytes.size()) {
+    int value = 0;
+    const std::size_t length = OldReportValue(bytes.substr(at), value);
+    if (length == 0) {
+      if (!settled) return Step::kWait;
+      at = bytes.size();
+      break;
+    }
+    if (value < 0) break;  // a control byte: the rest did not come
+    at += length;
+    --missing;
+  }
+  // All of it went: more of the rest may come in the next read.
+  reportValuesMissing_ = at == bytes.size() ? missing : 0;
+  used = at;
+  return at > 0 ? Step::kSkipped : Step::kKey;
 }
 
 KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool settled, std::size_t& used,
@@ -196,6 +304,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool settled, 
   if (bytes.size() == 1) return settled ? Step::kKey : Step::kWait;
   const char next = bytes[1];
   if (next == '[' && bytes.size() >= 3 && bytes[2] == '<') return DecodeMouse(bytes, settled, used, event);
+  if (next == '[' && bytes.size() >= 3 && bytes[2] == 'M') return DecodeOldMouse(bytes, settled, used, event);
   if (next == '[' || next == 'O') {
     const std::size_t length = SequenceLength(bytes);
     if (length == 0 && !settled) return Step::kWait;
@@ -239,6 +348,12 @@ KeyDecoder::Step KeyDecoder::DecodeCharacter(std::string_view bytes, bool settle
   // Terminals send 127 or 8 for Backspace; the PC reads 8.
   if (ch == kDelete) ch = key::kBackspace;
   const auto byte = ByteOfGlyph(ch);
+  if (ch >= kFirstEighthBitAlt && ch <= kLastEighthBitAlt) {
+    if (const auto scanCode = AltScanCode(ch - 0x80)) {
+      event = KeyEvent::EighthBitAlt(Extended(*scanCode), byte);
+      return Step::kKey;
+    }
+  }
   if (!byte) return Step::kSkipped;
   event = KeyEvent::Key(Ordinary(*byte));
   return Step::kKey;

@@ -25,8 +25,9 @@ class KeySequenceSource {
 // This terminal's key sequences to PC keys, built once when it opens.
 class KeyMap {
  public:
-  // The entry's own sequences first, then the xterm fallbacks for what it
-  // lacks; a sequence keeps the key it was first given.
+  // The entry's own sequences first, then the xterm fallbacks, then the
+  // other families' forms; a sequence keeps the key it was first given, so a
+  // fallback never takes a string of the entry's own.
   static KeyMap Build(KeySequenceSource& terminal);
 
   std::optional<KeyCode> Lookup(std::string_view sequence) const;
@@ -57,11 +58,16 @@ class KeyDecoder {
   // of a character) wait for more until settled: the escape delay passed and
   // nothing followed. The longest sequence of the map wins. ESC followed by a
   // letter or digit is Alt and that key; ESC alone is Esc. A sequence of no
-  // key the PC has, and a character outside code page 437, are skipped.
-  // Ctrl-C is Ctrl-Break. A mouse report (SGR form, ESC [ < b ; x ; y M) is
-  // a mouse event when it is a wheel notch or a press of the first button,
-  // else skipped; one cut short is thrown away whole, and so is its rest when
-  // that comes in the next read.
+  // key the PC has, and a character outside code page 437, are skipped. A
+  // character from U+00A0 to U+00FF whose key 80h below has an Alt code is
+  // that Alt key, with the character kept for typed text (KeyEvent).
+  // Ctrl-C is Ctrl-Break. A mouse report is a mouse event when it is a wheel
+  // notch or a press of the first button, else skipped: in the SGR form
+  // (ESC [ < b ; x ; y M), or in the old one that GNU screen forwards (ESC [ M
+  // and three bytes of 32 plus button, column and row; past 95 a UTF-8
+  // character each where the terminal sends mode 1005's coordinates). One
+  // cut short is thrown away whole, and so is its rest when that comes in
+  // the next read.
   std::optional<KeyEvent> Next(bool settled = false);
 
   // Bytes are held that wait for the rest of their key.
@@ -74,15 +80,19 @@ class KeyDecoder {
   Step Decode(std::string_view bytes, bool settled, std::size_t& used, KeyEvent& event);
   Step DecodeEscape(std::string_view bytes, bool settled, std::size_t& used, KeyEvent& event);
   Step DecodeMouse(std::string_view bytes, bool settled, std::size_t& used, KeyEvent& event);
+  Step DecodeOldMouse(std::string_view bytes, bool settled, std::size_t& used, KeyEvent& event);
   Step DecodeCharacter(std::string_view bytes, bool settled, std::size_t& used, KeyEvent& event) const;
   // The rest of a report cut short: digits and semicolons, then M or m.
   Step DropRestOfReport(std::string_view bytes, bool settled, std::size_t& used);
+  // The rest of an old-form report cut short: the values that did not come.
+  Step DropRestOfOldReport(std::string_view bytes, bool settled, std::size_t& used);
 
   KeyMap map_;
   bool utf8_;
   std::string buffer_;
   std::size_t start_ = 0;  // where the bytes not yet decoded begin
   bool reportCut_ = false;  // a mouse report was cut short: its rest may follow
+  int reportValuesMissing_ = 0;  // the same for the old form: its values still to come
 };
 
 }  // namespace selfdoc

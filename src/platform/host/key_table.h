@@ -6,8 +6,10 @@
 // Terminals send different sequences for the same key, and not every terminfo
 // entry names the modified ones (Ctrl-Left, Shift-F1, ...). So each row names
 // the key by its terminfo capability, whose sequence is looked up when the
-// terminal opens, and carries the common xterm sequences as a fallback for an
-// entry that lacks the capability.
+// terminal opens, and carries the common sequences as fallbacks: xterm's
+// first, then those of the other families readers often run under a TERM
+// that is not theirs (rxvt, the Linux console; GNU screen and tmux send
+// xterm's and the VT220 ones), so that a key works whatever TERM says.
 
 #include <array>
 #include <cstdint>
@@ -22,6 +24,7 @@ namespace selfdoc {
 struct KeyTableEntry {
   const char* capability;                  // terminfo name, e.g. "kLFT5"
   std::array<const char*, 3> fallbacks;    // xterm sequences; unused are null
+  std::array<const char*, 1> otherForms;   // rxvt or Linux console sequence
   KeyCode key;
   const char* name;                        // for people: "Ctrl-Left"
 };

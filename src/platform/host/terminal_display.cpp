@@ -71,6 +71,7 @@ void TerminalDisplay::Resized() {
 void TerminalDisplay::Invalidate() {
   shownRows_ = 0;
   shown_.clear();
+  margin_.clear();
   scrolls_.clear();
 }
 
@@ -83,8 +84,9 @@ void TerminalDisplay::StartOver(int rows) {
   // A known scroll region lets rows be reached by line feeds.
   if (rows > 0) writer_.ResetScrollRegion(session_.lines());
   shownRows_ = rows;
-  // Rows below the grid and columns right of 80 stay blank.
   shown_.assign(static_cast<std::size_t>(rows) * kColumns, kErased);
+  // Cleared in the terminal's own background.
+  margin_.assign(static_cast<std::size_t>(std::max(session_.lines(), 0)), -1);
   scrolls_.clear();
 }
 
@@ -134,14 +136,22 @@ void TerminalDisplay::ApplyScroll(const PendingScroll& scroll, int rows, const S
     if (height > 0) std::fill(row(top), row(bottom + 1), kUnknown);
     return;
   }
+  if (margin_.size() < static_cast<std::size_t>(bottom)) margin_.resize(static_cast<std::size_t>(bottom), kUnknown);
   const std::optional<int> background = writer_.EraseBackground();
   const int blank = background ? kErased + *background + 1 : kUnknown;
+  // The rows move whole, their parts past column 80 too; those scrolled in
+  // are painted again.
+  auto margin = [&](int y) { return margin_.begin() + (y - 1); };
   if (up > 0) {
     std::copy(row(top + up), row(bottom + 1), row(top));
     std::fill(row(bottom + 1 - up), row(bottom + 1), blank);
+    std::copy(margin(top + up), margin(bottom + 1), margin(top));
+    std::fill(margin(bottom + 1 - up), margin(bottom + 1), kUnknown);
   } else {
     std::copy_backward(row(top), row(bottom + 1 + up), row(bottom + 1));
     std::fill(row(top), row(top - up), blank);
+    std::copy_backward(margin(top), margin(bottom + 1 + up), margin(bottom + 1));
+    std::fill(margin(top), margin(top - up), kUnknown);
   }
 }
 
@@ -184,12 +194,12 @@ void TerminalDisplay::RewriteShortRun(const ScreenCell* cells, int* shown, int x
   }
 }
 
-void TerminalDisplay::DrawRow(const ScreenGrid& grid, int y) {
+bool TerminalDisplay::DrawRow(const ScreenGrid& grid, int y) {
   const ScreenCell* cells = grid.cells().data() + (y - 1) * kColumns;
   int* shown = shown_.data() + (y - 1) * kColumns;
   int x = 1;
   while (x <= kColumns && Shows(shown[x - 1], cells[x - 1])) ++x;
-  if (x > kColumns) return;
+  if (x > kColumns) return false;
   // The blanks of one background that end the row can go as one erase, where
   // the erase leaves that background: with bce, and only up to column 80.
   int tail = kColumns + 1;
@@ -210,7 +220,7 @@ void TerminalDisplay::DrawRow(const ScreenGrid& grid, int y) {
       writer_.SetLook(look);
       writer_.EraseLine();
       std::fill(shown + x - 1, shown + kColumns, kErased + look.bg + 1);
-      return;
+      return true;
     }
     RewriteShortRun(cells, shown, x, y);
     writer_.MoveTo(x, y);
@@ -219,6 +229,34 @@ void TerminalDisplay::DrawRow(const ScreenGrid& grid, int y) {
     shown[x - 1] = CellKey(cell);
     if (x >= tail) --changedInTail;
   }
+  return false;
+}
+
+int TerminalDisplay::MarginBackground(const ScreenGrid& grid, int y, int rows) const {
+  // Below the grid: the text window's background, from the row above the
+  // status line.
+  const int beside = y <= rows ? y : std::max(rows - 1, 1);
+  return looks_[grid.Cell(kColumns, beside).attr].bg;
+}
+
+void TerminalDisplay::PaintMargin(const ScreenGrid& grid, int y, int rows) {
+  const int columns = session_.columns();
+  const int from = y <= rows ? kColumns + 1 : 1;
+  if (from > columns) return;
+  const int background = MarginBackground(grid, y, rows);
+  int& shown = margin_[static_cast<std::size_t>(y - 1)];
+  if (shown == background) return;
+  TerminalLook look;
+  look.bg = background;
+  writer_.MoveTo(from, y);
+  writer_.SetLook(look);
+  // An erase leaves this background only with bce; elsewhere blanks do.
+  if (writer_.CanEraseLine() && (background < 0 || writer_.backColourErase())) {
+    writer_.EraseLine();
+  } else {
+    for (int x = from; x <= columns; ++x) writer_.Put(" ");
+  }
+  shown = background;
 }
 
 void TerminalDisplay::PlaceCursor(const CursorState& cursor, int rows) {
@@ -245,7 +283,14 @@ void TerminalDisplay::Present(const ScreenGrid& grid, const CursorState& cursor)
   if (rows != shownRows_) StartOver(rows);
   for (const PendingScroll& scroll : scrolls_) ApplyScroll(scroll, rows, grid);
   scrolls_.clear();
-  for (int y = 1; y <= rows; ++y) DrawRow(grid, y);
+  margin_.resize(static_cast<std::size_t>(session_.lines()), kUnknown);
+  for (int y = 1; y <= rows; ++y) {
+    // An erase to the row's end blanked its margin in that background.
+    if (DrawRow(grid, y) && session_.columns() > kColumns) {
+      margin_[static_cast<std::size_t>(y - 1)] = writer_.backColourErase() && writer_.look() ? writer_.look()->bg : -1;
+    }
+  }
+  for (int y = 1; y <= session_.lines(); ++y) PaintMargin(grid, y, rows);
   PlaceCursor(cursor, rows);
   writer_.Flush(session_.outputFd());
 }

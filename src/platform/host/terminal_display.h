@@ -72,7 +72,14 @@ class TerminalDisplay final : public Display {
   // that costs less than the cursor move over them.
   static constexpr int kShortRun = 3;
   void RewriteShortRun(const ScreenCell* cells, int* shown, int x, int y);
-  void DrawRow(const ScreenGrid& grid, int y);
+  // True when it blanked the row to the terminal's last column.
+  bool DrawRow(const ScreenGrid& grid, int y);
+  // The cells past the grid, right of column 80 and below its last row, in
+  // the background of the grid row beside them (the text window's, or the
+  // title's and the status line's on theirs), so that the document fills a
+  // larger terminal.
+  int MarginBackground(const ScreenGrid& grid, int y, int rows) const;
+  void PaintMargin(const ScreenGrid& grid, int y, int rows);
   void PlaceCursor(const CursorState& cursor, int rows);
   void RebuildLooks();
 
@@ -81,6 +88,9 @@ class TerminalDisplay final : public Display {
   bool blinking_ = true;
   int shownRows_ = 0;
   std::vector<int> shown_;
+  // The background shown past the grid on each terminal row, kUnknown when
+  // not known.
+  std::vector<int> margin_;
   std::vector<PendingScroll> scrolls_;
   bool noticeShown_ = false;
   int noticeColumns_ = 0;

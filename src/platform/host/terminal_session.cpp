@@ -44,6 +44,31 @@ bool ColourRefused() {
   return text != nullptr && *text != '\0';
 }
 
+bool EnvironmentIs(const char* name, std::string_view value) {
+  const char* text = std::getenv(name);
+  return text != nullptr && value == text;
+}
+
+// The colours shown. A terminal of 256 colours or more, or one that says it
+// takes direct colour (COLORTERM=truecolor or 24bit, or an entry of 2^24
+// colours), shows the PC's colours exactly, so that a document looks as its
+// author made it whatever the terminal's theme; SELFDOC_COLOURS=palette keeps
+// the terminal's own sixteen, =exact asks for the exact ones anywhere. Eight
+// and sixteen colours use the palette; NO_COLOR is none.
+ColourDepth ChooseDepth(const TerminalDescription& description) {
+  const int colours = description.Number("colors");
+  const bool settable = !description.String("setaf").empty() && !description.String("setab").empty();
+  if (!settable || colours < 8 || ColourRefused()) return ColourDepth::kMonochrome;
+  const ColourDepth palette = colours >= 16 ? ColourDepth::kSixteen : ColourDepth::kEight;
+  if (EnvironmentIs("SELFDOC_COLOURS", "palette")) return palette;
+  constexpr int kDirectColours = 1 << 24;
+  const bool direct =
+      EnvironmentIs("COLORTERM", "truecolor") || EnvironmentIs("COLORTERM", "24bit") || colours >= kDirectColours;
+  if (direct) return ColourDepth::kExactDirect;
+  if (colours >= 256 || EnvironmentIs("SELFDOC_COLOURS", "exact")) return ColourDepth::kExact256;
+  return palette;
+}
+
 void Append(char* buffer, std::size_t capacity, std::size_t& length, const std::string& text) {
   if (length + text.size() > capacity) return;
   std::memcpy(buffer + length, text.data(), text.size());
@@ -118,11 +143,7 @@ TerminalSession::TerminalSession(const Options& options) {
   escapeDelay_ = NumberFromEnvironment("ESCDELAY", 1, kMaxEscapeDelay, kDefaultEscapeDelay);
   MeasureSize();
 
-  const int colours = description_.Number("colors");
-  const bool settable = !description_.String("setaf").empty() && !description_.String("setab").empty();
-  if (settable && colours >= 8 && !ColourRefused()) {
-    depth_ = colours >= 16 ? ColourDepth::kSixteen : ColourDepth::kEight;
-  }
+  depth_ = ChooseDepth(description_);
 
   const std::string alternateScreen = description_.String("smcup");
   ownScreen_ = !alternateScreen.empty();

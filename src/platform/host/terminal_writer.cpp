@@ -25,6 +25,28 @@ void AddParameter(std::string& list, int value) {
   list += std::to_string(value);
 }
 
+// The SGR parameters of a colour: 30-37 and 90-97 for the first sixteen (40
+// and 100 on for the background), 38;5;n for the rest of a 256-colour
+// palette, 38;2;r;g;b for a direct colour; 39 or 49 for the terminal's own.
+void AddColour(std::string& list, int colour, bool background) {
+  const int base = background ? 40 : 30;
+  if (colour < 0) {
+    AddParameter(list, base + 9);
+  } else if (colour < 8) {
+    AddParameter(list, base + colour);
+  } else if (colour < 16) {
+    AddParameter(list, base + 60 + colour - 8);
+  } else if ((colour & kDirectColour) != 0) {
+    AddParameter(list, base + 8);
+    AddParameter(list, 2);
+    for (const int shift : {16, 8, 0}) AddParameter(list, (colour >> shift) & 0xFF);
+  } else {
+    AddParameter(list, base + 8);
+    AddParameter(list, 5);
+    AddParameter(list, colour);
+  }
+}
+
 }  // namespace
 
 TerminalWriter::TerminalWriter(const TerminalDescription& terminal, int columns) : columns_(columns) {
@@ -87,8 +109,8 @@ std::string TerminalWriter::SgrFor(const TerminalLook& look) const {
     if (look.underline && !from.underline) AddParameter(list, 4);
     if (look.blink && !from.blink) AddParameter(list, 5);
     if (look.reverse && !from.reverse) AddParameter(list, 7);
-    if (look.fg != from.fg) AddParameter(list, look.fg < 0 ? 39 : look.fg < 8 ? 30 + look.fg : 90 + look.fg - 8);
-    if (look.bg != from.bg) AddParameter(list, look.bg < 0 ? 49 : look.bg < 8 ? 40 + look.bg : 100 + look.bg - 8);
+    if (look.fg != from.fg) AddColour(list, look.fg, false);
+    if (look.bg != from.bg) AddColour(list, look.bg, true);
     return list.empty() ? std::string() : "\033[" + list + "m";
   }
   std::string code = reset ? sgr0_ : std::string();
@@ -102,8 +124,19 @@ std::string TerminalWriter::SgrFor(const TerminalLook& look) const {
     code += op_;
     fromFg = fromBg = -1;
   }
-  if (look.fg >= 0 && look.fg != fromFg) code += Expand(setaf_, look.fg);
-  if (look.bg >= 0 && look.bg != fromBg) code += Expand(setab_, look.bg);
+  // The exact colours go in the ANSI form, which every terminal with more
+  // than 16 colours reads (not all entries' setaf can say an RGB colour).
+  const auto set = [&code](const std::string& capability, int colour, bool background) {
+    if (colour < 16) {
+      code += Expand(capability, colour);
+      return;
+    }
+    std::string list;
+    AddColour(list, colour, background);
+    code += "\033[" + list + "m";
+  };
+  if (look.fg >= 0 && look.fg != fromFg) set(setaf_, look.fg, false);
+  if (look.bg >= 0 && look.bg != fromBg) set(setab_, look.bg, true);
   return code;
 }
 
