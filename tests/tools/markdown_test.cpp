@@ -313,6 +313,26 @@ INSTANTIATE_TEST_SUITE_P(
         Built{"CodeLine", "```\n" + std::string(600, 'x') + "\n```\n", 2, "it goes on on 2 more lines that begin with"}),
     [](const ::testing::TestParamInfo<Built>& p) { return std::string(p.param.name); });
 
+TEST(MarkdownFrontMatter, TextSettingsOutsideCodePage437AreTransliterated) {
+  const MarkdownBuilt built =
+      BuildMarkdown("---\ntitle: Łódź ♥ café\nbanner: ✓ done\n---\ntext\n");
+  ASSERT_TRUE(built.document) << built.error;
+  // ó, é and ♥ are code page 437's and stay; Ł, ź and ✓ are transliterated.
+  EXPECT_EQ(built.document->title(), "L\xA2" "dz \x03 caf\x82");
+  EXPECT_TRUE(HasWarning(built, 2, "in the front matter, 3 characters that a text line cannot hold are transliterated: "
+                                   "Ł (U+0141) as L 1 time, ź (U+017A) as z 1 time, ✓ (U+2713) as √ 1 time"));
+}
+
+TEST(MarkdownFrontMatter, ALongTitleIsCutInCharactersNotBytes) {
+  // 35 characters of two bytes each.
+  std::string title;
+  for (int k = 0; k < 35; ++k) title += k % 6 == 5 ? " " : "é";
+  const MarkdownBuilt built = BuildMarkdown("---\ntitle: " + title + "\n---\ntext\n");
+  ASSERT_TRUE(built.document) << built.error;
+  EXPECT_EQ(built.document->title().size(), 29u);
+  EXPECT_TRUE(HasWarning(built, 2, "the title is cut to the 30 characters that fit, leaving out 6 of its 35"));
+}
+
 TEST(MarkdownCharacters, TransliteratedCharactersAreCountedInOneWarning) {
   const MarkdownBuilt built = BuildMarkdown("Plain.\n\n“Quoted” — and ‘again’ — ♥\n");
   ASSERT_TRUE(built.document) << built.error;

@@ -218,7 +218,10 @@ std::string TransliterationSummary(const Transliterator& transliterator) {
                      " transliterated:";
   for (std::size_t i = 0; i < all.size() && i < kListed; ++i) {
     const auto& r = all[i];
-    text += (i == 0 ? " " : ", ") + Glyph(r.character) + "(" + CodePointName(r.character) + ") as " + r.bytes + " " +
+    // The replacement's bytes are code page 437; the message is UTF-8.
+    std::string shown;
+    for (const char b : r.bytes) AppendUtf8(shown, Cp437ToUnicode(static_cast<std::uint8_t>(b)));
+    text += (i == 0 ? " " : ", ") + Glyph(r.character) + "(" + CodePointName(r.character) + ") as " + shown + " " +
             Times(r.count);
   }
   if (all.size() > kListed) text += ", and " + std::to_string(all.size() - kListed) + " other characters";
