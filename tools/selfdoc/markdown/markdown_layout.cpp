@@ -10,6 +10,7 @@
 #include "selfdoc/manuscript/directives.h"
 #include "selfdoc/manuscript/picture_line.h"
 #include "selfdoc/manuscript/styled_text.h"
+#include "selfdoc/markdown/cmark_node.h"
 #include "selfdoc/markdown/code_block.h"
 #include "selfdoc/markdown/html_layout.h"
 #include "selfdoc/markdown/inline_text.h"
@@ -33,14 +34,6 @@ constexpr char kHeadingUnderline = '\xC4';  // ─
 constexpr char kRule = '\xC4';              // ─
 
 std::string_view TypeName(cmark_node* node) { return cmark_node_get_type_string(node); }
-std::string_view Literal(cmark_node* node) {
-  const char* literal = cmark_node_get_literal(node);
-  return literal == nullptr ? std::string_view() : std::string_view(literal);
-}
-std::string_view Url(cmark_node* node) {
-  const char* url = cmark_node_get_url(node);
-  return url == nullptr ? std::string_view() : std::string_view(url);
-}
 
 // Runs of blanks as one, none at either end: a heading's text for the menu.
 std::string Squeezed(std::string_view text) {
