@@ -20,6 +20,7 @@
 #include "platform/host/colour_map.h"
 #include "platform/pipe_terminal.h"
 #include "support/key_event_text.h"
+#include "support/test_name.h"
 
 namespace selfdoc {
 namespace {
@@ -368,11 +369,7 @@ TEST_P(WideTerminal, TheColumnsPast80TakeTheirRowsBackground) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, WideTerminal, ::testing::Values("xterm-256color", "tmux-256color"),
-                         [](const ::testing::TestParamInfo<const char*>& param) {
-                           std::string name;
-                           for (const char c : std::string(param.param)) name += std::isalnum(c) ? c : '_';
-                           return name;
-                         });
+                         selfdoc::testing::TestNameOfParam);
 
 INSTANTIATE_TEST_SUITE_P(Looks, DisplayOnEmulator,
                          ::testing::Values(Look{"SixteenColours", "xterm-256color", false, ColourDepth::kSixteen, false,

@@ -11,6 +11,7 @@
 
 #include "pipe_terminal.h"
 #include "support/key_event_text.h"
+#include "support/test_name.h"
 
 namespace selfdoc {
 namespace {
@@ -89,9 +90,7 @@ TEST_P(TerminalKeysOnTerminfo, ReadsThePcCode) {
 
 INSTANTIATE_TEST_SUITE_P(Sequences, TerminalKeysOnTerminfo, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<TerminalCase>& param) {
-                           std::string type;
-                           for (const char c : std::string(param.param.type)) type += std::isalnum(c) ? c : '_';
-                           return type + "_" + param.param.sequence.name;
+                           return selfdoc::testing::TestNameOf(param.param.type) + "_" + param.param.sequence.name;
                          });
 
 // The keys of other terminal families, sent while TERM names another: urxvt
