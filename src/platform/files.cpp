@@ -14,7 +14,7 @@ std::optional<std::string> SearchFile(FileSystem& files, std::string_view name, 
       candidate = std::string(name);
     } else {
       candidate = std::string(directory);
-      if (candidate.back() != '/') candidate.push_back('/');
+      if (!IsDirectorySeparator(candidate.back())) candidate.push_back('/');
       candidate += name;
     }
     const std::optional<FileEntry> entry = files.FindFirst(candidate);
@@ -24,10 +24,23 @@ std::optional<std::string> SearchFile(FileSystem& files, std::string_view name, 
   return std::nullopt;
 }
 
+bool IsDirectorySeparator(char c) {
+#ifdef _WIN32
+  return c == '/' || c == '\\';
+#else
+  return c == '/';
+#endif
+}
+
 std::string PathSearchList(std::string_view pathVariable) {
   std::string list = ".;";
   list.reserve(list.size() + pathVariable.size());
+#ifdef _WIN32
+  // Windows separates PATH with semicolons already; its colons are drives'.
+  list += pathVariable;
+#else
   for (const char c : pathVariable) list.push_back(c == ':' ? ';' : c);
+#endif
   return list;
 }
 

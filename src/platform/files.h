@@ -73,8 +73,11 @@ class FileSystem {
 std::optional<std::string> SearchFile(FileSystem& files, std::string_view name, std::string_view directoryList);
 
 // The search list for a program or help file: the current directory, then each
-// directory of the host's PATH value (colon-separated), as ".;" + the value
-// with its colons turned into semicolons.
+// directory of the host's PATH value, as ".;" + the value with its separators
+// (colons on POSIX, semicolons on Windows) as semicolons.
 std::string PathSearchList(std::string_view pathVariable);
+
+// The host separates directories in a path with c ('/', and '\\' on Windows).
+bool IsDirectorySeparator(char c);
 
 }  // namespace selfdoc
