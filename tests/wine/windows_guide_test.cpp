@@ -1,0 +1,172 @@
+// The guide built for Windows, run under Wine in a tmux pane: Wine's console
+// draws the console's cells in the pane and turns the pane's keys into key
+// events with scan codes, so the Windows document reads there as on a
+// Windows console. Each screen is compared with the Linux guide's, run in a
+// pane of its own with the same keys.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tmux_harness.h"
+
+namespace selfdoc {
+namespace {
+
+namespace fs = std::filesystem;
+using selfdoc::testing::TmuxHarness;
+
+bool WineInstalled() { return std::system("command -v wine >/dev/null 2>&1") == 0; }
+
+std::vector<std::string> Trimmed(std::vector<std::string> rows) {
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+std::vector<std::string> Rows(TmuxHarness& pane) { return Trimmed(pane.CaptureText()); }
+
+// Polls until the pane shows rows; gives the last capture.
+std::vector<std::string> WaitFor(TmuxHarness& pane, const std::vector<std::string>& rows) {
+  std::vector<std::string> shown;
+  pane.WaitUntil([&] {
+    shown = Rows(pane);
+    return shown == rows;
+  });
+  return shown;
+}
+
+// Polls until the pane stops changing (two captures alike, a little apart).
+std::vector<std::string> Settled(TmuxHarness& pane) {
+  std::vector<std::string> last = Rows(pane);
+  pane.WaitUntil([&] {
+    usleep(150 * 1000);
+    std::vector<std::string> now = Rows(pane);
+    const bool same = now == last && !now.empty();
+    last = std::move(now);
+    return same;
+  });
+  return last;
+}
+
+bool Shows(TmuxHarness& pane, const std::string& text) {
+  for (const std::string& row : Rows(pane)) {
+    if (row.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class WindowsGuide : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
+    if (!WineInstalled()) GTEST_SKIP() << "wine is not installed: the Windows guide is not run (Debian: wine64)";
+    const char* build = std::getenv("SELFDOC_BUILD_DIR");
+    ASSERT_NE(build, nullptr) << "SELFDOC_BUILD_DIR names the build directory";
+    buildDir_ = build;
+    windowsGuide_ = buildDir_ / "guide.exe";
+    linuxGuide_ = buildDir_ / "guide";
+    if (!fs::exists(windowsGuide_)) {
+      GTEST_SKIP() << windowsGuide_ << " is not built (the mingw-w64 cross compiler is missing)";
+    }
+    ASSERT_TRUE(fs::exists(linuxGuide_)) << linuxGuide_ << " is not built";
+    // Made for this test run by the wine.MakePrefix fixture.
+    const fs::path prefix = buildDir_ / "wine-prefix";
+    ASSERT_TRUE(fs::exists(prefix / "system.reg")) << prefix << " is not a Wine prefix";
+    wineEnvironment_ = {{"WINEPREFIX", prefix.string()}, {"WINEDEBUG", "-all"}, {"PATH", "/usr/bin:/bin"}};
+  }
+
+  // The Windows guide under Wine; command: what cmd runs (the guide by default).
+  void StartWindows(const std::string& command = "guide.exe") {
+    ASSERT_TRUE(windows_.Start(80, 25, {"sh", "-c", "cd \"$0\" && exec wine cmd /c \"$1\"", buildDir_.string(), command},
+                               wineEnvironment_));
+  }
+  void StartLinux() { ASSERT_TRUE(linux_.Start(80, 25, {linuxGuide_.string()}, {{"PATH", "/usr/bin:/bin"}})); }
+
+  // The same keys to both panes; the Windows pane must come to the Linux
+  // pane's screen.
+  void SendBoth(const std::vector<std::string>& keys) {
+    linux_.SendKeys(keys);
+    windows_.SendKeys(keys);
+  }
+  void ExpectSameScreen(const std::string& step) {
+    const std::vector<std::string> expected = Settled(linux_);
+    EXPECT_EQ(WaitFor(windows_, expected), expected) << "after " << step << "\nLinux:\n"
+                                                     << linux_.ScreenText() << "\nWindows:\n"
+                                                     << windows_.ScreenText();
+  }
+
+  fs::path buildDir_;
+  fs::path windowsGuide_;
+  fs::path linuxGuide_;
+  std::vector<std::pair<std::string, std::string>> wineEnvironment_;
+  TmuxHarness linux_;
+  TmuxHarness windows_;
+};
+
+TEST_F(WindowsGuide, OpensOnItsMenuWithTheLinuxGuidesText) {
+  StartLinux();
+  StartWindows();
+  ASSERT_TRUE(linux_.WaitForText("Keys at a glance")) << linux_.ScreenText();
+  ASSERT_TRUE(windows_.WaitForText("Keys at a glance", std::chrono::seconds(30))) << windows_.ScreenText();
+  ExpectSameScreen("the start");
+}
+
+TEST_F(WindowsGuide, KeysWorkAsInTheLinuxGuide) {
+  StartLinux();
+  StartWindows();
+  ASSERT_TRUE(linux_.WaitForText("Keys at a glance")) << linux_.ScreenText();
+  ASSERT_TRUE(windows_.WaitForText("Keys at a glance", std::chrono::seconds(30))) << windows_.ScreenText();
+  const struct {
+    std::vector<std::string> keys;
+    const char* step;
+  } steps[] = {
+      {{"Down"}, "Down on the menu"},
+      {{"Enter"}, "Enter: the section"},
+      {{"Down"}, "Down"},
+      {{"NPage"}, "PgDn"},
+      {{"F1"}, "F1: help"},
+      {{"Escape"}, "Esc: out of help"},
+      {{"F"}, "F: the find prompt"},
+      {{"-l", "bookmark"}, "the text to find"},
+      {{"Enter"}, "Enter: global or local"},
+      {{"G"}, "G: found"},
+      {{"M-c"}, "Alt-C: the next colour scheme"},
+      {{"Escape"}, "Esc: the entry menu"},
+  };
+  for (const auto& step : steps) {
+    if (step.keys.size() == 2 && step.keys[0] == "-l") {
+      linux_.SendLiteral(step.keys[1]);
+      windows_.SendLiteral(step.keys[1]);
+    } else {
+      SendBoth(step.keys);
+    }
+    ExpectSameScreen(step.step);
+    if (HasFailure()) return;
+  }
+  SendBoth({"Q"});
+  EXPECT_TRUE(windows_.WaitForText("[exit 0]")) << windows_.ScreenText();
+  EXPECT_TRUE(linux_.WaitForText("[exit 0]")) << linux_.ScreenText();
+}
+
+TEST_F(WindowsGuide, TheConsoleIsGivenBackAsItWas) {
+  // A line on the console before the guide, from a Windows program, so that
+  // it lies in the console's buffer.
+  StartWindows("echo BEFORE THE GUIDE& guide.exe");
+  ASSERT_TRUE(windows_.WaitForText("Keys at a glance", std::chrono::seconds(30))) << windows_.ScreenText();
+  EXPECT_EQ(windows_.Format("#{cursor_flag}"), "0") << "the viewer hides the cursor on its menu";
+  windows_.SendKeys({"Q"});
+  ASSERT_TRUE(windows_.WaitForText("[exit 0]")) << windows_.ScreenText();
+  const std::vector<std::string> rows = Rows(windows_);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], "BEFORE THE GUIDE") << windows_.ScreenText();
+  EXPECT_FALSE(Shows(windows_, "Keys at a glance")) << "the guide's screen is gone\n" << windows_.ScreenText();
+  EXPECT_FALSE(Shows(windows_, "selfdoc")) << windows_.ScreenText();
+  EXPECT_EQ(windows_.Format("#{cursor_flag}"), "1") << "the cursor is shown again";
+}
+
+}  // namespace
+}  // namespace selfdoc
