@@ -10,6 +10,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # happen (a known false positive of its -Wrestrict).
   target_compile_options(selfdoc_options INTERFACE -Wno-restrict)
 endif()
+if(NOT SELFDOC_SANITIZE)
+  # Each function and object in a section of its own, so that the viewer's
+  # link can leave out what it never reaches.
+  target_compile_options(selfdoc_options INTERFACE -ffunction-sections -fdata-sections)
+endif()
 if(SELFDOC_SANITIZE)
   target_compile_options(selfdoc_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -41,7 +41,7 @@ class PosixPayloadFile final : public RandomAccessFile {
 
 }  // namespace
 
-LoadResult LoadPayloadFromFile(const std::string& path) {
+LoadResult LoadPayloadFromFile(const std::string& path, MemoryArena* arena) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   LoadResult failed;
   if (fd < 0) {
@@ -55,7 +55,7 @@ LoadResult LoadPayloadFromFile(const std::string& path) {
     return failed;
   }
   PosixPayloadFile file(fd, static_cast<std::uint64_t>(info.st_size));
-  return LoadPayloadFrom(file, path);
+  return LoadPayloadFrom(file, path, arena);
 }
 
 }  // namespace selfdoc

@@ -14,39 +14,6 @@ namespace selfdoc {
 
 namespace {
 
-constexpr std::string_view kHelpFileName = "HELP.DOC";
-constexpr std::size_t kHelpFilePathMax = 80;
-
-}  // namespace
-
-// A full path longer than the viewer keeps is passed over: cut, it would name
-// another file. The search goes on along the list, and ends in the program's
-// own directory, where the help file is installed beside the programs.
-void FindHelpFile(Viewer& viewer) {
-  ViewerState& state = viewer.state;
-  const Environment& environment = viewer.services().environment;
-  const std::optional<std::string> pathVariable = environment.Variable("PATH");
-  std::string list = PathSearchList(pathVariable.value_or(""));
-  if (const std::optional<std::string> own = environment.ProgramDirectory()) list += ";" + *own;
-  state.helpFileFound = false;
-  state.helpFilePath.clear();
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find(';', start);
-    if (end == std::string::npos) end = list.size();
-    const std::optional<std::string> found =
-        SearchFile(viewer.services().files, kHelpFileName, std::string_view(list).substr(start, end - start));
-    if (found && found->size() <= kHelpFilePathMax) {
-      state.helpFileFound = true;
-      state.helpFilePath.assign(*found);
-      return;
-    }
-    start = end + 1;
-  }
-}
-
-namespace {
-
 // Connects the keyboard's resize and break calls to a viewer for as long as it
 // lives, also when the program ends by unwinding out of the key loop.
 class KeyboardHandlers {
@@ -92,7 +59,9 @@ void PrepareViewer(Viewer& viewer, SearchState& search) {
     state.messageAttr = MakeAttr(15, 0);
   }
   if (Viewer::BackgroundOf(state.markAttr) == Viewer::BackgroundOf(state.textAttr)) state.markAttr = MakeAttr(7, 0);
-  FindHelpFile(viewer);
+  // The title line of a document with menu entries says whether there is
+  // help (" F1, "): such a one looks at start, any other when H or F1 asks.
+  if (image.menuEntryCount() > 0) FindHelpFile(viewer);
   screen.windows.FillRect(1, 1, ScreenGrid::kColumns, state.screenRows, 7, 0, ' ');
   screen.windows.HideCursor();
   state.firstLine = 1;

@@ -13,7 +13,8 @@ struct CommandText {
 };
 
 constexpr std::array<CommandText, 6> kCommands = {{
-    {"build", "selfdoc build MANUSCRIPT -o OUTPUT [--viewer PATH] [--verbose]",
+    {"build", "selfdoc build MANUSCRIPT -o OUTPUT [--target TARGET | --viewer PATH] [--verbose]\n"
+              "       selfdoc build --list-targets",
      "Compile MANUSCRIPT (UTF-8 text, see docs/manuscript-format.md; a file\n"
      "ending in .md or .markdown is read as Markdown) and bind it to a copy of\n"
      "the viewer, giving the program OUTPUT. A manuscript that\n"
@@ -23,10 +24,16 @@ constexpr std::array<CommandText, 6> kCommands = {{
      "it may not be the manuscript, the viewer, a directory or any other file\n"
      "that is not a regular one.\n"
      "\n"
-     "  -o OUTPUT      the program to write\n"
-     "  --viewer PATH  the viewer to copy (default: selfdoc-viewer beside selfdoc)\n"
-     "  --verbose      say how many lines and sections, the packed size and the\n"
-     "                 saving, and how full each text volume is\n"},
+     "  -o OUTPUT        the program to write\n"
+     "  --target TARGET  the system the document is for: linux-x86_64 (the\n"
+     "                   default), linux-arm64 or windows-x64 (OUTPUT then ends\n"
+     "                   in .exe); it takes the viewer installed for it. The\n"
+     "                   document needs nothing of the reader's system but its\n"
+     "                   kernel (or Windows).\n"
+     "  --viewer PATH    the viewer to copy, instead of the target's\n"
+     "  --list-targets   name each target whose viewer is installed, with its path\n"
+     "  --verbose        say how many lines and sections, the packed size and\n"
+     "                   the saving, and how full each text volume is\n"},
     {"view", "selfdoc view MANUSCRIPT [--viewer PATH]",
      "Compile MANUSCRIPT and show it in the viewer at once, without writing a\n"
      "program that stays. The exit code is the viewer's (128 + N when signal N\n"

@@ -98,7 +98,7 @@ int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document&
   return 0;
 }
 
-selfdoc::LoadResult LoadOwnDocument(const std::string& self) {
+selfdoc::LoadResult LoadOwnDocument(const std::string& self, selfdoc::MemoryArena& arena) {
   std::string error;
   const std::unique_ptr<selfdoc::RandomAccessFile> file = selfdoc::OpenRandomAccessFile(self, error);
   if (!file) {
@@ -106,13 +106,13 @@ selfdoc::LoadResult LoadOwnDocument(const std::string& self) {
     failed.error = "cannot read " + self + ": " + error;
     return failed;
   }
-  return selfdoc::LoadPayloadFrom(*file, self);
+  return selfdoc::LoadPayloadFrom(*file, self, &arena);
 }
 
 // Everything of the host that the program runs on. The exit chain is wired
 // before the console is taken, so that every end after gives it back; the
 // console's restore is the chain's first handler, so that it runs last.
-[[noreturn]] void RunOnConsole(selfdoc::Document& document) {
+[[noreturn]] void RunOnConsole(selfdoc::Win32MemoryArena& arena, selfdoc::Document& document) {
   using namespace selfdoc;
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -120,7 +120,6 @@ selfdoc::LoadResult LoadOwnDocument(const std::string& self) {
   Win32ShellText shell;  // outlives the chain, whose last handler writes it out
   Win32ExpandedMemory expandedMemory;
   Win32SwapFiles swapFiles;
-  Win32MemoryArena arena;
   Win32ConsoleApi api(input, output);
   std::optional<ConsoleSession> session;
   Win32ExitWiring wiring(exits, &RestoreHeldConsole);
@@ -159,7 +158,15 @@ int main() {
   const std::optional<std::string> self = selfdoc::OwnExecutablePath();
   const std::string program = ProgramName(self);
   if (!self) return Fail(program, "cannot find this program's own executable");
-  selfdoc::LoadResult loaded = LoadOwnDocument(*self);
+  // The arena holds the viewer's memory image, the document's blocks first:
+  // they are read straight into it.
+  std::optional<selfdoc::Win32MemoryArena> arena;
+  try {
+    arena.emplace();
+  } catch (const std::exception& error) {
+    return Fail(program, error.what());
+  }
+  selfdoc::LoadResult loaded = LoadOwnDocument(*self, *arena);
   if (!loaded.document) {
     // Only a viewer without a document answers --version: a bound document
     // takes its parameter as a colour scheme.
@@ -180,7 +187,7 @@ int main() {
     return Fail(program, "standard input and output must be a console");
   }
   try {
-    RunOnConsole(*loaded.document);
+    RunOnConsole(*arena, *loaded.document);
   } catch (const std::exception& error) {
     return Fail(program, error.what());
   }
