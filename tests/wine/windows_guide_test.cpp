@@ -80,8 +80,12 @@ class WindowsGuide : public ::testing::Test {
   }
 
   // The Windows guide under Wine; command: what cmd runs (the guide by default).
+  // Wine's console leaves the terminal's signal keys on and turns the
+  // interrupt into the console's Ctrl-C event; Wine runs as a job of its own
+  // (set -m), so that the interrupt does not also end the pane's shell.
   void StartWindows(const std::string& command = "guide.exe") {
-    ASSERT_TRUE(windows_.Start(80, 25, {"sh", "-c", "cd \"$0\" && exec wine cmd /c \"$1\"", buildDir_.string(), command},
+    ASSERT_TRUE(windows_.Start(80, 25,
+                               {"sh", "-c", "set -m; cd \"$0\" && wine cmd /c \"$1\"; exit $?", buildDir_.string(), command},
                                wineEnvironment_));
   }
   void StartLinux() { ASSERT_TRUE(linux_.Start(80, 25, {linuxGuide_.string()}, {{"PATH", "/usr/bin:/bin"}})); }
@@ -166,6 +170,22 @@ TEST_F(WindowsGuide, TheConsoleIsGivenBackAsItWas) {
   EXPECT_FALSE(Shows(windows_, "Keys at a glance")) << "the guide's screen is gone\n" << windows_.ScreenText();
   EXPECT_FALSE(Shows(windows_, "selfdoc")) << windows_.ScreenText();
   EXPECT_EQ(windows_.Format("#{cursor_flag}"), "1") << "the cursor is shown again";
+}
+
+TEST_F(WindowsGuide, CtrlCEndsItAsCtrlBreakDoesOnLinux) {
+  StartLinux();
+  // The guide alone: the command interpreter would take the Ctrl-C event too.
+  ASSERT_TRUE(windows_.Start(80, 25, {"sh", "-c", "set -m; cd \"$0\" && wine guide.exe; exit $?", buildDir_.string()},
+                             wineEnvironment_));
+  ASSERT_TRUE(linux_.WaitForText("Keys at a glance")) << linux_.ScreenText();
+  ASSERT_TRUE(windows_.WaitForText("Keys at a glance", std::chrono::seconds(30))) << windows_.ScreenText();
+  SendBoth({"C-c"});
+  EXPECT_TRUE(linux_.WaitForText("[exit 255]")) << linux_.ScreenText();
+  ASSERT_TRUE(windows_.WaitForText("[exit 255]")) << windows_.ScreenText();
+  const std::vector<std::string> rows = Rows(windows_);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], "^C") << "the shell's line, once the console is given back\n" << windows_.ScreenText();
+  EXPECT_FALSE(Shows(windows_, "Keys at a glance")) << windows_.ScreenText();
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ void Win32ConsoleKeys::Drain() {
     for (DWORD i = 0; i < read; ++i) Take(records[i]);
     count -= std::min(count, read);
   }
+  // Not every console reports a resize of its window (only of its buffer):
+  // whatever woke the wait, the window is measured again.
+  session_.Measure();
 }
 
 bool Win32ConsoleKeys::KeyWaiting() {

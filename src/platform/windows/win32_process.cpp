@@ -30,8 +30,7 @@ void RestoreConsole() {
 
 BOOL WINAPI OnControl(DWORD event) {
   switch (event) {
-    case CTRL_C_EVENT:
-      return TRUE;  // a key while the viewer reads keys; the program's while one runs
+    case CTRL_C_EVENT:  // a key where the console sends it as one; some send the event
     case CTRL_BREAK_EVENT:
       if (!programRunning.load()) {
         breakNoted = true;

@@ -6,8 +6,9 @@
 // The console's control handler runs on a thread of its own:
 // - Ctrl-Break is noted for the key source (as Ctrl-C is on a terminal)
 //   and wakes its wait; while a program runs it is the program's alone;
-// - Ctrl-C never reaches the handler while the viewer reads keys (it comes
-//   as a key); while a program runs it is the program's alone;
+// - Ctrl-C comes as a key while the viewer reads keys, but a console that
+//   sends it as an event (Wine's in a terminal) has it taken as Ctrl-Break
+//   too; while a program runs it is the program's alone;
 // - closing the window, logging off and shutting down give the console back,
 //   run the chain's signal-safe handlers and end the process, before the
 //   system would end it;
