@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -186,6 +187,36 @@ TEST_F(WindowsGuide, CtrlCEndsItAsCtrlBreakDoesOnLinux) {
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0], "^C") << "the shell's line, once the console is given back\n" << windows_.ScreenText();
   EXPECT_FALSE(Shows(windows_, "Keys at a glance")) << windows_.ScreenText();
+}
+
+TEST_F(WindowsGuide, AProgramRunsInTheConsoleAndTheViewerComesBack) {
+  // A document of its own, bound for Windows by the tool as an author does.
+  const fs::path dir = buildDir_ / "wine-scratch-program";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    std::FILE* manuscript = std::fopen((dir / "run.txt").c_str(), "w");
+    ASSERT_NE(manuscript, nullptr);
+    std::fputs("@title Run test\n@body\n[X:cmd /c echo HELLO FROM THE PROGRAM]Run a program\nSecond line.\n",
+               manuscript);
+    std::fclose(manuscript);
+  }
+  const std::string build = (buildDir_ / "selfdoc").string() + " build " + (dir / "run.txt").string() + " -o " +
+                            (dir / "run.exe").string() + " --target windows-x64";
+  ASSERT_EQ(std::system(build.c_str()), 0) << build;
+  ASSERT_TRUE(windows_.Start(80, 25, {"sh", "-c", "set -m; cd \"$0\" && wine run.exe; exit $?", dir.string()},
+                             wineEnvironment_));
+  ASSERT_TRUE(windows_.WaitForText("Second line.", std::chrono::seconds(30))) << windows_.ScreenText();
+  windows_.SendKeys({"X"});
+  ASSERT_TRUE(windows_.WaitForText("HELLO FROM THE PROGRAM")) << windows_.ScreenText();
+  ASSERT_TRUE(windows_.WaitForText("Press any key to return to text viewer")) << windows_.ScreenText();
+  EXPECT_FALSE(Shows(windows_, "Second line.")) << "the program has the console\n" << windows_.ScreenText();
+  windows_.SendKeys({"a"});
+  ASSERT_TRUE(windows_.WaitForText("Second line.")) << windows_.ScreenText();
+  EXPECT_FALSE(Shows(windows_, "HELLO FROM THE PROGRAM")) << windows_.ScreenText();
+  windows_.SendKeys({"Q"});
+  EXPECT_TRUE(windows_.WaitForText("[exit 0]")) << windows_.ScreenText();
+  fs::remove_all(dir);
 }
 
 }  // namespace
