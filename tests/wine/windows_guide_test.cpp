@@ -219,5 +219,37 @@ TEST_F(WindowsGuide, AProgramRunsInTheConsoleAndTheViewerComesBack) {
   fs::remove_all(dir);
 }
 
+std::string ReadFile(const fs::path& path) {
+  std::string bytes;
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+TEST_F(WindowsGuide, IntoAFileItWritesTheLinuxGuidesTextWithCrLf) {
+  const fs::path dir = buildDir_ / "wine-scratch-text";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string wine = "cd '" + buildDir_.string() + "' && WINEPREFIX='" + wineEnvironment_[0].second +
+                           "' WINEDEBUG=-all wine guide.exe > '" + (dir / "windows.txt").string() + "' 2>&1 < /dev/null";
+  ASSERT_EQ(std::system(wine.c_str()), 0) << wine;
+  const std::string linux = "'" + linuxGuide_.string() + "' > '" + (dir / "linux.txt").string() + "' < /dev/null";
+  ASSERT_EQ(std::system(linux.c_str()), 0) << linux;
+  const std::string windowsText = ReadFile(dir / "windows.txt");
+  const std::string linuxText = ReadFile(dir / "linux.txt");
+  ASSERT_FALSE(linuxText.empty());
+  std::string crlf;
+  for (const char c : linuxText) {
+    if (c == '\n') crlf.push_back('\r');
+    crlf.push_back(c);
+  }
+  EXPECT_EQ(windowsText.size(), crlf.size());
+  EXPECT_TRUE(windowsText == crlf) << "the same text, each line ending in CR LF";
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace selfdoc
