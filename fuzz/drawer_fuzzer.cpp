@@ -15,6 +15,7 @@
 #include "fuzz_input.h"
 #include "screen/screen.h"
 #include "support/scripted_backend.h"
+#include "support/viewer_test_access.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -50,12 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   screen.windows.InitWindows();
   screen.keyboard.InitKeyboard();
   selfdoc::Viewer viewer(scripted.services(), screen, document);
-  selfdoc::ViewerState& state = viewer.state;
+  selfdoc::ViewerState& state = selfdoc::ViewerTestAccess::State(viewer);
   state.screenRows = screen.grid.rows();
   state.lineCount = document.lineCountWord();
   state.columnOffset = columnOffset;
   state.marginBlanks.assign(std::string(leftMargin, ' '));
-  state.drawPastEnd = (flags & 8) != 0;
+  // The menu picture's lines as well: drawn from where the manuscript ends.
+  const bool picture = (flags & 8) != 0;
   state.markActive = (flags & 4) != 0;
   state.markFirst = 2;
   state.markLast = 4;
@@ -63,15 +65,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Each line is drawn twice, over two different fillings of its row: the row
   // must come out the same (every cell written), its neighbours untouched.
   const int rows = state.screenRows - 2;
+  const auto draw = [&](int n, int r) {
+    if (picture) {
+      viewer.DrawPictureLine(n - state.lineCount, r);
+    } else {
+      viewer.DrawLine(n, r);
+    }
+  };
   for (int n = 0; n <= document.storedLineCount() + 1; ++n) {
     const int r = 2 + n % rows;
     const std::vector<selfdoc::ScreenCell> above = RowCells(screen.grid, r - 1);
     const std::vector<selfdoc::ScreenCell> below = RowCells(screen.grid, r + 1);
     screen.grid.FillRow(r, selfdoc::ScreenCell{'#', 0x5A});
-    viewer.DrawLine(n, r);
+    draw(n, r);
     const std::vector<selfdoc::ScreenCell> first = RowCells(screen.grid, r);
     screen.grid.FillRow(r, selfdoc::ScreenCell{'%', 0xA5});
-    viewer.DrawLine(n, r);
+    draw(n, r);
     Check(RowCells(screen.grid, r) == first);
     Check(RowCells(screen.grid, r - 1) == above);
     Check(RowCells(screen.grid, r + 1) == below);

@@ -93,31 +93,41 @@ WriteResult BlockWriter::setTitle(std::string_view text) {
   return WriteResult::kOk;
 }
 
-WriteResult BlockWriter::addTitleLine(std::string_view text) {
-  if (titleLineCount_ >= static_cast<int>(layout::kMaxTitleLines)) return WriteResult::kTooManyTitleLines;
-  if (text.size() > layout::kTitleLineMax) return WriteResult::kTextTooLong;
-  ++titleLineCount_;
-  PutString(layout::TitleLineOffset(static_cast<std::size_t>(titleLineCount_)), layout::kTitleLineMax, text);
-  PutByte(layout::kTitleLineCount, static_cast<std::uint8_t>(titleLineCount_));
+// A counted list of strings in the image: the title lines, the menu entries,
+// the information lines.
+struct BlockWriter::CountedStrings {
+  std::size_t maxCount;
+  std::size_t capacity;
+  std::size_t (*offset)(std::size_t i);  // i from 1
+  std::size_t countOffset;
+  WriteResult tooMany;
+};
+
+WriteResult BlockWriter::AddString(const CountedStrings& list, int& count, std::string_view text) {
+  if (count >= static_cast<int>(list.maxCount)) return list.tooMany;
+  if (text.size() > list.capacity) return WriteResult::kTextTooLong;
+  ++count;
+  PutString(list.offset(static_cast<std::size_t>(count)), list.capacity, text);
+  PutByte(list.countOffset, static_cast<std::uint8_t>(count));
   return WriteResult::kOk;
+}
+
+WriteResult BlockWriter::addTitleLine(std::string_view text) {
+  static constexpr CountedStrings kTitleLines{layout::kMaxTitleLines, layout::kTitleLineMax, layout::TitleLineOffset,
+                                              layout::kTitleLineCount, WriteResult::kTooManyTitleLines};
+  return AddString(kTitleLines, titleLineCount_, text);
 }
 
 WriteResult BlockWriter::addMenuEntry(std::string_view text) {
-  if (menuEntryCount_ >= static_cast<int>(layout::kMaxMenuEntries)) return WriteResult::kTooManyMenuEntries;
-  if (text.size() > layout::kMenuEntryMax) return WriteResult::kTextTooLong;
-  ++menuEntryCount_;
-  PutString(layout::MenuEntryOffset(static_cast<std::size_t>(menuEntryCount_)), layout::kMenuEntryMax, text);
-  PutByte(layout::kMenuEntryCount, static_cast<std::uint8_t>(menuEntryCount_));
-  return WriteResult::kOk;
+  static constexpr CountedStrings kMenuEntries{layout::kMaxMenuEntries, layout::kMenuEntryMax, layout::MenuEntryOffset,
+                                               layout::kMenuEntryCount, WriteResult::kTooManyMenuEntries};
+  return AddString(kMenuEntries, menuEntryCount_, text);
 }
 
 WriteResult BlockWriter::addInfoLine(std::string_view text) {
-  if (infoLineCount_ >= static_cast<int>(layout::kMaxInfoLines)) return WriteResult::kTooManyInfoLines;
-  if (text.size() > layout::kInfoLineMax) return WriteResult::kTextTooLong;
-  ++infoLineCount_;
-  PutString(layout::InfoLineOffset(static_cast<std::size_t>(infoLineCount_)), layout::kInfoLineMax, text);
-  PutByte(layout::kInfoLineCount, static_cast<std::uint8_t>(infoLineCount_));
-  return WriteResult::kOk;
+  static constexpr CountedStrings kInfoLines{layout::kMaxInfoLines, layout::kInfoLineMax, layout::InfoLineOffset,
+                                             layout::kInfoLineCount, WriteResult::kTooManyInfoLines};
+  return AddString(kInfoLines, infoLineCount_, text);
 }
 
 WriteResult BlockWriter::setDictionaryEntry(std::uint8_t code, std::string_view text) {

@@ -103,6 +103,8 @@ class BlockWriter {
   DocumentBlocks Take() && { return std::move(blocks_); }
 
  private:
+  struct CountedStrings;
+  WriteResult AddString(const CountedStrings& list, int& count, std::string_view text);
   WriteResult StoreLine(std::span<const std::uint8_t> bytes);
   void PutByte(std::size_t offset, std::uint8_t value);
   void PutWord(std::size_t offset, std::uint16_t value);

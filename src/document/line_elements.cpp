@@ -42,7 +42,10 @@ LineShape ScreenShape(const StoredLine& line, bool packed) {
   shape.literalLine = packed && line.bytes.ByteAt(at) == f::kLiteralMarker;
   if (shape.literalLine) ++at;
   SetPicture(shape, line.bytes.ByteAt(at));
-  if (!shape.pictureLine()) shape.hiddenPrefix = HiddenPrefixAt(line, at);
+  if (!shape.pictureLine()) {
+    shape.hiddenPrefix = HiddenPrefixAt(line, at);
+    shape.programMarker = shape.hiddenPrefix > 0 && BytesAre(line, at, f::kProgramMarkerOpen);
+  }
   shape.dictionaryCodes = packed && !shape.literalLine;
   return shape;
 }

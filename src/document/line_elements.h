@@ -64,6 +64,9 @@ struct LineShape {
   bool pictureCharLine = false;  // picture line of character runs
   bool dictionaryCodes = false;  // bytes 127..254 stand for dictionary entries
   std::size_t hiddenPrefix = 0;  // bytes of a prefix the screen does not show
+  // The hidden prefix is a program marker: the stored bytes (behind the
+  // literal marker, if any) begin with "[X". Only such a line runs a program.
+  bool programMarker = false;
   bool pictureLine() const { return pictureAttrLine || pictureCharLine; }
 };
 

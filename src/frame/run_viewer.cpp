@@ -36,37 +36,13 @@ class KeyboardHandlers {
 }  // namespace
 
 void PrepareViewer(Viewer& viewer, SearchState& search) {
-  ViewerState& state = viewer.state;
-  Screen& screen = viewer.screen();
-  Document& image = viewer.image();
-
-  state.savedTextAttr = screen.console.Attr();
-  viewer.SetUpScreen();
-  state.bookmarkLine = 0;
-  viewer.ChooseColourScheme();
-  state.savedTextAttr = screen.console.Attr();
-  state.lineCount = image.lineCountWord();
-  viewer.RecallBookmark();
-  state.columnOffset = 0;
-  viewer.UseTextAttr();
+  viewer.Prepare();
   // The rest of the search state starts as SearchState has it: no text, a
   // global scope, no hit.
-  if (viewer.ColourDisplay()) {
-    search.hitAttr = MakeAttr(0, 3);
-    viewer.SetMessageAttr();
-  } else {
-    search.hitAttr = MakeAttr(0, 7);
-    state.messageAttr = MakeAttr(15, 0);
-  }
-  if (Viewer::BackgroundOf(state.markAttr) == Viewer::BackgroundOf(state.textAttr)) state.markAttr = MakeAttr(7, 0);
+  search.hitAttr = viewer.ColourDisplay() ? MakeAttr(0, 3) : MakeAttr(0, 7);
   // The title line of a document with menu entries says whether there is
   // help (" F1, "): such a one looks at start, any other when H or F1 asks.
-  if (image.menuEntryCount() > 0) FindHelpFile(viewer);
-  screen.windows.FillRect(1, 1, ScreenGrid::kColumns, state.screenRows, 7, 0, ' ');
-  screen.windows.HideCursor();
-  state.firstLine = 1;
-  state.windowTop = 0;
-  state.marginBlanks.assign(std::string(image.leftMargin(), ' '));
+  if (viewer.image().menuEntryCount() > 0) FindHelpFile(viewer);
 }
 
 void StartViewer(Viewer& viewer, EntryMenu& menu, SearchState& search) {
@@ -84,36 +60,34 @@ void StartViewer(Viewer& viewer, EntryMenu& menu, SearchState& search) {
 void RestoreScreen(Viewer& viewer) { viewer.RestoreScreen(); }
 
 void BindMenuCommands(Viewer& viewer, MenuCommands& menus) {
-  CommandTable& commands = viewer.commands;
   // F10 and, with two or more entries, Esc come to the menu as M.
-  commands.Bind(KeyCode{'M', false}, [&menus] { menus.menu.ShowMenu(); });
-  commands.Bind(KeyCode{'H', false}, [&menus] { menus.help.ShowHelp(); });
-  commands.Bind(KeyCode{scan::kF1, true}, [&menus] { menus.help.ShowHelp(); });
-  commands.Bind(KeyCode{'I', false}, [&menus] { menus.help.ShowInfo(); });
+  viewer.BindCommand(KeyCode{'M', false}, [&menus] { menus.menu.ShowMenu(); });
+  viewer.BindCommand(KeyCode{'H', false}, [&menus] { menus.help.ShowHelp(); });
+  viewer.BindCommand(KeyCode{scan::kF1, true}, [&menus] { menus.help.ShowHelp(); });
+  viewer.BindCommand(KeyCode{'I', false}, [&menus] { menus.help.ShowInfo(); });
 }
 
 void BindLaunchCommands(Viewer& viewer, LaunchCommands& launch) {
-  viewer.commands.Bind(KeyCode{'X', false}, [&launch] { launch.markers.SelectProgram(); });
+  viewer.BindCommand(KeyCode{'X', false}, [&launch] { launch.markers.SelectProgram(); });
 }
 
 void BindSearchCommands(Viewer& viewer, TextSearch& search) {
-  CommandTable& commands = viewer.commands;
   // Enter comes to the table as R.
-  commands.Bind(KeyCode{'F', false}, [&search] { search.FindText(); });
-  commands.Bind(KeyCode{'R', false}, [&search] { search.RepeatSearch(); });
-  commands.Bind(KeyCode{key::kCtrlL, false}, [&search] { search.RepeatSearch(); });
+  viewer.BindCommand(KeyCode{'F', false}, [&search] { search.FindText(); });
+  viewer.BindCommand(KeyCode{'R', false}, [&search] { search.RepeatSearch(); });
+  viewer.BindCommand(KeyCode{key::kCtrlL, false}, [&search] { search.RepeatSearch(); });
 }
 
 void RunViewer(Services& services, Screen& screen, Document& document, const SwapHooks& hooks) {
   Viewer viewer(services, screen, document);
   // The commands of search/, output/, menus/ and launch/ are bound here, to
-  // objects made here, before the first key: viewer.commands.Bind(key, ...).
+  // objects made here, before the first key: viewer.BindCommand(key, ...).
   MenuCommands menus(viewer);
   BindMenuCommands(viewer, menus);
   TextSearch search(viewer);
   BindSearchCommands(viewer, search);
   Output output(viewer);
-  output.BindCommands(viewer.commands);
+  output.BindCommands();
   LaunchCommands launch(viewer, hooks);
   BindLaunchCommands(viewer, launch);
   const KeyboardHandlers handlers(screen.keyboard, viewer);

@@ -5,22 +5,24 @@
 
 #include <string_view>
 
+#include "document/program_marker.h"
 #include "platform/bounded_string.h"
 
 namespace selfdoc {
 
 struct ParsedMarker {
-  BoundedString<255> program;         // in capitals: what the reports show
-  BoundedString<255> writtenProgram;  // as the marker wrote it: what is looked for
-  BoundedString<80> arguments;        // their case kept
+  BoundedString<255> program;  // as the marker wrote it: what is looked for and what the reports show
+  BoundedString<kMaxMarkerCommand> arguments;  // their case kept
   bool noSwapRun = false;
   bool noPauseAfterRun = false;
+  // The command is longer than the viewer runs (kMaxMarkerCommand): it is not
+  // run, rather than run cut short.
+  bool commandTooLong = false;
 };
 
-// The command runs from just after the first ":" past the options to the
-// first "]" after the character that follows the colon, or to the end of the
-// line when no "]" closes it; it is cut to 80 characters. A marker without a
-// ":" names no program. Every scan stops at the end of line.
+// The command is split as SplitMarker finds it: the program name up to the
+// first blank, the arguments after the blanks that follow it. A marker
+// without a ":" names no program.
 ParsedMarker ParseMarker(std::string_view line);
 
 }  // namespace selfdoc

@@ -2,9 +2,10 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "launch/marker_parse.h"
+#include "launch/program_search.h"
+#include "launch/shown_name.h"
 #include "launch/swap_unit.h"
 #include "platform/files.h"
 #include "platform/program_runner.h"
@@ -16,51 +17,76 @@ namespace {
 
 constexpr std::string_view kPressAnyKey = "Press any key.";
 constexpr std::string_view kReturnPrompt = "Press any key to return to text viewer";
+constexpr std::string_view kReturnAfterFailure = " - press any key to return to text viewer";
+constexpr std::string_view kCut = "...";
 constexpr int kReportRow = 10;
-
-std::string SmallLetters(std::string_view name) {
-  std::string small(name);
-  for (char& c : small) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return small;
-}
-
-// A case-sensitive host: each name as written, then in small letters.
-std::vector<std::string> Spellings(std::string_view name) {
-  std::vector<std::string> spellings{std::string(name)};
-  if (std::string small = SmallLetters(name); small != name) spellings.push_back(std::move(small));
-  return spellings;
-}
 
 }  // namespace
 
+std::string FitReport(std::string_view before, std::string_view name, std::string_view after) {
+  const std::size_t width = ScreenGrid::kColumns;
+  std::string text(before);
+  if (before.size() + name.size() + after.size() <= width) {
+    text.append(name);
+  } else {
+    // The end of a name is where names differ (a path's last part).
+    const std::size_t room = width - std::min(width, before.size() + after.size() + kCut.size());
+    text.append(kCut);
+    text.append(name.substr(name.size() - std::min(room, name.size())));
+  }
+  text.append(after);
+  return text;
+}
+
+std::string PauseText(const ProgramEnding& ending) {
+  if (ending.succeeded()) return std::string(kReturnPrompt);
+  if (ending.signal == 0) return "Exit status " + std::to_string(ending.exitStatus) + std::string(kReturnAfterFailure);
+  const std::string number = "Ended by signal " + std::to_string(ending.signal);
+  const std::string named = number + " (" + ending.signalName + ")";
+  if (!ending.signalName.empty() && named.size() + kReturnAfterFailure.size() <= ScreenGrid::kColumns) {
+    return named + std::string(kReturnAfterFailure);
+  }
+  return number + std::string(kReturnAfterFailure);
+}
+
 void ProgramLaunch::RunMarkedProgram(std::string_view line) {
-  ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   Screen& screen = viewer_.screen();
   ProgramRunner& runner = viewer_.services().programs.runner;
 
   const ParsedMarker marker = ParseMarker(line);
   state.noSwapRun = marker.noSwapRun;
   state.noPauseAfterRun = marker.noPauseAfterRun;
+  if (marker.commandTooLong) {
+    // Run cut short it would be another command than the one written.
+    state.runResult = kCommandTooLong;
+    screen.windows.FillRect({1, 1, ScreenGrid::kColumns, s.screenRows}, 7, 0, ' ');
+    WriteReport(screen.video, state.runResult, marker.program);
+    screen.keyboard.GetKey();
+    return;
+  }
   viewer_.RestoreScreen();
-  const std::string executing = "Executing " + marker.program.str();
+  const std::string executing = ExecutingLine(marker.program.view());
   screen.console.WriteLine(executing);
   runner.HandOverTerminal(executing);
 
-  RunProgram(marker.writtenProgram, marker.arguments, state.noSwapRun);
+  RunProgram(marker.program, marker.arguments, state.noSwapRun);
 
   if (state.runResult != run_code::kRan) {
     runner.TakeTerminalBack();
     screen.keyboard.FollowDisplaySize();
     viewer_.SetUpScreen();
-    screen.windows.FillRect(1, 1, ScreenGrid::kColumns, s.screenRows, 7, 0, ' ');
+    screen.windows.FillRect({1, 1, ScreenGrid::kColumns, s.screenRows}, 7, 0, ' ');
     WriteReport(screen.video, state.runResult, marker.program);
     screen.keyboard.GetKey();
     return;
   }
   screen.windows.HideCursor();
-  if (!state.noPauseAfterRun) runner.PauseOnProgramScreen(kReturnPrompt, MakeAttr(14, 0));
+  const ProgramEnding ending = runner.LastEnding();
+  // A failure pauses even under "-P", so that it is seen.
+  if (!state.noPauseAfterRun || !ending.succeeded()) {
+    runner.PauseOnProgramScreen(PauseText(ending), MakeAttr(14, 0));
+  }
   runner.TakeTerminalBack();
   // The terminal may have changed its size while the program had it.
   screen.keyboard.FollowDisplaySize();
@@ -71,58 +97,39 @@ void ProgramLaunch::RunMarkedProgram(std::string_view line) {
 void ProgramLaunch::WriteReport(Video& video, int code, std::string_view name) {
   auto line = [&video](int row, std::string_view text) { video.WriteCentered(1, ScreenGrid::kColumns, row, 14, 0, text); };
   if (code == run_code::kNotFound) {
-    line(kReportRow, std::string(name) + " not found.  " + std::string(kPressAnyKey));
+    line(kReportRow, FitReport("", name, " not found.  " + std::string(kPressAnyKey)));
   } else if (code == run_code::kNotEnoughMemory) {
     line(kReportRow, "Not enough memory to run program.");
     line(kReportRow + 1, "Consider increasing the availability of");
     line(kReportRow + 2, "either EMS memory or disk space on current drive.");
     line(kReportRow + 3, kPressAnyKey);
+  } else if (code == kCommandTooLong) {
+    line(kReportRow, "The command is longer than " + std::to_string(kMaxMarkerCommand) + " characters and is not run.");
+    line(kReportRow + 1, kPressAnyKey);
   } else {
-    line(kReportRow, "Cannot execute " + std::string(name) + "   " + std::string(kPressAnyKey));
+    line(kReportRow, FitReport("Cannot execute ", name, "   " + std::string(kPressAnyKey)));
   }
-}
-
-std::optional<std::string> ProgramLaunch::FindProgram(std::string_view program) {
-  FileSystem& files = viewer_.services().files;
-  for (const std::string& name : Spellings(program)) {
-    if (files.FindFirst(name)) return name;
-  }
-  const std::optional<std::string> pathVariable = viewer_.services().environment.Variable("PATH");
-  const std::string list = PathSearchList(pathVariable.value_or(""));
-  std::vector<std::string> names = Spellings(program);
-  if (program.find('.') == std::string_view::npos) {
-    for (const std::string_view extension : {".com", ".exe"}) {
-      for (const std::string& name : Spellings(program)) names.push_back(name + std::string(extension));
-    }
-  }
-  for (const std::string& name : names) {
-    if (const std::optional<std::string> found = SearchFile(files, name, list)) return files.FullPath(*found);
-  }
-  return std::nullopt;
 }
 
 void ProgramLaunch::RunProgram(std::string_view program, std::string_view arguments, bool noSwap) {
-  // An empty name is never found.
-  if (program.empty()) {
+  Services& services = viewer_.services();
+  // A name without a "/" that the PATH does not hold is not run at all: run
+  // as written, it would be the one in the current directory.
+  const std::optional<std::string> path = FindProgram(services.files, program, services.environment.Variable("PATH"),
+                                                      services.environment.Variable("PATHEXT"));
+  if (!path) {
     state.runResult = run_code::kNotFound;
     return;
   }
-  std::string path(program);
-  if (const std::optional<std::string> found = FindProgram(program)) {
-    path = *found;
-  } else {
-    state.runResult = run_code::kNotFound;  // the run below tells its own result
-  }
-
-  Services& services = viewer_.services();
   const std::string swapPath =
-      ChooseSwapPath(services.files, services.clock, SwapRoot(services.environment, services.files), state.swapFileName);
+      ChooseSwapPath(services.files, services.clock, SwapRoot(services.environment, services.files), state.swapFileName,
+                     &services.programs.swapFiles);
   if (!noSwap && hooks_.PrepareSwapHook && hooks_.PrepareSwapHook(services.programs.arena.Top(), swapPath)) {
-    state.runResult = static_cast<std::uint16_t>(hooks_.ExecSwappedHook(path, arguments));
+    state.runResult = static_cast<std::uint16_t>(hooks_.ExecSwappedHook(*path, arguments));
     hooks_.ReleaseSwapHook();
     return;
   }
-  PlainRun(path, arguments);
+  PlainRun(*path, arguments);
 }
 
 void ProgramLaunch::PlainRun(std::string_view program, std::string_view arguments) {

@@ -1,22 +1,24 @@
 #include "launch/program_markers.h"
 
 #include "document/line_elements.h"
-#include "document/program_marker.h"
 #include "screen/video.h"
 
 namespace selfdoc {
 
-int ProgramMarkers::LastLine() const { return viewer_.state.screenRows - 2 + viewer_.state.windowTop; }
+int ProgramMarkers::LastLine() const { return viewer_.state().screenRows - 2 + viewer_.state().windowTop; }
 
+// By the stored bytes, as the drawing hides the marker: a line whose "[X"
+// comes only out of the decoding is drawn as text, and so never runs.
 bool ProgramMarkers::IsMarkerLine(int n) const {
-  if (n < 1 || n > viewer_.state.lineCount) return false;
-  const LineDecoder& decoder = viewer_.decoder;
-  if (TextShape(decoder.Line(n), decoder.document().packed() != 0).pictureLine()) return false;
-  return MarkerLength(decoder.FetchLine(n, true)) > 0;
+  if (n < 1 || n > viewer_.state().lineCount) return false;
+  const LineDecoder& decoder = viewer_.decoder();
+  const bool packed = decoder.document().packed() != 0;
+  const StoredLine stored = decoder.Line(n);
+  return !TextShape(stored, packed).pictureLine() && ScreenShape(stored, packed).programMarker;
 }
 
 void ProgramMarkers::StepMarker(bool forward) {
-  const int first = viewer_.state.firstLine;
+  const int first = viewer_.state().firstLine;
   const int last = LastLine();
   if (forward) {
     sel_ = sel_ == last ? first : sel_ + 1;
@@ -26,7 +28,7 @@ void ProgramMarkers::StepMarker(bool forward) {
 }
 
 void ProgramMarkers::MoveMarkerSelection(bool forward) {
-  const int top = viewer_.state.windowTop;
+  const int top = viewer_.state().windowTop;
   if (sel_ > top) viewer_.DrawLine(sel_, sel_ - top + 1);
   do {
     StepMarker(forward);
@@ -37,7 +39,7 @@ void ProgramMarkers::MoveMarkerSelection(bool forward) {
 }
 
 void ProgramMarkers::SelectProgram() {
-  ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   int count = 0;
   int firstMarker = 0;
   for (int line = s.firstLine; line <= LastLine(); ++line) {
@@ -66,10 +68,7 @@ void ProgramMarkers::SelectProgram() {
     sel_ = firstMarker;
     run = true;
   }
-  if (run) {
-    s.lineBuffer = viewer_.decoder.FetchLine(sel_, true);
-    launch_.RunMarkedProgram(s.lineBuffer);
-  }
+  if (run) launch_.RunMarkedProgram(viewer_.decoder().FetchLine(sel_, true));
   viewer_.DrawTitleAndStatus();
   viewer_.DrawWindow();
 }

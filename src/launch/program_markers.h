@@ -16,8 +16,8 @@ class ProgramMarkers {
   // Runs the one marker line of the window at once, or lets the reader pick
   // one of several; the viewer is redrawn in every case.
   void SelectProgram();
-  // Line n is a text line (not a picture line) that begins with "[X"; lines
-  // past the end are not.
+  // Line n is a text line (not a picture line) whose stored bytes begin with
+  // "[X", the marker the screen hides; lines past the end are not.
   bool IsMarkerLine(int n) const;
   // Moves the selection one line through the window, wrapping around.
   void StepMarker(bool forward);

@@ -32,7 +32,8 @@ bool IsStaleSwapFile(const DateTime& fileTime, const DateTime& today) {
   return fileTime.day < today.day - 1 || fileTime.month < today.month - 1;
 }
 
-std::string ChooseSwapPath(FileSystem& files, const Clock& clock, std::string_view root, SwapFileName& name) {
+std::string ChooseSwapPath(FileSystem& files, const Clock& clock, std::string_view root, SwapFileName& name,
+                           SwapFiles* swapFiles) {
   const std::string directory(root);
   for (;;) {
     const std::string path = directory + name.str();
@@ -40,7 +41,9 @@ std::string ChooseSwapPath(FileSystem& files, const Clock& clock, std::string_vi
     if (!entry) break;
     // The next pass finds the name free; one that cannot be deleted is in
     // the way like a file in use, or the search would never end.
-    if (IsStaleSwapFile(entry->modified, clock.Now()) && files.Delete(path) == kOk) continue;
+    // A copy of a killed viewer's memory is not left lying for days.
+    const bool left = IsStaleSwapFile(entry->modified, clock.Now()) || (swapFiles != nullptr && swapFiles->OwnerGone(path));
+    if (left && files.Delete(path) == kOk) continue;
     if (name[kSwapDigit] < '9') ++name[kSwapDigit];
     if (name[kSwapDigit] == '9') break;
   }

@@ -1,8 +1,9 @@
 #pragma once
 // Where the swap file goes and what it is called: a local directory of the
 // user's (the runtime directory, else TMPDIR, else the system's temporary
-// directory, /tmp on POSIX, else the current directory) and the name "qzswap1.$$$", whose digit moves on past files in
-// use; a swap file left from two or more days before is deleted.
+// directory, /tmp on POSIX, else the current directory) and the name
+// "qzswap1.$$$", whose digit moves on past files in use; a swap file left from
+// two or more days before, or by a viewer that has ended, is deleted.
 
 #include <cstddef>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/swap_files.h"
 
 namespace selfdoc {
 
@@ -32,8 +34,10 @@ std::string SwapRoot(const Environment& environment, FileSystem& files);
 bool IsStaleSwapFile(const DateTime& fileTime, const DateTime& today);
 
 // The swap file's path in root: name, its digit moved on past each file in
-// use (up to 9, which is used without looking); a stale one is deleted and
-// its name taken, or passed over like one in use when it cannot be deleted.
-std::string ChooseSwapPath(FileSystem& files, const Clock& clock, std::string_view root, SwapFileName& name);
+// use (up to 9, which is used without looking); a stale one, or one whose
+// viewer has ended (when swapFiles is given to tell), is deleted and its
+// name taken, or passed over like one in use when it cannot be deleted.
+std::string ChooseSwapPath(FileSystem& files, const Clock& clock, std::string_view root, SwapFileName& name,
+                           SwapFiles* swapFiles = nullptr);
 
 }  // namespace selfdoc

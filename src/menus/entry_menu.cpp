@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "document/line_decoder.h"
 #include "screen/keyboard.h"
 #include "menus/resize_redraw.h"
 #include "screen/video.h"
@@ -21,6 +20,9 @@ constexpr std::uint8_t kUpperHalfBlock = 223;
 constexpr std::uint8_t kLowerHalfBlock = 220;
 constexpr int kBannerMiddle = 41;
 constexpr std::uint8_t kTitleForeground = 14;
+// The marks of a scrolled column: entries above, entries below.
+constexpr char kMoreAbove = 30;  // a triangle pointing up
+constexpr char kMoreBelow = 31;  // a triangle pointing down
 constexpr std::string_view kPrompt =
     " Select with arrow keys, Enter to accept, <C>ancel, Escape or \"Q\" to quit ";
 
@@ -46,43 +48,49 @@ void EntryMenu::PrepareMenuEntries() {
 MenuLayout EntryMenu::Layout() {
   Document& image = viewer_.image();
   const int count = image.menuEntryCount();
-  MenuLayout layout = WorkOutMenuLayout(count, state.menuEntryWidth);
+  const int titles = image.titleLineCount();
+  const MenuScreen screen{viewer_.state().screenRows, image.menuScreenFlag() == 0 && titles > 0 ? titles + 2 : 0};
+  MenuLayout layout = WorkOutMenuLayout(count, state.menuEntryWidth, screen);
   if (layout.columns == 3 && state.menuEntryWidth > kThreeColumnEntryWidth) {
     // The entries share one width, so all of them are cut.
     for (int i = 1; i <= count; ++i) image.setMenuEntry(i, image.menuEntry(i).substr(0, kThreeColumnEntryWidth));
     state.menuEntryWidth = kThreeColumnEntryWidth;
-    layout = WorkOutMenuLayout(count, state.menuEntryWidth);
+    layout = WorkOutMenuLayout(count, state.menuEntryWidth, screen);
   }
+  // Scrolled columns move from where they stood as little as shows the entry.
+  layout.scroll = scroll_;
+  layout.scroll = ScrollToShow(layout, state.menuSelection, count);
+  scroll_ = layout.scroll;
   return layout;
 }
 
-void EntryMenu::ShowMenu() {
-  ViewerState& s = viewer_.state;
+bool EntryMenu::ShowMenu() {
   Document& image = viewer_.image();
-  if (image.menuEntryCount() < 2) return;
-  viewer_.screen().video.BlinkOff(s.displayType);
+  if (image.menuEntryCount() < 2) return false;
+  viewer_.screen().video.BlinkOff(viewer_.state().displayType);
   colours_ = ChooseMenuColours(image, viewer_.ColourDisplay());
+  bool accepted = false;
   {
     const RedrawOnResize redraw(viewer_.screen().keyboard, [this](const std::function<void()>& beneath) {
       beneath();
       DrawMenu();
     });
-    RunSelection();
+    accepted = RunSelection();
   }
   // An entry without a section of its own leads nowhere: the viewer stays as
   // after a cancel.
-  if (s.promptKey != kEsc && state.menuSelection > image.sectionCount()) s.promptKey = kEsc;
-  if (s.promptKey != kEsc) {
-    s.firstLine = image.sectionStart(state.menuSelection);
-    s.windowTop = s.firstLine - 1;
+  const bool opened = accepted && state.menuSelection <= image.sectionCount();
+  if (opened) {
+    viewer_.ScrollTo(image.sectionStart(state.menuSelection));
+  } else {
+    viewer_.UpdateMark();
+    viewer_.DrawWindow();
   }
   viewer_.DrawTitleAndStatus();
-  viewer_.UpdateMark();
-  viewer_.DrawWindow();
+  return opened;
 }
 
-void EntryMenu::RunSelection() {
-  ViewerState& s = viewer_.state;
+bool EntryMenu::RunSelection() {
   Screen& screen = viewer_.screen();
   const int count = viewer_.image().menuEntryCount();
   for (;;) {
@@ -94,20 +102,22 @@ void EntryMenu::RunSelection() {
       MenuKeyContext context{state.menuSelection, count, layout_};
       outcome = input.mouse ? ActOnMenuMouse(*input.mouse, EntryAt(input.mouse->column, input.mouse->row), context)
                             : ActOnMenuKey(Keyboard::UpperCaseKey(input.key), context);
-      DrawEntry(state.menuSelection, colours_.highlight);
+      if (ScrollToShow(layout_, state.menuSelection, count) != layout_.scroll) {
+        DrawMenu();  // the columns scroll
+      } else {
+        DrawEntry(state.menuSelection, colours_.highlight);
+      }
     }
     switch (outcome) {
       case MenuOutcome::kAccept:
-        s.promptKey = 0;
         screen.windows.HideCursor();
-        return;
+        return true;
       case MenuOutcome::kCancel:
-        s.promptKey = kEsc;
         screen.windows.HideCursor();
-        return;
+        return false;
       case MenuOutcome::kQuit:
         Quit();
-        return;
+        return false;
       case MenuOutcome::kAskQuit:
         if (AskQuit()) Quit();
         BlankQuitBox();
@@ -119,9 +129,9 @@ void EntryMenu::RunSelection() {
 }
 
 void EntryMenu::DrawMenu() {
-  const ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   Screen& screen = viewer_.screen();
-  screen.windows.FillRect(1, 1, kColumns, s.screenRows, colours_.fg(), colours_.bg(), ' ');
+  screen.windows.FillRect({1, 1, kColumns, s.screenRows}, colours_.fg(), colours_.bg(), ' ');
   layout_ = Layout();
   const bool picture = viewer_.image().menuScreenFlag() != 0;
   if (picture) {
@@ -132,16 +142,17 @@ void EntryMenu::DrawMenu() {
   const int count = viewer_.image().menuEntryCount();
   for (int i = 1; i <= count; ++i) DrawEntry(i, colours_.normal);
   DrawEntry(state.menuSelection, colours_.highlight);
+  DrawScrollMarks();
   screen.console.SetAttr(colours_.normal);
   if (!picture) viewer_.PutCentered(1, kColumns, s.screenRows, colours_.normal, kPrompt);
   if (quitBoxOpen_) DrawQuitBox();
 }
 
 void EntryMenu::DrawBuiltInScreen() {
-  const ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   const Document& image = viewer_.image();
   Video& video = viewer_.screen().video;
-  video.DrawBox(1, 1, kColumns, s.screenRows, colours_.fg(), colours_.bg(), 1);
+  video.DrawBox({1, 1, kColumns, s.screenRows}, colours_.fg(), colours_.bg(), 1);
   const int titles = image.titleLineCount();
   if (titles == 0) return;
   const std::uint8_t style = image.menuStyle();
@@ -159,17 +170,26 @@ void EntryMenu::DrawBuiltInScreen() {
 
 // The lines stored after the manuscript, from the top row, at the left edge.
 void EntryMenu::DrawPicture() {
-  ViewerState& s = viewer_.state;
-  const int keptOffset = s.columnOffset;
-  s.columnOffset = 0;
-  s.drawPastEnd = true;
   const int pictureLines = viewer_.image().menuScreenLines();
-  for (int row = 1; row <= pictureLines && row <= s.screenRows; ++row) viewer_.DrawLine(s.lineCount + row, row);
-  s.drawPastEnd = false;
-  s.columnOffset = keptOffset;
+  for (int row = 1; row <= pictureLines && row <= viewer_.state().screenRows; ++row) viewer_.DrawPictureLine(row, row);
+}
+
+void EntryMenu::DrawScrollMarks() {
+  const int count = viewer_.image().menuEntryCount();
+  const int xs[] = {layout_.x1, layout_.x2, layout_.x3};
+  for (int c = 1; c <= layout_.columns; ++c) {
+    const auto mark = [&](int row, char glyph) {
+      std::string text(static_cast<std::size_t>(state.menuEntryWidth), ' ');
+      if (!text.empty()) text[text.size() / 2] = glyph;
+      viewer_.screen().video.PutString(xs[c - 1], row, colours_.normal, text);
+    };
+    if (MoreAbove(layout_, c, count)) mark(layout_.firstRow, kMoreAbove);
+    if (MoreBelow(layout_, c, count)) mark(layout_.lastRow, kMoreBelow);
+  }
 }
 
 void EntryMenu::DrawEntry(int s, TextAttr attr) {
+  if (!EntryShown(layout_, s, viewer_.image().menuEntryCount())) return;
   const EntryPlace at = EntryPosition(layout_, s);
   viewer_.screen().video.PutString(at.x, at.y, attr, viewer_.image().menuEntry(s));
 }
@@ -177,6 +197,7 @@ void EntryMenu::DrawEntry(int s, TextAttr attr) {
 int EntryMenu::EntryAt(int x, int y) const {
   const int count = viewer_.image().menuEntryCount();
   for (int s = 1; s <= count; ++s) {
+    if (!EntryShown(layout_, s, count)) continue;
     const EntryPlace at = EntryPosition(layout_, s);
     const int width = static_cast<int>(viewer_.image().menuEntry(s).size());
     if (y == at.y && x >= at.x && x < at.x + width) return s;
@@ -185,7 +206,7 @@ int EntryMenu::EntryAt(int x, int y) const {
 }
 
 int EntryMenu::QuitBoxRow() const {
-  int y = viewer_.state.screenRows / 2;
+  int y = viewer_.state().screenRows / 2;
   if (viewer_.image().titleLineCount() < 3) --y;
   return y;
 }
@@ -193,14 +214,14 @@ int EntryMenu::QuitBoxRow() const {
 void EntryMenu::DrawQuitBox() {
   Screen& screen = viewer_.screen();
   const int y = QuitBoxRow();
-  screen.windows.FillRect(21, y - 1, 61, y + 5, colours_.fg(), colours_.bg(), ' ');
-  screen.video.DrawBox(21, y - 1, 61, y + 5, colours_.fg(), colours_.bg(), 2);
+  screen.windows.FillRect({21, y - 1, 61, y + 5}, colours_.fg(), colours_.bg(), ' ');
+  screen.video.DrawBox({21, y - 1, 61, y + 5}, colours_.fg(), colours_.bg(), 2);
   screen.video.PutString(35, y + 2, colours_.normal, "Quit ? (Y/N)");
 }
 
 void EntryMenu::BlankQuitBox() {
   const int y = QuitBoxRow();
-  viewer_.screen().windows.FillRect(21, y - 1, 61, y + 5, colours_.fg(), colours_.bg(), ' ');
+  viewer_.screen().windows.FillRect({21, y - 1, 61, y + 5}, colours_.fg(), colours_.bg(), ' ');
 }
 
 // Extended keys are passed over: PgDn reads as "Q" and must not end the

@@ -27,13 +27,14 @@ class EntryMenu {
   void PrepareMenuEntries();
 
   // Shows the menu and runs the selection; afterwards the viewer shows the
-  // accepted entry's section, or what it showed before after a cancel. Does
-  // not return when the reader quits. Does nothing with fewer than two
-  // entries.
-  void ShowMenu();
+  // accepted entry's section (true), or what it showed before after a cancel
+  // (false). Does not return when the reader quits. Does nothing (false) with
+  // fewer than two entries.
+  bool ShowMenu();
 
-  // The layout for the entries as they stand; in three columns the entries
-  // are first cut to 22 characters, for the rest of the run.
+  // The layout for the entries as they stand, on the screen's rows, scrolled
+  // to show the highlighted entry; in three columns the entries are first cut
+  // to 22 characters, for the rest of the run.
   MenuLayout Layout();
 
  private:
@@ -42,15 +43,17 @@ class EntryMenu {
   void DrawMenu();
   void DrawBuiltInScreen();
   void DrawPicture();
+  // Entries scrolled out of the rows, or under a mark, are not drawn.
   void DrawEntry(int s, TextAttr attr);
+  void DrawScrollMarks();
   // The entry drawn at the cell, or 0.
   int EntryAt(int x, int y) const;
   void DrawQuitBox();
   void BlankQuitBox();
   int QuitBoxRow() const;
-  // Runs the keys until an entry is accepted or the menu cancelled (promptKey
-  // 0 or 27); ends the program on a quit.
-  void RunSelection();
+  // Runs the keys until an entry is accepted (true) or the menu cancelled
+  // (false); ends the program on a quit.
+  bool RunSelection();
   // Asks "Quit ? (Y/N)"; true when the reader said yes.
   bool AskQuit();
   // Gives the screen back and ends the program with code 0.
@@ -60,6 +63,7 @@ class EntryMenu {
   MenuColours colours_;
   MenuLayout layout_;
   bool quitBoxOpen_ = false;
+  int scroll_ = 0;  // rows of every column scrolled away, kept between openings
 };
 
 }  // namespace selfdoc

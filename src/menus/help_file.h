@@ -6,8 +6,7 @@
 namespace selfdoc {
 
 // Looks for "HELP.DOC" in the current directory, then along the PATH, then in
-// the program's own directory, and sets helpFileFound and helpFilePath. A full
-// path longer than helpFilePath holds counts as not found.
+// the program's own directory, and gives the viewer what it found.
 void FindHelpFile(Viewer& viewer);
 
 }  // namespace selfdoc

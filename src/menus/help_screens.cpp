@@ -8,6 +8,7 @@
 
 #include "menus/help_file.h"
 #include "menus/help_text.h"
+#include "menus/popup_layout.h"
 #include "menus/resize_redraw.h"
 #include "platform/files.h"
 #include "screen/video.h"
@@ -22,8 +23,7 @@ constexpr std::string_view kNoHelpFile = "Cannot find HELP.DOC";
 // Help lines start at column 2 and stop at column 79, inside the frame.
 constexpr int kHelpFirstColumn = 2;
 constexpr int kHelpWidth = 78;
-// The information window and the columns its lines are centred between.
-constexpr int kInfoLeft = 8, kInfoTop = 6, kInfoRight = 72, kInfoBottom = 20;
+// The columns the information lines are centred between.
 constexpr int kInfoTextLeft = 10, kInfoTextRight = 70;
 
 }  // namespace
@@ -33,11 +33,11 @@ PopupColours HelpScreens::Colours() const {
 }
 
 std::optional<std::vector<LineText>> HelpScreens::ReadHelpLines() {
-  ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   std::unique_ptr<TextFile> file;
-  if (viewer_.services().files.OpenRead(s.helpFilePath.view(), file) != kOk || !file) return std::nullopt;
+  if (viewer_.services().files.OpenRead(s.helpFilePath, file) != kOk || !file) return std::nullopt;
   // Rows 3 to screenRows - 2; a failed read ends the listing with what came before.
-  const int room = std::max(0, s.screenRows - 4);
+  const int room = HelpLineRows(s.screenRows);
   std::vector<std::string> raw;
   std::string line;
   while (static_cast<int>(raw.size()) < room && !file->AtEnd()) {
@@ -49,11 +49,11 @@ std::optional<std::vector<LineText>> HelpScreens::ReadHelpLines() {
 }
 
 void HelpScreens::DrawHelp(const std::vector<LineText>& lines) {
-  const ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   Screen& screen = viewer_.screen();
   const PopupColours colours = Colours();
-  screen.windows.FillRect(1, 1, kColumns, s.screenRows, colours.fg, colours.bg, ' ');
-  screen.video.DrawBox(1, 1, kColumns, s.screenRows, colours.fg, colours.bg, 1);
+  screen.windows.FillRect({1, 1, kColumns, s.screenRows}, colours.fg, colours.bg, ' ');
+  screen.video.DrawBox({1, 1, kColumns, s.screenRows}, colours.fg, colours.bg, 1);
   viewer_.PutCentered(1, kColumns, 1, MakeAttr(kLabelForeground, colours.bg), " Help ");
   for (std::size_t n = 0; n < lines.size(); ++n) DrawHelpLine(static_cast<int>(n) + 3, lines[n], colours);
   viewer_.PutCentered(1, kColumns, s.screenRows, MakeAttr(kLabelForeground, colours.bg), " Press any key ");
@@ -76,7 +76,7 @@ void HelpScreens::DrawHelpLine(int row, const LineText& line, const PopupColours
 }
 
 void HelpScreens::ShowHelp() {
-  ViewerState& s = viewer_.state;
+  const ViewerState& s = viewer_.state();
   // A document without menu entries has not looked at start (its title line
   // does not say whether there is help): it looks now, each time.
   if (viewer_.image().menuEntryCount() == 0) FindHelpFile(viewer_);
@@ -104,10 +104,13 @@ void HelpScreens::OpenInfoWindow() {
   Screen& screen = viewer_.screen();
   const Document& image = viewer_.image();
   const PopupColours colours = Colours();
-  screen.windows.OpenWindow(kInfoLeft, kInfoTop, kInfoRight, kInfoBottom, colours.fg, colours.bg, 1);
+  const InfoBox box = InfoBoxFor(viewer_.state().screenRows);
+  screen.windows.OpenWindow({box.left, box.top, box.right, box.bottom}, colours.fg, colours.bg, 1);
   screen.console.SetAttr(MakeAttr(colours.fg, colours.bg));
-  for (int i = 1; i <= image.infoLineCount(); ++i) {
-    screen.video.WriteCentered(kInfoTextLeft, kInfoTextRight, i + 7, colours.fg, colours.bg, image.infoLine(i));
+  const int lines = std::min<int>(image.infoLineCount(), box.lineRows);
+  for (int i = 1; i <= lines; ++i) {
+    screen.video.WriteCentered(kInfoTextLeft, kInfoTextRight, box.firstLineRow + i - 1, colours.fg, colours.bg,
+                               image.infoLine(i));
   }
 }
 

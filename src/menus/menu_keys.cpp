@@ -6,9 +6,6 @@ namespace selfdoc {
 
 namespace {
 
-constexpr KeyCode Ordinary(std::uint8_t code) { return {code, false}; }
-constexpr KeyCode Extended(std::uint8_t scanCode) { return {scanCode, true}; }
-
 MenuOutcome Up(MenuKeyContext& c) {
   c.selection = c.selection <= 1 ? c.count : c.selection - 1;
   return MenuOutcome::kStay;

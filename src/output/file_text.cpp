@@ -41,6 +41,8 @@ void AppendFileText(std::string& out, std::string_view line, const FileTextRules
     if (!written) continue;
     if (rules.utf8) {
       AppendUtf8(out, GlyphOf(*written));
+    } else if (rules.asciiStandIns) {
+      out.push_back(AsciiStandIn(*written));
     } else {
       out.push_back(static_cast<char>(*written));
     }

@@ -16,6 +16,9 @@ namespace selfdoc {
 struct FileTextRules {
   std::uint8_t hiddenChar = 0;
   bool utf8 = true;  // glyphs in UTF-8; else the code page 437 bytes
+  // Outside UTF-8, each character as its printable ASCII stand-in instead of
+  // its byte: for text that may end on a terminal, which would act on them.
+  bool asciiStandIns = false;
 };
 
 // Appends line (margin included) to out as the file holds it, without a line end.

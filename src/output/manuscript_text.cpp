@@ -15,7 +15,9 @@ constexpr std::size_t kPieceSize = 64 * 1024;
 
 bool WriteManuscriptText(const Document& document, bool utf8, const std::function<bool(std::string_view)>& write) {
   LineDecoder decoder(document);
-  const FileTextRules rules{document.hiddenChar(), utf8};
+  // Standard output usually ends on a terminal: outside UTF-8 no byte of the
+  // text may go out raw there.
+  const FileTextRules rules{document.hiddenChar(), utf8, !utf8};
   const BoundedString<80> margin(std::string(document.leftMargin(), ' '));  // as the viewer's marginBlanks
   std::string piece;
   for (int n = 1; n <= document.lineCount(); ++n) {

@@ -2,7 +2,9 @@
 // The whole manuscript as a text file of this host, for a program whose
 // standard output is not a terminal: the lines as send to file writes them
 // (margin, translation, screen-only lines left out), ending in LF alone as the
-// host's text tools expect, and no empty lines before the first.
+// host's text tools expect, and no empty lines before the first. Outside
+// UTF-8 each character is written as its ASCII stand-in, so that nothing but
+// printable ASCII and the line ends is written.
 
 #include <functional>
 #include <string_view>

@@ -12,7 +12,6 @@
 #include "output/output_state.h"
 #include "output/printer_codes.h"
 #include "platform/printer.h"
-#include "viewer/command_table.h"
 #include "viewer/viewer.h"
 
 namespace selfdoc {
@@ -25,14 +24,15 @@ class Output {
 
   OutputState state;
 
-  // Binds T and P in table; each does nothing where the document's output
-  // permission does not allow it.
-  void BindCommands(CommandTable& table);
+  // Binds T and P in the viewer's command table; each does nothing where the
+  // document's output permission does not allow it.
+  void BindCommands();
   static bool MayPrint(std::uint8_t outputPermission) { return outputPermission >= 1 && outputPermission <= 3; }
   static bool MaySendToFile(std::uint8_t outputPermission) { return outputPermission == 2 || outputPermission == 3; }
 
-  // The range question; promptKey 27 afterwards means cancelled.
-  void AskOutputRange();
+  // The range question; false when the reader cancelled it, or chose the
+  // marked block where there is none.
+  bool AskOutputRange();
   void NoMarkedText();
 
   // T.
@@ -54,6 +54,7 @@ class Output {
   bool PageBreak();
   bool PrintChar(std::uint8_t c, int line);
   void SendPrinterCode(PrinterCode code);
+  // The printing notice again (after a pause at a page break).
   void ShowPrintingNotice();
 
  private:
@@ -62,8 +63,10 @@ class Output {
   void SendToPrinter(std::string_view bytes);
   // A key is waiting and it is Esc; any other waiting key is thrown away.
   bool EscPressed();
-  // PrintText from the family question on, with the run's job open.
+  // The run with its job open and its notice shown, then what went wrong.
   void RunPrinting();
+  // The pages of the run; false when it was ended early.
+  bool PrintPages();
   // The page-length question until a page length is accepted; false on Esc.
   bool AskRangeAndPageLength();
   // The text lines of the range; false when the run was ended early.

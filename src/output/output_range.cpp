@@ -18,11 +18,11 @@ constexpr std::string_view kRangeQuestion =
 
 }  // namespace
 
-void Output::BindCommands(CommandTable& table) {
-  table.Bind(KeyCode{'T', false}, [this] {
+void Output::BindCommands() {
+  viewer_.BindCommand(KeyCode{'T', false}, [this] {
     if (MaySendToFile(viewer_.image().outputPermission())) SendToFile();
   });
-  table.Bind(KeyCode{'P', false}, [this] {
+  viewer_.BindCommand(KeyCode{'P', false}, [this] {
     if (MayPrint(viewer_.image().outputPermission())) PrintText();
   });
 }
@@ -30,24 +30,25 @@ void Output::BindCommands(CommandTable& table) {
 void Output::WriteStatusRow(std::string_view text, TextAttr attr) {
   std::string row(text.substr(0, std::min<std::size_t>(text.size(), ScreenGrid::kColumns)));
   row.resize(ScreenGrid::kColumns, ' ');
-  viewer_.screen().video.PutString(1, viewer_.state.screenRows, attr, row);
+  viewer_.screen().video.PutString(1, viewer_.state().screenRows, attr, row);
 }
 
-void Output::AskOutputRange() {
-  ViewerState& view = viewer_.state;
+bool Output::AskOutputRange() {
+  const ViewerState& view = viewer_.state();
   OutputRangeState& range = state.range;
   Screen& screen = viewer_.screen();
-  view.markFollows = false;
+  viewer_.HoldMark();
   screen.console.PlaceCursor(1, view.screenRows);
   screen.console.SetAttr(view.messageAttr);
-  view.promptKey = 0;
   WriteStatusRow("", view.messageAttr);
 
   const char defaultChoice = view.markActive ? 'M' : 'S';
   char choice = 'M';
   if (viewer_.image().outputPermission() != kForcedMarkedBlock) {
-    choice = static_cast<char>(viewer_.AskQuestion(kRangeQuestion, defaultChoice, "CMSW\x1B", view.messageAttr));
+    const Answer answer = viewer_.AskQuestion(kRangeQuestion, defaultChoice, "CMSW\x1B", view.messageAttr);
+    choice = answer ? static_cast<char>(*answer) : '\0';
   }
+  bool chosen = true;
   if (choice == 'S' && viewer_.image().sectionCount() == 0) choice = 'W';
   switch (choice) {
     case 'W':
@@ -72,19 +73,21 @@ void Output::AskOutputRange() {
         range.markedRangeOutput = true;
       } else {
         NoMarkedText();
+        chosen = false;
       }
       break;
     default:  // Esc: the range stays as it was
+      chosen = false;
       break;
   }
   viewer_.UseTextAttr();
   viewer_.DrawTitleAndStatus();
+  return chosen;
 }
 
 void Output::NoMarkedText() {
   viewer_.DrawTitleAndStatus();
   viewer_.ShowMessage("No text has been marked.  Press \"B\" to mark a block");
-  viewer_.state.promptKey = key::kEsc;
   viewer_.UseTextAttr();
   viewer_.DrawTitleAndStatus();
 }

@@ -33,6 +33,7 @@ struct PrintState {
   bool continuePaging = true;   // the last answer to "Continue with next page"
   bool pause = false;           // pause after each page, this run
   int linesOnPage = 0;          // text lines on the current page
+  bool runWriteFailed = false;  // a write of this run failed
 };
 
 struct OutputState {

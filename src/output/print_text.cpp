@@ -1,6 +1,7 @@
 // P: a range of the manuscript on the printer, in pages with headers, with the
 // laser (PCL) or the dot-matrix (ESC/P) family's emphasis codes.
 
+#include <optional>
 #include <string>
 
 #include "output/file_text.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr std::string_view kFamilyQuestion = " <H>ewlett Packard laser compatible or <E>pson dot matrix compatible ? ";
 constexpr std::string_view kPrintingNotice = "  PRINTING (press Esc to cancel)  ";
+constexpr TextAttr kPrintingNoticeAttr = MakeAttr(14, 1);
+constexpr std::string_view kPrinterError = "Printer error";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kFormFeed = '\f';
 constexpr int kDefaultPageLength = 66;
@@ -21,22 +24,31 @@ constexpr int kFooterLines = 6;            // the last page is filled to pageLen
 constexpr std::size_t kPageLengthFieldMax = 8;
 constexpr int kNumberColumns = 73;
 
-// A print job for as long as it lives: the spooler's run ends with it.
+// A print job for as long as it lives: the spooler's run ends with it, or
+// before when End is called.
 class PrintJob {
  public:
   explicit PrintJob(Printer& printer) : printer_(printer) { printer_.StartRun(); }
-  ~PrintJob() { printer_.EndRun(); }
+  ~PrintJob() {
+    if (open_) printer_.EndRun();
+  }
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
 
+  int End() {
+    open_ = false;
+    return printer_.EndRun();
+  }
+
  private:
   Printer& printer_;
+  bool open_ = true;
 };
 
 }  // namespace
 
 void Output::PrintText() {
-  ViewerState& view = viewer_.state;
+  const ViewerState& view = viewer_.state();
   state.print.pause = false;
   if (!PrinterReady()) {
     viewer_.screen().console.WriteChar('\a');
@@ -44,21 +56,41 @@ void Output::PrintText() {
     state.range.markedRangeOutput = false;
     return;
   }
-  const std::uint8_t family = viewer_.AskQuestion(kFamilyQuestion, 'E', "EH\x1B", view.messageAttr);
-  if (family == key::kEsc) return;
+  const Answer family = viewer_.AskQuestion(kFamilyQuestion, 'E', "EH\x1B", view.messageAttr);
+  if (!family) return;
   state.print.laserPrinter = family == 'H';
   LoadPrinterCodes();
   if (!AskRangeAndPageLength()) return;
   viewer_.DrawTitleAndStatus();
   AskYesNo("Pause after each page", state.print.pause);
   AskYesNo("Use alternative line drawing characters", state.print.altLineDrawing);
-  ShowPrintingNotice();
   RunPrinting();
 }
 
+// A failed write or a job command that ended badly is told once the job has
+// ended; the run itself goes on as it would.
 void Output::RunPrinting() {
   PrintState& print = state.print;
-  const PrintJob job(printer_);
+  print.runWriteFailed = false;
+  bool completed = false;
+  int ended = kOk;
+  {
+    const StatusNotice printing(viewer_, kPrintingNotice, kPrintingNoticeAttr);
+    PrintJob job(printer_);
+    completed = PrintPages();
+    ended = job.End();
+  }
+  if (print.runWriteFailed || ended != kOk) {
+    const std::string how = ended != kOk ? printer_.RunEndStatus() : std::string();
+    viewer_.ShowMessage(how.empty() ? std::string(kPrinterError) : std::string(kPrinterError) + ", " + how);
+  }
+  if (!completed) return;
+  viewer_.DrawTitleAndStatus();
+  state.range.markedRangeOutput = false;
+}
+
+bool Output::PrintPages() {
+  PrintState& print = state.print;
   if (!print.laserPrinter) {
     SendPrinterCode(PrinterCode::kPageLengthPrefix);
     SendToPrinter(std::string(1, static_cast<char>(print.pageLength)));
@@ -66,24 +98,22 @@ void Output::RunPrinting() {
   print.linesOnPage = 0;
   print.pageNumber = 1;
   PrintPageHeader();
-  if (!PrintRange()) return;
+  if (!PrintRange()) return false;
   if (!state.range.markedRangeOutput) {
     for (int i = print.linesOnPage; i < print.pageLength - kFooterLines; ++i) SendToPrinter(kLineEnd);
   }
-  viewer_.DrawTitleAndStatus();
-  state.range.markedRangeOutput = false;
+  return true;
 }
 
 bool Output::AskRangeAndPageLength() {
-  ViewerState& view = viewer_.state;
   PrintState& print = state.print;
   for (;;) {
-    AskOutputRange();
-    if (view.promptKey == key::kEsc) return false;
-    const LineText text = viewer_.AskLine("Printing page length: ", Viewer::FormatNumber(print.pageLength, 1));
-    if (view.promptKey == key::kEsc) return false;
+    if (!AskOutputRange()) return false;
+    const std::optional<LineText> text =
+        viewer_.AskLine("Printing page length: ", Viewer::FormatNumber(print.pageLength, 1));
+    if (!text) return false;
     const std::optional<long> number =
-        Viewer::ReadWholeNumber(text.view().substr(0, std::min(text.size(), kPageLengthFieldMax)));
+        Viewer::ReadWholeNumber(text->view().substr(0, std::min(text->size(), kPageLengthFieldMax)));
     if (!number || *number < -32768 || *number > 32767) {
       print.pageLength = kDefaultPageLength;
       continue;
@@ -94,7 +124,7 @@ bool Output::AskRangeAndPageLength() {
 }
 
 bool Output::PrintRange() {
-  ViewerState& view = viewer_.state;
+  const ViewerState& view = viewer_.state();
   PrintState& print = state.print;
   for (int line = state.range.outputFirst; line <= state.range.outputLast; ++line) {
     if (EscPressed()) {
@@ -102,12 +132,11 @@ bool Output::PrintRange() {
       return false;
     }
     if (print.linesOnPage == print.pageLength - kHeaderAndFooterLines && !PageBreak()) return false;
-    view.lineBuffer = viewer_.decoder.FetchLine(line, true);
-    if (IsScreenOnlyLine(view.lineBuffer, IsPictureLine(viewer_.decoder, line))) continue;
+    const LineText stored = viewer_.decoder().FetchLine(line, true);
+    if (IsScreenOnlyLine(stored, IsPictureLine(viewer_.decoder(), line))) continue;
     LineText text = view.marginBlanks.view();
-    text.append(view.lineBuffer.view());
-    view.lineBuffer = text;
-    for (const char c : view.lineBuffer.view()) {
+    text.append(stored.view());
+    for (const char c : text.view()) {
       if (!PrintChar(static_cast<std::uint8_t>(c), line)) return false;
     }
     PrintChar('\r', line);
@@ -116,10 +145,9 @@ bool Output::PrintRange() {
   return true;
 }
 
-bool Output::EscPressed() {
-  Keyboard& keyboard = viewer_.screen().keyboard;
-  return keyboard.KeyWaiting() && keyboard.GetKey() == KeyCode{key::kEsc, false};
-}
+// Polled: a resize that comes is followed (the notice drawn again) and never
+// waits for a key.
+bool Output::EscPressed() { return viewer_.screen().keyboard.PollKey() == KeyCode{key::kEsc, false}; }
 
 void Output::LoadPrinterCodes() {
   state.print.printerCodes = PrinterFamilyCodes(state.print.laserPrinter);
@@ -130,7 +158,7 @@ void Output::AskYesNo(std::string_view text, bool& answer) {
   std::string question = " ";
   question += text;
   question += " ? (Y/N) ";
-  answer = viewer_.AskQuestion(question, answer ? 'Y' : 'N', "YN", viewer_.state.messageAttr) == 'Y';
+  answer = viewer_.AskQuestion(question, answer ? 'Y' : 'N', "YN", viewer_.state().messageAttr) == 'Y';
   viewer_.UseTextAttr();
 }
 
@@ -189,10 +217,11 @@ void Output::SendPrinterCode(PrinterCode code) {
   SendToPrinter(state.print.printerCodes[static_cast<std::size_t>(code)]);
 }
 
-void Output::SendToPrinter(std::string_view bytes) { NoteWriteResult(printer_.Write(bytes)); }
-
-void Output::ShowPrintingNotice() {
-  viewer_.screen().video.PutString(1, viewer_.state.screenRows, MakeAttr(14, 1), kPrintingNotice);
+void Output::SendToPrinter(std::string_view bytes) {
+  NoteWriteResult(printer_.Write(bytes));
+  if (state.writeFailed) state.print.runWriteFailed = true;
 }
+
+void Output::ShowPrintingNotice() { viewer_.ShowNotice(kPrintingNotice, kPrintingNoticeAttr); }
 
 }  // namespace selfdoc

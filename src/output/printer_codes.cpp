@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "document/line_format.h"
+
 namespace selfdoc {
 
 namespace {
@@ -27,18 +29,19 @@ PrinterCodes PrinterFamilyCodes(bool laserPrinter) {
 }
 
 std::optional<PrinterCode> CodeForControlByte(std::uint8_t c) {
+  // Each emphasis of the screen has its printed face.
   switch (c) {
-    case 6:
+    case line_format::kEmphasis1Begin:
       return PrinterCode::kBoldOn;
-    case 5:
+    case line_format::kEmphasis1End:
       return PrinterCode::kBoldOff;
-    case 16:
+    case line_format::kEmphasis2Begin:
       return PrinterCode::kItalicOn;
-    case 17:
+    case line_format::kEmphasis2End:
       return PrinterCode::kItalicOff;
-    case 3:
+    case line_format::kEmphasis3Begin:
       return PrinterCode::kUnderlineOn;
-    case 4:
+    case line_format::kEmphasis3End:
       return PrinterCode::kUnderlineOff;
     default:
       return std::nullopt;

@@ -43,28 +43,29 @@ struct RunUndo {
 }  // namespace
 
 void Output::SendToFile() {
-  ViewerState& view = viewer_.state;
+  const ViewerState& view = viewer_.state();
   Screen& screen = viewer_.screen();
   FileSystem& files = viewer_.services().files;
   SendState& send = state.send;
 
-  AskOutputRange();
-  if (view.promptKey == key::kEsc) return;
-  send.sendFileName.assign(viewer_.AskLine("Filename to send to: ", send.sendFileName));
-  if (view.promptKey == key::kEsc) {
+  if (!AskOutputRange()) return;
+  const std::optional<LineText> typed = viewer_.AskLine("Filename to send to: ", send.sendFileName);
+  if (!typed) {
     viewer_.DrawTitleAndStatus();
     return;
   }
+  send.sendFileName.assign(*typed);
   const std::string name = send.sendFileName.str();
 
+  // A name that exists asks first, whether or not it can be read: a file
+  // with write permission only must not lose its text unasked.
   std::unique_ptr<TextFile> file;
   char answer = 'O';
-  if (files.OpenRead(name, file) == kOk) {
-    file->Close();
+  if (files.FindFirst(name)) {
     screen.windows.ShowCursor();
-    const std::uint8_t choice = viewer_.AskQuestion(kExistsQuestion, send.existsAnswer, "AO\x1B", view.messageAttr);
-    if (choice == key::kEsc) return;
-    answer = static_cast<char>(choice);
+    const Answer choice = viewer_.AskQuestion(kExistsQuestion, send.existsAnswer, "AO\x1B", view.messageAttr);
+    if (!choice) return;
+    answer = static_cast<char>(*choice);
     send.existsAnswer = answer;
   }
 
@@ -78,7 +79,7 @@ void Output::SendToFile() {
   std::string notice = " . . . sending text to ";
   notice += Keyboard::UpperCase(name).view();
   notice += ' ';
-  screen.video.PutString(1, view.screenRows, view.messageAttr, std::string_view(notice).substr(0, ScreenGrid::kColumns));
+  const StatusNotice sending(viewer_, notice, view.messageAttr);
 
   const auto fail = [&] {
     viewer_.ShowMessage(kWriteError);
@@ -92,19 +93,20 @@ void Output::SendToFile() {
   const FileTextRules rules{viewer_.image().hiddenChar(), viewer_.services().environment.Utf8Locale()};
   std::string bytes;
   for (int line = state.range.outputFirst; line <= state.range.outputLast; ++line) {
-    view.lineBuffer = viewer_.decoder.FetchLine(line, true);
-    if (IsScreenOnlyLine(view.lineBuffer, IsPictureLine(viewer_.decoder, line))) continue;
+    const LineText stored = viewer_.decoder().FetchLine(line, true);
+    if (IsScreenOnlyLine(stored, IsPictureLine(viewer_.decoder(), line))) continue;
     LineText text = view.marginBlanks.view();
-    text.append(view.lineBuffer.view());
-    view.lineBuffer = text;
+    text.append(stored.view());
     bytes.clear();
-    AppendFileText(bytes, view.lineBuffer, rules);
+    AppendFileText(bytes, text, rules);
     NoteWriteResult(buffer.Put(bytes));
     failed = state.writeFailed;
     NoteWriteResult(buffer.Put(kLineEnd));
     state.writeFailed = state.writeFailed || failed;
 
-    if (screen.keyboard.KeyWaiting() && screen.keyboard.GetKey() == KeyCode{key::kEsc, false}) {
+    // Polled: a resize that comes is followed (the notice drawn again) and
+    // never waits for a key.
+    if (screen.keyboard.PollKey() == KeyCode{key::kEsc, false}) {
       buffer.Close();
       undo.TakeBack();
       viewer_.DrawTitleAndStatus();

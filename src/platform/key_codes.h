@@ -17,6 +17,10 @@ struct KeyCode {
   friend auto operator<=>(const KeyCode&, const KeyCode&) = default;
 };
 
+// An ordinary key by its character, an extended key by its scan code.
+constexpr KeyCode Ordinary(std::uint8_t code) { return {code, false}; }
+constexpr KeyCode Extended(std::uint8_t scanCode) { return {scanCode, true}; }
+
 // Ordinary keys without a printable character: their control codes.
 namespace key {
 inline constexpr std::uint8_t kCtrlC = 3;

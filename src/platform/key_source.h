@@ -39,7 +39,9 @@ struct KeyEvent {
 class KeySource {
  public:
   virtual ~KeySource() = default;
-  // True when a key (or another event) is waiting; never blocks.
+  // True when a key (or another event) is waiting. Does not wait for a key;
+  // an escape sequence begun is waited for up to the terminal's escape delay,
+  // so that its keys are read as one.
   virtual bool KeyWaiting() = 0;
   // Blocks in the kernel until an event arrives.
   virtual KeyEvent WaitKey() = 0;

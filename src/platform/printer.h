@@ -5,6 +5,7 @@
 // prints never touches it. Everything written between StartRun and EndRun is
 // one print job.
 
+#include <string>
 #include <string_view>
 
 namespace selfdoc {
@@ -21,6 +22,9 @@ class Printer {
   virtual int StartRun() = 0;
   virtual int Write(std::string_view bytes) = 0;
   virtual int EndRun() = 0;
+  // After an EndRun that failed because the job's command ended badly: how
+  // it ended, for the reader ("exit status 1", "signal 9"); empty otherwise.
+  virtual std::string RunEndStatus() const = 0;
 };
 
 }  // namespace selfdoc

@@ -12,7 +12,7 @@
 namespace selfdoc {
 
 // Why a program could not be started. Other host errors come as their own
-// numbers; 0 means the program ran (its exit code is not read).
+// numbers; 0 means the program ran (how it ended: ProgramEnding).
 namespace run_code {
 inline constexpr int kRan = 0;
 inline constexpr int kNotFound = 2;
@@ -21,12 +21,21 @@ inline constexpr int kNotEnoughMemory = 8;
 inline constexpr int kBadFormat = 11;
 }  // namespace run_code
 
+// How the program of the last run that started ended.
+struct ProgramEnding {
+  int exitStatus = 0;  // when it exited
+  int signal = 0;      // when a signal ended it: its number, else 0
+  std::string signalName;  // the host's description of the signal ("Killed")
+  bool succeeded() const { return signal == 0 && exitStatus == 0; }
+};
+
 class ProgramRunner {
  public:
   virtual ~ProgramRunner() = default;
 
   // Gives the terminal to the programs about to run: the viewer's screen is
-  // given back, the shell's screen cleared and firstLine written at its top.
+  // given back, the shell's screen cleared and firstLine (code page 437
+  // text) written at its top, each character as the screen shows it.
   // The grid is not shown until TakeTerminalBack.
   virtual void HandOverTerminal(std::string_view firstLine) = 0;
 
@@ -35,8 +44,12 @@ class ProgramRunner {
   // end. The run's code (run_code).
   virtual int Run(std::string_view path, const std::vector<std::string>& arguments) = 0;
 
+  // How the program of the last Run that answered run_code::kRan ended.
+  virtual ProgramEnding LastEnding() const = 0;
+
   // On the screen the program left: text centred on the bottom row in attr,
-  // then a wait for one key.
+  // then a wait for one key pressed after it shows (keys typed while the
+  // program ran are dropped first).
   virtual void PauseOnProgramScreen(std::string_view text, TextAttr attr) = 0;
 
   // Takes the terminal back for the viewer: full screen again, to be drawn

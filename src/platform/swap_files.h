@@ -40,6 +40,10 @@ class SwapFiles {
   virtual std::unique_ptr<SwapFile> Create(std::string_view path) = 0;
   // Closes file (when given) and removes path; 0 on success.
   virtual int Remove(std::unique_ptr<SwapFile> file, std::string_view path) = 0;
+  // The swap file at path was left by a process that has ended (it was
+  // killed before it could remove it): no live process holds it. False
+  // when it is held, or is not a swap file of this user's.
+  virtual bool OwnerGone(std::string_view path) = 0;
   // Removes the file made last by Create, unless it has been removed since;
   // async-signal-safe, for the exit chain's signal path.
   virtual SignalSafeCall RemovalInSignal() = 0;

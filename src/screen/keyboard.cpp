@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace selfdoc {
 
@@ -50,6 +51,7 @@ std::optional<Keyboard::KeyOrMouse> Keyboard::TakeEvent(const KeyEvent& event) {
       // The grid follows the display; the viewer redraws.
       FollowDisplaySize();
       if (resizeHandler_) resizeHandler_();
+      if (fieldRedraw_) fieldRedraw_();
       console_.Present();
       return std::nullopt;
     case KeyEvent::Kind::kBreak:
@@ -85,6 +87,11 @@ void Keyboard::WriteAt(int x, int y, std::string_view s) {
 }
 
 LineText Keyboard::EditLine(int x, int y, int maxLen, std::string_view initial, KeyCode& exitKey) {
+  return EditField(x, y, maxLen, initial, exitKey, nullptr);
+}
+
+LineText Keyboard::EditField(int x, int& y, int maxLen, std::string_view initial, KeyCode& exitKey,
+                             const std::function<void(int row)>& drawBefore) {
   // A field longer than the text can hold would let pos run past it.
   maxLen = std::min<int>(maxLen, static_cast<int>(LineText::kCapacity));
   LineText work = initial;
@@ -96,6 +103,27 @@ LineText Keyboard::EditLine(int x, int y, int maxLen, std::string_view initial, 
   bool firstKey = true;
   // The cursor always stands at the column of pos.
   const auto placeCursor = [&] { console_.GotoXY(startCol + pos - 1, y); };
+  // After a resize, once the screen beneath is drawn again: the field with
+  // the text typed so far and the cursor in place; a field on the bottom row
+  // stays on the bottom row.
+  const TextAttr fieldAttr = console_.Attr();
+  int rows = console_.grid().rows();
+  const std::function<void()> before = std::exchange(fieldRedraw_, [&] {
+    if (y == rows) y = console_.grid().rows();
+    rows = console_.grid().rows();
+    if (drawBefore) drawBefore(y);
+    console_.SetAttr(fieldAttr);
+    WriteAt(startCol, y, work);
+    const int rest = maxLen - static_cast<int>(work.size());
+    if (rest > 0) console_.Write(std::string(static_cast<std::size_t>(rest), ' '));
+    SetEditCursor();
+    placeCursor();
+  });
+  struct PutBack {
+    std::function<void()>& slot;
+    const std::function<void()>& before;
+    ~PutBack() { slot = before; }
+  } putBack{fieldRedraw_, before};
   const auto eraseAtPos = [&] {
     if (pos <= static_cast<int>(work.size())) {
       std::string rest(work.view());
@@ -199,14 +227,17 @@ LineText Keyboard::EditLine(int x, int y, int maxLen, std::string_view initial, 
 
 void Keyboard::PromptLine(int x, int y, int fieldLen, std::string_view prompt, LineText& text, KeyCode& exitKey) {
   fieldLen = static_cast<std::uint8_t>(fieldLen);
-  console_.GotoXY(x, y);
   const TextAttr saved = console_.Attr();
-  // White on the current background, not blinking.
-  console_.SetAttr(static_cast<TextAttr>((saved & 0x70) | 0x0F));
-  console_.Write(prompt);
-  console_.SetAttr(FieldAttr());
-  console_.Write(std::string(static_cast<std::size_t>(fieldLen), ' '));
-  text = EditLine(x + static_cast<int>(prompt.size()), y, fieldLen, text, exitKey);
+  const auto drawPrompt = [&](int row) {
+    console_.GotoXY(x, row);
+    // White on the current background, not blinking.
+    console_.SetAttr(static_cast<TextAttr>((saved & 0x70) | 0x0F));
+    console_.Write(prompt);
+    console_.SetAttr(FieldAttr());
+    console_.Write(std::string(static_cast<std::size_t>(fieldLen), ' '));
+  };
+  drawPrompt(y);
+  text = EditField(x + static_cast<int>(prompt.size()), y, fieldLen, text, exitKey, drawPrompt);
   console_.SetAttr(saved);
   WriteAt(x, y, prompt);
   console_.Write(text);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/key_codes.h"
 #include "platform/key_source.h"
@@ -41,7 +42,8 @@ class Keyboard {
   KeyOrMouse GetKeyOrMouse();
   // The grid takes the display's row count as it is now.
   void FollowDisplaySize();
-  // A key is waiting (polled by long loops for Esc); never blocks.
+  // A key is waiting (polled by long loops for Esc). Does not wait for a key,
+  // only for the rest of an escape sequence begun (the escape delay at most).
   bool KeyWaiting();
   // The waiting key, taken; nullopt when none is waiting. A resize or a break
   // that comes first is dealt with as GetKey deals with it, and never makes
@@ -59,7 +61,7 @@ class Keyboard {
   TextAttr FieldAttr() const { return MonoDisplay ? 0x70 : 0x1F; }
   static bool IsEditable(std::uint8_t c) { return c >= 32 && c <= 125; }
   static LineText UpperCase(std::string_view s);
-  static constexpr std::uint8_t UpperCaseKey(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+  static constexpr std::uint8_t UpperCaseKey(std::uint8_t c) { return AsciiUpper(c); }
   // The key with its code upper-cased, extended or not.
   static constexpr KeyCode UpperCaseKey(KeyCode key) { return {UpperCaseKey(key.code), key.extended}; }
   void SetEditCursor();
@@ -67,9 +69,17 @@ class Keyboard {
   // exitKey is the key that ended the edit: Enter or Esc, or the extended Up
   // or Down.
   LineText EditLine(int x, int y, int maxLen, std::string_view initial, KeyCode& exitKey);
+  // The prompt, then the field; a resize while it is open draws both again
+  // (on the new bottom row when they stood on the bottom row), the text typed
+  // so far and the cursor in place.
   void PromptLine(int x, int y, int fieldLen, std::string_view prompt, LineText& text, KeyCode& exitKey);
 
  private:
+  // EditLine with drawBefore drawing what stands before the field after a
+  // resize; y follows the field to the row it then stands on.
+  LineText EditField(int x, int& y, int maxLen, std::string_view initial, KeyCode& exitKey,
+                     const std::function<void(int row)>& drawBefore);
+
   // A resize is followed and Ctrl-Z stops the program (nullopt both), a break
   // ends the program, a key or a mouse report is given.
   std::optional<KeyOrMouse> TakeEvent(const KeyEvent& event);
@@ -82,6 +92,8 @@ class Keyboard {
   ShellText& shell_;
   std::function<void()> resizeHandler_;
   std::function<void()> breakHandler_;
+  // Draws the open line field again after a resize; empty when none is open.
+  std::function<void()> fieldRedraw_;
 };
 
 }  // namespace selfdoc

@@ -39,18 +39,14 @@ std::string RepeatChar(int count, char ch) {
   return std::string(n, ch);
 }
 
-std::string CharString(int count, char ch) { return std::string(static_cast<std::uint8_t>(count), ch); }
-
 Video::Video(ScreenGrid& grid, Display& display, VideoAdapter& adapter)
     : grid_(grid), display_(display), adapter_(adapter) {}
 
 void Video::InitVideo() {
   if (GetVideoMode() == kMonochromeMode) {
     monochromeBuffer_ = true;
-    retraceWait_ = false;
   } else {
     monochromeBuffer_ = false;
-    retraceWait_ = !HasEgaOrVga();
   }
 }
 
@@ -92,18 +88,20 @@ void Video::PutAttrs(int x, int y, TextAttr attr, int count) {
   for (int i = 0; i < cells; ++i) grid_.SetAttrAt(start + i, attr);
 }
 
-void Video::FillAttr(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg) {
+void Video::FillAttr(Rect rect, std::uint8_t fg, std::uint8_t bg) {
+  const auto [x1, y1, x2, y2] = rect;
   const int width = static_cast<std::uint8_t>(x2 - x1 + 1);
   for (int y = y1; y <= y2; ++y) PutAttrs(x1, y, MakeAttr(fg, bg), width);
 }
 
-void Video::ClearRect(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg) {
-  if (x2 > 80) x2 = 80;
-  const std::string blanks = RepeatChar(x2 - x1 + 1, ' ');
+void Video::ClearRect(Rect rect, std::uint8_t fg, std::uint8_t bg) {
+  const auto [x1, y1, x2, y2] = rect;
+  const std::string blanks = RepeatChar(std::min(x2, 80) - x1 + 1, ' ');
   for (int y = y1; y <= y2; ++y) PutString(x1, y, MakeAttr(fg, bg), blanks);
 }
 
-void Video::DrawBox(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg, std::uint16_t style) {
+void Video::DrawBox(Rect rect, std::uint8_t fg, std::uint8_t bg, std::uint16_t style) {
+  const auto [x1, y1, x2, y2] = rect;
   const BoxChars box = BoxCharsOf(style);
   const TextAttr attr = MakeAttr(fg, bg);
   const std::string horizontal = RepeatChar(x2 - x1 - 1, box.horizontal);
@@ -121,9 +119,10 @@ void Video::DrawBox(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_
   PutString(x2, y2, attr, std::string_view(&box.bottomRight, 1));
 }
 
-void Video::DrawFrame(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg, std::uint16_t style) {
-  ClearRect(x1, y1, x2, y2, fg, bg);
-  DrawBox(x1 + 1, y1, x2 - 1, y2, fg, bg, style);
+void Video::DrawFrame(Rect rect, std::uint8_t fg, std::uint8_t bg, std::uint16_t style) {
+  const auto [x1, y1, x2, y2] = rect;
+  ClearRect(rect, fg, bg);
+  DrawBox({x1 + 1, y1, x2 - 1, y2}, fg, bg, style);
 }
 
 void Video::WriteColoured(int x, int y, std::uint8_t fg, std::uint8_t bg, std::string_view s) {

@@ -18,14 +18,19 @@ constexpr TextAttr MakeAttr(std::uint8_t fg, std::uint8_t bg) {
   return static_cast<TextAttr>((bg * 16) | fg);
 }
 
+// A rectangle of cells: columns x1..x2 and rows y1..y2, the edges included.
+struct Rect {
+  int x1 = 1;
+  int y1 = 1;
+  int x2 = 1;
+  int y2 = 1;
+};
+
 // count copies of ch; 0 gives "", above 80 gives one copy.
 std::string RepeatChar(int count, char ch);
-// count copies of ch (0..255).
-std::string CharString(int count, char ch);
-// Both take the count first. The other order is refused, so that a call
-// written in it does not compile into the wrong string.
+// The count comes first. The other order is refused, so that a call written
+// in it does not compile into the wrong string.
 std::string RepeatChar(char ch, int count) = delete;
-std::string CharString(char ch, int count) = delete;
 
 class Video {
  public:
@@ -37,16 +42,15 @@ class Video {
   bool HasEgaOrVga() const;
   AdapterKind DetectAdapter() const;
   bool IsColourDisplay() const;
-  bool RetraceWait() const { return retraceWait_; }
   bool MonochromeBuffer() const { return monochromeBuffer_; }
 
   void PutString(int x, int y, TextAttr attr, std::string_view s);
   void PutChars(int x, int y, std::string_view s);
   void PutAttrs(int x, int y, TextAttr attr, int count);
-  void FillAttr(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg);
-  void ClearRect(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg);
-  void DrawBox(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg, std::uint16_t style);
-  void DrawFrame(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg, std::uint16_t style);
+  void FillAttr(Rect rect, std::uint8_t fg, std::uint8_t bg);
+  void ClearRect(Rect rect, std::uint8_t fg, std::uint8_t bg);
+  void DrawBox(Rect rect, std::uint8_t fg, std::uint8_t bg, std::uint16_t style);
+  void DrawFrame(Rect rect, std::uint8_t fg, std::uint8_t bg, std::uint16_t style);
   void WriteColoured(int x, int y, std::uint8_t fg, std::uint8_t bg, std::string_view s);
   void WriteCentered(int left, int right, int y, std::uint8_t fg, std::uint8_t bg, std::string_view s);
   void BlinkOff(std::uint8_t displayType);
@@ -60,7 +64,6 @@ class Video {
   ScreenGrid& grid_;
   Display& display_;
   VideoAdapter& adapter_;
-  bool retraceWait_ = false;
   bool monochromeBuffer_ = false;
 };
 

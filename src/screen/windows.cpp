@@ -8,7 +8,8 @@ void Windows::InitWindows() { cursorStartLine_ = video_.MonochromeBuffer() ? 12 
 
 // Rows of width cells from (x1, r) on; the width is a byte, like the
 // coordinates. A run past column 80 goes on at the next row, as in drawing.
-void Windows::SaveRect(int x1, int y1, int x2, int y2, std::vector<ScreenCell>& buffer) const {
+void Windows::SaveRect(Rect rect, std::vector<ScreenCell>& buffer) const {
+  const auto [x1, y1, x2, y2] = rect;
   const int width = static_cast<std::uint8_t>(x2 - x1 + 1);
   const int rows = y2 >= y1 ? y2 - y1 + 1 : 0;
   buffer.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows), ScreenCell{});
@@ -22,7 +23,8 @@ void Windows::SaveRect(int x1, int y1, int x2, int y2, std::vector<ScreenCell>& 
 }
 
 // A buffer smaller than the rectangle gives back only the cells it holds.
-void Windows::RestoreRect(int x1, int y1, int x2, int y2, const std::vector<ScreenCell>& buffer) {
+void Windows::RestoreRect(Rect rect, const std::vector<ScreenCell>& buffer) {
+  const auto [x1, y1, x2, y2] = rect;
   const int width = static_cast<std::uint8_t>(x2 - x1 + 1);
   ScreenGrid& grid = video_.grid();
   for (int r = 0; y1 + r <= y2; ++r) {
@@ -35,29 +37,12 @@ void Windows::RestoreRect(int x1, int y1, int x2, int y2, const std::vector<Scre
   }
 }
 
-void Windows::FillRect(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg, char ch) {
-  video_.FillAttr(x1, y1, x2, y2, fg, bg);
+void Windows::FillRect(Rect rect, std::uint8_t fg, std::uint8_t bg, char ch) {
+  const auto [x1, y1, x2, y2] = rect;
+  video_.FillAttr(rect, fg, bg);
   const std::string s = RepeatChar(x2 - x1 + 1, ch);
   for (int y = y1; y <= y2; ++y) video_.PutChars(x1, y, s);
 }
-
-void Windows::ReadCell(int x, int y, TextAttr& attr, char& ch) const {
-  std::vector<ScreenCell> cell;
-  SaveRect(x, y, x, y, cell);
-  ch = static_cast<char>(cell[0].ch);
-  attr = cell[0].attr;
-}
-
-char Windows::ReadCharAt(int x, int y) const {
-  TextAttr attr = 0;
-  char ch = 0;
-  ReadCell(x, y, attr, ch);
-  return ch;
-}
-
-void Windows::CursorTo(int x, int y) { console_.GotoXY(x, y); }
-int Windows::CursorCol() const { return console_.WhereX(); }
-int Windows::CursorRow() const { return console_.WhereY(); }
 
 void Windows::GetCursorState(int& x, int& y, std::uint8_t& start, std::uint8_t& end) const {
   const CursorState cursor = console_.Cursor();
@@ -75,7 +60,8 @@ void Windows::ShowCursor() { SetCursorShape(cursorStartLine_, video_.MonochromeB
 
 void Windows::HideCursor() { SetCursorShape(0, 0); }
 
-void Windows::OpenWindow(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg, std::uint16_t style) {
+void Windows::OpenWindow(Rect rect, std::uint8_t fg, std::uint8_t bg, std::uint16_t style) {
+  const auto [x1, y1, x2, y2] = rect;
   if (count_ == kMaxWindows) {
     // Refused: nothing saved, nothing drawn; the caller's CloseWindow will
     // take this refusal off instead of a window.
@@ -88,13 +74,13 @@ void Windows::OpenWindow(int x1, int y1, int x2, int y2, std::uint8_t fg, std::u
   record.y1 = static_cast<std::uint8_t>(y1);
   record.x2 = static_cast<std::uint8_t>(x2);
   record.y2 = static_cast<std::uint8_t>(y2);
-  SaveRect(record.x1, record.y1, record.x2, record.y2, record.buffer);
+  SaveRect({record.x1, record.y1, record.x2, record.y2}, record.buffer);
   int column = 1;
   int row = 1;
   GetCursorState(column, row, record.cursorStartLine, record.cursorEndLine);
   record.cursorColumn = static_cast<std::uint8_t>(column);
   record.cursorRow = static_cast<std::uint8_t>(row);
-  video_.DrawFrame(x1, y1, x2, y2, fg, bg, style);
+  video_.DrawFrame(rect, fg, bg, style);
 }
 
 void Windows::CloseWindow() {
@@ -104,7 +90,7 @@ void Windows::CloseWindow() {
   }
   if (count_ == 0) return;
   WindowRecord& record = stack_[static_cast<std::size_t>(count_ - 1)];
-  RestoreRect(record.x1, record.y1, record.x2, record.y2, record.buffer);
+  RestoreRect({record.x1, record.y1, record.x2, record.y2}, record.buffer);
   PlaceCursor(record.cursorColumn, record.cursorRow);
   SetCursorShape(record.cursorStartLine, record.cursorEndLine);
   record = WindowRecord{};

@@ -1,6 +1,6 @@
 #pragma once
 // Pop-up windows that give back what lay beneath them, rectangle save and
-// restore, cell reads, and the cursor (position and shape).
+// restore, and the cursor (position and shape).
 
 #include <array>
 #include <cstdint>
@@ -25,14 +25,9 @@ class Windows {
   Windows(Video& video, Console& console);
 
   void InitWindows();
-  void SaveRect(int x1, int y1, int x2, int y2, std::vector<ScreenCell>& buffer) const;
-  void RestoreRect(int x1, int y1, int x2, int y2, const std::vector<ScreenCell>& buffer);
-  void FillRect(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg, char ch);
-  void ReadCell(int x, int y, TextAttr& attr, char& ch) const;
-  char ReadCharAt(int x, int y) const;
-  void CursorTo(int x, int y);
-  int CursorCol() const;
-  int CursorRow() const;
+  void SaveRect(Rect rect, std::vector<ScreenCell>& buffer) const;
+  void RestoreRect(Rect rect, const std::vector<ScreenCell>& buffer);
+  void FillRect(Rect rect, std::uint8_t fg, std::uint8_t bg, char ch);
   void GetCursorState(int& x, int& y, std::uint8_t& start, std::uint8_t& end) const;
   void PlaceCursor(int x, int y);
   void SetCursorShape(std::uint8_t start, std::uint8_t end);
@@ -40,7 +35,7 @@ class Windows {
   void HideCursor();
   // An eleventh window is refused: nothing is drawn, and the matching
   // CloseWindow does nothing.
-  void OpenWindow(int x1, int y1, int x2, int y2, std::uint8_t fg, std::uint8_t bg, std::uint16_t style);
+  void OpenWindow(Rect rect, std::uint8_t fg, std::uint8_t bg, std::uint16_t style);
   void CloseWindow();
 
   int WindowCount() const { return count_; }

@@ -8,12 +8,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/ascii_case.h"
+
 namespace selfdoc {
 
-constexpr unsigned FoldedChar(char c) {
-  const auto u = static_cast<unsigned>(static_cast<unsigned char>(c));
-  return u - 'a' < 26u ? u - 32u : u;
-}
+constexpr unsigned FoldedChar(char c) { return AsciiUpper(static_cast<std::uint8_t>(c)); }
 
 // Position (from 1) of the leftmost occurrence of pattern in line without
 // regard to the case of a..z; 0 when there is none. pattern holds no small
@@ -24,7 +23,7 @@ constexpr unsigned FoldedChar(char c) {
 inline std::size_t FindFolded(std::string_view pattern, std::string_view line) {
   if (pattern.empty() || pattern.size() > line.size()) return 0;
   const char upper = pattern[0];
-  const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper + ('a' - 'A')) : upper;
+  const char lower = AsciiLower(upper);
   const char* const begin = line.data();
   const char* const last = begin + (line.size() - pattern.size());  // the last place a match can begin
   // The next place at or after from where the first character stands, or null.

@@ -100,7 +100,9 @@ std::size_t HitPlacement::ShownCount(int columnOffset) const {
 }
 
 int HitPlacement::OffsetToShow(int columnOffset, int maxOffset) const {
-  if (columns_.empty() || ShownCount(columnOffset) > 0) return columnOffset;
+  if (columns_.empty() || ShownCount(columnOffset) == columns_.size()) return columnOffset;
+  // A text that starts at the left edge (under its mark) or before it comes
+  // back to the left; any other goes on to the right.
   const bool toTheRight = columns_.front() > columnOffset + 1;
   int o = columnOffset;
   for (;;) {

@@ -36,9 +36,9 @@ class HitPlacement {
   std::size_t ShownCount(int columnOffset) const;
 
   // The column offset at which the found text shows: columnOffset itself
-  // unless the text lies wholly outside the visible columns; then columnOffset
-  // moved by steps of 8 towards it (never below 0, never past maxOffset) until
-  // the whole text shows, or until a further step would hide its start.
+  // when the whole text shows; else columnOffset moved by steps of 8 towards
+  // the hidden part (never below 0, never past maxOffset) until the whole text
+  // shows, or until a further step would hide the part nearest the way back.
   int OffsetToShow(int columnOffset, int maxOffset) const;
 
  private:

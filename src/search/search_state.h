@@ -14,7 +14,9 @@ struct SearchState {
   int searchFirst = 1;              // the range of the last search F started
   int searchLast = 0;
   int searchResume = 0;  // the line after the last hit; 0 before the first hit
-  int searchLine = 1;    // the line being searched; after a hit, the hit's screen row
+  // The line being searched. A hit leaves here the screen row its line is
+  // drawn on (which the next search does not read: it starts at searchResume).
+  int searchLine = 1;
   bool repeatSearch = false;  // set while a repeated search runs
   TextAttr hitAttr = 0x30;    // the found characters' colour
 };

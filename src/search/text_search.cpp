@@ -1,6 +1,7 @@
 #include "search/text_search.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "screen/keyboard.h"
@@ -35,18 +36,17 @@ void TextSearch::RepeatSearch() {
 }
 
 void TextSearch::FindText() {
-  ViewerState& v = viewer_.state;
+  const ViewerState& v = viewer_.state();
   SearchState& s = state;
   if (!s.repeatSearch) {
-    v.promptKey = 0;
-    const LineText typed = viewer_.AskLine("Text to find: ", s.searchText);
-    if (v.promptKey == key::kEsc) return;  // AskLine has redrawn the status line
-    s.searchText.assign(typed);
+    const std::optional<LineText> typed = viewer_.AskLine("Text to find: ", s.searchText);
+    if (!typed) return;  // AskLine has redrawn the status line
+    s.searchText.assign(*typed);
     s.searchPattern.assign(Keyboard::UpperCase(s.searchText));
-    AskScope();
+    const bool scopeChosen = AskScope();
     s.searchFirst = s.globalSearch ? 1 : viewer_.SectionFirstLine();
     s.searchLast = s.globalSearch ? v.lineCount : viewer_.SectionLastLine();
-    if (v.promptKey == key::kEsc) {
+    if (!scopeChosen) {
       viewer_.DrawTitleAndStatus();
       return;
     }
@@ -66,20 +66,19 @@ void TextSearch::FindText() {
     viewer_.screen().console.Present();  // the message stands while the program waits
     viewer_.services().clock.Delay(kFailureMilliseconds);
   }
-  // The decoder keeps no picture flags between lines: nothing to clear.
   viewer_.DrawTitleAndStatus();
 }
 
-void TextSearch::AskScope() {
+bool TextSearch::AskScope() {
   const char current = state.globalSearch ? 'G' : 'L';
-  const std::uint8_t answer =
-      viewer_.AskQuestion(" <G>lobal or <L>ocal search? ", current, "GL\x1b", viewer_.state.messageAttr);
-  if (answer == 'G' || answer == 'L') state.globalSearch = answer == 'G';
+  const Answer answer =
+      viewer_.AskQuestion(" <G>lobal or <L>ocal search? ", current, "GL\x1b", viewer_.state().messageAttr);
+  if (answer) state.globalSearch = *answer == 'G';
   viewer_.UseTextAttr();
+  return answer.has_value();
 }
 
 int TextSearch::SearchLines() {
-  ViewerState& v = viewer_.state;
   SearchState& s = state;
   Keyboard& keyboard = viewer_.screen().keyboard;
   bool firstPass = true;
@@ -96,11 +95,10 @@ int TextSearch::SearchLines() {
       ShowProgress();
     }
     firstPass = false;
-    // Decoded in place: only the line of a hit goes on to lineBuffer.
-    const std::size_t length = viewer_.decoder.DecodeLine(s.searchLine, false, line);
+    // Decoded in place: a search needs no LineText.
+    const std::size_t length = viewer_.decoder().DecodeLine(s.searchLine, false, line);
     ++s.searchLine;
     if (const std::size_t pos = FindFolded(s.searchPattern, std::string_view(line, length)); pos > 0) {
-      v.lineBuffer.assign(std::string_view(line, length));
       return static_cast<int>(pos);
     }
   }
@@ -115,7 +113,7 @@ void TextSearch::ShowProgress() {
   const long range = std::max(1L, static_cast<long>(s.searchLast) - s.searchFirst + 1);
   const long percent = (200 * done + range) / (2 * range);
   Screen& screen = viewer_.screen();
-  screen.video.PutString(kProgressColumn, viewer_.state.screenRows, viewer_.state.messageAttr,
+  screen.video.PutString(kProgressColumn, viewer_.state().screenRows, viewer_.state().messageAttr,
                          Viewer::FormatNumber(percent, 3) + "%");
   const long long now = viewer_.services().clock.Milliseconds();
   if (now - progressShownAt_ >= kProgressShownEvery) {
@@ -125,20 +123,17 @@ void TextSearch::ShowProgress() {
 }
 
 void TextSearch::ShowHit(int h, int pos) {
-  ViewerState& v = viewer_.state;
+  const ViewerState& v = viewer_.state();
   SearchState& s = state;
   s.searchResume = h + 1;
-  v.firstLine = h + 1 > kHitTextRow ? h - (kHitTextRow - 1) : 1;
-  v.windowTop = v.firstLine - 1;
-  const int row = h - v.firstLine + 2;
+  const int firstLine = h + 1 > kHitTextRow ? h - (kHitTextRow - 1) : 1;
+  const int row = h - firstLine + 2;
   s.searchLine = row;
-  viewer_.UpdateMark();
 
   const Document& image = viewer_.image();
-  const HitPlacement placement(viewer_.decoder, h, static_cast<std::size_t>(pos - 1), s.searchText.size(),
+  const HitPlacement placement(viewer_.decoder(), h, static_cast<std::size_t>(pos - 1), s.searchText.size(),
                                image.hiddenChar(), image.leftMargin());
-  v.columnOffset = placement.OffsetToShow(v.columnOffset, kMaxColumnOffset);
-  viewer_.DrawWindow();
+  viewer_.ShowAt(firstLine, placement.OffsetToShow(v.columnOffset, kMaxColumnOffset));
   // The painting lasts until the row is next drawn. A window too small to
   // hold the hit's row shows no hit.
   if (row > v.screenRows - 1) return;
@@ -153,7 +148,7 @@ void TextSearch::ReportSearchFailure() {
   const std::string_view message = state.globalSearch
                                        ? (repeat ? "- Repeat (global) search unsuccessful -" : "- Global search unsuccessful -")
                                        : (repeat ? "- Repeat (local) search unsuccessful -" : "- Local search unsuccessful -");
-  viewer_.screen().video.WriteCentered(1, ScreenGrid::kColumns, viewer_.state.screenRows, 14, 0, message);
+  viewer_.screen().video.WriteCentered(1, ScreenGrid::kColumns, viewer_.state().screenRows, 14, 0, message);
 }
 
 }  // namespace selfdoc

@@ -26,8 +26,8 @@ class TextSearch {
   void RepeatSearch();
 
  private:
-  // The scope question; sets globalSearch, or promptKey 27 on Esc.
-  void AskScope();
+  // The scope question; sets globalSearch. False when the reader cancelled it.
+  bool AskScope();
   // Searches searchLine .. searchLast; pos of the hit (from 1), 0 when there
   // is none, -1 when Esc ended the search.
   int SearchLines();

@@ -9,7 +9,7 @@
 // layers above it (find, output, the menu, help and information, programs) are
 // bound by the frame, which makes their objects, before the key loop runs:
 //
-//   viewer.commands.Bind(KeyCode{'F', false}, [&find] { find.FindText(); });
+//   viewer.BindCommand(KeyCode{'F', false}, [&find] { find.FindText(); });
 
 #include <functional>
 #include <map>

@@ -3,6 +3,7 @@
 // and the redraw after a resize.
 
 #include <algorithm>
+#include <utility>
 
 #include "screen/keyboard.h"
 #include "viewer/colour_schemes.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int kMaxColumnOffsetForStep = kMaxColumnOffset - 8;  // Right and Tab stop above this
 
-constexpr KeyCode Ordinary(std::uint8_t code) { return {code, false}; }
-constexpr KeyCode Extended(std::uint8_t scanCode) { return {scanCode, true}; }
 // An extended key as the table sees it: its scan code upper-cased like a
 // letter, so that Ctrl-Left (73h) reads as Del (53h).
 constexpr KeyCode ExtendedUpperCased(std::uint8_t scanCode) { return Extended(Keyboard::UpperCaseKey(scanCode)); }
@@ -59,13 +58,15 @@ constexpr ViewerCommand kViewerCommands[] = {
 
 }  // namespace
 
+void Viewer::BindCommand(KeyCode key, CommandTable::Command command) { commands_.Bind(key, std::move(command)); }
+
 void Viewer::BindViewerCommands() {
   for (const ViewerCommand& entry : kViewerCommands) {
-    commands.Bind(entry.key, [this, command = entry.command] { (this->*command)(); });
+    commands_.Bind(entry.key, [this, command = entry.command] { (this->*command)(); });
   }
 }
 
-int Viewer::PageStep() const { return std::max(1, state.screenRows - 3); }
+int Viewer::PageStep() const { return std::max(1, state_.screenRows - 3); }
 
 void Viewer::DispatchKeys() {
   for (;;) {
@@ -80,10 +81,10 @@ void Viewer::DispatchKeys() {
 
 bool Viewer::RunKey(KeyCode key) {
   KeyCode pressed = Keyboard::UpperCaseKey(key);
-  state.lastKey = pressed.code;
+  state_.lastKey = pressed.code;
   if (pressed == Extended(scan::kF10)) pressed = kMenuKey;
   if (pressed == Ordinary(key::kEnter)) pressed = kRepeatSearchKey;
-  commands.Run(pressed);
+  commands_.Run(pressed);
   RefreshPosition();
   return pressed == kQuitKey;
 }
@@ -97,85 +98,64 @@ void Viewer::OnMouse(const MouseReport& report) {
 }
 
 void Viewer::LineUp() {
-  if (state.windowTop == 0) return;
-  --state.firstLine;
-  --state.windowTop;
+  if (state_.windowTop == 0) return;
+  PlaceWindow(state_.firstLine - 1);
   UpdateMark();
   ScrollWindow(ScrollDirection::kDown);
   // A block that follows the window ends on its last line, which moved up.
-  if (state.markFollows) {
+  if (state_.markFollows) {
     DrawWindow();
   } else {
-    DrawLine(state.firstLine, 2);
+    DrawLine(state_.firstLine, 2);
   }
 }
 
 void Viewer::LineDown() {
-  if (state.windowTop + state.screenRows - 2 >= state.lineCount) return;
-  ++state.firstLine;
-  ++state.windowTop;
+  if (state_.windowTop + state_.screenRows - 2 >= state_.lineCount) return;
+  PlaceWindow(state_.firstLine + 1);
   UpdateMark();
   ScrollWindow(ScrollDirection::kUp);
-  DrawLine(state.windowTop + state.screenRows - 2, state.screenRows - 1);
+  DrawLine(state_.windowTop + state_.screenRows - 2, state_.screenRows - 1);
 }
 
 void Viewer::ColumnLeft() {
-  if (state.columnOffset == 0) return;
-  --state.columnOffset;
+  if (state_.columnOffset == 0) return;
+  --state_.columnOffset;
   DrawWindow();
 }
 
 void Viewer::ColumnRight() {
-  if (state.columnOffset > kMaxColumnOffsetForStep) return;
-  ++state.columnOffset;
+  if (state_.columnOffset > kMaxColumnOffsetForStep) return;
+  ++state_.columnOffset;
   DrawWindow();
 }
 
 void Viewer::ShiftLeft8() {
-  state.columnOffset = state.columnOffset < 8 ? 0 : state.columnOffset - 8;
+  state_.columnOffset = state_.columnOffset < 8 ? 0 : state_.columnOffset - 8;
   DrawWindow();
 }
 
 void Viewer::ShiftRight8() {
-  if (state.columnOffset > kMaxColumnOffsetForStep) return;
-  state.columnOffset += 8;
+  if (state_.columnOffset > kMaxColumnOffsetForStep) return;
+  state_.columnOffset += 8;
   DrawWindow();
 }
 
 void Viewer::PageUp() {
-  if (state.windowTop == 0) return;
-  if (state.firstLine < state.screenRows - 2) {
-    state.firstLine = 1;
-    state.windowTop = 0;
-  } else {
-    state.firstLine -= PageStep();
-    state.windowTop -= PageStep();
-  }
-  UpdateMark();
-  DrawWindow();
+  if (state_.windowTop == 0) return;
+  ScrollTo(state_.firstLine < state_.screenRows - 2 ? 1 : state_.firstLine - PageStep());
 }
 
 void Viewer::PageDown() {
-  if (state.firstLine + PageStep() >= state.lineCount) return;
-  state.firstLine += PageStep();
-  state.windowTop += PageStep();
-  UpdateMark();
-  DrawWindow();
+  if (state_.firstLine + PageStep() >= state_.lineCount) return;
+  ScrollTo(state_.firstLine + PageStep());
 }
 
-void Viewer::GoToStart() {
-  state.firstLine = 1;
-  state.windowTop = 0;
-  UpdateMark();
-  DrawWindow();
-}
+void Viewer::GoToStart() { ScrollTo(1); }
 
 void Viewer::GoToEnd() {
-  if (state.screenRows - 2 >= state.lineCount) return;
-  state.firstLine = state.lineCount - PageStep();
-  state.windowTop = state.firstLine - 1;
-  UpdateMark();
-  DrawWindow();
+  if (state_.screenRows - 2 >= state_.lineCount) return;
+  ScrollTo(state_.lineCount - PageStep());
 }
 
 void Viewer::NextColourScheme() {
@@ -191,14 +171,14 @@ void Viewer::NextColourScheme() {
 void Viewer::MenuOrQuit() {
   // With an entry menu Esc opens it, as M does; without one it offers to quit.
   if (image_.menuEntryCount() > 1) {
-    commands.Run(kMenuKey);
+    commands_.Run(kMenuKey);
   } else {
     AskQuit();
   }
 }
 
 void Viewer::AskQuit() {
-  const std::uint8_t answer = AskQuestion("  Quit? (Y/N) ", 'Y', "YN\x1b", MakeAttr(7, 0), true, "  ");
+  const Answer answer = AskQuestion("  Quit? (Y/N) ", 'Y', "YN\x1b", MakeAttr(7, 0), true, "  ");
   if (answer == 'Y') {
     RestoreScreen();
     services_.process.Exit(0);
@@ -206,10 +186,11 @@ void Viewer::AskQuit() {
 }
 
 void Viewer::Resized() {
-  state.screenRows = std::max(3, screen_.grid.rows());
+  state_.screenRows = std::max(3, screen_.grid.rows());
   UpdateMark();  // a following mark ends at the window's new last line
   DrawTitleAndStatus();
   DrawWindow();
+  if (notice_) notice_();
   if (redrawQuestion_) redrawQuestion_();
 }
 

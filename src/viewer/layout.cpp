@@ -40,31 +40,31 @@ std::optional<long> Viewer::ReadWholeNumber(std::string_view text) {
 }
 
 Viewer::Viewer(Services& services, Screen& screen, Document& image)
-    : decoder(image), services_(services), screen_(screen), image_(image) {
+    : decoder_(image), services_(services), screen_(screen), image_(image) {
   BindViewerCommands();
 }
 
 void Viewer::SetUpScreen() {
   if (screen_.video.GetVideoMode() > 7) screen_.video.SetVideoMode(kColourTextMode);
   // Title, status and at least one text row, whatever the terminal offers.
-  state.screenRows = std::max(3, screen_.grid.rows());
+  state_.screenRows = std::max(3, screen_.grid.rows());
   DetectDisplayType();
   screen_.windows.HideCursor();
 }
 
 void Viewer::DetectDisplayType() {
   if (!screen_.video.IsColourDisplay()) {
-    state.displayType = 1;
+    state_.displayType = 1;
   } else if (screen_.video.HasEgaOrVga()) {
-    state.displayType = 3;
+    state_.displayType = 3;
   } else {
-    state.displayType = 2;
+    state_.displayType = 2;
   }
-  state.cgaDisplay = state.displayType == 2;
-  screen_.video.BlinkOff(state.displayType);
+  state_.cgaDisplay = state_.displayType == 2;
+  screen_.video.BlinkOff(state_.displayType);
 }
 
-bool Viewer::ColourDisplay() const { return state.displayType != 1; }
+bool Viewer::ColourDisplay() const { return state_.displayType != 1; }
 
 void Viewer::ChooseColourScheme() {
   ApplyColourScheme(ColourDisplay() ? image_.colourScheme() : 0);
@@ -93,23 +93,25 @@ void Viewer::ApplyColourScheme(int scheme) {
   } else if (scheme == 0 && !ColourDisplay()) {
     attrs.emphasis1 = attrs.emphasis2 = attrs.emphasis3 = 0x0E;
   }
-  state.textAttr = attrs.text;
-  state.emphasisAttr1 = attrs.emphasis1;
-  state.emphasisAttr2 = attrs.emphasis2;
-  state.emphasisAttr3 = attrs.emphasis3;
-  state.statusAttr = attrs.status;
+  state_.textAttr = attrs.text;
+  state_.emphasisAttr1 = attrs.emphasis1;
+  state_.emphasisAttr2 = attrs.emphasis2;
+  state_.emphasisAttr3 = attrs.emphasis3;
+  state_.statusAttr = attrs.status;
 }
 
 void Viewer::SetMessageAttr() {
   const std::uint8_t scheme = image_.colourScheme();
-  state.messageAttr = (scheme == 4 || scheme == 7) ? MakeAttr(15, 0) : MakeAttr(15, 1);
+  state_.messageAttr = (scheme == 4 || scheme == 7) ? MakeAttr(15, 0) : MakeAttr(15, 1);
 }
 
 std::string Viewer::TitleLine() const {
   std::string keys;
   if (image_.menuEntryCount() > 0) {
-    if (state.helpFileFound) keys += " F1, ";
-    keys += "<M>enu, <I>nfo ";
+    if (state_.helpFileFound) keys += " F1, ";
+    // M opens the menu only where there are two entries or more to choose from.
+    if (image_.menuEntryCount() > 1) keys += "<M>enu, ";
+    keys += "<I>nfo ";
   } else {
     keys = " <H>elp, <I>nfo ";
   }
@@ -145,8 +147,8 @@ std::string Viewer::StatusLine() const {
 }
 
 void Viewer::DrawTitleAndStatus() {
-  screen_.video.PutString(1, 1, state.statusAttr, TitleLine());
-  PutCentered(1, kColumns, state.screenRows, state.statusAttr, StatusLine());
+  screen_.video.PutString(1, 1, state_.statusAttr, TitleLine());
+  PutCentered(1, kColumns, state_.screenRows, state_.statusAttr, StatusLine());
   RefreshPosition();
 }
 
@@ -154,13 +156,30 @@ void Viewer::ShowMessage(std::string_view text) {
   std::string line = "  ";
   line += text.substr(0, std::min<std::size_t>(text.size(), kColumns));
   line += ".  Press any key.  ";
-  screen_.video.PutString(1, state.screenRows, state.messageAttr, FitFrom(1, line));
+  const auto draw = [this, line] { OwnStatusRow(state_.messageAttr, line, state_.messageAttr); };
+  draw();
+  const QuestionOpen open(redrawQuestion_, draw);
   screen_.keyboard.GetKey();
   DrawTitleAndStatus();
 }
 
+void Viewer::OwnStatusRow(TextAttr rowAttr, std::string_view text, TextAttr textAttr) {
+  screen_.video.PutString(1, state_.screenRows, rowAttr, std::string(kColumns, ' '));
+  screen_.video.PutString(1, state_.screenRows, textAttr, FitFrom(1, text));
+}
+
+void Viewer::ShowNotice(std::string_view text, TextAttr attr) {
+  notice_ = [this, text = std::string(text), attr] { OwnStatusRow(state_.messageAttr, text, attr); };
+  notice_();
+  // A job runs now without waiting for keys: the notice must reach the
+  // terminal before it starts.
+  screen_.console.Present();
+}
+
+void Viewer::EndNotice() { notice_ = nullptr; }
+
 void Viewer::ClearStatusRow() {
-  screen_.video.PutString(1, state.screenRows, state.textAttr, std::string(kColumns, ' '));
+  screen_.video.PutString(1, state_.screenRows, state_.textAttr, std::string(kColumns, ' '));
 }
 
 void Viewer::PutCentered(int left, int right, int row, TextAttr attr, std::string_view text) {
@@ -170,7 +189,7 @@ void Viewer::PutCentered(int left, int right, int row, TextAttr attr, std::strin
   screen_.video.PutString(x, row, attr, FitFrom(x, text));
 }
 
-void Viewer::UseTextAttr() { screen_.console.SetAttr(state.textAttr); }
+void Viewer::UseTextAttr() { screen_.console.SetAttr(state_.textAttr); }
 
 std::string Viewer::FormatNumber(long value, int width) {
   std::string digits = std::to_string(value);
@@ -179,11 +198,11 @@ std::string Viewer::FormatNumber(long value, int width) {
 }
 
 void Viewer::RefreshPosition() {
-  const int last = std::min(state.screenRows - 2 + state.windowTop, state.lineCount);
+  const int last = std::min(state_.screenRows - 2 + state_.windowTop, state_.lineCount);
   // An empty manuscript is all on screen.
   const long percent =
-      state.lineCount > 0 ? (200L * last + state.lineCount) / (2L * state.lineCount) : 100;
-  screen_.video.PutString(4, state.screenRows, state.statusAttr, FormatNumber(last, 5) + FormatNumber(percent, 4) + "%");
+      state_.lineCount > 0 ? (200L * last + state_.lineCount) / (2L * state_.lineCount) : 100;
+  screen_.video.PutString(4, state_.screenRows, state_.statusAttr, FormatNumber(last, 5) + FormatNumber(percent, 4) + "%");
 
   const int entries = image_.menuEntryCount();
   if (entries == 0) return;
@@ -193,32 +212,32 @@ void Viewer::RefreshPosition() {
   const int sections = image_.sectionCount();
   int h = entries;
   for (int i = 1; i <= entries - 1; ++i) {
-    if (i + 1 > sections || image_.sectionStart(i + 1) > state.firstLine) {
+    if (i + 1 > sections || image_.sectionStart(i + 1) > state_.firstLine) {
       h = i;
       break;
     }
   }
   const int titleLength = static_cast<int>(image_.title().size());
-  ShowSectionCaption(h, titleLength + 3, state.helpFileFound ? 60 : 65);
+  ShowSectionCaption(h, titleLength + 3, state_.helpFileFound ? 60 : 65);
 }
 
 void Viewer::ShowSectionCaption(int h, int x0, int x1) {
-  state.lineBuffer.assign(image_.menuEntry(h));
-  TrimTrailingBlanks(state.lineBuffer);
-  const int length = static_cast<int>(state.lineBuffer.size());
+  LineText entry(image_.menuEntry(h));
+  TrimTrailingBlanks(entry);
+  const int length = static_cast<int>(entry.size());
   const int titleLength = static_cast<int>(image_.title().size());
   if (length + x0 >= x1 - 1 && titleLength >= 10) --x0;
   const int mid = x0 + (x1 - x0) / 2 - length / 2;
 
   const auto blank = [this](int from, int to) {
-    if (to >= from) screen_.video.PutString(from, 1, state.statusAttr, FitFrom(from, std::string(static_cast<std::size_t>(to - from + 1), ' ')));
+    if (to >= from) screen_.video.PutString(from, 1, state_.statusAttr, FitFrom(from, std::string(static_cast<std::size_t>(to - from + 1), ' ')));
   };
   blank(titleLength + 1, mid - 1);
   blank(length + mid, x1 - 1);
 
   std::string caption = "\x15-";
-  caption += state.lineBuffer.view();
-  PutCentered(x0, x1, 1, state.statusAttr, caption);
+  caption += entry.view();
+  PutCentered(x0, x1, 1, state_.statusAttr, caption);
 }
 
 void Viewer::PutStringHere(std::string_view text) {
@@ -228,27 +247,32 @@ void Viewer::PutStringHere(std::string_view text) {
   console.PlaceCursor(std::min(at.x + static_cast<int>(text.size()), kColumns), at.y);
 }
 
-LineText Viewer::AskLine(std::string_view prompt, std::string_view defaultText) {
-  screen_.console.SetAttr(state.messageAttr);
+std::optional<LineText> Viewer::AskLine(std::string_view prompt, std::string_view defaultText) {
+  // The line editor draws the prompt and its field again after a resize, on
+  // the status row as it then stands; the rest of the row is blanked first.
+  const QuestionOpen open(redrawQuestion_, [this] { OwnStatusRow(state_.messageAttr, "", state_.messageAttr); });
+  redrawQuestion_();
+  screen_.console.SetAttr(state_.messageAttr);
   std::string promptText = " ";
   promptText += prompt;
   LineText text(defaultText);
   KeyCode exitKey;
-  screen_.keyboard.PromptLine(1, state.screenRows, 37, promptText, text, exitKey);
-  state.promptKey = exitKey.code;
+  screen_.keyboard.PromptLine(1, state_.screenRows, 37, promptText, text, exitKey);
   screen_.windows.HideCursor();
   screen_.console.GotoXY(1, 1);
   UseTextAttr();
   DrawTitleAndStatus();
+  if (exitKey.code == key::kEsc) return std::nullopt;
   return text;
 }
 
-std::uint8_t Viewer::AskQuestion(std::string_view question, char defaultLetter, std::string_view answers,
+Answer Viewer::AskQuestion(std::string_view question, char defaultLetter, std::string_view answers,
                                  TextAttr attr, bool acceptExtended, std::string_view after) {
   Console& console = screen_.console;
   const auto draw = [&] {
+    OwnStatusRow(attr, "", attr);
     console.SetAttr(attr);
-    console.PlaceCursor(1, state.screenRows);
+    console.PlaceCursor(1, state_.screenRows);
     PutStringHere(question);
     PutStringHere(std::string(1, defaultLetter) + std::string(after));
     const CursorState at = console.Cursor();
@@ -257,11 +281,7 @@ std::uint8_t Viewer::AskQuestion(std::string_view question, char defaultLetter, 
   };
   draw();
   // A resize redraws the screen for its new height, the question with it.
-  struct OpenWhileAsked {
-    std::function<void()>& redraw;
-    ~OpenWhileAsked() { redraw = nullptr; }
-  } open{redrawQuestion_};
-  redrawQuestion_ = draw;
+  const QuestionOpen open(redrawQuestion_, draw);
 
   std::uint8_t answer = 0;
   for (;;) {
@@ -276,9 +296,9 @@ std::uint8_t Viewer::AskQuestion(std::string_view question, char defaultLetter, 
       break;
     }
   }
-  state.promptKey = answer == key::kEsc ? key::kEsc : 0;
   screen_.windows.HideCursor();
   DrawTitleAndStatus();
+  if (answer == key::kEsc) return std::nullopt;
   return answer;
 }
 

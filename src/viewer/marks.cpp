@@ -1,5 +1,5 @@
 // The marked block, the bookmark and the sections: places in the manuscript
-// kept as line numbers and window positions in the viewer state.
+// kept as line numbers and window positions in the viewer state_.
 
 #include <algorithm>
 
@@ -8,11 +8,11 @@
 namespace selfdoc {
 
 int Viewer::LastVisibleLine() const {
-  return std::min(state.firstLine + state.screenRows - 3, state.lineCount);
+  return std::min(state_.firstLine + state_.screenRows - 3, state_.lineCount);
 }
 
 void Viewer::ToggleMark() {
-  ViewerState& s = state;
+  ViewerState& s = state_;
   if (s.markActive) {
     s.markActive = false;  // markFollows keeps its value
   } else {
@@ -26,7 +26,7 @@ void Viewer::ToggleMark() {
 }
 
 void Viewer::UpdateMark() {
-  ViewerState& s = state;
+  ViewerState& s = state_;
   const int old = s.markFirst;
   if (s.markActive && s.markFollows) {
     const int last = LastVisibleLine();
@@ -46,43 +46,44 @@ void Viewer::UpdateMark() {
   }
 }
 
+void Viewer::HoldMark() { state_.markFollows = false; }
+
 void Viewer::SetBookmark() {
-  state.bookmarkLine = state.firstLine;
-  state.bookmarkTop = state.windowTop;
-  state.bookmarkColumn = state.columnOffset;
-  services_.bookmarks.Keep(image_.payloadChecksum(), StoredBookmark{state.firstLine, state.columnOffset});
+  state_.bookmarkLine = state_.firstLine;
+  state_.bookmarkTop = state_.windowTop;
+  state_.bookmarkColumn = state_.columnOffset;
+  services_.bookmarks.Keep(image_.payloadChecksum(), StoredBookmark{state_.firstLine, state_.columnOffset});
 }
 
 void Viewer::RecallBookmark() {
   const std::optional<StoredBookmark> kept = services_.bookmarks.Find(image_.payloadChecksum());
   // Kept for this document's checksum, so it fits; checked all the same, as
   // the file is the reader's to edit.
-  if (!kept || kept->line < 1 || kept->line > state.lineCount || kept->columnOffset < 0 ||
+  if (!kept || kept->line < 1 || kept->line > state_.lineCount || kept->columnOffset < 0 ||
       kept->columnOffset > kMaxColumnOffset) {
     return;
   }
-  state.bookmarkLine = kept->line;
-  state.bookmarkTop = kept->line - 1;
-  state.bookmarkColumn = kept->columnOffset;
+  state_.bookmarkLine = kept->line;
+  state_.bookmarkTop = kept->line - 1;
+  state_.bookmarkColumn = kept->columnOffset;
 }
 
 void Viewer::GoToBookmark() {
-  ViewerState& s = state;
+  ViewerState& s = state_;
   if (s.bookmarkLine == 0) return;
-  s.firstLine = s.bookmarkLine;
-  s.windowTop = s.bookmarkTop;
+  PlaceWindow(s.bookmarkLine);  // bookmarkTop is bookmarkLine - 1, as windowTop is firstLine - 1
   s.columnOffset = s.bookmarkColumn;
   DrawWindow();
 }
 
 int Viewer::SectionFirstLine() {
   const int count = image_.sectionCount();
-  const int firstLine = state.firstLine;
+  const int firstLine = state_.firstLine;
   if (count > 0 && firstLine < image_.sectionStart(1)) return image_.sectionStart(1);
-  state.currentSection = count;
+  state_.currentSection = count;
   for (int i = 1; i <= count - 1; ++i) {
     if (image_.sectionStart(i) <= firstLine && firstLine < image_.sectionStart(i + 1)) {
-      state.currentSection = i;
+      state_.currentSection = i;
       return image_.sectionStart(i);
     }
   }
@@ -91,18 +92,18 @@ int Viewer::SectionFirstLine() {
 
 int Viewer::SectionLastLine() const {
   const int count = image_.sectionCount();
-  const int firstLine = state.firstLine;
+  const int firstLine = state_.firstLine;
   if (count > 0 && firstLine < image_.sectionStart(1)) {
-    return count > 1 ? std::min(image_.sectionStart(2) - 1, state.lineCount) : state.lineCount;
+    return count > 1 ? std::min(image_.sectionStart(2) - 1, state_.lineCount) : state_.lineCount;
   }
   for (int i = 1; i <= count - 1; ++i) {
-    if (image_.sectionStart(i + 1) > firstLine) return std::min(image_.sectionStart(i + 1) - 1, state.lineCount);
+    if (image_.sectionStart(i + 1) > firstLine) return std::min(image_.sectionStart(i + 1) - 1, state_.lineCount);
   }
-  return state.lineCount;
+  return state_.lineCount;
 }
 
 void Viewer::NextSection() {
-  ViewerState& s = state;
+  ViewerState& s = state_;
   const int count = image_.sectionCount();
   if (count == 0) return;
   if (s.firstLine < image_.sectionStart(1)) {
@@ -115,29 +116,25 @@ void Viewer::NextSection() {
     if (s.currentSection >= count) return;
     ++s.currentSection;
   }
-  s.firstLine = image_.sectionStart(s.currentSection);
-  s.windowTop = s.firstLine - 1;
-  UpdateMark();
-  DrawWindow();
+  ScrollTo(image_.sectionStart(s.currentSection));
 }
 
 void Viewer::PreviousSection() {
-  ViewerState& s = state;
+  ViewerState& s = state_;
   const int count = image_.sectionCount();
+  int line = s.firstLine;
   if (count <= 1 || s.firstLine < image_.sectionStart(1)) {
     // No sections, one section, or the window above the first one: line 1.
-    s.firstLine = 1;
+    line = 1;
   } else {
     const int start = SectionFirstLine();
     if (s.firstLine != start) {
-      s.firstLine = start;
+      line = start;
     } else if (s.currentSection > 1) {
-      s.firstLine = image_.sectionStart(s.currentSection - 1);
+      line = image_.sectionStart(s.currentSection - 1);
     }
   }
-  s.windowTop = s.firstLine - 1;
-  UpdateMark();
-  DrawWindow();
+  ScrollTo(line);
 }
 
 }  // namespace selfdoc

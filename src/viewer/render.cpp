@@ -68,11 +68,15 @@ TextAttr EmphasisAttr(const ViewerState& s, line_format::Emphasis emphasis) {
 }  // namespace
 
 void Viewer::DrawWindow() {
-  for (int k = 1; k <= state.screenRows - 2; ++k) DrawLine(state.windowTop + k, k + 1);
+  for (int k = 1; k <= state_.screenRows - 2; ++k) DrawLine(state_.windowTop + k, k + 1);
 }
 
-void Viewer::DrawLine(int n, int r) {
-  ViewerState& s = state;
+void Viewer::DrawLine(int n, int r) { DrawStoredLine(n, r, state_.columnOffset, false); }
+
+void Viewer::DrawPictureLine(int n, int r) { DrawStoredLine(state_.lineCount + n, r, 0, true); }
+
+void Viewer::DrawStoredLine(int n, int r, int columnOffset, bool pastEnd) {
+  ViewerState& s = state_;
   Video& video = screen_.video;
 
   const bool inMark = s.markActive && s.markFirst <= n && n <= s.markLast;
@@ -80,29 +84,29 @@ void Viewer::DrawLine(int n, int r) {
 
   // Past the manuscript a blank row, unless the menu picture (stored after the
   // last line) is being drawn; past the stored lines always a blank row.
-  if ((n > s.lineCount && !s.drawPastEnd) || n < 1 || n > image_.storedLineCount()) {
+  if ((n > s.lineCount && !pastEnd) || n < 1 || n > image_.storedLineCount()) {
     video.PutString(1, r, s.lineAttr, kBlanks);
     return;
   }
 
   const std::uint8_t hiddenChar = image_.hiddenChar();
   // Until a run is read, the "run" is a blank in the line's colour.
-  LineElements elements = decoder.ScreenElements(n, s.textAttr, StoredRun{.attr = s.lineAttr, .character = ' '});
+  LineElements elements = decoder_.ScreenElements(n, s.textAttr, StoredRun{.attr = s.lineAttr, .character = ' '});
   const bool pictureLine = elements.shape().pictureLine();
   const int startColumn = pictureLine ? 0 : image_.leftMargin();
 
   int col = startColumn + 1;
   bool wholeLineHidden = false;
   Skipped skipped;
-  if (s.columnOffset > 0) {
-    skipped = SkipColumns(elements, startColumn, s.columnOffset, hiddenChar);
-    wholeLineHidden = elements.AtEnd() && skipped.width <= s.columnOffset;
-    col = wholeLineHidden ? 1 : skipped.width - s.columnOffset + 1;
+  if (columnOffset > 0) {
+    skipped = SkipColumns(elements, startColumn, columnOffset, hiddenChar);
+    wholeLineHidden = elements.AtEnd() && skipped.width <= columnOffset;
+    col = wholeLineHidden ? 1 : skipped.width - columnOffset + 1;
   }
 
   if (!wholeLineHidden) {
     if (!pictureLine) video.PutString(1, r, s.lineAttr, s.marginBlanks.view());
-    if (s.columnOffset > 0) {
+    if (columnOffset > 0) {
       // The visible part of the element that straddles the offset, in the
       // line's first colour: the last letters of a dictionary entry; blanks
       // for a tab; a picture line's run in its own character and attribute.
@@ -175,21 +179,36 @@ void Viewer::DrawLine(int n, int r) {
 
   col = std::min(col, kColumns + 1);
   video.PutString(col, r, s.lineAttr, kBlanks.substr(0, static_cast<std::size_t>(kColumns + 1 - col)));
-  if (s.columnOffset > 0) video.PutString(1, r, s.lineAttr, std::string_view(&kLeftMark, 1));
+  if (columnOffset > 0) video.PutString(1, r, s.lineAttr, std::string_view(&kLeftMark, 1));
 }
 
 void Viewer::ScrollWindow(ScrollDirection direction) {
   Console& console = screen_.console;
   UseTextAttr();
-  console.SetWindow(2, state.screenRows - 1);  // the cursor goes to its top-left cell
+  console.SetWindow(2, state_.screenRows - 1);  // the cursor goes to its top-left cell
   console.GotoXY(1, 1);
   if (direction == ScrollDirection::kDown) {
     console.InsertLine();
   } else {
     console.DeleteLine();
   }
-  if (state.cgaDisplay) screen_.video.BlinkOff(2);
+  if (state_.cgaDisplay) screen_.video.BlinkOff(2);
   console.ResetWindow();
+}
+
+
+void Viewer::PlaceWindow(int firstLine) {
+  state_.firstLine = firstLine;
+  state_.windowTop = firstLine - 1;
+}
+
+void Viewer::ScrollTo(int firstLine) { ShowAt(firstLine, state_.columnOffset); }
+
+void Viewer::ShowAt(int firstLine, int columnOffset) {
+  PlaceWindow(firstLine);
+  UpdateMark();
+  state_.columnOffset = std::clamp(columnOffset, 0, kMaxColumnOffset);
+  DrawWindow();
 }
 
 }  // namespace selfdoc

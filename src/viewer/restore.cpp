@@ -6,10 +6,10 @@
 namespace selfdoc {
 
 void Viewer::RestoreScreen() {
-  screen_.video.BlinkOn(state.displayType);
+  screen_.video.BlinkOn(state_.displayType);
   screen_.windows.ShowCursor();
   Console& console = screen_.console;
-  console.SetAttr(state.savedTextAttr);
+  console.SetAttr(state_.savedTextAttr);
   console.ResetWindow();
   console.Clear();
 }

@@ -2,7 +2,12 @@
 // The viewer: its state, the screen layout with the title and status lines and
 // the status-row dialogues, the text window, marks, the bookmark, sections and
 // the key loop with its command table. Its routines are split by subject over
-// layout.cpp, render.cpp, marks.cpp and dispatch.cpp.
+// start.cpp, layout.cpp, render.cpp, marks.cpp and dispatch.cpp.
+//
+// The viewer alone changes its state: the layers above read it through
+// state() and move the window, the mark or the colours through the named
+// operations below, so that each rule of the state (windowTop is firstLine - 1,
+// the column offset stays within 0..kMaxColumnOffset) is kept in one place.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +27,12 @@ namespace selfdoc {
 
 enum class ScrollDirection { kUp, kDown };
 
+class ViewerTestAccess;
+
+// The key a status-row question was answered with (upper-cased); nullopt when
+// the reader cancelled it with Esc.
+using Answer = std::optional<std::uint8_t>;
+
 class Viewer {
  public:
   Viewer(Services& services, Screen& screen, Document& image);
@@ -29,11 +40,21 @@ class Viewer {
   Viewer(const Viewer&) = delete;
   Viewer& operator=(const Viewer&) = delete;
 
-  ViewerState state;
-  LineDecoder decoder;
-  // What each key does in the key loop; the viewer's own commands are bound
-  // from the start, the frame binds those of the layers above.
-  CommandTable commands;
+  const ViewerState& state() const { return state_; }
+  // The reader of the stored lines of this viewer's document.
+  const LineDecoder& decoder() const { return decoder_; }
+  // What each key does in the key loop: the viewer's own commands are bound
+  // from the start, the frame binds those of the layers above before the loop
+  // runs, in place of whatever was bound to the key.
+  void BindCommand(KeyCode key, CommandTable::Command command);
+
+  // The start-up before the first display: the screen set up, the colours
+  // chosen (the command line's scheme included), the line count, the kept
+  // bookmark, the window at line 1 with no columns hidden, a blank screen.
+  // May end the program on a bad colour parameter.
+  void Prepare();
+  // The help file found on the search path, or none.
+  void SetHelpFile(std::optional<std::string_view> path);
 
   // Screen set-up and colours.
   void SetUpScreen();
@@ -44,7 +65,14 @@ class Viewer {
 
   // Title and status lines, messages and small drawing helpers.
   void DrawTitleAndStatus();
+  // "  text.  Press any key.  " over the whole status row until a key.
   void ShowMessage(std::string_view text);
+  // A notice while a job runs ("sending", "printing"): text in attr over the
+  // whole status row (the rest blank in the message colour), shown on the
+  // terminal at once and drawn again after every resize until EndNotice. A
+  // question asked meanwhile stands over it.
+  void ShowNotice(std::string_view text, TextAttr attr);
+  void EndNotice();
   void ClearStatusRow();
   void PutCentered(int left, int right, int row, TextAttr attr, std::string_view text);
   void UseTextAttr();
@@ -56,15 +84,17 @@ class Viewer {
   void RefreshPosition();
   void ShowSectionCaption(int h, int x0, int x1);
   void PutStringHere(std::string_view text);
-  LineText AskLine(std::string_view prompt, std::string_view defaultText);
+  // A status-row line edit starting from defaultText: the text as edited
+  // when the reader ends it with Enter, nullopt when with Esc. The status line
+  // is drawn again in both cases.
+  std::optional<LineText> AskLine(std::string_view prompt, std::string_view defaultText);
   // A status-row question: writes question and the default letter, shows the
   // cursor on the letter, reads upper-cased keys until one of answers (Enter
   // gives the default), then restores the status line. Extended keys are
   // ignored unless acceptExtended. after is written behind the letter (a
-  // blank, or more); the cursor goes back onto the letter. Leaves 27 in
-  // promptKey when the answer is Esc, else 0.
-  std::uint8_t AskQuestion(std::string_view question, char defaultLetter, std::string_view answers,
-                           TextAttr attr, bool acceptExtended = false, std::string_view after = " ");
+  // blank, or more); the cursor goes back onto the letter.
+  Answer AskQuestion(std::string_view question, char defaultLetter, std::string_view answers, TextAttr attr,
+                     bool acceptExtended = false, std::string_view after = " ");
 
   // The title and status lines as DrawTitleAndStatus writes them (80
   // characters each), without the position figure and the section caption.
@@ -75,19 +105,30 @@ class Viewer {
 
   // The text window.
   void DrawWindow();
+  // Line n of the manuscript on screen row r, at the column offset; a blank
+  // row for a line outside the manuscript.
   void DrawLine(int n, int r);
+  // Line n of the menu picture (stored after the manuscript's last line) on
+  // screen row r, from its first column whatever the column offset.
+  void DrawPictureLine(int n, int r);
   void ScrollWindow(ScrollDirection direction);
+  // Puts firstLine at the top of the window, lets a following mark end on the
+  // window's new last line, and draws the window.
+  void ScrollTo(int firstLine);
+  // As ScrollTo, with columnOffset (cut to 0..kMaxColumnOffset) columns hidden
+  // at the left: a line and a column brought into view.
+  void ShowAt(int firstLine, int columnOffset);
 
   // Marks, the bookmark and sections.
   int LastVisibleLine() const;
   void ToggleMark();
   void UpdateMark();
+  // The marked block stops following the window and stays as it is.
+  void HoldMark();
   void SetBookmark();
   void GoToBookmark();
   // The bookmark kept for this document in an earlier run, if any.
   void RecallBookmark();
-  // The most columns the keys can hide at the left (Tab from 185).
-  static constexpr int kMaxColumnOffset = 193;
   int SectionFirstLine();
   int SectionLastLine() const;
   void NextSection();
@@ -131,13 +172,60 @@ class Viewer {
   Document& image() { return image_; }
 
  private:
+  friend class ViewerTestAccess;  // tests and fuzzers set up states directly
+
+  // The one place where the window moves: windowTop follows firstLine.
+  void PlaceWindow(int firstLine);
+  void DrawStoredLine(int n, int r, int columnOffset, bool pastEnd);
+
+  ViewerState state_;
+  LineDecoder decoder_;
+  CommandTable commands_;
   Services& services_;
   Screen& screen_;
   Document& image_;
-  // Draws the status-row question that is open; empty when none is.
+  // Draws the status-row question, prompt or message that is open; empty
+  // when none is.
   std::function<void()> redrawQuestion_;
+  // Draws the notice of the job that runs; empty when none does.
+  std::function<void()> notice_;
+
+  // The status row blank in rowAttr, text over it from column 1 in textAttr.
+  void OwnStatusRow(TextAttr rowAttr, std::string_view text, TextAttr textAttr);
+
+  // While it lives, redraw is the status row's open dialogue; the one before
+  // (a message over a question) comes back when it goes.
+  class QuestionOpen {
+   public:
+    QuestionOpen(std::function<void()>& slot, std::function<void()> redraw)
+        : slot_(slot), previous_(std::move(slot)) {
+      slot_ = std::move(redraw);
+    }
+    ~QuestionOpen() { slot_ = std::move(previous_); }
+    QuestionOpen(const QuestionOpen&) = delete;
+    QuestionOpen& operator=(const QuestionOpen&) = delete;
+
+   private:
+    std::function<void()>& slot_;
+    std::function<void()> previous_;
+  };
 
   void BindViewerCommands();
+};
+
+// A job's notice on the status row (Viewer::ShowNotice) for as long as it
+// lives.
+class StatusNotice {
+ public:
+  StatusNotice(Viewer& viewer, std::string_view text, TextAttr attr) : viewer_(viewer) {
+    viewer_.ShowNotice(text, attr);
+  }
+  ~StatusNotice() { viewer_.EndNotice(); }
+  StatusNotice(const StatusNotice&) = delete;
+  StatusNotice& operator=(const StatusNotice&) = delete;
+
+ private:
+  Viewer& viewer_;
 };
 
 }  // namespace selfdoc

@@ -1,7 +1,7 @@
 #pragma once
-// The viewer's state: one instance per viewer, owned by the Viewer object. All
-// lines are 1-based line numbers; windowTop is the count of lines above the
-// text window (firstLine - 1).
+// The viewer's state: one instance per viewer, owned by the Viewer object and
+// changed by it alone. All lines are 1-based line numbers; windowTop is the
+// count of lines above the text window (firstLine - 1).
 
 #include <cstdint>
 #include <string>
@@ -11,8 +11,9 @@
 
 namespace selfdoc {
 
-// The column offset moves right by 1 or 8 only while it is at most
-// kMaxColumnOffset - 8, so that it stays within 0..kMaxColumnOffset.
+// The most columns the keys can hide at the left (Tab from 185): the column
+// offset moves right by 1 or 8 only while it is at most kMaxColumnOffset - 8,
+// so that it stays within 0..kMaxColumnOffset.
 inline constexpr int kMaxColumnOffset = 193;
 
 struct ViewerState {
@@ -49,12 +50,9 @@ struct ViewerState {
 
   BoundedString<80> marginBlanks;
   bool helpFileFound = false;
-  BoundedString<80> helpFilePath;
+  std::string helpFilePath;  // the full path, as long as the host allows
 
   std::uint8_t lastKey = 0;
-  bool drawPastEnd = false;
-  std::uint8_t promptKey = 0;  // 27: the last question or prompt was cancelled
-  LineText lineBuffer;
 };
 
 }  // namespace selfdoc

@@ -16,6 +16,7 @@
 
 #include "emulated_terminal.h"
 #include "platform/cp437.h"
+#include "platform/host/builtin_terminals.h"
 #include "platform/host/colour_map.h"
 #include "platform/pipe_terminal.h"
 #include "support/key_event_text.h"
@@ -76,7 +77,30 @@ struct Look {
   const char* type;
   bool noColour;
   ColourDepth depth;
+  bool builtIn = false;  // the description built into the program, not terminfo's
+  // Its moves, scrolls and region in zero-padded forms that only the
+  // interpreter writes.
+  bool interpreted = false;
 };
+
+std::optional<TerminalDescription> DescriptionOf(const Look& look) {
+  if (!look.builtIn) return std::nullopt;
+  auto description = BuiltInDescription(look.type);
+  if (!description || description->type != look.type) {
+    ADD_FAILURE() << "no built-in " << look.type;
+    return description;
+  }
+  if (look.interpreted) {
+    for (const char* name : {"cup", "cuf", "cub", "hpa", "vpa", "indn", "rin", "csr"}) {
+      auto found = description->strings.find(name);
+      if (found == description->strings.end()) continue;
+      for (std::size_t at = found->second.find("%d"); at != std::string::npos; at = found->second.find("%d", at + 4)) {
+        found->second.replace(at, 2, "%02d");
+      }
+    }
+  }
+  return description;
+}
 
 class DisplayOnEmulator : public ::testing::TestWithParam<Look> {
  protected:
@@ -91,7 +115,7 @@ class DisplayOnEmulator : public ::testing::TestWithParam<Look> {
 class SeededRun {
  public:
   SeededRun(const Look& look, unsigned seed)
-      : look_(look), terminal_(look.type, "C.UTF-8", look.noColour, /*handleSignals=*/true), emulator_(24, 80),
+      : look_(look), terminal_(look.type, "C.UTF-8", look.noColour, /*handleSignals=*/true, DescriptionOf(look)), emulator_(24, 80),
         random_(seed), grid_(terminal_.display->RowCount()) {
     for (int y = 1; y <= grid_.rows(); ++y) TextRow(y);
   }
@@ -283,7 +307,12 @@ INSTANTIATE_TEST_SUITE_P(Looks, DisplayOnEmulator,
                                            Look{"EightColours", "xterm", false, ColourDepth::kEight},
                                            Look{"Monochrome", "xterm-256color", true, ColourDepth::kMonochrome},
                                            Look{"TmuxSixteenColours", "tmux-256color", false, ColourDepth::kSixteen},
-                                           Look{"LinuxConsole", "linux", false, ColourDepth::kEight}),
+                                           Look{"LinuxConsole", "linux", false, ColourDepth::kEight},
+                                           Look{"BuiltInEightColours", "xterm", false, ColourDepth::kEight, true},
+                                           Look{"BuiltInSixteenColours", "xterm-256color", false,
+                                                ColourDepth::kSixteen, true},
+                                           Look{"InterpretedMoves", "xterm-256color", false, ColourDepth::kSixteen,
+                                                true, true}),
                          [](const ::testing::TestParamInfo<Look>& param) { return param.param.name; });
 
 }  // namespace

@@ -41,33 +41,50 @@ enum class StandardOutput {
   kCollected,   // a pipe the test reads
   kClosedPipe,  // a pipe whose reader has gone
   kFullDisk,    // /dev/full
+  kTerminal,    // a pseudo-terminal, standard input staying /dev/null
 };
 
 // Runs path with stdin from /dev/null and collects its two outputs; locale,
 // when given, is the program's LC_ALL.
 ProgramRun RunProgram(const std::string& path, StandardOutput output = StandardOutput::kCollected,
-                      const char* locale = nullptr) {
+                      const char* locale = nullptr, const std::vector<std::string>& arguments = {}) {
   ProgramRun run;
   int outPipe[2];
   int errPipe[2];
   if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return run;
+  // The terminal's master side stays open while the program runs: without it
+  // the terminal hangs up.
+  int master = -1;
+  int terminal = -1;
+  if (output == StandardOutput::kTerminal) {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return run;
+    terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    if (terminal < 0) return run;
+  }
   if (output == StandardOutput::kClosedPipe) ::close(outPipe[0]);
   const pid_t child = ::fork();
   if (child < 0) return run;
   if (child == 0) {
     const int nothing = ::open("/dev/null", O_RDONLY);
     ::dup2(nothing, 0);
-    ::dup2(output == StandardOutput::kFullDisk ? ::open("/dev/full", O_WRONLY) : outPipe[1], 1);
+    ::dup2(output == StandardOutput::kFullDisk   ? ::open("/dev/full", O_WRONLY)
+           : output == StandardOutput::kTerminal ? terminal
+                                                 : outPipe[1],
+           1);
     ::dup2(errPipe[1], 2);
     if (output != StandardOutput::kClosedPipe) ::close(outPipe[0]);
     ::close(errPipe[0]);
     if (locale != nullptr) ::setenv("LC_ALL", locale, 1);
-    const char* argv[] = {path.c_str(), nullptr};
-    ::execv(path.c_str(), const_cast<char* const*>(argv));
+    std::vector<const char*> argv = {path.c_str()};
+    for (const std::string& a : arguments) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    ::execv(path.c_str(), const_cast<char* const*>(argv.data()));
     ::_exit(127);
   }
   ::close(outPipe[1]);
   ::close(errPipe[1]);
+  if (terminal >= 0) ::close(terminal);
   // A closed pipe's read end is gone already: only standard error is read.
   const bool readOutput = output != StandardOutput::kClosedPipe;
   pollfd fds[2] = {{readOutput ? outPipe[0] : -1, POLLIN, 0}, {errPipe[0], POLLIN, 0}};
@@ -88,6 +105,7 @@ ProgramRun RunProgram(const std::string& path, StandardOutput output = StandardO
     }
   }
   ::waitpid(child, &run.status, 0);
+  if (master >= 0) ::close(master);
   return run;
 }
 
@@ -150,12 +168,24 @@ TEST(ViewerProgram, WithoutADocumentSaysSoInOneLineAndExitsWithOne) {
   EXPECT_EQ(run.err, "selfdoc-viewer: " + std::string(kNoPayloadError) + "\n");
 }
 
-TEST(ViewerProgram, WithoutATerminalSaysSoInOneLineAndExitsWithOne) {
+TEST(ViewerProgram, IntoAPipeADocumentThatForbidsFilesSaysItsAuthorDoesNotAllowIt) {
   // Every permission but "print and files" keeps the author's text in the viewer.
   for (const std::uint8_t permission : std::initializer_list<std::uint8_t>{0, 1, 3, 4}) {
     SCOPED_TRACE(static_cast<int>(permission));
     const BoundCopy copy(FixturePayload(permission));
-    ExpectOneLineRefusal(RunProgram(copy.path()), "guide-copy: ", "must be a terminal");
+    ExpectOneLineRefusal(RunProgram(copy.path()), "guide-copy: ",
+                         "the author of this document does not allow its text to be written out");
+  }
+}
+
+TEST(ViewerProgram, ATerminalOnOutputWithoutOneOnInputSaysBothMustBeTerminals) {
+  for (const std::uint8_t permission : std::initializer_list<std::uint8_t>{0, 2}) {
+    SCOPED_TRACE(static_cast<int>(permission));
+    const BoundCopy copy(FixturePayload(permission));
+    const ProgramRun run = RunProgram(copy.path(), StandardOutput::kTerminal);
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    EXPECT_EQ(run.err, "guide-copy: standard input and output must be a terminal\n");
   }
 }
 
@@ -188,22 +218,52 @@ TEST(ViewerProgram, IntoAPipeWritesTheManuscriptAsText) {
             "  \u2554\u2550\u2557\u263A\n"
             "  ###\n");
 
-  // Another locale gets the code page 437 bytes themselves.
+  // Another locale gets each character's ASCII stand-in: the text may end on
+  // a terminal, which would act on the bytes themselves.
   const ProgramRun bytes = RunProgram(copy.path(), StandardOutput::kCollected, "C");
   EXPECT_EQ(WEXITSTATUS(bytes.status), 0) << bytes.err;
-  EXPECT_EQ(bytes.out, "  Plain <bold> word\n  \n  a b\n  \xC9\xCD\xBB\x01\n  ###\n");
+  EXPECT_EQ(bytes.out, "  Plain <bold> word\n  \n  a b\n  +=+@\n  ###\n");
 }
 
-TEST(ViewerProgram, AFailedWriteEndsWithAMessageAndCodeOne) {
+TEST(ViewerProgram, AFullDiskEndsWithAMessageAndCodeOne) {
   const BoundCopy copy(TextPayload());
-  for (const StandardOutput output : {StandardOutput::kClosedPipe, StandardOutput::kFullDisk}) {
-    SCOPED_TRACE(static_cast<int>(output));
-    const ProgramRun run = RunProgram(copy.path(), output);
-    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : 0);
-    EXPECT_EQ(WEXITSTATUS(run.status), 1);
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
-    EXPECT_EQ(run.err.rfind("guide-copy: cannot write the text: ", 0), 0u) << run.err;
-  }
+  const ProgramRun run = RunProgram(copy.path(), StandardOutput::kFullDisk);
+  ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : 0);
+  EXPECT_EQ(WEXITSTATUS(run.status), 1);
+  EXPECT_EQ(run.err, "guide-copy: cannot write the text: No space left on device\n");
+}
+
+// A reader that has gone is no failure: the text stops there, quietly, with
+// code 0.
+TEST(ViewerProgram, APipeWhoseReaderHasGoneEndsQuietlyWithCodeZero) {
+  const BoundCopy copy(TextPayload());
+  const ProgramRun run = RunProgram(copy.path(), StandardOutput::kClosedPipe);
+  ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : 0);
+  EXPECT_EQ(WEXITSTATUS(run.status), 0);
+  EXPECT_EQ(run.err, "");
+}
+
+// More text than a pipe holds, read by `head -1` under `set -o pipefail`: the
+// pipeline succeeds and the viewer says nothing.
+TEST(ViewerProgram, HeadOfALargeTextIsAQuietPipeline) {
+  fixtures::FixtureDocument doc;
+  doc.outputPermission = 2;
+  doc.leftMargin = 4;
+  for (int i = 1; i <= 1200; ++i) doc.AddLine("Line " + std::to_string(i) + " " + std::string(60, static_cast<char>('a' + i % 26)));
+  const BoundCopy copy(EncodePayload(doc.BuildBlocks()));
+  const testing::TempDir dir;
+  const std::string err = dir.path() + "/err";
+  const std::string out = dir.path() + "/out";
+  const std::string script = "set -o pipefail; '" + copy.path() + "' 2>'" + err + "' | head -1 >'" + out + "'";
+  const ProgramRun shell = RunProgram("/bin/bash", StandardOutput::kCollected, nullptr, {"-c", script});
+  ASSERT_TRUE(WIFEXITED(shell.status));
+  EXPECT_EQ(WEXITSTATUS(shell.status), 0) << "the pipeline's status";
+  EXPECT_EQ(ReadFile(err).size(), 0u) << "nothing on standard error";
+  const std::vector<std::uint8_t> first = ReadFile(out);
+  EXPECT_EQ(std::string(first.begin(), first.end()), "    Line 1 " + std::string(60, 'b') + "\n");
+  // The whole text is larger than a pipe holds.
+  const ProgramRun whole = RunProgram(copy.path());
+  EXPECT_GT(whole.out.size(), 65536u);
 }
 
 struct DamageCase {

@@ -1,10 +1,14 @@
 #include "launch/program_launch.h"
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "launch/program_search.h"
+#include "launch/shown_name.h"
 #include "launch_rig.h"
 #include "platform/program_runner.h"
 #include "screen/video.h"
@@ -38,7 +42,7 @@ struct Rig {
 std::vector<std::string> ReportRows(Rig& r) {
   std::vector<std::string> rows;
   r.scripted.keys.onWait = [&] {
-    if (!rows.empty() || r.runner().handOvers.empty()) return;
+    if (!rows.empty() || (r.runner().handOvers.empty() && r.rig.launch.launch.state.runResult == 0)) return;
     for (int y = 10; y <= 13; ++y) rows.push_back(r.rig.Row(y));
     EXPECT_TRUE(RectHasAttr(r.rig.screen.grid, 1, 10, 80, 10, MakeAttr(14, 0)) ||
                 RectHasAttr(r.rig.screen.grid, 30, 10, 50, 10, MakeAttr(14, 0)));
@@ -57,13 +61,13 @@ TEST(RunMarkedProgram, AFailedRunIsReportedInWords) {
     std::vector<std::string> rows;
   };
   const std::vector<Case> cases = {
-      {run_code::kNotFound, {Centred("TOOL not found.  Press any key."), "", "", ""}},
+      {run_code::kNotFound, {Centred("tool not found.  Press any key."), "", "", ""}},
       {run_code::kNotEnoughMemory,
        {Centred("Not enough memory to run program."), Centred("Consider increasing the availability of"),
         Centred("either EMS memory or disk space on current drive."), Centred("Press any key.")}},
-      {run_code::kAccessDenied, {Centred("Cannot execute TOOL   Press any key."), "", "", ""}},
-      {run_code::kBadFormat, {Centred("Cannot execute TOOL   Press any key."), "", "", ""}},
-      {40, {Centred("Cannot execute TOOL   Press any key."), "", "", ""}},
+      {run_code::kAccessDenied, {Centred("Cannot execute tool   Press any key."), "", "", ""}},
+      {run_code::kBadFormat, {Centred("Cannot execute tool   Press any key."), "", "", ""}},
+      {40, {Centred("Cannot execute tool   Press any key."), "", "", ""}},
   };
   for (const Case& c : cases) {
     Rig r("[X-S:tool]Run the tool");
@@ -91,7 +95,7 @@ TEST(RunMarkedProgram, ARunThatWorkedPausesAndTheViewerComesBackAsItWas) {
   r.scripted.keys.PushKey(' ');
   r.rig.Dispatch();
   EXPECT_EQ(r.runner().calls, (std::vector<std::string>{"hand over", "run", "pause", "take back"}));
-  EXPECT_EQ(r.runner().handOvers, std::vector<std::string>{"Executing TOOL"});
+  EXPECT_EQ(r.runner().handOvers, std::vector<std::string>{"Executing tool"});
   ASSERT_EQ(r.runner().runs.size(), 1u);
   EXPECT_EQ(r.runner().runs[0].path, "/bin/tool");
   EXPECT_EQ(r.runner().runs[0].arguments, (std::vector<std::string>{"one", "two"}));
@@ -99,6 +103,34 @@ TEST(RunMarkedProgram, ARunThatWorkedPausesAndTheViewerComesBackAsItWas) {
   EXPECT_EQ(r.runner().pauseAttrs, std::vector<TextAttr>{MakeAttr(14, 0)});
   EXPECT_EQ(ScreenRows(r.rig.screen.grid), before);
   EXPECT_EQ(r.scripted.keys.Pending(), 0u) << "the pause took its key";
+}
+
+TEST(ShownProgramName, ControlBytesAreShownAsCaretLetters) {
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"ls", "ls"},
+      {std::string("a\x1B[2Jb"), "a^[[2Jb"},
+      {std::string("\x07\x08\x09\x0A\x0D", 5), "^G^H^I^J^M"},
+      {std::string("a\0b", 3), "a^@b"},
+      {"x\x7Fy", "x^?y"},
+      {"\x82\x9B\xFF", "\x82\x9B\xFF"},  // code page 437 letters, which the screen shows as glyphs
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownProgramName(c.name), c.shown) << c.shown;
+}
+
+TEST(RunMarkedProgram, TheExecutingLineHoldsNoControlByteOfTheMarker) {
+  Rig r("[X-P:a\x1B[2Jb\x07]Run");
+  r.scripted.keys.PushKey('X');
+  r.scripted.keys.PushKey(' ');
+  r.rig.Dispatch();
+  ASSERT_EQ(r.runner().handOvers.size(), 1u);
+  const std::string& line = r.runner().handOvers[0];
+  for (const char c : line) EXPECT_GE(static_cast<unsigned char>(c), 0x20u) << line;
+  EXPECT_NE(line.find("^[[2J"), std::string::npos) << line;
+  EXPECT_NE(line.find("^G"), std::string::npos) << line;
 }
 
 TEST(RunMarkedProgram, DashPReturnsStraightAfterTheProgram) {
@@ -152,21 +184,22 @@ TEST(RunMarkedProgram, NoSwapAreaRunsTheProgramBesideTheViewer) {
   EXPECT_EQ(r.scripted.programs.arena.giveBacks, 0);
 }
 
-TEST(RunProgram, TheSearchOrder) {
+TEST(RunProgram, TheSearchOfAShell) {
   struct Case {
     const char* what;
     std::string marker;
     std::vector<std::string> files;
-    std::string path;  // what is run; the name as written when nothing is found
+    std::optional<std::string> path;  // what is run; nothing when nothing runs
   };
   const std::vector<Case> cases = {
-      {"as written in the current directory, even a directory", "[X-P:work]x", {"/work/work/file"}, "work"},
-      {"along the PATH", "[X-P:tool]x", {}, "/bin/tool"},
-      {"in small letters", "[X-P:TOOL]x", {}, "/bin/tool"},
-      {"with .com", "[X-P:edit]x", {"/usr/bin/edit.com", "/usr/bin/edit.exe"}, "/usr/bin/edit.com"},
-      {"with .exe", "[X-P:edit]x", {"/usr/bin/edit.exe"}, "/usr/bin/edit.exe"},
-      {"a name with a dot gets no extension", "[X-P:edit.x]x", {"/usr/bin/edit.x.com"}, "edit.x"},
-      {"nothing found", "[X-P:nothing]x", {}, "nothing"},
+      {"along the PATH, not from the current directory", "[X-P:tool]x", {"/work/tool"}, "/bin/tool"},
+      {"a directory of the name is passed over", "[X-P:tool]x", {"/usr/bin/tool/file"}, "/bin/tool"},
+      {"the name as written: no other case", "[X-P:TOOL]x", {}, std::nullopt},
+      {"no extensions are tried", "[X-P:edit]x", {"/usr/bin/edit.com", "/usr/bin/edit.exe"}, std::nullopt},
+      {"a name with a slash as written", "[X-P:./tool]x", {"/work/tool"}, "./tool"},
+      {"a name with a slash is never searched", "[X-P:sub/tool]x", {}, "sub/tool"},
+      {"only in the current directory: not found", "[X-P:mine]x", {"/work/mine"}, std::nullopt},
+      {"nothing found", "[X-P:nothing]x", {}, std::nullopt},
   };
   for (const Case& c : cases) {
     Rig r(c.marker);
@@ -174,18 +207,121 @@ TEST(RunProgram, TheSearchOrder) {
     r.scripted.files.currentDirectory = "/work";
     for (const std::string& file : c.files) r.scripted.files.AddFile(file, "");
     r.scripted.keys.PushKey('X');
+    r.scripted.keys.PushKey(' ');  // a report's key
     r.rig.Dispatch();
+    if (!c.path) {
+      EXPECT_TRUE(r.runner().runs.empty()) << c.what;
+      EXPECT_EQ(r.rig.launch.launch.state.runResult, run_code::kNotFound) << c.what;
+      continue;
+    }
     ASSERT_EQ(r.runner().runs.size(), 1u) << c.what;
-    EXPECT_EQ(r.runner().runs[0].path, c.path) << c.what;
+    EXPECT_EQ(r.runner().runs[0].path, *c.path) << c.what;
   }
 }
 
-TEST(RunProgram, NotFoundIsReplacedByTheRunsOwnResult) {
-  Rig r("[X-P:nothing]x");
-  r.runner().result = run_code::kRan;
+TEST(FindProgram, ThePathAlone) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> pathVariable;
+    std::string name;
+    std::optional<std::string> found;
+  };
+  const std::vector<Case> cases = {
+      {"in PATH order", "/a:/b", "both", "/a/both"},
+      {"an empty entry is not the current directory", ":/b:", "here", std::nullopt},
+      {"a lone empty PATH searches nothing", "", "here", std::nullopt},
+      {"a later executable wins over an earlier file that is not", "/a:/b", "half", "/b/half"},
+      {"a file that is not executable, when it is all there is", "/a", "half", "/a/half"},
+      {"no PATH at all: the default directories", std::nullopt, "sh", "/bin/sh"},
+      {"a trailing slash on an entry", "/b/", "both", "/b/both"},
+      {"an empty name", "/a", "", std::nullopt},
+  };
+  MemoryFileSystem files;
+  files.AddFile("/a/both", "");
+  files.AddFile("/b/both", "");
+  files.AddFile("/work/here", "");
+  files.AddFile("/a/half", "");
+  files.files["/a/half"].executable = false;
+  files.AddFile("/b/half", "");
+  files.AddFile("/bin/sh", "");
+  files.currentDirectory = "/work";
+  for (const Case& c : cases) EXPECT_EQ(FindProgram(files, c.name, c.pathVariable), c.found) << c.what;
+}
+
+TEST(RunMarkedProgram, TheNameIsShownAsWritten) {
+  Rig r("[X-P:./Bin/Hello.sh now]Hello");
   r.scripted.keys.PushKey('X');
   r.rig.Dispatch();
-  EXPECT_EQ(r.rig.launch.launch.state.runResult, run_code::kRan);
+  EXPECT_EQ(r.runner().handOvers, std::vector<std::string>{"Executing ./Bin/Hello.sh"});
+  ASSERT_EQ(r.runner().runs.size(), 1u);
+  EXPECT_EQ(r.runner().runs[0].path, "./Bin/Hello.sh");
+}
+
+TEST(RunMarkedProgram, HowTheProgramEndedIsOnThePauseLine) {
+  struct Case {
+    const char* what;
+    std::string marker;
+    ProgramEnding ending;
+    std::vector<std::string> pauses;
+  };
+  const std::string back = " - press any key to return to text viewer";
+  const std::vector<Case> cases = {
+      {"success keeps the plain line", "[X:tool]x", {}, {"Press any key to return to text viewer"}},
+      {"success under -P does not pause", "[X-P:tool]x", {}, {}},
+      {"an exit status", "[X:tool]x", {3, 0, ""}, {"Exit status 3" + back}},
+      {"a failure pauses under -P too", "[X-P:tool]x", {1, 0, ""}, {"Exit status 1" + back}},
+      {"a signal with its name", "[X:tool]x", {0, 9, "Killed"}, {"Ended by signal 9 (Killed)" + back}},
+      {"a name too long for the line is left out", "[X-P:tool]x", {0, 40, std::string(40, 'n')},
+       {"Ended by signal 40" + back}},
+  };
+  for (const Case& c : cases) {
+    Rig r(c.marker);
+    r.runner().ending = c.ending;
+    r.scripted.keys.PushKey('X');
+    if (!c.pauses.empty()) r.scripted.keys.PushKey(' ');
+    r.rig.Dispatch();
+    EXPECT_EQ(r.runner().pauses, c.pauses) << c.what;
+    EXPECT_EQ(r.rig.Row(2), "Programs") << c.what << ": the viewer drawn again";
+  }
+}
+
+TEST(RunMarkedProgram, AReportForALongNameKeepsItsLastWords) {
+  const std::string directory = "/a/rather/long/directory/of/programs/that/goes/on";
+  struct Case {
+    const char* what;
+    int code;
+    std::string name;
+    std::string row;
+  };
+  const std::string missing = directory + "/missing-program";
+  const std::vector<Case> cases = {
+      {"not found", run_code::kNotFound, missing,
+       "..." + missing.substr(missing.size() - 50) + " not found.  Press any key."},
+      {"cannot execute", run_code::kAccessDenied, missing,
+       "Cannot execute ..." + missing.substr(missing.size() - 45) + "   Press any key."},
+      {"a name that fits stays whole", run_code::kNotFound, "/short/missing",
+       Centred("/short/missing not found.  Press any key.")},
+  };
+  for (const Case& c : cases) {
+    Rig r("[X-P:" + c.name + "]x");
+    r.runner().result = c.code;
+    const std::vector<std::string> rows = ReportRows(r);
+    ASSERT_FALSE(rows.empty()) << c.what;
+    EXPECT_EQ(rows[0], c.row) << c.what;
+    EXPECT_LE(rows[0].size(), 80u) << c.what;
+  }
+}
+
+TEST(RunMarkedProgram, ACommandLongerThanTheViewerRunsIsNotRunCut) {
+  Rig r("[X:tool " + std::string(80, 'a') + "]x");
+  const std::vector<std::string> rows = ReportRows(r);
+  EXPECT_TRUE(r.runner().runs.empty());
+  EXPECT_TRUE(r.runner().handOvers.empty()) << "the terminal stays the viewer's";
+  EXPECT_EQ(r.rig.launch.launch.state.runResult, kCommandTooLong);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0], Centred("The command is longer than 80 characters and is not run."));
+  EXPECT_EQ(rows[1], Centred("Press any key."));
+  EXPECT_EQ(r.rig.Row(2), "Programs");
 }
 
 }  // namespace

@@ -33,11 +33,11 @@ struct HighlightLog {
   explicit HighlightLog(LaunchRig& rig, ScriptedKeys& keys) {
     keys.onWait = [this, &rig] {
       int line = 0;
-      for (int y = 2; y < rig.viewer.state.screenRows; ++y) {
-        if (RectHasAttr(rig.screen.grid, 1, y, ScreenGrid::kColumns, y, kHighlight)) line = y - 1 + rig.viewer.state.windowTop;
+      for (int y = 2; y < rig.viewer.state().screenRows; ++y) {
+        if (RectHasAttr(rig.screen.grid, 1, y, ScreenGrid::kColumns, y, kHighlight)) line = y - 1 + rig.viewer.state().windowTop;
       }
       lines.push_back(line);
-      statusRows.push_back(RowText(rig.screen.grid, rig.viewer.state.screenRows, 1, ScreenGrid::kColumns, true));
+      statusRows.push_back(RowText(rig.screen.grid, rig.viewer.state().screenRows, 1, ScreenGrid::kColumns, true));
     };
   }
   std::vector<int> lines;
@@ -45,7 +45,11 @@ struct HighlightLog {
 };
 
 struct Rig {
-  explicit Rig(const FixtureDocument& doc) : rig(scripted, scripted.services(), doc) {}
+  // The markers' programs lie on the PATH.
+  explicit Rig(const FixtureDocument& doc) : rig(scripted, scripted.services(), doc) {
+    scripted.environment.variables["PATH"] = "/bin";
+    for (const char* name : {"one", "two", "three", "tool", "inside"}) scripted.files.AddFile(std::string("/bin/") + name, "");
+  }
   ScriptedServices scripted;
   LaunchRig rig;
 };
@@ -66,7 +70,7 @@ TEST(SelectProgram, SeveralMarkersFirstHighlightedWrappingBothWaysOverTheLinesBe
   // Waits: X, then after each of the eight keys; the wait after Esc is the key loop's.
   EXPECT_EQ(log.lines, (std::vector<int>{0, 2, 4, 6, 2, 6, 2, 6, 6, 6, 0}));
   EXPECT_EQ(log.statusRows[1], std::string(ProgramMarkers::kPrompt));
-  EXPECT_TRUE(RectHasAttr(r.rig.screen.grid, 1, 25, 80, 25, r.rig.viewer.state.statusAttr)) << "status line back";
+  EXPECT_TRUE(RectHasAttr(r.rig.screen.grid, 1, 25, 80, 25, r.rig.viewer.state().statusAttr)) << "status line back";
   EXPECT_TRUE(r.scripted.programs.runner.runs.empty());
 }
 
@@ -81,9 +85,9 @@ TEST(SelectProgram, EnterOrXRunsTheHighlightedMarker) {
     keys.PushKey(' ');  // the pause after the program
     r.rig.Dispatch();
     ASSERT_EQ(r.scripted.programs.runner.runs.size(), 1u);
-    EXPECT_EQ(r.scripted.programs.runner.runs[0].path, "two");
+    EXPECT_EQ(r.scripted.programs.runner.runs[0].path, "/bin/two");
     EXPECT_EQ(r.scripted.programs.runner.runs[0].arguments, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(r.rig.viewer.state.lineBuffer.view(), "[X:two a b]Run two");
+    EXPECT_EQ(r.rig.viewer.decoder().FetchLine(r.rig.launch.markers.selection(), true).view(), "[X:two a b]Run two");
   }
 }
 
@@ -97,7 +101,7 @@ TEST(SelectProgram, OneMarkerRunsAtOnceWithoutThePrompt) {
   r.scripted.keys.PushKey(' ');  // the pause
   r.rig.Dispatch();
   ASSERT_EQ(r.scripted.programs.runner.runs.size(), 1u);
-  EXPECT_EQ(r.scripted.programs.runner.handOvers, std::vector<std::string>{"Executing TOOL"});
+  EXPECT_EQ(r.scripted.programs.runner.handOvers, std::vector<std::string>{"Executing tool"});
   for (const std::string& status : log.statusRows) EXPECT_NE(status, std::string(ProgramMarkers::kPrompt));
 }
 
@@ -130,7 +134,7 @@ TEST(SelectProgram, AMarkerOutsideTheWindowIsNotOffered) {
   r.scripted.keys.PushKey(' ');
   r.rig.Dispatch();
   ASSERT_EQ(r.scripted.programs.runner.runs.size(), 1u) << "one marker in the window: run at once";
-  EXPECT_EQ(r.scripted.programs.runner.handOvers, std::vector<std::string>{"Executing INSIDE"});
+  EXPECT_EQ(r.scripted.programs.runner.handOvers, std::vector<std::string>{"Executing inside"});
 }
 
 TEST(IsMarkerLine, OnlyTextThatBeginsWithCapitalX) {
@@ -149,6 +153,35 @@ TEST(IsMarkerLine, OnlyTextThatBeginsWithCapitalX) {
   EXPECT_FALSE(markers.IsMarkerLine(0));
 }
 
+TEST(IsMarkerLine, ByTheStoredBytesAsTheScreenHidesTheMarker) {
+  FixtureDocument doc;
+  doc.packed = true;
+  doc.dictionary[127] = "[X:to";
+  doc.AddLine(fixtures::Code(127) + "ol]decoded only");          // 1: "[X" from an entry
+  doc.AddLine(fixtures::kLiteralMarker + "[X:tool]literal");     // 2: behind the literal marker
+  doc.AddLine("[X:tool]plain");                                   // 3
+  Rig r(doc);
+  const ProgramMarkers& markers = r.rig.launch.markers;
+  EXPECT_FALSE(markers.IsMarkerLine(1));
+  EXPECT_TRUE(markers.IsMarkerLine(2));
+  EXPECT_TRUE(markers.IsMarkerLine(3));
+}
+
+TEST(SelectProgram, ALineThatIsAMarkerOnlyOnceDecodedIsTextAndRunsNothing) {
+  FixtureDocument doc;
+  doc.packed = true;
+  doc.dictionary[127] = "[X:to";
+  doc.AddLine("Intro");
+  doc.AddLine(fixtures::Code(127) + "ol]Shown as it reads");
+  doc.AddLines(5);
+  Rig r(doc);
+  EXPECT_EQ(r.rig.Row(3), "[X:tool]Shown as it reads") << "drawn as text, the opening included";
+  r.scripted.keys.PushKey('X');
+  r.rig.Dispatch();
+  EXPECT_TRUE(r.scripted.programs.runner.runs.empty());
+  EXPECT_TRUE(r.scripted.programs.runner.handOvers.empty());
+}
+
 TEST(SelectProgram, TheHighlightCoversTheWholeRowWithAColumnOffset) {
   Rig r(ThreeMarkers());
   HighlightLog log(r.rig, r.scripted.keys);
@@ -156,7 +189,7 @@ TEST(SelectProgram, TheHighlightCoversTheWholeRowWithAColumnOffset) {
   r.scripted.keys.PushKey('X');
   r.scripted.keys.PushEsc();
   r.rig.Dispatch();
-  EXPECT_EQ(r.rig.viewer.state.columnOffset, 10);
+  EXPECT_EQ(r.rig.viewer.state().columnOffset, 10);
   ASSERT_GE(log.lines.size(), 12u);
   EXPECT_EQ(log.lines[11], 2) << "the whole of row 3 in the highlight";
 }

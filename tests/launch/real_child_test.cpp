@@ -8,12 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "launch/shown_name.h"
 #include "launch_rig.h"
 #include "platform/host/posix_expanded_memory.h"
 #include "platform/host/posix_files.h"
@@ -21,6 +25,7 @@
 #include "platform/host/posix_program_runner.h"
 #include "platform/host/posix_swap_files.h"
 #include "platform/pipe_terminal.h"
+#include "platform/scoped_state.h"
 #include "platform/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -159,9 +164,9 @@ TEST_F(RealChild, FailuresAreReportedInWords) {
     int code;
     const char* report;
   };
-  for (const Case c : {Case{"[X:nosuch]x", run_code::kNotFound, "NOSUCH not found.  Press any key."},
-                       Case{"[X:noexec]x", run_code::kAccessDenied, "Cannot execute NOEXEC   Press any key."},
-                       Case{"[X:garbage]x", run_code::kBadFormat, "Cannot execute GARBAGE   Press any key."}}) {
+  for (const Case c : {Case{"[X:nosuch]x", run_code::kNotFound, "nosuch not found.  Press any key."},
+                       Case{"[X:noexec]x", run_code::kAccessDenied, "Cannot execute noexec   Press any key."},
+                       Case{"[X:garbage]x", run_code::kBadFormat, "Cannot execute garbage   Press any key."}}) {
     std::string row10;
     scripted.keys.onWait = [&] {
       if (row10.empty() && rig && rig->execs + static_cast<int>(rig->launch.launch.state.runResult) > 0) {
@@ -172,6 +177,99 @@ TEST_F(RealChild, FailuresAreReportedInWords) {
     EXPECT_EQ(runResult(), c.code) << c.marker;
     EXPECT_NE(row10.find(c.report), std::string::npos) << c.marker << ": " << row10;
     EXPECT_EQ(ScreenRows(rig->screen.grid), before) << c.marker;
+  }
+}
+
+TEST_F(RealChild, TheProgramIsFoundAsAShellFindsIt) {
+  // The reader's current directory holds programs named as ones on the PATH.
+  TempDir here;
+  WriteProgram(here / "greet", "#!/bin/sh\necho \"local $1\"\n", 0755);
+  WriteProgram(here / "mine", "#!/bin/sh\necho mine\n", 0755);
+  std::filesystem::create_directory(bin / "adir");
+  std::filesystem::create_directory(here / "subdir");
+  const testing::ScopedDirectory inHere(here.path());
+  struct Case {
+    const char* what;
+    const char* marker;
+    std::string output;
+    int code;
+    const char* report;  // row 10 holds it; empty when the program ran
+  };
+  const Case cases[] = {
+      {"the PATH's, not the current directory's", "[X-P:greet x]x", "hello x\n", run_code::kRan, ""},
+      {"with ./ the current directory's", "[X-P:./greet x]x", "local x\n", run_code::kRan, ""},
+      {"a directory of the name in the PATH", "[X-P:adir]x", "", run_code::kNotFound, "adir not found.  Press any key."},
+      {"only in the current directory", "[X-P:mine]x", "", run_code::kNotFound, "mine not found.  Press any key."},
+      {"a missing name", "[X-P:nosuch]x", "", run_code::kNotFound, "nosuch not found.  Press any key."},
+      {"a directory named with ./", "[X-P:./subdir]x", "", run_code::kAccessDenied,
+       "Cannot execute ./subdir   Press any key."},
+  };
+  for (const Case& c : cases) {
+    std::string row10;
+    scripted.keys.onWait = [&] {
+      if (row10.empty() && rig && rig->launch.launch.state.runResult != 0) row10 = rig->Row(10);
+    };
+    EXPECT_EQ(Run(c.marker), c.output) << c.what;
+    EXPECT_EQ(runResult(), c.code) << c.what;
+    if (*c.report != '\0') {
+      EXPECT_NE(row10.find(c.report), std::string::npos) << c.what << ": " << row10;
+    } else {
+      EXPECT_EQ(row10, "") << c.what;
+    }
+  }
+}
+
+// What the terminal is sent for the first line, after the clear that starts it.
+std::string FirstLineSent(const char* locale, std::string_view firstLine) {
+  PipeTerminal terminal{"xterm-256color", locale};
+  PosixProgramRunner runner{*terminal.session};
+  terminal.TakeOutput();
+  runner.HandOverTerminal(firstLine);
+  const std::string sent = terminal.TakeOutput();
+  const std::size_t start = sent.find("Executing");
+  return start == std::string::npos ? sent : sent.substr(start);
+}
+
+TEST(HandOverTerminal, TheFirstLineReachesTheTerminalAsGlyphsOnly) {
+  const std::string marker = std::string("a\x1B]0;PWNED\x07\x9B[2J\x82\xC4");
+  struct Case {
+    const char* locale;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", "Executing a^[]0;PWNED^G\u00A2[2J\u00E9\u2500\r\n"},
+      {"C", "Executing a^[]0;PWNED^Gc[2Je-\r\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string sent = FirstLineSent(c.locale, ExecutingLine(marker));
+    EXPECT_EQ(sent, c.expected) << c.locale;
+    for (const char ch : sent.substr(0, sent.size() - 2)) {
+      const auto byte = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(byte >= 0x20 && byte != 0x7F) << c.locale << ": " << int{byte};
+      if (std::string_view(c.locale) == "C") {
+        EXPECT_LT(byte, 0x80u) << c.locale;
+      }
+    }
+  }
+}
+
+TEST_F(RealChild, HowTheProgramEndedIsTold) {
+  WriteProgram(bin / "fails", "#!/bin/sh\nexit 3\n", 0755);
+  WriteProgram(bin / "killed", "#!/bin/sh\nkill -KILL $$\n", 0755);
+  struct Case {
+    const char* marker;
+    ProgramEnding ending;
+  };
+  for (const Case& c : {Case{"[X:greet]x", {0, 0, ""}}, Case{"[X-P:fails]x", {3, 0, ""}},
+                        Case{"[X-P:killed]x", {0, SIGKILL, "Killed"}}}) {
+    terminal.Type(" ");
+    Run(c.marker);
+    EXPECT_EQ(runResult(), run_code::kRan) << c.marker;
+    const ProgramEnding ending = runner.LastEnding();
+    EXPECT_EQ(ending.exitStatus, c.ending.exitStatus) << c.marker;
+    EXPECT_EQ(ending.signal, c.ending.signal) << c.marker;
+    EXPECT_EQ(ending.signalName, c.ending.signalName) << c.marker;
+    EXPECT_FALSE(KeyLeftUnread()) << c.marker << ": the pause took the key, -P or not";
   }
 }
 

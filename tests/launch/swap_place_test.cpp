@@ -63,6 +63,17 @@ TEST(ChooseSwapPath, AFileInTheWayIsDeletedWhenStaleElseTheDigitMovesOn) {
   }
 }
 
+TEST(ChooseSwapPath, AFileOfTodayWhoseViewerHasEndedIsDeletedAndItsNameTaken) {
+  Place p;
+  ScriptedSwapFiles swapFiles;
+  p.SwapFileOf('1', p.clock.now);
+  p.SwapFileOf('2', p.clock.now);
+  swapFiles.ownerless.insert("/run/user/1000/qzswap2.$$$");
+  EXPECT_EQ(ChooseSwapPath(p.files, p.clock, kRoot, p.name, &swapFiles), "/run/user/1000/qzswap2.$$$");
+  EXPECT_TRUE(p.files.Content("/run/user/1000/qzswap1.$$$").has_value()) << "a held one stays";
+  EXPECT_FALSE(p.files.Content("/run/user/1000/qzswap2.$$$").has_value()) << "the left one is gone";
+}
+
 TEST(ChooseSwapPath, NineIsUsedWithoutLooking) {
   Place p;
   for (char digit = '1'; digit <= '9'; ++digit) p.SwapFileOf(digit, p.clock.now);

@@ -27,6 +27,18 @@ const std::string kPrompt = " Select with arrow keys, Enter to accept, <C>ancel,
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
+// StartViewer's steps with the start-up menu's answer kept (whether it opened
+// an entry's section), then the key loop until the keys run out.
+RunOutcome StartKeepingTheAnswer(ViewerHarness& h, bool& opened) {
+  return h.scripted.Run([&h, &opened] {
+    PrepareViewer(h.viewer, h.search.state);
+    h.menus.menu.state.menuSelection = 1;
+    h.menus.menu.PrepareMenuEntries();
+    opened = h.menus.menu.ShowMenu();
+    h.viewer.DispatchKeys();
+  });
+}
+
 // The row of entry s in a one-column menu of count entries.
 int OneColumnRow(int count, int s) { return 14 - count / 2 - (count < 7 ? 1 : 0) + (count == 16 ? 1 : 0) + s; }
 
@@ -117,9 +129,10 @@ void ExpectSelection(const SelectionCase& c) {
   ViewerHarness h(MenuDocument(c.entries).BuildBlocks());
   for (const KeyEvent& key : c.keys) h.scripted.keys.PushEvent(key);
   h.Enter();
-  EXPECT_EQ(h.StartAndDispatch().kind, RunOutcome::Kind::kScriptExhausted);
+  bool opened = false;
+  EXPECT_EQ(StartKeepingTheAnswer(h, opened).kind, RunOutcome::Kind::kScriptExhausted);
   EXPECT_EQ(h.menus.menu.state.menuSelection, c.chosen);
-  EXPECT_EQ(h.state().promptKey, 0);
+  EXPECT_TRUE(opened);
   EXPECT_EQ(h.state().firstLine, SectionLine(c.chosen));
   EXPECT_EQ(h.state().windowTop, SectionLine(c.chosen) - 1);
   EXPECT_EQ(h.Row(2), "Section " + std::to_string(c.chosen)) << h.Dump();
@@ -206,8 +219,9 @@ TEST(EntryMenu, CAfterTheStartUpMenuLeavesTheViewerOnLineOne) {
   for (const std::uint8_t c : std::initializer_list<std::uint8_t>{'C', 'c'}) {
     ViewerHarness h(MenuDocument(6).BuildBlocks());
     h.Extended(scan::kDown).Extended(scan::kDown).Key(c);
-    EXPECT_EQ(h.StartAndDispatch().kind, RunOutcome::Kind::kScriptExhausted);
-    EXPECT_EQ(h.state().promptKey, 27);
+    bool opened = true;
+    EXPECT_EQ(StartKeepingTheAnswer(h, opened).kind, RunOutcome::Kind::kScriptExhausted);
+    EXPECT_FALSE(opened);
     EXPECT_EQ(h.state().firstLine, 1);
     EXPECT_EQ(h.Row(2), "Section 1") << h.Dump();
     EXPECT_EQ(h.menus.menu.state.menuSelection, 3) << "the highlight is kept";
@@ -217,8 +231,8 @@ TEST(EntryMenu, CAfterTheStartUpMenuLeavesTheViewerOnLineOne) {
 TEST(EntryMenu, ReopensOnTheEntryLastHighlighted) {
   ViewerHarness h(MenuDocument(6).BuildBlocks());
   h.ShowFirstPage();
-  h.viewer.state.firstLine = 4;
-  h.viewer.state.windowTop = 3;
+  h.state().firstLine = 4;
+  h.state().windowTop = 3;
   h.menus.menu.PrepareMenuEntries();
   // Highlight 4 and cancel; the text stays where it was.
   h.ExtendedKeys(scan::kDown, 3).Key('C');
@@ -321,9 +335,10 @@ TEST(EntryMenu, AnEntryWithoutASectionLeavesTheViewerWhereItWas) {
   doc.menuEntries.push_back("Nowhere");
   ViewerHarness h(doc.BuildBlocks());
   h.Extended(scan::kEnd).Enter();
-  EXPECT_EQ(h.StartAndDispatch().kind, RunOutcome::Kind::kScriptExhausted);
+  bool opened = true;
+  EXPECT_EQ(StartKeepingTheAnswer(h, opened).kind, RunOutcome::Kind::kScriptExhausted);
   EXPECT_EQ(h.state().firstLine, 1);
-  EXPECT_EQ(h.state().promptKey, 27);
+  EXPECT_FALSE(opened);
   EXPECT_EQ(h.Row(2), "Section 1") << h.Dump();
   EXPECT_EQ(h.menus.menu.state.menuSelection, 4);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/run_viewer.h"
+#include "menus/popup_layout.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
 #include "support/image_builder.h"
@@ -85,8 +86,8 @@ TEST(HelpScreen, WithoutTheFileSaysSoOnTheStatusRow) {
     }
     const std::vector<std::string> before = ScreenRows(h.grid());
     const HelpRun run = ShowHelpWith(h);
-    EXPECT_EQ(run.rows[24].substr(0, 41), "  Cannot find HELP.DOC.  Press any key.  ");
-    EXPECT_TRUE(RectHasAttr(run.grid, 1, 25, 41, 25, h.state().messageAttr));
+    EXPECT_EQ(RowText(run.grid, 25, 1, 80, true), "  Cannot find HELP.DOC.  Press any key.  " + Blanks(39));
+    EXPECT_TRUE(RectHasAttr(run.grid, 1, 25, 80, 25, h.state().messageAttr)) << "the message owns the whole row";
     EXPECT_EQ(std::vector<std::string>(run.rows.begin(), run.rows.begin() + 24),
               std::vector<std::string>(before.begin(), before.begin() + 24));
     EXPECT_EQ(ScreenRows(h.grid()), before) << "the status line comes back";
@@ -276,6 +277,59 @@ TEST(InfoScreen, ResizeDrawsTheTextAnewBeneathTheWindow) {
   ViewerHarness fresh(Lines(100).BuildBlocks(), HarnessOptions::WithRows(40));
   fresh.ShowFirstPage();
   EXPECT_TRUE(GridsEqual(fresh.grid(), h.grid()));
+}
+
+// On 12 and 24 rows: as many help lines as fit inside the frame, and the
+// information window within the rows between the title and the status line
+// (25 rows and more keep rows 6 to 20, the table's last line).
+TEST(PopupHeights, HelpAndInformationFitTheScreen) {
+  struct HeightCase {
+    int rows;
+    int helpLines;
+    InfoBox box;
+  };
+  const std::vector<HeightCase> cases = {
+      {12, 8, {8, 2, 72, 11, 3, 8}},
+      {24, 20, {8, 5, 72, 19, 7, 10}},
+      {25, 21, {8, 6, 72, 20, 8, 10}},
+      {50, 46, {8, 6, 72, 20, 8, 10}},
+  };
+  for (const HeightCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows");
+    EXPECT_EQ(HelpLineRows(c.rows), c.helpLines);
+    EXPECT_EQ(InfoBoxFor(c.rows), c.box);
+
+    HarnessOptions options = HarnessOptions::WithRows(c.rows);
+    options.helpFile = HelpText(60);
+    FixtureDocument doc = Lines(100);
+    doc.infoLines.clear();
+    for (int i = 1; i <= 10; ++i) doc.infoLines.push_back("Information line " + std::to_string(i));
+    ViewerHarness h(doc.BuildBlocks(), options);
+    h.ShowFirstPage();
+    const HelpRun help = ShowHelpWith(h);
+    ASSERT_EQ(help.rows.size(), static_cast<std::size_t>(c.rows));
+    EXPECT_EQ(help.rows[2], HelpRow("help line 1"));
+    EXPECT_EQ(help.rows[static_cast<std::size_t>(c.helpLines + 1)], HelpRow("help line " + std::to_string(c.helpLines)));
+    EXPECT_EQ(help.rows[static_cast<std::size_t>(c.rows - 2)], Frame(78)) << "the row above the bottom edge";
+    EXPECT_NE(help.rows[static_cast<std::size_t>(c.rows - 1)].find(" Press any key "), std::string::npos);
+
+    const std::string status = h.Row(c.rows, true);
+    const std::string title = h.Row(1, true);
+    const ScreenGrid shown = ShowInfoWith(h);
+    EXPECT_EQ(RowText(shown, c.rows, 1, 80, true), status) << "the status line stays\n" << RenderScreen(shown);
+    EXPECT_EQ(RowText(shown, 1, 1, 80, true), title) << "the title line stays";
+    EXPECT_TRUE(TextAt(shown, 9, c.box.top, "\u250c")) << RenderScreen(shown);
+    EXPECT_TRUE(TextAt(shown, 9, c.box.bottom, "\u2514")) << "the bottom edge\n" << RenderScreen(shown);
+    for (int i = 1; i <= 10; ++i) {
+      const std::string line = "Information line " + std::to_string(i);
+      const int row = c.box.firstLineRow + i - 1;
+      if (i <= c.box.lineRows) {
+        EXPECT_NE(RowText(shown, row).find(line), std::string::npos) << RenderScreen(shown);
+      } else {
+        for (int y = 1; y <= c.rows; ++y) EXPECT_EQ(RowText(shown, y).find(line), std::string::npos) << "cut: " << line;
+      }
+    }
+  }
 }
 
 }  // namespace

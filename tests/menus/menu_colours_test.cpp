@@ -137,7 +137,7 @@ TEST(MenuPicture, EntriesStandOnTheLinesAfterTheManuscript) {
   ViewerHarness h(doc.BuildBlocks());
   h.ShowFirstPage();
   h.menus.menu.PrepareMenuEntries();
-  h.viewer.state.columnOffset = 5;  // the picture is drawn from its first column all the same
+  h.state().columnOffset = 5;  // the picture is drawn from its first column all the same
   EXPECT_EQ(h.scripted.Run([&h] { h.menus.menu.ShowMenu(); }).kind, RunOutcome::Kind::kScriptExhausted);
 
   EXPECT_TRUE(h.RowsAre(1, {"Picture row one", "", "Picture row three", ""}));
@@ -149,8 +149,7 @@ TEST(MenuPicture, EntriesStandOnTheLinesAfterTheManuscript) {
   EXPECT_TRUE(RectHasAttr(h.grid(), 1, 4, 80, 12, MakeAttr(15, 9)));
   EXPECT_TRUE(RectHasAttr(h.grid(), 1, 25, 80, 25, MakeAttr(15, 9)));
   EXPECT_EQ(h.AttrAt(38, 13), MakeAttr(0, 15));
-  EXPECT_EQ(h.state().columnOffset, 5) << "given back";
-  EXPECT_FALSE(h.state().drawPastEnd);
+  EXPECT_EQ(h.state().columnOffset, 5) << "kept";
 }
 
 TEST(MenuPicture, LinesPastTheScreenAreLeftOut) {

@@ -23,7 +23,7 @@ class OutputHarness : public ViewerHarness {
  public:
   explicit OutputHarness(const fixtures::FixtureDocument& doc, const HarnessOptions& options = {})
       : ViewerHarness(doc.BuildBlocks(), options), output(viewer) {
-    output.BindCommands(viewer.commands);
+    output.BindCommands();
     ShowFirstPage();
   }
 
@@ -34,7 +34,8 @@ class OutputHarness : public ViewerHarness {
 
   // The status row each time the program waited for a key.
   std::vector<std::string>& RecordStatusAtWaits() {
-    scripted.keys.onWait = [this] { statusAtWaits_.push_back(Row(state().screenRows)); };
+    // Whole rows, trailing blanks kept: a text that ends in blanks is matched.
+    scripted.keys.onWait = [this] { statusAtWaits_.push_back(Row(state().screenRows, true)); };
     return statusAtWaits_;
   }
 

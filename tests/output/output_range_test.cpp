@@ -60,8 +60,9 @@ TEST_P(OutputRangeChoice, GivesTheLinesOfTheChoice) {
   h.state().firstLine = c.windowTop + 1;
   if (c.markBlock) h.viewer.UpdateMark();
   h.Text(c.keys);
-  h.Run([&h] { h.output.AskOutputRange(); });
-  EXPECT_EQ(h.state().promptKey, 0);
+  bool chosen = false;
+  h.Run([&h, &chosen] { chosen = h.output.AskOutputRange(); });
+  EXPECT_TRUE(chosen);
   EXPECT_EQ(Chosen(h), c.expected);
 }
 
@@ -92,7 +93,10 @@ TEST(OutputRange, ExtendedKeysAndOthersLeaveTheQuestionOnTheScreen) {
   h.Extended(scan::kDown).Extended(0x11).Key('x').Key('C');  // 0x11: the scan code of Alt-W
   h.Run([&h] { h.output.AskOutputRange(); });
   ASSERT_EQ(status.size(), 4u);
-  for (const std::string& row : status) EXPECT_EQ(row, std::string(kQuestion) + "S") << "the default is S";
+  // The question owns the whole row: the rest is blank.
+  std::string whole = std::string(kQuestion) + "S";
+  whole.resize(80, ' ');
+  for (const std::string& row : status) EXPECT_EQ(row, whole) << "the default is S";
   EXPECT_EQ(Chosen(h), (Range{1, 23, false}));
   EXPECT_EQ(h.Row(25).substr(0, 4), " L: ") << "the status line is back";
 }
@@ -102,8 +106,9 @@ TEST(OutputRange, EscCancelsAndLeavesTheRangeAndFreezesTheBlock) {
   h.Run([&h] { h.viewer.ToggleMark(); });
   h.output.state.range = {5, 7, false};
   h.Esc();
-  h.Run([&h] { h.output.AskOutputRange(); });
-  EXPECT_EQ(h.state().promptKey, 27);
+  bool chosen = true;
+  h.Run([&h, &chosen] { chosen = h.output.AskOutputRange(); });
+  EXPECT_FALSE(chosen) << "cancelled";
   EXPECT_EQ(Chosen(h), (Range{5, 7, false}));
   EXPECT_FALSE(h.state().markFollows) << "the block stays where it is";
   EXPECT_TRUE(h.state().markActive);
@@ -113,19 +118,21 @@ TEST(OutputRange, MWithoutABlockSaysSoAndCancels) {
   OutputHarness h(Sectioned());
   std::vector<std::string>& status = h.RecordStatusAtWaits();
   h.Key('M').Key(' ');
-  h.Run([&h] { h.output.AskOutputRange(); });
+  bool chosen = true;
+  h.Run([&h, &chosen] { chosen = h.output.AskOutputRange(); });
   ASSERT_EQ(status.size(), 2u);
   EXPECT_EQ(status[1].rfind(kNoMarkedText, 0), 0u) << status[1];
-  EXPECT_EQ(h.state().promptKey, 27);
+  EXPECT_FALSE(chosen) << "cancelled";
 }
 
 TEST(OutputRange, PermissionThreeTakesTheBlockWithoutAsking) {
   OutputHarness h(Sectioned(3));
   h.Run([&h] { h.viewer.ToggleMark(); });
   std::vector<std::string>& status = h.RecordStatusAtWaits();
-  h.Run([&h] { h.output.AskOutputRange(); });
+  bool chosen = false;
+  h.Run([&h, &chosen] { chosen = h.output.AskOutputRange(); });
   EXPECT_TRUE(status.empty()) << "no question: " << status.front();
-  EXPECT_EQ(h.state().promptKey, 0);
+  EXPECT_TRUE(chosen);
   EXPECT_EQ(Chosen(h), (Range{23, 23, true}));
 }
 
@@ -133,10 +140,11 @@ TEST(OutputRange, PermissionThreeWithoutABlockSaysSoAndCancels) {
   OutputHarness h(Sectioned(3));
   std::vector<std::string>& status = h.RecordStatusAtWaits();
   h.Key(' ');
-  h.Run([&h] { h.output.AskOutputRange(); });
+  bool chosen = true;
+  h.Run([&h, &chosen] { chosen = h.output.AskOutputRange(); });
   ASSERT_EQ(status.size(), 1u);
   EXPECT_EQ(status[0].rfind(kNoMarkedText, 0), 0u) << status[0];
-  EXPECT_EQ(h.state().promptKey, 27);
+  EXPECT_FALSE(chosen) << "cancelled";
 }
 
 }  // namespace

@@ -186,6 +186,41 @@ TEST(SendToFile, AFullDiskIsReportedAndTheOldTextStays) {
   EXPECT_EQ(content->substr(0, 9), "old\r\n\r\n\r\n");
 }
 
+// A file that exists but cannot be read is asked about as any other: A adds
+// the run after its text; one that cannot be written either cannot be
+// created, and keeps its text.
+TEST(SendToFile, AFileThatCannotBeReadStillGetsTheExistsQuestion) {
+  struct UnreadableCase {
+    const char* what;
+    bool writable;
+    std::string answer;
+  };
+  const std::vector<UnreadableCase> cases = {
+      {"write permission only, A", true, "A"},
+      {"write permission only, Enter (the default, A)", true, "\r"},
+      {"neither readable nor writable, A", false, "A"},
+      {"neither readable nor writable, O", false, "O"},
+  };
+  for (const UnreadableCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    OutputHarness h(NumberedLines(2));
+    h.scripted.files.AddFile("/out.txt", "old text\r\n");
+    h.scripted.files.writeOnly.insert("/out.txt");
+    if (!c.writable) h.scripted.files.readOnly.insert("/out.txt");
+    std::vector<std::string>& status = h.RecordStatusAtWaits();
+    SendWhole(h, "out.txt", c.answer);
+    h.Key(' ');
+    h.Dispatch();
+    EXPECT_TRUE(Shown(status, " File already exists, <A>ppend or <O>verwrite ? (or Esc) "));
+    if (c.writable) {
+      EXPECT_EQ(h.scripted.files.Content("/out.txt"), "old text\r\n\r\n\r\nLine 1\r\nLine 2\r\n");
+    } else {
+      EXPECT_TRUE(Shown(status, "  Cannot create out.txt.  Press any key.  "));
+      EXPECT_EQ(h.scripted.files.Content("/out.txt"), "old text\r\n");
+    }
+  }
+}
+
 TEST(SendToFile, TheOutputPermissionDecides) {
   for (const std::uint8_t permission : std::initializer_list<std::uint8_t>{0, 1, 4}) {
     SCOPED_TRACE(static_cast<int>(permission));
@@ -242,6 +277,23 @@ TEST_F(SendToHostFile, ADeviceThatIsFullIsReportedAndNeverRemoved) {
     EXPECT_TRUE(Shown(status, "  File write error.  Press any key.  "));
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
   }
+}
+
+// chmod 222: the question comes and A keeps the text (whoever runs the test,
+// root included).
+TEST_F(SendToHostFile, AWriteOnlyFileIsAskedAboutAndAppendedTo) {
+  testing::WriteBytes(directory_ / "out.txt", "old text\r\n");
+  std::filesystem::permissions(directory_ / "out.txt", std::filesystem::perms::owner_write |
+                                                           std::filesystem::perms::group_write |
+                                                           std::filesystem::perms::others_write);
+  OutputHarness h(NumberedLines(2), options_);
+  std::vector<std::string>& status = h.RecordStatusAtWaits();
+  SendWhole(h, "out.txt", "A");
+  h.Dispatch();
+  EXPECT_TRUE(Shown(status, " File already exists, <A>ppend or <O>verwrite ? (or Esc) "));
+  std::filesystem::permissions(directory_ / "out.txt", std::filesystem::perms::owner_read,
+                               std::filesystem::perm_options::add);
+  EXPECT_EQ(testing::ReadBytes(directory_ / "out.txt"), "old text\r\n\r\n\r\nLine 1\r\nLine 2\r\n");
 }
 
 TEST_F(SendToHostFile, ANameInAMissingDirectoryCannotBeCreated) {

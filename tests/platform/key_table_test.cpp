@@ -107,6 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A vt100 entry names ^H as its Backspace key; the terminal (and tmux) sends
+// DEL all the same: both are Backspace.
+TEST(KeyDecoder, BackspaceAsDelUnderAVt100Entry) {
+  FakeTerminal vt100;
+  vt100.capabilities = {{"kbs", "\b"}, {"kcuu1", "\033OA"}, {"kcud1", "\033OB"}};
+  KeyDecoder decoder(KeyMap::Build(vt100), true);
+  EXPECT_EQ(DecodeAll(decoder, "\x7f\b\x7f"), (std::vector<std::string>{"08", "08", "08"}));
+}
+
 TEST(KeyMap, FallbackSequencesFillWhatTerminfoLacks) {
   FakeTerminal terminal;  // a terminal without any modified keys
   const KeyMap map = KeyMap::Build(terminal);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,9 +22,10 @@ namespace selfdoc::testing {
 
 class PipeTerminal {
  public:
-  // locale: LC_ALL for the session; noColour sets NO_COLOR.
+  // locale: LC_ALL for the session; noColour sets NO_COLOR; description, when
+  // given, stands for the type's terminfo entry.
   explicit PipeTerminal(const char* terminalType, const char* locale = "C.UTF-8", bool noColour = false,
-                        bool handleSignals = false) {
+                        bool handleSignals = false, std::optional<TerminalDescription> description = std::nullopt) {
     ::unsetenv("LINES");
     ::unsetenv("COLUMNS");
     ::unsetenv("ESCDELAY");
@@ -44,6 +46,7 @@ class PipeTerminal {
     options.output = output_;
     options.terminalType = terminalType;
     options.handleSignals = handleSignals;
+    options.description = std::move(description);
     session = std::make_unique<TerminalSession>(options);
     display = std::make_unique<TerminalDisplay>(*session);
     keys = std::make_unique<TerminalKeys>(*session, *display);

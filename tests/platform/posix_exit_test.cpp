@@ -121,7 +121,7 @@ TEST(ExitChainWiring, AHandlerAddedWhileRunningIsNotLost) {
 // carry it.
 char signalMarkerPath[512] = {};
 
-void MarkSignalRestore() noexcept {
+void MarkSignalRestore(int) noexcept {
   const int fd = ::open(signalMarkerPath, O_WRONLY | O_CREAT | O_APPEND, 0644);
   if (fd < 0) return;
   const ssize_t ignored = ::write(fd, "R", 1);

@@ -2,9 +2,11 @@
 // memory on a memory file, and the swap file.
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -100,6 +102,35 @@ TEST(PosixSwapFiles, CreatedExclusivelyForTheOwnerOnly) {
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_GT(store.FreeSpace(path), 0);
   EXPECT_EQ(store.FreeSpace("/no/such/directory/file"), -1);
+}
+
+TEST(PosixSwapFiles, AFileIsOwnerlessOnceItsViewerHasEnded) {
+  const testing::TempDir dir;
+  PosixSwapFiles store;
+  const std::string held = dir / "held";
+  auto file = store.Create(held);
+  ASSERT_NE(file, nullptr);
+  EXPECT_FALSE(store.OwnerGone(held)) << "held by a live viewer";
+  // A viewer killed while its program ran: the file stays, nothing holds it.
+  const std::string left = dir / "left";
+  const pid_t child = fork();
+  if (child == 0) {
+    PosixSwapFiles childStore;
+    auto kept = childStore.Create(left);
+    kill(getpid(), kept != nullptr ? SIGKILL : SIGABRT);
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_TRUE(std::filesystem::exists(left));
+  EXPECT_TRUE(store.OwnerGone(left));
+  EXPECT_FALSE(store.OwnerGone(dir / "missing"));
+  std::filesystem::create_directory(dir / "directory");
+  EXPECT_FALSE(store.OwnerGone(dir / "directory")) << "not a swap file";
+  std::filesystem::create_symlink(left, dir / "link");
+  EXPECT_FALSE(store.OwnerGone(dir / "link")) << "a link is not followed";
+  EXPECT_EQ(store.Remove(std::move(file), held), 0);
 }
 
 TEST(PosixSwapFiles, TheSignalPathUnlinksOnlyAFileStillHeld) {

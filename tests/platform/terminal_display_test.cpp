@@ -171,6 +171,40 @@ TEST(TerminalDisplay, SendsOnlyWhatChanged) {
   EXPECT_EQ(out.find("row"), std::string::npos) << "the row was repainted";
 }
 
+// Between two changed cells of a row, a run of up to three that show right
+// is written again rather than moved over; a longer one, or one whose glyphs
+// cost more than the move, is moved over.
+struct GapCase {
+  int second;        // the second changed column (the first is 10)
+  const char* fill;  // the row's text from column 1
+  const char* sent;  // what the update sends, from the first changed cell on
+};
+
+class ShortRun : public ::testing::TestWithParam<GapCase> {};
+
+TEST_P(ShortRun, IsRewrittenOrMovedOverByWhatItCosts) {
+  PipeTerminal terminal("xterm-256color");
+  ScreenGrid grid(terminal.display->RowCount());
+  WriteText(grid, 1, 5, 0x1F, GetParam().fill);
+  terminal.display->Present(grid, kHidden);
+  terminal.TakeOutput();
+  grid.SetCellAt(ScreenGrid::IndexOf(10, 5), {'X', 0x1F});
+  grid.SetCellAt(ScreenGrid::IndexOf(GetParam().second, 5), {'Y', 0x1F});
+  terminal.display->Present(grid, kHidden);
+  const std::string out = terminal.TakeOutput();
+  const std::size_t first = out.find('X');
+  ASSERT_NE(first, std::string::npos) << ::testing::PrintToString(out);
+  EXPECT_EQ(out.substr(first), GetParam().sent) << ::testing::PrintToString(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, ShortRun,
+                         ::testing::Values(GapCase{12, "abcdefghijklmnopqrstuvwxyz", "XkY"},
+                                           GapCase{14, "abcdefghijklmnopqrstuvwxyz", "XklmY"},
+                                           GapCase{15, "abcdefghijklmnopqrstuvwxyz", "X\033[4CY"},
+                                           // Three box lines are nine bytes: the move is cheaper.
+                                           GapCase{14, "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4",
+                                                   "X\033[3CY"}));
+
 TEST(TerminalDisplay, NotedScrollUsesTheTerminalsScrolling) {
   PipeTerminal terminal("xterm-256color");
   ScreenGrid grid(terminal.display->RowCount());

@@ -41,21 +41,11 @@ TEST(RepeatCharTest, CountsAboveEightyGiveOneCopy) {
   }
 }
 
-// Both take the count first; a call in the other order does not compile.
+// The count comes first; a call in the other order does not compile.
 template <typename First, typename Second>
-concept MakesCharStrings = requires(First first, Second second) {
-  RepeatChar(first, second);
-  CharString(first, second);
-};
+concept MakesCharStrings = requires(First first, Second second) { RepeatChar(first, second); };
 static_assert(MakesCharStrings<int, char>);
 static_assert(!MakesCharStrings<char, int>);
-
-TEST(CharStringTest, GoesTo255) {
-  EXPECT_EQ(CharString(0, '-'), "");
-  EXPECT_EQ(CharString(3, '-'), "---");
-  EXPECT_EQ(CharString(255, '-').size(), 255u);
-  EXPECT_EQ(CharString(120, '-').size(), 120u);
-}
 
 class VideoTest : public ScreenTest {
  protected:
@@ -101,19 +91,19 @@ TEST_F(VideoTest, PutCharsLeavesAttributesAndPutAttrsLeavesCharacters) {
 
 TEST_F(VideoTest, FillAttrCoversTheRectangleOnly) {
   video().PutString(3, 2, 0x07, "keep");
-  video().FillAttr(3, 2, 5, 4, 14, 4);
+  video().FillAttr({3, 2, 5, 4}, 14, 4);
   EXPECT_TRUE(RectHasAttr(grid(), 3, 2, 5, 4, 0x4E));
   EXPECT_TRUE(AttrsAt(grid(), 1, 3, {{'.', 0x07}, {'y', 0x4E}}, "..yyy."));
   EXPECT_TRUE(TextAt(grid(), 3, 2, "keep"));
   EXPECT_TRUE(RectHasAttr(grid(), 1, 1, 80, 1, 0x07));
   EXPECT_TRUE(RectHasAttr(grid(), 1, 5, 80, 5, 0x07));
-  video().FillAttr(1, 9, 80, 8, 15, 1);  // y1 > y2: nothing
+  video().FillAttr({1, 9, 80, 8}, 15, 1);  // y1 > y2: nothing
   EXPECT_TRUE(RectHasAttr(grid(), 1, 8, 80, 9, 0x07));
 }
 
 TEST_F(VideoTest, ClearRectClampsTheRightEdgeTo80) {
   for (int y = 1; y <= 2; ++y) video().PutString(1, y, 0x07, std::string(80, 'x'));
-  video().ClearRect(70, 1, 100, 1, 0, 7);
+  video().ClearRect({70, 1, 100, 1}, 0, 7);
   EXPECT_TRUE(TextAt(grid(), 68, 1, "xx           "));
   EXPECT_TRUE(RectHasAttr(grid(), 70, 1, 80, 1, 0x70));
   EXPECT_TRUE(RectHasAttr(grid(), 1, 1, 69, 1, 0x07));
@@ -123,7 +113,7 @@ TEST_F(VideoTest, ClearRectClampsTheRightEdgeTo80) {
 
 TEST_F(VideoTest, ClearRectWithTheRightEdgeLeftOfTheLeftClearsOneCell) {
   video().PutString(1, 4, 0x07, "abcdef");
-  video().ClearRect(4, 4, 1, 4, 0, 7);  // width -2 reaches RepeatChar as 254
+  video().ClearRect({4, 4, 1, 4}, 0, 7);  // width -2 reaches RepeatChar as 254
   EXPECT_TRUE(TextAt(grid(), 1, 4, "abc ef"));
   EXPECT_EQ(grid().Cell(4, 4).attr, 0x70);
 }
@@ -148,7 +138,7 @@ TEST_F(VideoTest, DrawBoxStyles) {
     ScreenGrid& g = grid();
     g = ScreenGrid(25);
     video().PutString(1, 3, 0x07, "......");
-    video().DrawBox(2, 2, 5, 4, 15, 1, c.style);
+    video().DrawBox({2, 2, 5, 4}, 15, 1, c.style);
     EXPECT_TRUE(RowsEqual(g, 2, {" " + c.rows[0], "." + c.rows[1] + ".", " " + c.rows[2]}))
         << "style " << c.style;
     // The inside is not touched.
@@ -160,23 +150,23 @@ TEST_F(VideoTest, DrawBoxStyles) {
 
 TEST_F(VideoTest, DrawBoxThreeByThreeLeavesTheMiddle) {
   video().PutString(2, 2, 0x07, "m");
-  video().DrawBox(1, 1, 3, 3, 7, 0, 1);
+  video().DrawBox({1, 1, 3, 3}, 7, 0, 1);
   EXPECT_TRUE(RowsEqual(grid(), 1, {"┌─┐", "│m│", "└─┘"}));
 }
 
 TEST_F(VideoTest, ThinBoxesEndAsTheLaterCellsSay) {
   // One row: the bottom corners overwrite the top ones.
-  video().DrawBox(1, 1, 4, 1, 7, 0, 1);
+  video().DrawBox({1, 1, 4, 1}, 7, 0, 1);
   EXPECT_TRUE(RowsEqual(grid(), 1, {"└──┘"}));
   // One column: the right-hand characters overwrite the left-hand ones; the
   // two-wide horizontal runs (width -1 as a byte) put one character.
-  video().DrawBox(10, 3, 10, 5, 7, 0, 2);
+  video().DrawBox({10, 3, 10, 5}, 7, 0, 2);
   EXPECT_TRUE(RowsEqual(grid(), 3, {"         ╗═", "         ║", "         ╝═"}));
 }
 
 TEST_F(VideoTest, DrawFrameClearsAndInsetsTheBoxByOneColumn) {
   for (int y = 1; y <= 25; ++y) video().PutString(1, y, 0x07, std::string(80, 'x'));
-  video().DrawFrame(8, 6, 72, 20, 15, 1, 2);
+  video().DrawFrame({8, 6, 72, 20}, 15, 1, 2);
   EXPECT_TRUE(RectHasAttr(grid(), 8, 6, 72, 20, 0x1F));
   EXPECT_TRUE(TextAt(grid(), 7, 6, "x ╔"));
   EXPECT_TRUE(TextAt(grid(), 71, 6, "╗ x"));
@@ -239,7 +229,7 @@ TEST_F(VideoTest, DrawingDoesNotMoveTheConsoleCursor) {
   screen.console.GotoXY(5, 6);
   screen.console.SetAttr(0x2A);
   video().PutString(1, 1, 0x1F, "abc");
-  video().DrawFrame(2, 2, 30, 10, 15, 1, 1);
+  video().DrawFrame({2, 2, 30, 10}, 15, 1, 1);
   video().WriteCentered(1, 80, 12, 7, 0, "x");
   EXPECT_EQ(screen.console.WhereX(), 5);
   EXPECT_EQ(screen.console.WhereY(), 6);
@@ -274,13 +264,11 @@ struct InitCase {
   std::uint8_t mode;
   bool egaOrVga;
   bool monochromeBuffer;
-  bool retraceWait;
 };
 
-TEST_F(VideoTest, InitVideoPicksTheBufferAndRetraceWait) {
+TEST_F(VideoTest, InitVideoPicksTheBuffer) {
   const std::vector<InitCase> cases = {
-      {7, false, true, false}, {7, true, true, false}, {3, false, false, true}, {3, true, false, false},
-      {2, false, false, true},
+      {7, false, true}, {7, true, true}, {3, false, false}, {3, true, false}, {2, false, false},
   };
   for (const InitCase& c : cases) {
     scripted.adapter.SetMode(c.mode);
@@ -288,7 +276,6 @@ TEST_F(VideoTest, InitVideoPicksTheBufferAndRetraceWait) {
     video().InitVideo();
     EXPECT_EQ(video().HasEgaOrVga(), c.egaOrVga);
     EXPECT_EQ(video().MonochromeBuffer(), c.monochromeBuffer) << "mode " << int(c.mode);
-    EXPECT_EQ(video().RetraceWait(), c.retraceWait) << "mode " << int(c.mode) << " ega " << c.egaOrVga;
   }
 }
 

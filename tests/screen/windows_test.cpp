@@ -28,15 +28,15 @@ TEST_F(WindowsTest, SaveAndRestoreARectangle) {
   FillPattern();
   const ScreenGrid before = grid();
   std::vector<ScreenCell> buffer;
-  windows().SaveRect(5, 3, 9, 6, buffer);
+  windows().SaveRect({5, 3, 9, 6}, buffer);
   ASSERT_EQ(buffer.size(), 20u);
   // Row after row, each from its left cell.
   EXPECT_EQ(buffer[0], before.Cell(5, 3));
   EXPECT_EQ(buffer[4], before.Cell(9, 3));
   EXPECT_EQ(buffer[5], before.Cell(5, 4));
   EXPECT_EQ(buffer[19], before.Cell(9, 6));
-  screen.video.ClearRect(1, 1, 80, 25, 0, 0);
-  windows().RestoreRect(5, 3, 9, 6, buffer);
+  screen.video.ClearRect({1, 1, 80, 25}, 0, 0);
+  windows().RestoreRect({5, 3, 9, 6}, buffer);
   for (int y = 3; y <= 6; ++y) {
     for (int x = 5; x <= 9; ++x) EXPECT_EQ(grid().Cell(x, y), before.Cell(x, y)) << x << "," << y;
   }
@@ -47,43 +47,46 @@ TEST_F(WindowsTest, SaveAndRestoreARectangle) {
 
 TEST_F(WindowsTest, SaveRectWithRowsUpsideDownCopiesNothing) {
   std::vector<ScreenCell> buffer(3);
-  windows().SaveRect(1, 5, 10, 4, buffer);
+  windows().SaveRect({1, 5, 10, 4}, buffer);
   EXPECT_TRUE(buffer.empty());
   const ScreenGrid before = grid();
-  windows().RestoreRect(1, 5, 10, 4, std::vector<ScreenCell>(10, ScreenCell{'x', 0x1F}));
+  windows().RestoreRect({1, 5, 10, 4}, std::vector<ScreenCell>(10, ScreenCell{'x', 0x1F}));
   EXPECT_TRUE(GridsEqual(before, grid()));
 }
 
 TEST_F(WindowsTest, RestoreRectFromAShortBufferWritesOnlyWhatItHolds) {
-  windows().RestoreRect(1, 1, 10, 2, std::vector<ScreenCell>(12, ScreenCell{'x', 0x1F}));
+  windows().RestoreRect({1, 1, 10, 2}, std::vector<ScreenCell>(12, ScreenCell{'x', 0x1F}));
   EXPECT_TRUE(RowsEqual(grid(), 1, {"xxxxxxxxxx", "xx"}));
 }
 
-TEST_F(WindowsTest, ReadCellAndReadCharAt) {
+// One cell as SaveRect copies it.
+ScreenCell SavedCell(const Windows& windows, int x, int y) {
+  std::vector<ScreenCell> cell;
+  windows.SaveRect({x, y, x, y}, cell);
+  return cell.at(0);
+}
+
+TEST_F(WindowsTest, SaveRectOfOneCell) {
   screen.video.PutString(10, 3, 0x1E, "abc");
-  EXPECT_EQ(windows().ReadCharAt(11, 3), 'b');
-  TextAttr attr = 0;
-  char ch = 0;
-  windows().ReadCell(12, 3, attr, ch);
-  EXPECT_EQ(ch, 'c');
-  EXPECT_EQ(attr, 0x1E);
-  windows().ReadCell(13, 3, attr, ch);
-  EXPECT_EQ(ch, ' ');
-  EXPECT_EQ(attr, 0x07);
+  EXPECT_EQ(SavedCell(windows(), 11, 3).ch, 'b');
+  EXPECT_EQ(SavedCell(windows(), 12, 3).ch, 'c');
+  EXPECT_EQ(SavedCell(windows(), 12, 3).attr, 0x1E);
+  EXPECT_EQ(SavedCell(windows(), 13, 3).ch, ' ');
+  EXPECT_EQ(SavedCell(windows(), 13, 3).attr, 0x07);
   // A byte above 127 comes back as the same byte.
   screen.video.PutString(1, 1, 0x07, "\xDB");
-  EXPECT_EQ(static_cast<std::uint8_t>(windows().ReadCharAt(1, 1)), 0xDB);
+  EXPECT_EQ(SavedCell(windows(), 1, 1).ch, 0xDB);
   // Outside the grid reads as a blank.
-  EXPECT_EQ(windows().ReadCharAt(1, 40), ' ');
+  EXPECT_EQ(SavedCell(windows(), 1, 40).ch, ' ');
 }
 
 TEST_F(WindowsTest, FillRectWholeRowsAndOneColumn) {
-  windows().FillRect(1, 2, 80, 3, 14, 1, '#');
+  windows().FillRect({1, 2, 80, 3}, 14, 1, '#');
   EXPECT_TRUE(RowsEqual(grid(), 1, {"", std::string(80, '#'), std::string(80, '#'), ""}));
   EXPECT_TRUE(RectHasAttr(grid(), 1, 2, 80, 3, 0x1E));
   EXPECT_TRUE(RectHasAttr(grid(), 1, 4, 80, 4, 0x07));
 
-  windows().FillRect(5, 10, 5, 12, 0, 7, '|');
+  windows().FillRect({5, 10, 5, 12}, 0, 7, '|');
   EXPECT_TRUE(RowsEqual(grid(), 9, {"", "    |", "    |", "    |", ""}));
   EXPECT_TRUE(RectHasAttr(grid(), 5, 10, 5, 12, 0x70));
   EXPECT_TRUE(RectHasAttr(grid(), 4, 10, 4, 12, 0x07));
@@ -95,7 +98,7 @@ TEST_F(WindowsTest, OpenAndCloseRestoreCellsAndCursor) {
   const ScreenGrid before = grid();
   windows().PlaceCursor(30, 12);
   windows().SetCursorShape(6, 7);
-  windows().OpenWindow(8, 6, 72, 20, 15, 1, 2);
+  windows().OpenWindow({8, 6, 72, 20}, 15, 1, 2);
   EXPECT_EQ(windows().WindowCount(), 1);
   // The framed window, and the cursor not moved.
   EXPECT_TRUE(RectHasAttr(grid(), 8, 6, 72, 20, 0x1F));
@@ -113,7 +116,7 @@ TEST_F(WindowsTest, OpenAndCloseRestoreCellsAndCursor) {
 
 TEST_F(WindowsTest, AWindowOpenedWithTheCursorHiddenLeavesItHidden) {
   windows().HideCursor();
-  windows().OpenWindow(10, 5, 40, 10, 0, 7, 1);
+  windows().OpenWindow({10, 5, 40, 10}, 0, 7, 1);
   windows().ShowCursor();
   windows().CloseWindow();
   EXPECT_TRUE(Cursor().hidden());
@@ -122,9 +125,9 @@ TEST_F(WindowsTest, AWindowOpenedWithTheCursorHiddenLeavesItHidden) {
 TEST_F(WindowsTest, NestedWindowsCloseInReverseOrder) {
   FillPattern();
   const ScreenGrid before = grid();
-  windows().OpenWindow(5, 5, 30, 15, 15, 1, 1);
+  windows().OpenWindow({5, 5, 30, 15}, 15, 1, 1);
   const ScreenGrid withFirst = grid();
-  windows().OpenWindow(20, 10, 60, 20, 15, 4, 2);
+  windows().OpenWindow({20, 10, 60, 20}, 15, 4, 2);
   windows().CloseWindow();
   EXPECT_TRUE(GridsEqual(withFirst, grid()));
   windows().CloseWindow();
@@ -148,12 +151,12 @@ TEST_F(WindowsTest, AnEleventhWindowIsRefusedWithoutHarm) {
   std::vector<ScreenGrid> stages;
   for (int i = 0; i < Windows::kMaxWindows; ++i) {
     stages.push_back(grid());
-    windows().OpenWindow(1 + i, 1 + i, 20 + i, 10 + i, 15, static_cast<std::uint8_t>(i % 8), 1);
+    windows().OpenWindow({1 + i, 1 + i, 20 + i, 10 + i}, 15, static_cast<std::uint8_t>(i % 8), 1);
   }
   ASSERT_EQ(windows().WindowCount(), 10);
   const ScreenGrid full = grid();
-  windows().OpenWindow(40, 12, 70, 22, 14, 4, 2);
-  windows().OpenWindow(41, 13, 71, 23, 14, 4, 2);
+  windows().OpenWindow({40, 12, 70, 22}, 14, 4, 2);
+  windows().OpenWindow({41, 13, 71, 23}, 14, 4, 2);
   EXPECT_EQ(windows().WindowCount(), 10);
   EXPECT_TRUE(GridsEqual(full, grid()));  // nothing drawn
   // The two refused windows' closes do nothing.
@@ -168,7 +171,7 @@ TEST_F(WindowsTest, AnEleventhWindowIsRefusedWithoutHarm) {
   }
   EXPECT_TRUE(GridsEqual(before, grid()));
   // And the stack works again afterwards.
-  windows().OpenWindow(2, 2, 10, 5, 15, 1, 1);
+  windows().OpenWindow({2, 2, 10, 5}, 15, 1, 1);
   EXPECT_EQ(windows().WindowCount(), 1);
 }
 
@@ -204,9 +207,9 @@ TEST_F(WindowsTest, GetCursorStateReadsWholeScreenPositionAndShape) {
 
 TEST_F(WindowsTest, CursorToUsesConsoleWindowCoordinates) {
   screen.console.SetWindow(3, 22);
-  windows().CursorTo(5, 2);
-  EXPECT_EQ(windows().CursorCol(), 5);
-  EXPECT_EQ(windows().CursorRow(), 2);
+  screen.console.GotoXY(5, 2);
+  EXPECT_EQ(screen.console.WhereX(), 5);
+  EXPECT_EQ(screen.console.WhereY(), 2);
   int x = 0;
   int y = 0;
   std::uint8_t start = 0;

@@ -291,14 +291,14 @@ TEST(Find, TheScopeQuestionShowsTheCurrentAnswerAndIgnoresOtherKeys) {
   CursorState cursor;
   h->scripted.keys.onWait = [&] {
     if (h->scripted.keys.Pending() == 3) {
-      question = h->Row(25);
+      question = h->Row(25, true);
       cursor = h->screen.console.Cursor();
     }
   };
   h->Key('F').Text("late").Enter();
   h->Key('x').Extended(scan::kDown).Key('g');
   h->Dispatch();
-  EXPECT_EQ(question.substr(0, 31), " <G>lobal or <L>ocal search? G ");
+  EXPECT_EQ(question, " <G>lobal or <L>ocal search? G" + std::string(50, ' ')) << "the question owns the whole row";
   EXPECT_EQ(cursor.x, 30);
   EXPECT_FALSE(cursor.hidden());
   EXPECT_EQ(h->search.state.searchResume, 91);

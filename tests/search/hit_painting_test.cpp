@@ -1,7 +1,8 @@
 // The found characters are painted where the window shows them: after the
 // margin and a hidden prefix, with tabs, dictionary entries, control bytes,
 // the hidden character and picture runs, under the column offset (moved by 8
-// until a text wholly out of sight shows), never over an edge mark.
+// until a text out of sight, wholly or in part, shows whole), never over an
+// edge mark.
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,12 @@ TEST(HitPainting, PaintsTheFoundCharactersWhereTheWindowShowsThem) {
       {"across a control byte", "ab\x06" "cd", "bc", {2, 3}, "bc"},
       {"in a dictionary entry", Code(130) + "cat", "e c", {3, 4, 5}, "e c", 0, 0, 0, true},
       {"with a column offset", "0123456789abcdefghij target", "target", {14, 15, 16, 17, 18, 19}, "target", 8, 8},
-      {"under the left mark", "abcdefghij target", "ij", {2}, "j", 8, 8},
-      {"under the right mark", std::string(77, 'x') + "abcdef", "abc", {78, 79}, "ab"},
+      {"half under the left mark: shifted back until it shows whole", "abcdefghij target", "ij", {9, 10}, "ij", 8,
+       0},
+      {"across the right mark: shifted until it shows whole", std::string(77, 'x') + "abcdef", "abc", {70, 71, 72},
+       "abc", 0, 8},
+      {"at the right edge of a line that ends there", std::string(77, 'x') + "abc", "abc", {78, 79, 80}, "abc"},
+      {"at the left edge without an offset", "ab target", "ab", {1, 2}, "ab"},
       {"beyond column 80: shifted until it shows", wide, "target", {70, 71, 72, 73, 74, 75}, "target", 0, 16},
       {"left of the offset: shifted back", "ab target" + std::string(60, 'y'), "target", {4, 5, 6, 7, 8, 9},
        "target", 40, 0},

@@ -145,6 +145,7 @@ int MemoryFileSystem::OpenRead(std::string_view path, std::unique_ptr<TextFile>&
   const std::string full = FullPath(path);
   const auto found = files.find(full);
   if (found == files.end()) return ParentExists(full) ? kFileNotFound : kPathNotFound;
+  if (writeOnly.contains(full)) return kAccessDenied;
   file = std::make_unique<MemoryTextFile>(found->second.content);
   return kOk;
 }
@@ -154,7 +155,8 @@ int MemoryFileSystem::OpenAppendText(std::string_view path, std::unique_ptr<Text
   const auto found = files.find(FullPath(path));
   if (found != files.end() && !readOnly.contains(found->first)) {
     std::string& content = found->second.content;
-    if (!content.empty() && content.back() == '\x1A') content.pop_back();
+    // The end-of-file mark is looked for only where the file can be read.
+    if (!writeOnly.contains(found->first) && !content.empty() && content.back() == '\x1A') content.pop_back();
     textLength = content.size();
   } else {
     textLength = 0;
@@ -184,6 +186,7 @@ std::optional<FileEntry> MemoryFileSystem::FindFirst(std::string_view path) {
   if (found != files.end()) {
     entry.size = found->second.content.size();
     entry.modified = found->second.modified;
+    entry.executable = found->second.executable;
     return entry;
   }
   if (full != "/" && directories.contains(full)) {

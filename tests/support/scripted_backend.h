@@ -246,6 +246,7 @@ class MemoryFileSystem : public FileSystem {
   struct File {
     std::string content;
     DateTime modified{1994, 1, 1, 0, 0, 0};
+    bool executable = true;
   };
 
   MemoryFileSystem() { directories.insert("/"); }
@@ -273,6 +274,9 @@ class MemoryFileSystem : public FileSystem {
   std::string currentDirectory = "/";
   // Paths that cannot be opened for writing (kAccessDenied).
   std::set<std::string, std::less<>> readOnly;
+  // Paths that cannot be opened for reading (kAccessDenied), as a file with
+  // write permission only.
+  std::set<std::string, std::less<>> writeOnly;
   // Writes fail with kDiskFull once this many bytes are in a file being written.
   std::optional<std::size_t> diskFullAt;
 
@@ -292,15 +296,21 @@ class RecordingPrinter : public Printer {
     return kOk;
   }
   int Write(std::string_view data) override {
+    if (failWritesAfter && bytes.size() + data.size() > *failWritesAfter) return kDiskFull;
     bytes.append(data);
     if (inRun) runs.back().append(data);
     return kOk;
   }
   int EndRun() override {
     inRun = false;
-    return kOk;
+    return endStatus.empty() ? kOk : kDiskReadError;
   }
+  std::string RunEndStatus() const override { return endStatus; }
 
+  // Writes that would take the bytes past this many fail (a full device).
+  std::optional<std::size_t> failWritesAfter;
+  // Not empty: every run ends badly, so ("exit status 1").
+  std::string endStatus;
   bool ready = true;
   int openCount = 0;
   bool inRun = false;

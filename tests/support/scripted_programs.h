@@ -33,12 +33,15 @@ class ScriptedProgramRunner : public ProgramRunner {
 
   void HandOverTerminal(std::string_view firstLine) override;
   int Run(std::string_view path, const std::vector<std::string>& arguments) override;
+  ProgramEnding LastEnding() const override { return ending; }
   void PauseOnProgramScreen(std::string_view text, TextAttr attr) override;
   void TakeTerminalBack() override;
 
   // The code of each run: from onRun when set, else result.
   int result = 0;
   std::function<int(const RunRecord&)> onRun;
+  // How each program that ran ended.
+  ProgramEnding ending;
 
   std::vector<std::string> handOvers;  // each first line
   std::vector<RunRecord> runs;
@@ -98,7 +101,11 @@ class ScriptedSwapFiles : public SwapFiles {
   std::int64_t FreeSpace(std::string_view path) override;
   std::unique_ptr<SwapFile> Create(std::string_view path) override;
   int Remove(std::unique_ptr<SwapFile> file, std::string_view path) override;
+  bool OwnerGone(std::string_view path) override { return ownerless.find(path) != ownerless.end(); }
   SignalSafeCall RemovalInSignal() override { return {&RemoveInSignal, this}; }
+
+  // Paths of swap files whose viewer has ended.
+  std::set<std::string, std::less<>> ownerless;
 
   std::map<std::string, std::vector<std::uint8_t>, std::less<>> files;
   std::vector<std::string> freeSpaceAsked;

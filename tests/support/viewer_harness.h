@@ -27,6 +27,7 @@
 #include "search/text_search.h"
 #include "support/screen_text.h"
 #include "support/scripted_backend.h"
+#include "support/viewer_test_access.h"
 #include "viewer/viewer.h"
 
 namespace selfdoc {
@@ -84,7 +85,8 @@ class ViewerHarness {
   MenuCommands menus;
   TextSearch search;
 
-  ViewerState& state() { return viewer.state; }
+  // The viewer's state, to be set up by a test (see viewer_test_access.h).
+  ViewerState& state() { return ViewerTestAccess::State(viewer); }
   const ScreenGrid& grid() const { return screen.grid; }
 
   // The program's own start-up without the first display: screen set-up,

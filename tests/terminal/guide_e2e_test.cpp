@@ -363,7 +363,7 @@ TEST_F(GuideEndToEnd, XRunsTheMarkedProgramAndTheViewerComesBackAsItWas) {
   ASSERT_NE(pane.WaitForLine(prompt), "");
   const std::vector<std::string> shown = tmux.CaptureText();
   ASSERT_EQ(shown.size(), 25u);
-  EXPECT_EQ(shown[0], "Executing " + Keyboard::UpperCase(hello.string()).str());
+  EXPECT_EQ(shown[0], "Executing " + hello.string()) << "the name as written";
   EXPECT_EQ(shown[1], "hello from the marker");
   EXPECT_EQ(shown[24], std::string((80 - prompt.size()) / 2, ' ') + prompt) << "centred on the bottom row";
   const selfdoc::testing::PaneCell first = tmux.CaptureCells()[24][(80 - prompt.size()) / 2];

@@ -111,6 +111,19 @@ void ApplySgr(const std::vector<int>& codes, PaneCell& look) {
   }
 }
 
+// tmux by its full path, for the pane, whose PATH a test may change; "tmux"
+// when it is not found along this process's PATH.
+std::string TmuxPath() {
+  const char* path = std::getenv("PATH");
+  std::istringstream in(path != nullptr ? path : "");
+  std::string folder;
+  while (std::getline(in, folder, ':')) {
+    const std::string candidate = (folder.empty() ? "." : folder) + "/tmux";
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "tmux";
+}
+
 }  // namespace
 
 PaneCells ParseCapture(const std::string& captured) {
@@ -180,7 +193,12 @@ bool TmuxHarness::Start(int columns, int rows, const std::vector<std::string>& a
                                       // No bookmark file in the home of whoever runs the tests.
                                       "SELFDOC_STATE=off"};
   for (const auto& [name, value] : environment) command.push_back(name + "=" + value);
-  command.insert(command.end(), {"sh", "-c", "\"$@\"; echo \"[exit $?]\"; exec sleep 100000", "sh"});
+  // The pane's shell keeps the pane open after the program ends. Beside it a
+  // watcher stops the server once this test process is gone, also when it
+  // was killed or crashed before its destructor could.
+  const std::string watcher = "( while kill -0 " + std::to_string(getpid()) + " 2>/dev/null; do sleep 1; done; " +
+                              TmuxPath() + " -L " + socket_ + " kill-server ) </dev/null >/dev/null 2>&1 & ";
+  command.insert(command.end(), {"sh", "-c", watcher + "\"$@\"; echo \"[exit $?]\"; exec sleep 100000", "sh"});
   command.insert(command.end(), argv.begin(), argv.end());
 
   std::vector<std::string> args = {"start-server", ";", "set-option", "-s", "escape-time", "10", ";",
@@ -189,9 +207,9 @@ bool TmuxHarness::Start(int columns, int rows, const std::vector<std::string>& a
                                    "new-session", "-d", "-s", kTarget, "-x", std::to_string(columns), "-y",
                                    std::to_string(rows)};
   args.insert(args.end(), command.begin(), command.end());
+  started_ = true;  // before the server starts: the destructor stops it whatever happens next
   int status = -1;
   Tmux(args, &status);
-  started_ = true;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

@@ -231,13 +231,13 @@ class View : public Commands {
   std::optional<std::string> oldTmpdir_;
 };
 
-TEST_F(View, RunsTheDocumentFromAPrivateTemporaryFileAndRemovesIt) {
+TEST_F(View, RunsTheDocumentFromAMemoryFileThatLeavesNothing) {
   ScriptViewer("exit 7");
   EXPECT_EQ(Run({"view", manuscript_, "--viewer", viewer_}), 7) << err_.str();
   EXPECT_EQ(err_.str(), "");
   const std::string how = ReadBytes(dir_ + "/how");
-  EXPECT_EQ(how.rfind(tmp_ + "/selfdoc-view-", 0), 0u) << how;
-  EXPECT_NE(how.find(" 0\n700\n"), std::string::npos) << how;  // no arguments, only the user may touch it
+  EXPECT_EQ(how.rfind("/dev/fd/", 0), 0u) << how;  // a file with no name of its own
+  EXPECT_NE(how.find(" 0\n"), std::string::npos) << how;  // no arguments
   const std::string copy = ReadBytes(dir_ + "/copy");
   const LoadResult loaded = LoadPayload(std::vector<std::uint8_t>(copy.begin(), copy.end()));
   ASSERT_TRUE(loaded.document) << loaded.error;
@@ -281,12 +281,11 @@ TEST_F(View, AViewerThatCannotRunIsReported) {
   EXPECT_NE(err_.str().find("cannot read the viewer"), std::string::npos) << err_.str();
 }
 
-TEST_F(View, WithoutATemporaryDirectoryNothingRuns) {
+TEST_F(View, NeedsNoTemporaryDirectory) {
   ScriptViewer("exit 0");
   setenv("TMPDIR", (dir_ + "/no-such-directory").c_str(), 1);
-  EXPECT_EQ(Run({"view", manuscript_, "--viewer", viewer_}), 1);
-  EXPECT_EQ(err_.str().rfind("selfdoc: cannot create a file in " + dir_ + "/no-such-directory: ", 0), 0u) << err_.str();
-  EXPECT_FALSE(fs::exists(dir_ + "/how"));
+  EXPECT_EQ(Run({"view", manuscript_, "--viewer", viewer_}), 0) << err_.str();
+  EXPECT_TRUE(fs::exists(dir_ + "/how"));
 }
 
 struct UsageCase {

@@ -186,8 +186,9 @@ TEST_F(FileRefusals, AnOutputThatIsALinkReplacesTheFileItNamesAndTheLinkStays) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ + "/elsewhere"), fs::directory_iterator()), 1);
 }
 
-TEST_F(FileRefusals, TheProgramGetsTheModeTheUmaskAllows) {
+TEST_F(FileRefusals, ANewProgramGetsTheModeTheUmaskAllows) {
   for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
+    std::filesystem::remove(dir_ + "/out");  // a rebuild keeps the mode it finds
     const mode_t old = umask(mask);
     const int code = Run({"build", manuscript_, "-o", dir_ + "/out", "--viewer", viewer_});
     umask(old);

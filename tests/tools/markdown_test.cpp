@@ -13,6 +13,7 @@
 #include "selfdoc/commands.h"
 #include "selfdoc/compile/compiler.h"
 #include "selfdoc/inspect/decompiler.h"
+#include "selfdoc/markdown/markdown_layout.h"
 #include "selfdoc/markdown/markdown_reader.h"
 #include "support/temp_dir.h"
 #include "tools/authoring_fixture.h"
@@ -74,10 +75,33 @@ TEST(MarkdownGolden, EveryConstructConvertsToTheGoldenManuscript) {
   EXPECT_EQ(out.str(), ReadText(SourcePath("tests/tools/markdown/every_construct.manuscript")));
   // What is left out or changed is said at its line, and nothing else is:
   // no emphasis is left open where a wrap split it.
-  EXPECT_EQ(err.str(), fixture + ":65: warning: raw HTML is left out\n" + fixture +
+  EXPECT_EQ(err.str(), fixture + ":12: warning: the text of line 12 is wider than the 80-column screen (up to 87 columns, "
+                                 "the left margin included): the reader scrolls sideways to see its end\n" + fixture +
                            ":67: warning: 5 characters that a text line cannot hold are transliterated: "
-                           "“ (U+201C) as \" 1 time, ” (U+201D) as \" 1 time, — (U+2014) as - 1 time, … (U+2026) as ... 1 time, ☃ (U+2603) as ? 1 time\n");
+                           "“ (U+201C) as \" 1 time, ” (U+201D) as \" 1 time, — (U+2014) as - 1 time, … (U+2026) as ... 1 time, ☃ (U+2603) as ? 1 time\n" +
+                           fixture + ":67: warning: 1 character reads \"?\", as neither code page 437 nor a transliteration knows them: "
+                           "☃ (U+2603) first at line 67\n");
 }
+
+// Each construct against its golden manuscript and its warnings (the
+// fixture's folder left out of their file names).
+class MarkdownConstructGolden : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MarkdownConstructGolden, ConvertsToItsGoldenManuscriptWithItsWarnings) {
+  const std::string folder = SourcePath("tests/tools/markdown") + "/";
+  const std::string name = GetParam();
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(RunSelfdoc({"convert", folder + name + ".md"}, out, err), 0) << err.str();
+  EXPECT_EQ(out.str(), ReadText(folder + name + ".manuscript"));
+  std::string warnings = err.str();
+  for (std::size_t at = warnings.find(folder); at != std::string::npos; at = warnings.find(folder)) warnings.erase(at, folder.size());
+  EXPECT_EQ(warnings, ReadText(folder + name + ".warnings"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Constructs, MarkdownConstructGolden,
+                         ::testing::Values("wide_tables", "html_blocks", "characters", "links", "deep_headings", "footnotes",
+                                           "foreign_front_matter", "long_code_line"));
 
 TEST(MarkdownGolden, TheConvertedManuscriptBuildsTheSameDocument) {
   const MarkdownBuilt fromMarkdown = BuildMarkdown(ReadText(SourcePath("tests/tools/markdown/every_construct.md")));
@@ -91,7 +115,7 @@ TEST(MarkdownGolden, TheConvertedManuscriptBuildsTheSameDocument) {
 
 // The headings of level 1 and 2 outside the front matter and fenced code,
 // as plain text.
-std::vector<std::string> TopHeadings(const std::string& markdown) {
+std::vector<std::string> TopHeadings(const std::string& markdown, std::vector<std::string_view> marks = {"# ", "## "}) {
   std::vector<std::string> headings;
   std::istringstream in(markdown);
   bool fenced = false;
@@ -105,7 +129,7 @@ std::vector<std::string> TopHeadings(const std::string& markdown) {
     }
     if (line.starts_with("```")) fenced = !fenced;
     if (fenced) continue;
-    for (const std::string_view mark : {"# ", "## "}) {
+    for (const std::string_view mark : marks) {
       if (!line.starts_with(mark)) continue;
       std::string text = line.substr(mark.size());
       std::erase(text, '`');
@@ -121,8 +145,14 @@ TEST(MarkdownProjectFiles, BuildWithAMenuEntryForEveryHeading) {
     const std::string text = ReadText(SourcePath(relative));
     const MarkdownBuilt built = BuildMarkdown(text, relative);
     ASSERT_TRUE(built.document) << built.error;
-    const std::vector<std::string> headings = TopHeadings(text);
+    std::vector<std::string> headings = TopHeadings(text);
     ASSERT_GE(headings.size(), 2u) << relative;
+    // A single "#" heading over "##" ones is the title, the "##" the sections.
+    const bool singleTitle = TopHeadings(text, {"# "}).size() == 1 && headings.front() == TopHeadings(text, {"# "}).front();
+    if (singleTitle) {
+      EXPECT_EQ(built.document->title(), CutAtWord(headings.front(), 30)) << relative;
+      headings.erase(headings.begin());
+    }
     EXPECT_EQ(Entries(*built.document), headings) << relative;
   }
 }
@@ -147,12 +177,13 @@ TEST(MarkdownEdges, AHeadingLongerThanAnEntryIsCutAtAWord) {
   const MarkdownBuilt built = BuildMarkdown(
       "# A first heading that is far longer than any title may be\n\ntext\n\n"
       "## Second: a heading much longer than the forty characters of an entry\n\ntext\n\n"
-      "## Averyveryveryveryveryveryveryveryverylongword and more\n\ntext\n");
+      "## Averyveryveryveryveryveryveryveryverylongword and more\n\ntext\n\n# Another first-level heading\n");
   ASSERT_TRUE(built.document) << built.error;
   EXPECT_EQ(built.document->title(), "A first heading that is far");
   EXPECT_EQ(Entries(*built.document),
             (std::vector<std::string>{"A first heading that is far longer than", "Second: a heading much longer than the",
-                                      "A" + std::string("veryveryveryveryveryveryveryveryvery") + "lon"}));
+                                      "A" + std::string("veryveryveryveryveryveryveryveryvery") + "lon",
+                                      "Another first-level heading"}));
   // The heading itself is shown whole.
   EXPECT_EQ(Lines(*built.document)[0], "\x03" "A first heading that is far longer than any title may be\x04");
 }
@@ -218,19 +249,41 @@ TEST_P(MarkdownRefusal, NamesTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MarkdownRefusal,
     ::testing::Values(
-        Refusal{"CodeLineWiderThan255", "Text.\n\n```\nshort\n" + std::string(256, 'x') + "\n```\n",
-                "test.md:5: the line is 256 characters long once decoded"},
         Refusal{"NotUtf8", "# Title\nCaf\xE9 au lait\n", "test.md:2: the line is not UTF-8"},
-        Refusal{"UnknownFrontMatterKey", "---\ntitle: T\ncolour: 3\n---\ntext\n", "test.md:3: unknown front-matter key \"colour\""},
-        Refusal{"BodyDirectiveAsKey", "---\nsection: T\n---\n", "test.md:2: unknown front-matter key \"section\""},
         Refusal{"SettingOutOfRange", "---\n\ncolour-scheme: 19\n---\n", "test.md:3: the colour scheme must be a number from 0 to 18"},
         Refusal{"SettingGivenTwice", "---\nleft-margin: 2\nleft-margin: 3\n---\n", "test.md:3: @left-margin is given twice"},
         Refusal{"FrontMatterNotClosed", "---\ntitle: T\n\n", "test.md:1: the front matter that begins here has no closing"},
-        Refusal{"FrontMatterLineWithoutColon", "---\ntitle T\n---\n", "test.md:2: a front-matter line is \"key: value\""},
         Refusal{"RunCommandWithABracket", "Text.\n\n[Run](<run:echo ]x>)\n", "test.md:3: the command of a run: link cannot hold"},
         Refusal{"PictureBlockWithText", "```selfdoc-picture\n@picture 1E:█x1\nhello\n```\n", "test.md:3: a selfdoc-picture block holds only"},
         Refusal{"PictureRunMalformed", "```selfdoc-picture\n@picture 1E:xx\n```\n", "test.md:2: "}),
     [](const ::testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
+
+// What a forge renders and selfdoc once refused builds now, with a warning at its line.
+struct Built {
+  const char* name;
+  std::string text;
+  int line;
+  std::string warning;  // a part of it
+};
+
+class MarkdownNotRefused : public ::testing::TestWithParam<Built> {};
+
+TEST_P(MarkdownNotRefused, BuildsWithAWarningAtItsLine) {
+  const MarkdownBuilt built = BuildMarkdown(GetParam().text);
+  ASSERT_TRUE(built.document) << built.error;
+  EXPECT_TRUE(HasWarning(built, GetParam().line, GetParam().warning));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MarkdownNotRefused,
+    ::testing::Values(
+        Built{"CodeLineWiderThan255", "Text.\n\n```\nshort\n" + std::string(256, 'x') + "\n```\n", 5, "it goes on on lines that begin with"},
+        Built{"UnknownFrontMatterKey", "---\ntitle: T\ncolour: 3\n---\ntext\n", 3, "key colour is not selfdoc's and is left out"},
+        Built{"BodyDirectiveAsKey", "---\nsection: T\n---\n", 2, "key section is not selfdoc's"},
+        Built{"FrontMatterLineWithoutColon", "---\ntitle T\n---\n", 2, "this one has no colon and is left out"},
+        Built{"TitleLongerThanADocumentsTitle", "---\ntitle: A title written for a web page, far too long\n---\n", 2,
+              "the title is cut to the 30 characters"}),
+    [](const ::testing::TestParamInfo<Built>& p) { return std::string(p.param.name); });
 
 TEST(MarkdownCharacters, TransliteratedCharactersAreCountedInOneWarning) {
   const MarkdownBuilt built = BuildMarkdown("Plain.\n\n“Quoted” — and ‘again’ — ♥\n");
@@ -247,12 +300,11 @@ TEST(MarkdownLines, ATextLineNeverBeginsAsTheViewerWouldReadItOtherwise) {
                                                               " -C-third", "", " \x1B" " an arrow"}));
 }
 
-TEST(MarkdownLines, RawHtmlIsLeftOutWithAWarningAtItsLine) {
-  const MarkdownBuilt built = BuildMarkdown("Text with <b>bold</b> tags.\n\n<div>\nblock\n</div>\n");
+TEST(MarkdownLines, RawHtmlKeepsItsTextWithoutAWarning) {
+  const MarkdownBuilt built = BuildMarkdown("Text with <b>bold</b> tags.\n\n<div>\nblock\n</div>\n\n<!-- a comment -->\n");
   ASSERT_TRUE(built.document) << built.error;
-  EXPECT_EQ(Lines(*built.document), (std::vector<std::string>{"Text with bold tags."}));
-  EXPECT_TRUE(HasWarning(built, 1, "raw HTML is left out"));
-  EXPECT_TRUE(HasWarning(built, 3, "raw HTML is left out"));
+  EXPECT_EQ(Lines(*built.document), (std::vector<std::string>{"Text with bold tags.", "", "block"}));
+  EXPECT_TRUE(built.warnings.empty()) << built.warnings.front().reason;
 }
 
 TEST(MarkdownSize, TextThatDoesNotFitUnpackedIsPacked) {
@@ -285,8 +337,9 @@ TEST(MarkdownSize, TextTooLargeEvenPackedSaysByHowMuch) {
   EXPECT_NE(built.notes.find(" bytes too large for the two volumes\n"), std::string::npos) << built.notes;
 }
 
-TEST(MarkdownFiles, OnlyMdAndMarkdownNamesAreMarkdown) {
+TEST(MarkdownFiles, OnlyMarkdownNamesAreMarkdown) {
   EXPECT_TRUE(IsMarkdownPath("README.md"));
+  for (const char* name : {"a.mdown", "a.mkd", "a.MKDN"}) EXPECT_TRUE(IsMarkdownPath(name)) << name;
   EXPECT_TRUE(IsMarkdownPath("docs/Guide.MARKDOWN"));
   EXPECT_FALSE(IsMarkdownPath("notes.txt"));
   EXPECT_FALSE(IsMarkdownPath(".md"));

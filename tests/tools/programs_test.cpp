@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "selfdoc/command_help.h"
 #include "support/temp_dir.h"
 
@@ -64,7 +67,7 @@ TEST(Programs, ADocumentBoundToTheRealViewerChecksOk) {
   ASSERT_EQ(built.code, 0) << built.out;
   const Ran checked = Shell(BuildDir() + "/selfdoc check " + (dir / "book"));
   EXPECT_EQ(checked.code, 0) << checked.out;
-  EXPECT_EQ(checked.out.rfind(dir / "book" + ": ok: 1 lines", 0), 0u) << checked.out;
+  EXPECT_EQ(checked.out.rfind(dir / "book" + ": ok: 1 line,", 0), 0u) << checked.out;
   // The tool is no viewer, though it knows the viewer's identity.
   const Ran refused = Shell(BuildDir() + "/selfdoc build " + (dir / "book.txt") + " -o " + (dir / "other") +
                             " --viewer " + BuildDir() + "/selfdoc");
@@ -134,7 +137,7 @@ TEST(Programs, AWindowsDocumentIsBuiltCheckedAndDumpedAsALinuxOne) {
   EXPECT_EQ(ElfMachine(dir / "book.exe"), -1);
   const Ran checked = Shell(BuildDir() + "/selfdoc check " + (dir / "book.exe"));
   EXPECT_EQ(checked.code, 0) << checked.out;
-  EXPECT_EQ(checked.out.rfind(dir / "book.exe" + ": ok: 1 lines", 0), 0u) << checked.out;
+  EXPECT_EQ(checked.out.rfind(dir / "book.exe" + ": ok: 1 line,", 0), 0u) << checked.out;
   const Ran dumped = Shell(BuildDir() + "/selfdoc dump " + (dir / "book.exe"));
   EXPECT_EQ(dumped.code, 0) << dumped.out;
   EXPECT_NE(dumped.out.find("Hello, Windows."), std::string::npos) << dumped.out;
@@ -169,6 +172,70 @@ TEST(Programs, AMissingWindowsViewerIsRefusedByTheTargetsName) {
   EXPECT_EQ(refused.code, 1);
   EXPECT_EQ(refused.out.rfind("selfdoc: the viewer for windows-x64 is not installed", 0), 0u) << refused.out;
   EXPECT_FALSE(std::filesystem::exists(dir / "book.exe"));
+}
+
+// A manuscript whose text holds every byte of code page 437 that a line can
+// hold, once as {#N} and once as the character itself (where a character
+// may stand for it: the attribute bytes, tab and form feed are {#N} only),
+// and some box lines, blocks and accented letters.
+std::string EveryByteManuscript() {
+  std::string text = "@title Every byte\n@output file\n@body\n";
+  std::string escapes = "Escapes:";
+  std::string glyphs = "Glyphs:";
+  for (int b = 0; b < 256; ++b) {
+    if (b == '\n' || b == '\r') continue;
+    escapes += "{#" + std::to_string(b) + "}";
+    if (b == '{' || b == '}') {
+      glyphs += std::string(2, static_cast<char>(b));
+    } else if (b != 0 && std::string_view("\3\4\5\6\t\f\20\21").find(static_cast<char>(b)) == std::string_view::npos) {
+      glyphs += GlyphUtf8(static_cast<std::uint8_t>(b));
+    }
+    if (b % 64 == 63) {
+      text += escapes + "\n" + glyphs + "\n";
+      escapes = "Escapes:";
+      glyphs = "Glyphs:";
+    }
+  }
+  return text + "Box \u2554\u2550\u2557 block \u2588 caf\u00E9 end\n";
+}
+
+// Runs the document dir/doc with standard output into dir/out under an
+// environment of the given variables alone; its standard output.
+std::string PlainOutput(const selfdoc::testing::TempDir& dir, const std::string& variables) {
+  const Ran ran = Shell("env -i " + variables + " " + (dir / "doc") + " > " + (dir / "out"));
+  EXPECT_EQ(ran.code, 0) << variables << ": " << ran.out;
+  return selfdoc::testing::ReadBytes(dir / "out");
+}
+
+TEST(Programs, PlainOutputIsPrintableAsciiOutsideUtf8) {
+  const selfdoc::testing::TempDir dir;
+  selfdoc::testing::WriteBytes(dir / "every.txt", EveryByteManuscript());
+  const Ran built = Shell(BuildDir() + "/selfdoc build " + (dir / "every.txt") + " -o " + (dir / "doc"));
+  ASSERT_EQ(built.code, 0) << built.out;
+  for (const std::string variables : {"LANG=C", "LC_ALL=POSIX", "", "LANG=C LC_CTYPE=en_US.ISO-8859-1"}) {
+    const std::string text = PlainOutput(dir, variables);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9) << variables << ": " << text;
+    EXPECT_NE(text.find("Box +=+ block # cafe end\n"), std::string::npos) << variables << ": " << text;
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE((byte >= 0x20 && byte < 0x7F) || byte == '\n' || byte == '\f') << variables << ": byte " << int{byte};
+    }
+  }
+}
+
+TEST(Programs, PlainOutputIsPrintableCharactersInUtf8) {
+  const selfdoc::testing::TempDir dir;
+  selfdoc::testing::WriteBytes(dir / "every.txt", EveryByteManuscript());
+  const Ran built = Shell(BuildDir() + "/selfdoc build " + (dir / "every.txt") + " -o " + (dir / "doc"));
+  ASSERT_EQ(built.code, 0) << built.out;
+  const std::string text = PlainOutput(dir, "LANG=C.UTF-8");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9) << text;
+  EXPECT_NE(text.find("Box \u2554\u2550\u2557 block \u2588 caf\u00E9 end\n"), std::string::npos) << text;
+  for (std::size_t position = 0; position < text.size();) {
+    const std::optional<char32_t> c = NextUtf8(text, position);
+    ASSERT_TRUE(c.has_value()) << "not UTF-8 at byte " << position;
+    EXPECT_TRUE(*c == '\n' || (*c >= 0x20 && *c != 0x7F && !(*c >= 0x80 && *c < 0xA0))) << "U+" << std::hex << static_cast<std::uint32_t>(*c);
+  }
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ std::string ExpectedRow(int n, int lineCount, int columnOffset) {
 // title line stands.
 ::testing::AssertionResult ShowsWindowFrom(const ViewerHarness& h, int firstLine, int columnOffset,
                                            std::string_view figure) {
-  const ViewerState& s = h.viewer.state;
+  const ViewerState& s = h.viewer.state();
   std::vector<std::string> expected;
   for (int k = 1; k <= s.screenRows - 2; ++k) expected.push_back(ExpectedRow(firstLine + k - 1, s.lineCount, columnOffset));
   ::testing::AssertionResult rows = h.RowsAre(2, expected);
@@ -95,6 +95,11 @@ TEST(Dispatch, KeyEdgeCases) {
       {"End on a short document", 10, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 1, 0, "   10 100%"},
       {"End on a full window", 23, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 1, 0, "   23 100%"},
       {"End one line over", 24, [](ViewerHarness& h) { h.Extended(scan::kEnd); }, 2, 0, "   24 100%"},
+      // Down alone: it brings the last line onto the window's bottom row, and
+      // no further.
+      {"Down to the last line", 30, down(7), 8, 0, "   30 100%"},
+      {"Down one short of the last line", 30, down(6), 7, 0, "   29  97%"},
+      {"Down stops at the last line", 30, down(12), 8, 0, "   30 100%"},
       {"Down at the end", 30, [](ViewerHarness& h) { h.Extended(scan::kEnd).Extended(scan::kDown).Key(' '); },
        8, 0, "   30 100%"},
       {"Home", 100, [](ViewerHarness& h) { h.ExtendedKeys(scan::kPgDn, 2).Extended(scan::kHome); }, 1, 0, "   23  23%"},
@@ -177,7 +182,7 @@ TEST(Dispatch, PositionIsRefreshedAfterEveryKey) {
 struct BoundCommands {
   std::vector<std::string> ran;
   void Bind(ViewerHarness& h, KeyCode key, std::string name) {
-    h.viewer.commands.Bind(key, [this, name] { ran.push_back(name); });
+    h.viewer.BindCommand(key, [this, name] { ran.push_back(name); });
   }
 };
 
@@ -204,7 +209,7 @@ TEST(Dispatch, TheFigureFollowsABoundCommand) {
   ViewerHarness h(Lines(100).BuildBlocks());
   h.ShowFirstPage();
   // A command that moves the window, as find does when it finds a line.
-  h.viewer.commands.Bind({'F', false}, [&h] {
+  h.viewer.BindCommand({'F', false}, [&h] {
     h.state().firstLine = 51;
     h.state().windowTop = 50;
     h.viewer.DrawWindow();
@@ -283,17 +288,18 @@ TEST(Dispatch, QuitQuestion) {
     h.ShowFirstPage();
     h.ExtendedKeys(scan::kDown, 2);
     const std::string statusBefore = RowText(h.grid(), 25, 14, 80, true);
-    const std::string statusRight = RowText(h.grid(), 25, 18, 80, true);
 
     std::string question;
     std::string questionRight;
     bool questionInBlackAndWhite = false;
+    bool rowInBlackAndWhite = false;
     CursorState cursor;
     h.scripted.keys.onWait = [&] {
       if (h.scripted.keys.waitCount == 4) {  // the first wait inside the question
         question = RowText(h.grid(), 25, 1, 17, true);
         questionRight = RowText(h.grid(), 25, 18, 80, true);
         questionInBlackAndWhite = RectHasAttr(h.grid(), 1, 25, 17, 25, 0x07);
+        rowInBlackAndWhite = RectHasAttr(h.grid(), 1, 25, 80, 25, 0x07);
         cursor = h.screen.console.Cursor();
       }
     };
@@ -302,7 +308,8 @@ TEST(Dispatch, QuitQuestion) {
 
     EXPECT_EQ(question, "  Quit? (Y/N) Y  ");
     EXPECT_TRUE(questionInBlackAndWhite);
-    EXPECT_EQ(questionRight, statusRight) << "the rest of the status line stays";
+    EXPECT_EQ(questionRight, std::string(63, ' ')) << "the question owns the whole row";
+    EXPECT_TRUE(rowInBlackAndWhite);
     EXPECT_EQ(cursor.x, 15);
     EXPECT_EQ(cursor.y, 25);
     EXPECT_FALSE(cursor.hidden());
@@ -321,7 +328,6 @@ TEST(Dispatch, QuitQuestion) {
       EXPECT_TRUE(ShowsWindowFrom(h, 3, 0, "   25  25%"));
       EXPECT_EQ(RowText(h.grid(), 25, 14, 80, true), statusBefore);
       EXPECT_TRUE(RectHasAttr(h.grid(), 1, 25, 80, 25, h.state().statusAttr)) << h.Dump(25, 25);
-      EXPECT_EQ(h.state().promptKey, c.answer == "\x1b" ? 27 : 0);
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,14 +60,39 @@ TEST(Layout, TitleLineWithMenuEntriesDependsOnTheHelpFile) {
     ViewerHarness h(doc.BuildBlocks(), options);
     h.ShowFirstPage();
     // Caption centred between columns 8 and 60: "§-Intro" from column 31.
-    EXPECT_EQ(h.Row(1, true), "Guide" + Blanks(25) + "\u00a7-Intro" + Blanks(23) + " F1, <M>enu, <I>nfo ") << h.Dump(1, 1);
+    EXPECT_EQ(h.Row(1, true), "Guide" + Blanks(25) + "\u00a7-Intro" + Blanks(31) + " F1, <I>nfo ") << h.Dump(1, 1);
   }
   {
     ViewerHarness h(doc.BuildBlocks());
     h.ShowFirstPage();
     // Without the help file the hints lose " F1, " and the caption has up to
     // column 65: "§-Intro" from column 33.
-    EXPECT_EQ(h.Row(1, true), "Guide" + Blanks(27) + "\u00a7-Intro" + Blanks(26) + "<M>enu, <I>nfo ") << h.Dump(1, 1);
+    EXPECT_EQ(h.Row(1, true), "Guide" + Blanks(27) + "\u00a7-Intro" + Blanks(34) + "<I>nfo ") << h.Dump(1, 1);
+  }
+}
+
+// M does something only with two entries or more: only then is it offered.
+TEST(Layout, TitleLineOffersTheMenuOnlyWhereThereIsOne) {
+  struct OfferCase {
+    int entries;
+    bool help;
+    std::string keys;  // the title line's last 20 columns
+  };
+  const std::vector<OfferCase> cases = {
+      {0, false, "     <H>elp, <I>nfo "}, {0, true, "     <H>elp, <I>nfo "},
+      {1, false, "             <I>nfo "}, {1, true, "         F1, <I>nfo "},
+      {2, false, "     <M>enu, <I>nfo "}, {2, true, " F1, <M>enu, <I>nfo "},
+  };
+  for (const OfferCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.entries) + " entries, help file " + std::to_string(c.help));
+    FixtureDocument doc = Lines(100);
+    doc.sections = {1, 50};
+    doc.menuEntries.assign(static_cast<std::size_t>(c.entries), "E");
+    HarnessOptions options;
+    if (c.help) options.helpFile = "help";
+    ViewerHarness h(doc.BuildBlocks(), options);
+    h.ShowFirstPage();
+    EXPECT_EQ(h.Row(1, true).substr(h.Row(1, true).size() - 20), c.keys) << h.Dump(1, 1);
   }
 }
 
@@ -179,7 +205,7 @@ TEST(Layout, ShortTitleKeepsTheLeftBound) {
   ViewerHarness h(doc.BuildBlocks(), options);
   h.ShowFirstPage();
   // 40 + 8 < 59: it fits; centred between 8 and 60: (53 - 42) / 2 = 5 on.
-  EXPECT_EQ(h.Row(1, true), "Short" + Blanks(7) + "\u00a7-" + entry + Blanks(6) + " F1, <M>enu, <I>nfo ") << h.Dump(1, 1);
+  EXPECT_EQ(h.Row(1, true), "Short" + Blanks(7) + "\u00a7-" + entry + Blanks(14) + " F1, <I>nfo ") << h.Dump(1, 1);
 }
 
 struct RowsCase {
@@ -329,16 +355,20 @@ TEST(Layout, ShowMessageWaitsForOneKeyThenRestoresTheStatusLine) {
   std::string shown;
   std::string shownTail;
   TextAttr shownAttr = 0;
+  bool rowInMessageColour = false;
   h.scripted.keys.onWait = [&] {
     shown = h.Row(25, true);
     shownTail = RowText(h.grid(), 25, 36, 80, true);
     shownAttr = h.AttrAt(3, 25);
+    rowInMessageColour = RectHasAttr(h.grid(), 1, 25, 80, 25, h.state().messageAttr);
   };
   h.Key('x');
   const RunOutcome outcome = h.scripted.Run([&] { h.viewer.ShowMessage("Text not found"); });
   EXPECT_EQ(outcome.kind, RunOutcome::Kind::kReturned);
   EXPECT_EQ(shown.substr(0, 35), "  Text not found.  Press any key.  ");
-  EXPECT_EQ(shownTail, statusTail);
+  EXPECT_EQ(shownTail, std::string(45, ' ')) << "the message owns the whole row";
+  EXPECT_NE(statusTail, shownTail);
+  EXPECT_TRUE(rowInMessageColour);
   EXPECT_EQ(shownAttr, h.state().messageAttr);
   EXPECT_TRUE(h.scripted.keys.Empty());
   EXPECT_EQ(h.Row(25, true), statusBefore);
@@ -389,7 +419,7 @@ TEST(Layout, PutStringHereMovesTheCursorBehindTheText) {
   EXPECT_EQ(h.Row(24), "Line 23");
 }
 
-TEST(Layout, AskLineEscGivesTheDefaultAndEnterTheEditedText) {
+TEST(Layout, AskLineEscCancelsAndEnterGivesTheEditedText) {
   ViewerHarness h(Lines(100).BuildBlocks());
   h.ShowFirstPage();
   const std::string statusBefore = h.Row(25, true);
@@ -397,20 +427,72 @@ TEST(Layout, AskLineEscGivesTheDefaultAndEnterTheEditedText) {
   h.scripted.keys.onWait = [&] { prompt = h.Row(25); };
 
   h.Text("abc").Esc();
-  LineText result;
+  std::optional<LineText> result = LineText("unset");
   h.scripted.Run([&] { result = h.viewer.AskLine("Text to find: ", "old"); });
-  EXPECT_EQ(result.str(), "old");
-  EXPECT_EQ(h.state().promptKey, 27);
+  EXPECT_FALSE(result.has_value()) << "Esc: cancelled";
   EXPECT_EQ(prompt.substr(0, 15), " Text to find: ");
   EXPECT_EQ(h.Row(25, true), statusBefore);
   EXPECT_TRUE(h.screen.console.Cursor().hidden());
 
   h.Text("new").Enter();
   h.scripted.Run([&] { result = h.viewer.AskLine("Text to find: ", "old"); });
-  EXPECT_EQ(result.str(), "new");
-  EXPECT_EQ(h.state().promptKey, 13);
+  ASSERT_TRUE(result.has_value()) << "Enter: the text";
+  EXPECT_EQ(result->str(), "new");
   EXPECT_EQ(h.Row(25, true), statusBefore);
   EXPECT_EQ(h.screen.console.Attr(), h.state().textAttr);
+}
+
+// A resize while a prompt is open, the text typed so far included: the screen
+// for the new height, the prompt and its field on the new status row with the
+// text and the cursor in place, the rest of the row blank; typing goes on.
+TEST(Layout, AResizeKeepsAnOpenPromptWithItsTextAndCursor) {
+  for (const int rows : {30, 20}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    ViewerHarness h(Lines(100).BuildBlocks());
+    h.screen.keyboard.SetResizeHandler([&h] { h.viewer.Resized(); });
+    h.ShowFirstPage();
+    h.Text("zeb");
+    h.scripted.keys.PushResize(rows);
+    std::string row;
+    CursorState cursor;
+    TextAttr fieldAttr = 0;
+    h.scripted.keys.onWait = [&] {
+      if (h.scripted.keys.Pending() != 2) return;  // after the resize, before "r"
+      row = h.Row(rows, true);
+      cursor = h.screen.console.Cursor();
+      fieldAttr = h.AttrAt(16, rows);
+    };
+    h.Key('r').Enter();
+    std::optional<LineText> result;
+    h.scripted.Run([&] { result = h.viewer.AskLine("Text to find: ", "old"); });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->str(), "zebr") << "the text typed before the resize counts, and typing goes on";
+    EXPECT_EQ(row, " Text to find: zeb" + std::string(80 - 18, ' ')) << h.Dump();
+    EXPECT_EQ(cursor.x, 19);
+    EXPECT_EQ(cursor.y, rows);
+    EXPECT_FALSE(cursor.hidden());
+    EXPECT_EQ(fieldAttr, h.screen.keyboard.FieldAttr());
+    EXPECT_EQ(h.state().screenRows, rows);
+    EXPECT_EQ(h.Row(rows - 1), "Line " + std::to_string(rows - 2)) << "the text window for the new height";
+    EXPECT_NE(h.Row(rows).find("<Q>uit"), std::string::npos) << "the status line back afterwards";
+  }
+}
+
+TEST(Layout, AResizeDrawsAnOpenQuestionWholeOnTheNewStatusRow) {
+  ViewerHarness h(Lines(100).BuildBlocks());
+  h.screen.keyboard.SetResizeHandler([&h] { h.viewer.Resized(); });
+  h.ShowFirstPage();
+  h.scripted.keys.PushResize(30);
+  std::string row;
+  h.scripted.keys.onWait = [&] {
+    if (h.scripted.keys.Pending() == 1) row = h.Row(30, true);
+  };
+  h.Key('G');
+  Answer answer;
+  h.scripted.Run([&] { answer = h.viewer.AskQuestion(" <G>lobal or <L>ocal? ", 'L', "GL\x1b", 0x1F); });
+  EXPECT_EQ(answer, 'G');
+  EXPECT_EQ(row, " <G>lobal or <L>ocal? L" + std::string(57, ' ')) << "nothing of the status line under it";
+  EXPECT_TRUE(RectHasAttr(h.grid(), 1, 30, 80, 30, h.state().statusAttr));
 }
 
 TEST(Layout, AskQuestionTakesOnlyItsAnswers) {
@@ -420,17 +502,17 @@ TEST(Layout, AskQuestionTakesOnlyItsAnswers) {
   std::vector<std::string> rows;
   std::vector<CursorState> cursors;
   h.scripted.keys.onWait = [&] {
-    rows.push_back(h.Row(25));
+    rows.push_back(h.Row(25, true));
     cursors.push_back(h.screen.console.Cursor());
   };
   // An extended key with the code of "G" and unlisted keys are passed over.
   h.Key('x').Extended('G').Key('g');
-  std::uint8_t answer = 0;
+  Answer answer;
   h.scripted.Run([&] { answer = h.viewer.AskQuestion("  Global or local? ", 'L', "GL\x1b", 0x1F); });
   EXPECT_EQ(answer, 'G');
-  EXPECT_EQ(h.state().promptKey, 0);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0].substr(0, 21), "  Global or local? L ");
+  EXPECT_EQ(rows[0], "  Global or local? L" + std::string(60, ' ')) << "the question owns the whole row";
+  EXPECT_TRUE(RectHasAttr(h.grid(), 1, 25, 80, 25, h.state().statusAttr)) << "the status line back whole";
   EXPECT_EQ(cursors[0].x, 20);
   EXPECT_EQ(cursors[0].y, 25);
   EXPECT_FALSE(cursors[0].hidden());
@@ -442,8 +524,7 @@ TEST(Layout, AskQuestionTakesOnlyItsAnswers) {
   EXPECT_EQ(answer, 'L');
   h.Esc();
   h.scripted.Run([&] { answer = h.viewer.AskQuestion("  Global or local? ", 'L', "GL\x1b", 0x1F); });
-  EXPECT_EQ(answer, 27);
-  EXPECT_EQ(h.state().promptKey, 27);
+  EXPECT_EQ(answer, std::nullopt) << "Esc: cancelled";
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ TEST(DrawLine, HiddenCharIsTheDocumentsOwn) {
 }
 
 // The menu picture is stored after the last manuscript line; only with
-// drawPastEnd does the drawer show it, otherwise the row stays blank.
+// DrawPictureLine does the drawer show it, otherwise the row stays blank.
 TEST(DrawLine, PastTheLastLine) {
   BlockWriter writer;
   ASSERT_EQ(writer.addLine("only line"), WriteResult::kOk);
@@ -252,10 +252,12 @@ TEST(DrawLine, PastTheLastLine) {
     EXPECT_EQ(h.Attrs(2, kLegend), Runs("80t")) << "line " << n;
   }
 
-  s.drawPastEnd = true;
-  h.viewer.DrawLine(2, 2);
+  h.viewer.DrawPictureLine(1, 2);
   EXPECT_EQ(h.Row(2), "menu picture");
-  // Beyond every stored line there is nothing to draw, drawPastEnd or not.
+  // Beyond every stored line there is nothing to draw, picture or not.
+  h.screen.video.PutString(1, 2, kPattern, Rep(80, '#'));
+  h.viewer.DrawPictureLine(2, 2);
+  EXPECT_EQ(h.Row(2), "");
   h.screen.video.PutString(1, 2, kPattern, Rep(80, '#'));
   h.viewer.DrawLine(3, 2);
   EXPECT_EQ(h.Row(2), "");

@@ -141,6 +141,8 @@ struct HelpCase {
 TEST(Start, HelpFileSearch) {
   const std::string dir70 = "/" + std::string(70, 'd');  // with "/HELP.DOC": 80 characters
   const std::string dir71 = "/" + std::string(71, 'e');  // 81
+  // 300 characters, in directories of at most 200 each, as a host takes them.
+  const std::string dir291 = "/" + std::string(200, 'f') + "/" + std::string(89, 'g');
   const std::vector<HelpCase> cases = {
       {"nowhere", {}, "/bin:/usr/bin", ""},
       {"no PATH", {}, "-", ""},
@@ -150,8 +152,9 @@ TEST(Start, HelpFileSearch) {
       {"first PATH entry wins", {"/a/HELP.DOC", "/b/HELP.DOC"}, "/b:/a", "/b/HELP.DOC"},
       {"a directory of that name is no file", {"/usr/doc/HELP.DOC"}, "/dirs:/usr/doc", "/usr/doc/HELP.DOC"},
       {"80 characters", {dir70 + "/HELP.DOC"}, dir70, dir70 + "/HELP.DOC"},
-      {"81 characters is passed over", {dir71 + "/HELP.DOC"}, dir71, ""},
-      {"a long one, then a short one", {dir71 + "/HELP.DOC", "/s/HELP.DOC"}, dir71 + ":/s", "/s/HELP.DOC"},
+      {"81 characters", {dir71 + "/HELP.DOC"}, dir71, dir71 + "/HELP.DOC"},
+      {"300 characters", {dir291 + "/HELP.DOC"}, dir291, dir291 + "/HELP.DOC"},
+      {"a long one before a short one", {dir71 + "/HELP.DOC", "/s/HELP.DOC"}, dir71 + ":/s", dir71 + "/HELP.DOC"},
       {"beside the program", {"/opt/bin/HELP.DOC"}, "/bin", "/opt/bin/HELP.DOC", "/opt/bin"},
       {"beside the program, with no PATH", {"/opt/bin/HELP.DOC"}, "-", "/opt/bin/HELP.DOC", "/opt/bin"},
       {"the PATH before the program's directory", {"/opt/bin/HELP.DOC", "/bin/HELP.DOC"}, "/bin",
@@ -170,7 +173,7 @@ TEST(Start, HelpFileSearch) {
     for (const std::string& file : c.files) h.scripted.files.AddFile(file, "help");
     FindHelpFile(h.viewer);
     EXPECT_EQ(h.state().helpFileFound, !c.found.empty());
-    EXPECT_EQ(h.state().helpFilePath.str(), c.found);
+    EXPECT_EQ(h.state().helpFilePath, c.found);
   }
 }
 
@@ -185,7 +188,8 @@ TEST(Start, HelpFileShowsInTheTitleLine) {
     if (present) h.scripted.files.AddFile("/usr/doc/HELP.DOC", "help");
     h.RunWholeViewer();
     const std::string title = h.Row(1, true);
-    EXPECT_EQ(title.substr(title.size() - 20), present ? " F1, <M>enu, <I>nfo " : "     <M>enu, <I>nfo ")
+    // One entry: no menu to offer.
+    EXPECT_EQ(title.substr(title.size() - 20), present ? "         F1, <I>nfo " : "             <I>nfo ")
         << h.Dump(1, 1);
   }
 }

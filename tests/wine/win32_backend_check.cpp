@@ -119,6 +119,16 @@ void CheckFiles(const std::string& dir) {
                                                                                  files.FullPath("rel.txt"));
   // The host's PATH list keeps its drive letters.
   Check(PathSearchList("C:\\a;D:\\b") == ".;C:\\a;D:\\b", "PATH is split at semicolons only");
+  Check(PathListSeparator() == ';', "PATH entries are separated by semicolons");
+  Check(HasDirectoryPart("C:run") && HasDirectoryPart("dir\\run") && HasDirectoryPart("dir/run") && !HasDirectoryPart("run"),
+        "a drive or either separator places a name");
+  Check(ProgramFileNames("run", std::string(".COM;.EXE")) == std::vector<std::string>{"run.COM", "run.EXE"},
+        "a name without an extension stands for each of PATHEXT's");
+  Check(ProgramFileNames("run", std::nullopt).size() == 4, "PATHEXT unset: the system's four");
+  Check(ProgramFileNames("run.bat", std::string(".EXE")) == std::vector<std::string>{"run.bat"}, "an extension given");
+  WriteFileBytes(dir + "\\tool.exe", "x");
+  Check(files.FindFirst(dir + "\\tool.exe")->executable && !files.FindFirst(marked)->executable,
+        "a program is a file with a program's extension");
   WriteFileBytes(dir + "\\HELP.DOC", "help");
   Check(SearchFile(files, "HELP.DOC", dir + "\\") == dir + "\\HELP.DOC", "a file searched in a directory ending in \\");
 }

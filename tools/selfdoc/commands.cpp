@@ -123,6 +123,11 @@ std::optional<CompileResult> CompileFile(const std::string& manuscriptPath, std:
   return compiled;
 }
 
+// "1 section", "2 sections".
+std::string Counted(std::size_t n, const std::string& one, const std::string& many = "") {
+  return std::to_string(n) + " " + (n == 1 ? one : many.empty() ? one + "s" : many);
+}
+
 std::string Percent(std::size_t part, std::size_t whole) {
   return std::to_string(whole == 0 ? 0 : (part * 100 + whole / 2) / whole) + "%";
 }
@@ -133,7 +138,7 @@ void Report(const std::string& name, const CompileResult& compiled, std::ostream
   const DocumentBlocks& b = d.blocks();
   const std::size_t stored = b.volume1Used + b.volume2Used;
   out << name << ": " << d.lineCount() << " lines, " << int{d.menuScreenLines()} << " menu picture lines, "
-      << int{d.sectionCount()} << " sections, " << int{d.menuEntryCount()} << " menu entries\n";
+      << Counted(d.sectionCount(), "section") << ", " << Counted(d.menuEntryCount(), "menu entry", "menu entries") << "\n";
   if (d.packed() != 0) {
     const std::size_t saved = compiled.unpackedBytes - std::min(compiled.unpackedBytes, stored);
     out << name << ": packed: " << stored << " bytes of text where unpacked it takes " << compiled.unpackedBytes
@@ -146,12 +151,18 @@ void Report(const std::string& name, const CompileResult& compiled, std::ostream
       << Percent(b.volume2Used, layout::kVolumeSize) << ")\n";
 }
 
-// Writes the bound program to where the output resolved to.
+// Writes the bound program to where the output resolved to. On standard
+// output a failed write is told where the tool closes it.
 int WriteProgram(const DocumentBlocks& blocks, const std::string& viewerPath, const OutputTarget& target,
-                 std::ostream& err) {
+                 std::ostream& out, std::ostream& err) {
   RuntimeResult runtime = ReadViewer(viewerPath);
   if (!runtime.error.empty()) return Failed(err, runtime.error);
   const std::vector<std::uint8_t> program = BoundProgram(blocks, std::move(runtime.bytes));
+  if (target.standardOutput) {
+    out.write(reinterpret_cast<const char*>(program.data()), static_cast<std::streamsize>(program.size()));
+    out.flush();
+    return out ? kOk : kFailed;
+  }
   if (const std::string error = WriteFileAtomically(target.path, program, true); !error.empty()) {
     return Failed(err, error);
   }
@@ -171,8 +182,9 @@ int Build(const CommandLine& line, std::ostream& out, std::ostream& err) {
   if (!target.error.empty()) return Failed(err, target.error);
   const auto compiled = CompileFile(line.operand, err);
   if (!compiled) return kFailed;
-  const int code = WriteProgram(*compiled->blocks, *viewer, target, err);
-  if (code == kOk && line.Has(kVerbose)) Report(line.operand, *compiled, out);
+  const int code = WriteProgram(*compiled->blocks, *viewer, target, out, err);
+  // Beside a program on standard output, the report goes with the messages.
+  if (code == kOk && line.Has(kVerbose)) Report(line.operand, *compiled, target.standardOutput ? err : out);
   return code;
 }
 
@@ -245,8 +257,8 @@ int Check(const CommandLine& line, std::ostream& out, std::ostream& err) {
   for (const auto& problem : problems) err << path << ": " << problem << "\n";
   for (const Warning& warning : DocumentWarnings(d)) err << path << ": warning: " << WarningText(warning) << "\n";
   if (!problems.empty()) return kFailed;
-  out << path << ": ok: " << d.lineCountWord() << " lines, " << int{d.sectionCount()} << " sections, "
-      << int{d.menuEntryCount()} << " menu entries, " << (d.packed() ? "packed" : "not packed") << ", "
+  out << path << ": ok: " << Counted(d.lineCountWord(), "line") << ", " << Counted(d.sectionCount(), "section") << ", "
+      << Counted(d.menuEntryCount(), "menu entry", "menu entries") << ", " << (d.packed() ? "packed" : "not packed") << ", "
       << d.blocks().volume1Used + d.blocks().volume2Used << " bytes of text\n";
   return kOk;
 }
@@ -270,7 +282,7 @@ bool ReadBlock(const CommandLine& line, std::string_view option, std::size_t siz
   return true;
 }
 
-int Bind(const CommandLine& line, std::ostream& err) {
+int Bind(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const auto viewer = ViewerPath(line, err);
   if (!viewer) return kFailed;
   std::vector<ProtectedInput> inputs = {{*viewer, "the viewer"}};
@@ -290,7 +302,7 @@ int Bind(const CommandLine& line, std::ostream& err) {
   // The viewer's own load, on the very payload it will read.
   const LoadResult loaded = LoadPayload(EncodePayload(blocks));
   if (!loaded.document) return Failed(err, "the blocks are refused as the viewer would refuse them: " + loaded.error);
-  return WriteProgram(loaded.document->blocks(), *viewer, target, err);
+  return WriteProgram(loaded.document->blocks(), *viewer, target, out, err);
 }
 
 const std::vector<CommandForm>& Commands() {
@@ -319,7 +331,7 @@ int Run(const CommandLine& line, std::string_view command, std::ostream& out, st
   if (command == "convert") return Convert(line, out, err);
   if (command == "dump") return Dump(line, out, err);
   if (command == "check") return Check(line, out, err);
-  return Bind(line, err);
+  return Bind(line, out, err);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "selfdoc/file_access.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,9 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+
+#include "selfdoc/compile/binder.h"
+#include "selfdoc/removed_on_signal.h"
 
 namespace selfdoc::authoring {
 
@@ -68,6 +72,14 @@ InputResult ReadInput(const std::string& path, InputKind kind) {
   if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > limit) {
     return refuse("it is " + std::to_string(info.st_size) + " bytes" + TooLarge(kind));
   }
+  // A FIFO opened before its writer reads as ended until the writer comes:
+  // wait for it (as cat does), so that the whole stream is read.
+  if (S_ISFIFO(info.st_mode)) {
+    pollfd ready{fd, POLLIN, 0};
+    while (poll(&ready, 1, -1) < 0) {
+      if (errno != EINTR) return refuse(Reason(errno));
+    }
+  }
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return refuse(Reason(errno));
 
@@ -100,6 +112,13 @@ OutputTarget ResolveOutput(const std::string& outputPath, const std::vector<Prot
     result.error = "cannot write " + outputPath + ": " + why;
     return result;
   };
+  if (outputPath == kStandardOutputName) {
+    // A program's bytes would only garble a terminal.
+    if (isatty(STDOUT_FILENO) != 0) return refuse("standard output is a terminal; redirect it or give a file");
+    result.path = outputPath;
+    result.standardOutput = true;
+    return result;
+  }
   // Follow the links one by one, as opening the output would: the file at
   // their end is the one to replace, and the links stay.
   constexpr int kMaxLinks = 40;  // as the system's own limit on a path
@@ -123,6 +142,7 @@ OutputTarget ResolveOutput(const std::string& outputPath, const std::vector<Prot
   }
   result.path = target.string();
   if (const auto output = IdentityOf(result.path)) {
+    if (IdentityOf(kSelfPath) == output) return refuse("it is selfdoc itself, the program now running; give another output");
     for (const ProtectedInput& input : inputs) {
       if (IdentityOf(input.path) == output) {
         return refuse("it is " + input.role + " (" + input.path + "); give another output");
@@ -132,12 +152,18 @@ OutputTarget ResolveOutput(const std::string& outputPath, const std::vector<Prot
   return result;
 }
 
-std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool executable) {
+std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool executable,
+                                const std::function<void()>& whenWritten) {
   const std::filesystem::path target(path);
   const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+  RemovedOnSignal removal;
+  removal.HoldSignals();
   const int fd = mkstemp(temporary.data());
-  if (fd < 0) return "cannot create a file in " + directory.string() + ": " + Reason(errno);
+  const int made = errno;
+  if (fd >= 0) removal.Name(temporary);
+  removal.ReleaseSignals();
+  if (fd < 0) return "cannot create a file in " + directory.string() + ": " + Reason(made);
   std::string error;
   const auto failed = [&](const std::string& what) {
     if (error.empty()) error = what + ": " + Reason(errno);
@@ -153,15 +179,23 @@ std::string WriteFileAtomically(const std::string& path, std::span<const std::ui
       done += static_cast<std::size_t>(n);
     }
   }
-  // The mode a compiler's output gets: everything the umask allows.
+  // A file that is replaced keeps its permissions; a new one gets what a
+  // compiler's output gets: everything the umask allows.
   const mode_t mask = umask(0);
   umask(mask);
-  const mode_t mode = (executable ? 0777 : 0666) & ~mask;
+  mode_t mode = (executable ? 0777 : 0666) & ~mask;
+  if (struct stat existing {}; stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    mode = existing.st_mode & 0777;
+  }
   if (error.empty() && fchmod(fd, mode) != 0) failed("cannot set the mode of " + path);
   if (error.empty() && fsync(fd) != 0) failed("cannot write " + path);
   if (close(fd) != 0) failed("cannot write " + path);
+  if (error.empty() && whenWritten) whenWritten();
+  removal.HoldSignals();
   if (error.empty() && rename(temporary.c_str(), path.c_str()) != 0) failed("cannot write " + path);
   if (!error.empty()) unlink(temporary.c_str());
+  removal.Name("");
+  removal.ReleaseSignals();
   return error;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // The files the tool reads and writes, checked before anything is done with
-// them: an input is opened without blocking (a FIFO with no writer cannot
-// hang the tool), must be of a kind it can be, and is read up to a bound; an
-// output is written only where a regular file is or may be, never over one
-// of the tool's own inputs, and through symbolic links to the file they name.
+// them: an input is opened without blocking, must be of a kind it can be,
+// and is read to its end up to a bound (a FIFO from the moment its writer
+// comes, as cat reads one); an output is written only where a regular file
+// is or may be, never over one of the tool's own inputs or the tool itself,
+// and through symbolic links to the file they name.
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,20 +54,29 @@ struct ProtectedInput {
   std::string role;
 };
 
+// The output name that stands for standard output.
+inline constexpr const char* kStandardOutputName = "-";
+
 struct OutputTarget {
   std::string path;   // the file to write: the output, or the file its links lead to
   std::string error;  // set when the output is refused
+  bool standardOutput = false;  // "-": the bytes go to standard output, which is no terminal
 };
 
 // Where writing to outputPath would put the file, or why it may not be
-// written: a directory, anything else that is not a regular file, or one of
-// the protected inputs under any of its names.
+// written: a directory, anything else that is not a regular file, the
+// running tool or one of the protected inputs under any of its names, or
+// standard output ("-") when it is a terminal.
 OutputTarget ResolveOutput(const std::string& outputPath, const std::vector<ProtectedInput>& inputs);
 
 // Writes bytes to path through a temporary file in the same directory and a
-// rename, with the mode 0777 less the umask when executable (0666 less it
-// otherwise); on any failure nothing is left behind and a file already at
-// path stays as it was. path must be a resolved target (no link).
-std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool executable);
+// rename, with the mode of the file it replaces, else 0777 less the umask
+// when executable (0666 less it otherwise); on any failure nothing is left behind and a file already at
+// path stays as it was, a signal that ends the tool (SIGTERM, SIGHUP,
+// SIGINT, SIGQUIT) included. path must be a resolved target (no link).
+// whenWritten, if given, is called once the bytes are in the temporary file,
+// before it takes path's place.
+std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool executable,
+                                const std::function<void()>& whenWritten = {});
 
 }  // namespace selfdoc::authoring

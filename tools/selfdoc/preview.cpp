@@ -1,7 +1,8 @@
 #include "selfdoc/preview.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,12 @@ extern char** environ;
 namespace selfdoc::authoring {
 
 namespace {
+
+#ifndef MFD_EXEC
+constexpr unsigned kMfdExec = 0x0010U;  // newer kernels: the memory file may be run
+#else
+constexpr unsigned kMfdExec = MFD_EXEC;
+#endif
 
 std::string SystemError(const std::string& what, int code) { return what + ": " + std::strerror(code); }
 
@@ -37,39 +44,75 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+// A file without a name to hold the program: a memory file, else an unnamed
+// file in the temporary directory. -1 and errno when neither can be made.
+int AnonymousFile() {
+  int fd = memfd_create("selfdoc-view", MFD_CLOEXEC | kMfdExec);
+  if (fd < 0 && errno == EINVAL) fd = memfd_create("selfdoc-view", MFD_CLOEXEC);  // a kernel before MFD_EXEC
+  if (fd >= 0) return fd;
+  return open(TemporaryDirectory().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRWXU);
+}
+
+// The program's file opened for reading only: a program that is open for
+// writing cannot be started. It stays open across the exec, so that a
+// program run by an interpreter (a script) can be read through /dev/fd.
+int ReadOnlyCopyOf(int fd) {
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  return open(path.c_str(), O_RDONLY);
+}
+
 // The signals that the terminal or a hang-up sends to the whole foreground
 // group. While the document runs they are the viewer's business: selfdoc
-// ignores them, so that it is still there to remove the file, and the viewer
-// starts with their default actions.
+// ignores them, and the viewer starts with their default actions.
 constexpr int kHeldSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
 
-// Runs path, as argument0, with the default actions of the held signals;
-// the exit code.
-PreviewResult Spawn(const std::string& path, std::string argument0) {
+// Runs the program of fd, as argument0; the exit code.
+PreviewResult Spawn(int program, std::string argument0) {
   PreviewResult result;
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (const int signal : kHeldSignals) sigaddset(&defaults, signal);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
   char* argv[] = {argument0.data(), nullptr};
-  pid_t child = 0;
-  const IgnoredSignals held(kHeldSignals);
-  const int spawned = posix_spawn(&child, path.c_str(), nullptr, &attributes, argv, environ);
-  posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) {
-    result.error = SystemError("cannot run the document", spawned) + " (" + argument0 + " is not shown)";
+  const pid_t parent = getpid();
+  // An exec failure comes back through a pipe that the exec closes.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    result.error = SystemError("cannot run the document", errno) + " (" + argument0 + " is not shown)";
     return result;
   }
+  const IgnoredSignals held(kHeldSignals);
+  const pid_t child = fork();
+  if (child == 0) {
+    // The default actions back, an end to the document when the tool ends
+    // (SIGTERM, on which the viewer gives the terminal back), and the program.
+    close(report[0]);
+    for (const int signal : kHeldSignals) std::signal(signal, SIG_DFL);
+    std::signal(SIGPIPE, SIG_DFL);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(128 + SIGTERM);
+    fexecve(program, argv, environ);
+    const int error = errno;
+    [[maybe_unused]] const ssize_t told = write(report[1], &error, sizeof error);
+    _exit(127);
+  }
+  close(report[1]);
+  if (child < 0) {
+    close(report[0]);
+    result.error = SystemError("cannot run the document", errno) + " (" + argument0 + " is not shown)";
+    return result;
+  }
+  int execError = 0;
+  ssize_t got = 0;
+  while ((got = read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) {
       result.error = SystemError("cannot wait for the document", errno) + " (" + argument0 + ")";
       return result;
     }
+  }
+  if (got == static_cast<ssize_t>(sizeof execError)) {
+    result.error = SystemError("cannot run the document", execError) + " (" + argument0 + " is not shown)";
+    return result;
   }
   result.ran = true;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
@@ -81,31 +124,20 @@ PreviewResult Spawn(const std::string& path, std::string argument0) {
 
 PreviewResult RunPreview(std::span<const std::uint8_t> program, const std::string& name) {
   PreviewResult result;
-  const std::string directory = TemporaryDirectory();
-  std::string path = directory + "/selfdoc-view-XXXXXX";
-  const int fd = mkstemp(path.data());
+  const int fd = AnonymousFile();
   if (fd < 0) {
-    result.error = SystemError("cannot create a file in " + directory, errno) + " (" + name + " is not shown)";
+    result.error = SystemError("cannot make a file for the program", errno) + " (" + name + " is not shown)";
     return result;
   }
-  // Only the user may read or run it; it is closed before it runs, since a
-  // program that is open for writing cannot be started.
-  bool ready = WriteAll(fd, program);
-  int code = errno;
-  if (ready && fchmod(fd, 0700) != 0) {
-    ready = false;
-    code = errno;
+  int readable = -1;
+  if (!WriteAll(fd, program) || (readable = ReadOnlyCopyOf(fd)) < 0) {
+    result.error = SystemError("cannot write the program of " + name, errno) + " (" + name + " is not shown)";
+    close(fd);
+    return result;
   }
-  if (close(fd) != 0 && ready) {
-    ready = false;
-    code = errno;
-  }
-  if (ready) {
-    result = Spawn(path, name);
-  } else {
-    result.error = SystemError("cannot write the program of " + name + " in " + directory, code) + " (" + name + " is not shown)";
-  }
-  unlink(path.c_str());
+  close(fd);
+  result = Spawn(readable, name);
+  close(readable);
   return result;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // `selfdoc view`: runs a document without keeping it. The bound program is
-// written to a private temporary file (mkstemp in $TMPDIR, else /tmp), run
-// with this process's terminal, and removed when it has ended.
+// written to an anonymous file in memory (memfd; where there is none, an
+// unnamed file of $TMPDIR, else /tmp), which has no name to leave behind, and
+// run from there with this process's terminal. The document ends when the
+// tool does, however the tool ends.
 
 #include <cstdint>
 #include <span>
@@ -16,10 +18,8 @@ struct PreviewResult {
   std::string error;
 };
 
-// Runs program (an executable's bytes) from a temporary file; the file is
-// gone when this returns, whatever happened. name (the manuscript's) is the
-// program's argv[0], so that the viewer's own messages name it, and stands
-// in the messages here in place of the temporary file's.
+// Runs program (an executable's bytes). name (the manuscript's) is the
+// program's argv[0], so that the viewer's own messages name it.
 PreviewResult RunPreview(std::span<const std::uint8_t> program, const std::string& name);
 
 }  // namespace selfdoc::authoring

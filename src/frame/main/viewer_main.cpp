@@ -24,6 +24,7 @@
 #include "frame/entry_sequence.h"
 #include "output/manuscript_text.h"
 #include "platform/exit_chain.h"
+#include "platform/output_failure.h"
 #include "platform/host/file_bookmark_store.h"
 #include "platform/host/host_locale.h"
 #include "platform/host/posix_clock.h"
@@ -65,16 +66,25 @@ int Fail(const std::string& program, std::string_view message) {
   return 1;
 }
 
-// The manuscript as text on standard output; a write that fails (a closed
-// pipe, a full disk) ends it with one line on standard error and code 1.
+// The manuscript as text on standard output. A reader that goes away (`| head`)
+// ends it quietly with code 0, as a reader of a pipe expects; any other failed
+// write (a full disk) ends it with one line on standard error and code 1.
 int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document& document) {
   int error = 0;
   const bool written = selfdoc::WriteManuscriptText(document, selfdoc::AdoptLocaleIsUtf8(), [&error](std::string_view piece) {
     error = selfdoc::WriteAllQuietly(STDOUT_FILENO, piece.data(), piece.size());
     return error == 0;
   });
+  if (!written && selfdoc::ReaderWentAway(error)) return 0;
   if (!written) return Fail(program, std::string("cannot write the text: ") + std::strerror(error));
   return 0;
+}
+
+// A signal that ends the viewer ends the program it runs first, so that the
+// terminal is given back once nothing else writes to it.
+void EndOnSignal(int signalNumber) noexcept {
+  selfdoc::PosixProgramRunner::EndProgramFromSignal(signalNumber);
+  selfdoc::TerminalSession::RestoreFromSignal();
 }
 
 // Everything of the host that the program runs on. The exit chain is wired
@@ -90,7 +100,7 @@ int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document&
   // The swap unit's handlers give these back at the end.
   PosixExpandedMemory expandedMemory;
   PosixSwapFiles swapFiles;
-  ExitChainWiring wiring(exits, &TerminalSession::RestoreFromSignal);
+  ExitChainWiring wiring(exits, &EndOnSignal);
   // Mouse reports only when the reader asks: they take the terminal's own
   // selection (copying a command out of the text) away.
   TerminalSession::Options options;
@@ -168,12 +178,12 @@ int main(int argc, char** argv) {
   if (!outputIsTerminal && loaded.document->outputPermission() == kPrintAndFilePermission) {
     return WriteManuscriptToOutput(program, *loaded.document);
   }
-  // The viewer draws a full screen and reads keys: into a pipe or a file it
-  // would only write control codes and wait for keys that never come. The
-  // author's choice to forbid output holds here as well.
-  if (isatty(STDIN_FILENO) == 0 || !outputIsTerminal) {
-    return Fail(program, "standard input and output must be a terminal");
-  }
+  // The author's choice to forbid sending the text to files holds here as
+  // well. The viewer draws a full screen and reads keys: with a file or a pipe
+  // on either side it would only write control codes and wait for keys that
+  // never come.
+  if (!outputIsTerminal) return Fail(program, "the author of this document does not allow its text to be written out");
+  if (isatty(STDIN_FILENO) == 0) return Fail(program, "standard input and output must be a terminal");
   try {
     RunOnTerminal(argc, argv, own->executable, *arena, *loaded.document);
   } catch (const std::exception& error) {

@@ -83,7 +83,9 @@ bool IsConsole(DWORD which) {
   return GetConsoleMode(GetStdHandle(which), &mode) != 0;
 }
 
-// The manuscript as text on standard output, with the system's line ends.
+// The manuscript as text on standard output, with the system's line ends. A
+// reader that goes away (`| more` ended) ends it quietly with code 0; any
+// other failed write ends it with one line on standard error and code 1.
 int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document& document) {
   const bool written = selfdoc::WriteManuscriptText(document, /*utf8=*/true, [](std::string_view piece) {
     std::string text;
@@ -94,6 +96,8 @@ int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document&
     }
     return selfdoc::WriteToStandardOutput(text);
   });
+  const DWORD error = GetLastError();
+  if (!written && (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)) return 0;
   if (!written) return Fail(program, "cannot write the text: " + selfdoc::LastErrorText());
   return 0;
 }
@@ -183,9 +187,11 @@ int main() {
   if (!outputIsConsole && loaded.document->outputPermission() == kPrintAndFilePermission) {
     return WriteManuscriptToOutput(program, *loaded.document);
   }
-  if (!IsConsole(STD_INPUT_HANDLE) || !outputIsConsole) {
-    return Fail(program, "standard input and output must be a console");
-  }
+  // The author's choice to forbid sending the text to files holds here as
+  // well. The viewer draws a full screen and reads keys: with a file or a pipe
+  // on either side it would only wait for keys that never come.
+  if (!outputIsConsole) return Fail(program, "the author of this document does not allow its text to be written out");
+  if (!IsConsole(STD_INPUT_HANDLE)) return Fail(program, "standard input and output must be a console");
   try {
     RunOnConsole(*arena, *loaded.document);
   } catch (const std::exception& error) {

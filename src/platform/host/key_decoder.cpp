@@ -13,9 +13,6 @@ constexpr std::uint32_t kDelete = 127;  // what most terminals send for Backspac
 // Bytes already decoded are dropped from the buffer's front past this.
 constexpr std::size_t kCompactAfter = 4096;
 
-KeyEvent Ordinary(std::uint8_t code) { return KeyEvent::Key({code, false}); }
-KeyEvent Extended(std::uint8_t code) { return KeyEvent::Key({code, true}); }
-
 bool IsControl(char c) {
   const auto b = static_cast<unsigned char>(c);
   return b < 0x20 || b == 0x7F;
@@ -195,7 +192,7 @@ KeyDecoder::Step KeyDecoder::DecodeMouse(std::string_view bytes, bool settled, s
 KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool settled, std::size_t& used,
                                           KeyEvent& event) {
   used = 1;
-  event = Ordinary(key::kEsc);
+  event = KeyEvent::Key(Ordinary(key::kEsc));
   if (bytes.size() == 1) return settled ? Step::kKey : Step::kWait;
   const char next = bytes[1];
   if (next == '[' && bytes.size() >= 3 && bytes[2] == '<') return DecodeMouse(bytes, settled, used, event);
@@ -210,7 +207,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool settled, 
   // Sent together with the ESC: Alt and that key.
   if (const auto scanCode = AltScanCode(static_cast<unsigned char>(next))) {
     used = 2;
-    event = Extended(*scanCode);
+    event = KeyEvent::Key(Extended(*scanCode));
   }
   return Step::kKey;
 }
@@ -243,7 +240,7 @@ KeyDecoder::Step KeyDecoder::DecodeCharacter(std::string_view bytes, bool settle
   if (ch == kDelete) ch = key::kBackspace;
   const auto byte = ByteOfGlyph(ch);
   if (!byte) return Step::kSkipped;
-  event = Ordinary(*byte);
+  event = KeyEvent::Key(Ordinary(*byte));
   return Step::kKey;
 }
 

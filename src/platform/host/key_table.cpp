@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/ascii_case.h"
+
 namespace selfdoc {
 namespace {
 
@@ -9,8 +11,6 @@ using scan::FunctionKey;
 constexpr scan::Modifier kShift = scan::Modifier::kShift;
 constexpr scan::Modifier kCtrl = scan::Modifier::kCtrl;
 constexpr scan::Modifier kAlt = scan::Modifier::kAlt;
-
-constexpr KeyCode Extended(std::uint8_t scanCode) { return {scanCode, true}; }
 
 // Capability, xterm fallbacks, PC code, name. Shifted cursor keys read like
 // the plain ones, as on the PC; the function keys follow xterm's numbering
@@ -132,7 +132,7 @@ std::optional<std::uint8_t> FindInRow(std::string_view row, char c, std::uint8_t
 std::span<const KeyTableEntry> KeyTable() { return kKeys; }
 
 std::optional<std::uint8_t> AltScanCode(char32_t ch) {
-  if (ch >= 'a' && ch <= 'z') ch -= 'a' - 'A';
+  if (ch < 0x80) ch = AsciiUpper(static_cast<std::uint8_t>(ch));
   if (ch < 0x21 || ch > 0x7E) return std::nullopt;
   const char c = static_cast<char>(ch);
   if (auto code = FindInRow(kTopRow, c, scan::kAltTopRow)) return code;

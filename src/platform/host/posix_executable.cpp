@@ -12,16 +12,20 @@ bool IsExecutableFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+constexpr const char* kSelfLink = "/proc/self/exe";
 }  // namespace
 
 std::optional<std::string> OwnExecutablePath() {
   std::string buffer(256, '\0');
   for (;;) {
-    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    const ssize_t length = ::readlink(kSelfLink, buffer.data(), buffer.size());
     if (length < 0) return std::nullopt;
     if (static_cast<std::size_t>(length) < buffer.size()) {
-      buffer.resize(static_cast<std::size_t>(length));
-      return buffer;
+      std::string path(buffer.data(), static_cast<std::size_t>(length));
+      // A program run from a file without a name (a memory file, or one
+      // removed since) is still open through the link itself.
+      if (::access(path.c_str(), F_OK) != 0) return std::string(kSelfLink);
+      return path;
     }
     if (buffer.size() >= 65536) return std::nullopt;
     buffer.resize(buffer.size() * 2);

@@ -9,7 +9,8 @@
 
 namespace selfdoc {
 
-// The executable's path, from /proc/self/exe; nothing when it cannot be read.
+// The executable's path, from /proc/self/exe (the link itself where the file
+// it names has no name any more); nothing when it cannot be read.
 std::optional<std::string> OwnExecutablePath();
 
 // The files the running program may have been started from, the likeliest

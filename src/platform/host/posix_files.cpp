@@ -1,5 +1,6 @@
 #include "platform/host/posix_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,6 +201,8 @@ std::optional<FileEntry> PosixFileSystem::FindFirst(std::string_view path) {
   entry.size = static_cast<std::uint64_t>(info.st_size);
   entry.modified = LocalDate(info.st_mtime);
   entry.isRegularFile = S_ISREG(info.st_mode);
+  // As exec decides: by the effective ids.
+  entry.executable = entry.isRegularFile && ::faccessat(AT_FDCWD, name.c_str(), X_OK, AT_EACCESS) == 0;
   return entry;
 }
 

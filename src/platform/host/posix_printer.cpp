@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "platform/files.h"
@@ -150,13 +151,20 @@ int PosixPrinter::Write(std::string_view bytes) {
 }
 
 int PosixPrinter::EndRun() {
+  runEndStatus_.clear();
   if (!IsCommand() || spooler_ < 0) return kOk;
   CloseQuietly(jobFd_);
   int status = 0;
   while (::waitpid(spooler_, &status, 0) < 0 && errno == EINTR) {
   }
   spooler_ = -1;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kOk : kDiskReadError;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return kOk;
+  if (WIFEXITED(status)) {
+    runEndStatus_ = "exit status " + std::to_string(WEXITSTATUS(status));
+  } else if (WIFSIGNALED(status)) {
+    runEndStatus_ = "signal " + std::to_string(WTERMSIG(status));
+  }
+  return kDiskReadError;
 }
 
 }  // namespace selfdoc

@@ -39,6 +39,7 @@ class PosixPrinter final : public Printer {
   int StartRun() override;
   int Write(std::string_view bytes) override;
   int EndRun() override;
+  std::string RunEndStatus() const override { return runEndStatus_; }
 
  private:
   bool IsCommand() const { return !target_.empty() && target_.front() == '|'; }
@@ -50,6 +51,7 @@ class PosixPrinter final : public Printer {
   int deviceFd_ = -1;
   int jobFd_ = -1;  // the spooler's standard input during a run
   pid_t spooler_ = -1;
+  std::string runEndStatus_;  // of the last run's command, when it ended badly
 };
 
 // The PC printer status byte (bit 7 not busy, 5 out of paper, 4 selected,

@@ -35,7 +35,7 @@ void OnExit() { RunActiveChain(); }
 void OnSignal(int signalNumber) {
   // The handler runs with all the ending signals blocked (sa_mask), so the chain
   // cannot be entered twice from here.
-  if (const ExitChainWiring::SignalRestore restore = signalRestore.load()) restore();
+  if (const ExitChainWiring::SignalRestore restore = signalRestore.load()) restore(signalNumber);
   if (ExitChain* chain = activeChain.exchange(nullptr)) chain->RunSignalSafe();
   RaiseWithDefaultAction(signalNumber);
 }

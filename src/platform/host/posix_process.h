@@ -30,11 +30,12 @@ class ExitChainWiring {
                                      SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPWR,  SIGSYS};
   static constexpr std::size_t kSignalCount = std::size(kSignals);
 
-  // Called first when a signal ends the process, before the chain's
-  // signal-safe handlers; it must be async-signal-safe. The terminal is given
-  // back here with plain writes, since the chain's ordinary handlers (which
-  // may use stdio and the allocator) do not run in a signal.
-  using SignalRestore = void (*)() noexcept;
+  // Called first when a signal ends the process, with its number, before the
+  // chain's signal-safe handlers; it must be async-signal-safe. A program
+  // still running is ended and the terminal given back here with plain
+  // writes, since the chain's ordinary handlers (which may use stdio and the
+  // allocator) do not run in a signal.
+  using SignalRestore = void (*)(int signalNumber) noexcept;
 
   explicit ExitChainWiring(ExitChain& chain, SignalRestore onSignal = nullptr);
   // The normal end: runs the chain, then gives the signals their old actions.

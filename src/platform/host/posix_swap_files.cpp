@@ -1,6 +1,7 @@
 #include "platform/host/posix_swap_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -68,6 +69,8 @@ std::unique_ptr<SwapFile> PosixSwapFiles::Create(std::string_view path) {
   const std::string name(path);
   const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (fd < 0) return nullptr;
+  // Held for as long as the file is open: the lock ends with this process.
+  flock(fd, LOCK_EX | LOCK_NB);
   // Ready for a signal before anything is written to the file.
   pending_.store(false);
   std::memcpy(pendingPath_, name.c_str(), name.size() + 1);
@@ -80,6 +83,18 @@ int PosixSwapFiles::Remove(std::unique_ptr<SwapFile> file, std::string_view path
   const std::string name(path);
   if (pending_.load() && name == pendingPath_) pending_.store(false);
   return unlink(name.c_str()) == 0 ? kOk : kAccessDenied;
+}
+
+bool PosixSwapFiles::OwnerGone(std::string_view path) {
+  const std::string name(path);
+  const int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool ours = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid();
+  // The lock is free only when no viewer holds the file open.
+  const bool free = ours && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  close(fd);
+  return free;
 }
 
 void PosixSwapFiles::UnlinkPending(void* self) noexcept {

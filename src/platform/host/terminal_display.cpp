@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
-#include "platform/host/terminfo.h"
 
 namespace selfdoc {
 namespace {
@@ -27,8 +26,8 @@ std::string SizeNotice(int columns, int rows) {
 TerminalDisplay::TerminalDisplay(TerminalSession& session)
     : session_(session),
       depth_(session.depth()),
-      writer_(session.columns()),
-      bell_(terminfo::String("bel")) {
+      writer_(session.description(), session.columns()),
+      bell_(session.description().String("bel")) {
   for (int ch = 0; ch < 256; ++ch) {
     const auto byte = static_cast<std::uint8_t>(ch);
     glyphs_[static_cast<std::size_t>(ch)] =
@@ -170,6 +169,21 @@ bool TerminalDisplay::RewritableInLookInForce(int shown, ScreenCell cell) const 
          !looks_[cell.attr].invisible;
 }
 
+void TerminalDisplay::RewriteShortRun(const ScreenCell* cells, int* shown, int x, int y) {
+  const int from = writer_.CursorColumnOn(y);
+  if (from <= 0 || from >= x || x - from > kShortRun) return;
+  std::size_t bytes = 0;
+  for (int i = from; i < x; ++i) {
+    if (!RewritableInLookInForce(shown[i - 1], cells[i - 1])) return;
+    bytes += Glyph(cells[i - 1]).size();
+  }
+  if (bytes >= writer_.MoveCost(x, y)) return;
+  for (int i = from; i < x; ++i) {
+    writer_.Put(Glyph(cells[i - 1]));
+    if (looks_[cells[i - 1].attr] == *writer_.look()) shown[i - 1] = CellKey(cells[i - 1]);
+  }
+}
+
 void TerminalDisplay::DrawRow(const ScreenGrid& grid, int y) {
   const ScreenCell* cells = grid.cells().data() + (y - 1) * kColumns;
   int* shown = shown_.data() + (y - 1) * kColumns;
@@ -198,23 +212,7 @@ void TerminalDisplay::DrawRow(const ScreenGrid& grid, int y) {
       std::fill(shown + x - 1, shown + kColumns, kErased + look.bg + 1);
       return;
     }
-    if (!writer_.CursorAt(x, y)) {
-      // A few cells that already show right, in the attributes in force, cost
-      // less to write again than a cursor move.
-      int from = x;
-      std::size_t bytes = 0;
-      while (from > 1 && x - from < 4 && RewritableInLookInForce(shown[from - 2], cells[from - 2])) {
-        --from;
-        bytes += Glyph(cells[from - 1]).size();
-        if (writer_.CursorAt(from, y)) break;
-      }
-      if (writer_.CursorAt(from, y) && bytes < writer_.MoveCost(x, y)) {
-        for (int i = from; i < x; ++i) {
-          writer_.Put(Glyph(cells[i - 1]));
-          if (looks_[cells[i - 1].attr] == *writer_.look()) shown[i - 1] = CellKey(cells[i - 1]);
-        }
-      }
-    }
+    RewriteShortRun(cells, shown, x, y);
     writer_.MoveTo(x, y);
     writer_.SetLook(look);
     writer_.Put(Glyph(cell));

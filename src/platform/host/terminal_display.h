@@ -67,6 +67,11 @@ class TerminalDisplay final : public Display {
   bool ErasableBlank(ScreenCell cell) const;
   std::string_view Glyph(ScreenCell cell) const;
   bool RewritableInLookInForce(int shown, ScreenCell cell) const;
+  // Up to kShortRun cells between the cursor and the changed cell at x that
+  // already show right, in the attributes in force, are written again where
+  // that costs less than the cursor move over them.
+  static constexpr int kShortRun = 3;
+  void RewriteShortRun(const ScreenCell* cells, int* shown, int x, int y);
   void DrawRow(const ScreenGrid& grid, int y);
   void PlaceCursor(const CursorState& cursor, int rows);
   void RebuildLooks();

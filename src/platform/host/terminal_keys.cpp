@@ -5,25 +5,27 @@
 
 #include <cerrno>
 
-#include "platform/host/terminfo.h"
-
 namespace selfdoc {
 namespace {
 
-class TerminfoKeys final : public KeySequenceSource {
+class DescribedKeys final : public KeySequenceSource {
  public:
-  std::string SequenceOf(const char* capability) override { return terminfo::String(capability); }
+  explicit DescribedKeys(const TerminalDescription& terminal) : terminal_(terminal) {}
+  std::string SequenceOf(const char* capability) override { return terminal_.String(capability); }
+
+ private:
+  const TerminalDescription& terminal_;
 };
 
-KeyMap BuildMap() {
-  TerminfoKeys terminal;
-  return KeyMap::Build(terminal);
+KeyMap BuildMap(const TerminalDescription& terminal) {
+  DescribedKeys keys(terminal);
+  return KeyMap::Build(keys);
 }
 
 }  // namespace
 
 TerminalKeys::TerminalKeys(TerminalSession& session, TerminalDisplay& display)
-    : session_(session), display_(display), decoder_(BuildMap(), session.utf8()) {}
+    : session_(session), display_(display), decoder_(BuildMap(session.description()), session.utf8()) {}
 
 bool TerminalKeys::Read(int timeoutMs) {
   if (hungUp_) return false;

@@ -17,7 +17,7 @@ namespace selfdoc {
 
 class TerminalKeys final : public KeySource {
  public:
-  // Builds the key map from the terminal's terminfo entry.
+  // Builds the key map from the terminal's description.
   TerminalKeys(TerminalSession& session, TerminalDisplay& display);
 
   // Takes what the terminal has sent without waiting for more, except the

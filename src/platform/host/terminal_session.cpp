@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/host/builtin_terminals.h"
 #include "platform/host/host_locale.h"
 #include "platform/host/terminfo.h"
 
@@ -103,30 +104,34 @@ TerminalSession::TerminalSession(const Options& options) {
 
   const char* type = options.terminalType != nullptr ? options.terminalType : std::getenv("TERM");
   if (type == nullptr || *type == '\0') throw std::runtime_error("TERM is not set; cannot open the terminal");
-  if (!terminfo::Load(type, outputFd_)) {
-    throw std::runtime_error(std::string("cannot use the terminal type \"") + type + "\"");
-  }
+  // The terminal's own entry where the machine has one; else the built-in
+  // one of its family.
+  std::optional<TerminalDescription> description = options.description;
+  if (!description) description = terminfo::Read(type, outputFd_);
+  if (!description) description = BuiltInDescription(type);
+  if (!description) throw std::runtime_error(std::string("cannot use the terminal type \"") + type + "\"");
+  description_ = std::move(*description);
   // Every cell is placed by moving the cursor to it.
-  if (terminfo::String("cup").empty()) {
+  if (description_.String("cup").empty()) {
     throw std::runtime_error(std::string("the terminal (TERM=") + type + ") cannot show a full-screen document");
   }
   escapeDelay_ = NumberFromEnvironment("ESCDELAY", 1, kMaxEscapeDelay, kDefaultEscapeDelay);
   MeasureSize();
 
-  const int colours = terminfo::Number("colors");
-  const bool settable = !terminfo::String("setaf").empty() && !terminfo::String("setab").empty();
+  const int colours = description_.Number("colors");
+  const bool settable = !description_.String("setaf").empty() && !description_.String("setab").empty();
   if (settable && colours >= 8 && !ColourRefused()) {
     depth_ = colours >= 16 ? ColourDepth::kSixteen : ColourDepth::kEight;
   }
 
-  const std::string alternateScreen = terminfo::String("smcup");
+  const std::string alternateScreen = description_.String("smcup");
   ownScreen_ = !alternateScreen.empty();
-  enterBytes_ = alternateScreen + terminfo::String("smkx");
-  escapeAlt_ = terminfo::String("smm") == kXtermMetaMode;
+  enterBytes_ = alternateScreen + description_.String("smkx");
+  escapeAlt_ = description_.String("smm") == kXtermMetaMode;
   if (escapeAlt_) enterBytes_ += kSaveAndSetEscapeAlt;
   if (options.mouse) {
     // The entry's own request (XM, a parameter of 1 for on) where it has one.
-    const std::string request = terminfo::String("XM");
+    const std::string request = description_.String("XM");
     mouseOn_ = request.empty() ? std::string(kMouseOn) : terminfo::Expand(request, 1);
     mouseOff_ = request.empty() ? std::string(kMouseOff) : terminfo::Expand(request, 0);
     enterBytes_ += mouseOn_;
@@ -163,8 +168,8 @@ void TerminalSession::MeasureSize() {
   auto pick = [](int fromEnvironment, int fromEntry, int otherwise) {
     return fromEnvironment > 0 ? fromEnvironment : fromEntry > 0 ? fromEntry : otherwise;
   };
-  lines_ = pick(NumberFromEnvironment("LINES", 1, kMaxSize, 0), terminfo::Number("lines"), 24);
-  columns_ = pick(NumberFromEnvironment("COLUMNS", 1, kMaxSize, 0), terminfo::Number("cols"), 80);
+  lines_ = pick(NumberFromEnvironment("LINES", 1, kMaxSize, 0), description_.Number("lines"), 24);
+  columns_ = pick(NumberFromEnvironment("COLUMNS", 1, kMaxSize, 0), description_.Number("cols"), 80);
 }
 
 void TerminalSession::BuildRestoreBytes() {
@@ -172,18 +177,18 @@ void TerminalSession::BuildRestoreBytes() {
   RestoreBytes& out = restore_[next];
   out.length = 0;
   const std::size_t capacity = sizeof out.bytes;
-  Append(out.bytes, capacity, out.length, terminfo::String("sgr0"));
-  Append(out.bytes, capacity, out.length, terminfo::Expand(terminfo::String("csr"), 0, lines_ - 1));
+  Append(out.bytes, capacity, out.length, description_.String("sgr0"));
+  Append(out.bytes, capacity, out.length, terminfo::Expand(description_.String("csr"), 0, lines_ - 1));
   // Without a screen of its own the document stays on the shell's: the
   // shell's prompt must not land in the middle of it, on the old status row.
   if (!ownScreen_) {
-    const std::string clear = terminfo::String("clear");
+    const std::string clear = description_.String("clear");
     Append(out.bytes, capacity, out.length,
-           !clear.empty() ? clear : terminfo::Expand(terminfo::String("cup"), lines_ - 1, 0) + "\r\n");
+           !clear.empty() ? clear : terminfo::Expand(description_.String("cup"), lines_ - 1, 0) + "\r\n");
   }
-  Append(out.bytes, capacity, out.length, terminfo::String("cnorm"));
-  Append(out.bytes, capacity, out.length, terminfo::String("rmkx"));
-  Append(out.bytes, capacity, out.length, terminfo::String("rmcup"));
+  Append(out.bytes, capacity, out.length, description_.String("cnorm"));
+  Append(out.bytes, capacity, out.length, description_.String("rmkx"));
+  Append(out.bytes, capacity, out.length, description_.String("rmcup"));
   if (escapeAlt_) Append(out.bytes, capacity, out.length, std::string(kRestoreAlt));
   Append(out.bytes, capacity, out.length, mouseOff_);
   currentRestore_.store(next);

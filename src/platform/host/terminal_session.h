@@ -1,5 +1,5 @@
 #pragma once
-// The terminal in full-screen mode: its terminfo entry loaded, raw input
+// The terminal in full-screen mode: its description read, raw input
 // through termios (Ctrl-C, Ctrl-S and Ctrl-Q arrive as keys), the alternate
 // screen, keypad mode, Alt sent as an ESC prefix where the terminal can be
 // asked to, and the promise to give it back in good order (cursor visible,
@@ -23,10 +23,12 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <termios.h>
 
 #include "platform/host/colour_map.h"
+#include "platform/terminal_description.h"
 
 namespace selfdoc {
 
@@ -36,6 +38,10 @@ class TerminalSession {
     std::FILE* output = stdout;
     std::FILE* input = stdin;
     const char* terminalType = nullptr;  // $TERM when null
+    // The terminal's capabilities; when not given, read from the type's
+    // terminfo entry, else taken from the description of its family built
+    // into the program.
+    std::optional<TerminalDescription> description;
     // Crash signals, SIGWINCH, SIGTSTP and SIGCONT; one session per process
     // may take them.
     bool handleSignals = true;
@@ -59,6 +65,8 @@ class TerminalSession {
   bool active() const { return active_; }
   static void RestoreFromSignal() noexcept;
 
+  // The terminal's capabilities, read once as it opened.
+  const TerminalDescription& description() const { return description_; }
   ColourDepth depth() const { return depth_; }
   bool utf8() const { return utf8_; }
   int lines() const;
@@ -95,6 +103,7 @@ class TerminalSession {
   void TakeBackFromSignal() noexcept;
   void NoteResizeFromSignal() noexcept;
 
+  TerminalDescription description_;
   bool active_ = false;
   bool handleSignals_ = false;
   ColourDepth depth_ = ColourDepth::kMonochrome;

@@ -11,7 +11,6 @@ namespace selfdoc {
 namespace {
 
 using terminfo::Expand;
-std::string Capability(const char* name) { return terminfo::String(name); }
 
 // The parameters of an ANSI "ESC [ ... m" code, or nullopt for another code.
 std::optional<std::string> SgrParameters(const std::string& code) {
@@ -28,8 +27,9 @@ void AddParameter(std::string& list, int value) {
 
 }  // namespace
 
-TerminalWriter::TerminalWriter(int columns) : columns_(columns) {
-  bce_ = terminfo::Flag("bce");
+TerminalWriter::TerminalWriter(const TerminalDescription& terminal, int columns) : columns_(columns) {
+  auto Capability = [&terminal](const char* name) { return terminal.String(name); };
+  bce_ = terminal.Flag("bce");
   sgr0_ = Capability("sgr0");
   bold_ = Capability("bold");
   underline_ = Capability("smul");
@@ -38,16 +38,17 @@ TerminalWriter::TerminalWriter(int columns) : columns_(columns) {
   setaf_ = Capability("setaf");
   setab_ = Capability("setab");
   op_ = Capability("op");
-  cup_ = Capability("cup");
+  cup_ = ParameterCode(Capability("cup"));
   home_ = Capability("home");
-  cuf_ = Capability("cuf");
-  cub_ = Capability("cub");
-  hpa_ = Capability("hpa");
+  cuf_ = ParameterCode(Capability("cuf"));
+  cub_ = ParameterCode(Capability("cub"));
+  hpa_ = ParameterCode(Capability("hpa"));
+  vpa_ = ParameterCode(Capability("vpa"));
   el_ = Capability("el");
   clear_ = Capability("clear");
-  csr_ = Capability("csr");
-  indn_ = Capability("indn");
-  rin_ = Capability("rin");
+  csr_ = ParameterCode(Capability("csr"));
+  indn_ = ParameterCode(Capability("indn"));
+  rin_ = ParameterCode(Capability("rin"));
   ind_ = Capability("ind");
   ri_ = Capability("ri");
   civis_ = Capability("civis");
@@ -55,7 +56,7 @@ TerminalWriter::TerminalWriter(int columns) : columns_(columns) {
   cvvis_ = Capability("cvvis");
   // One combined code per change of look, where the terminal takes ANSI codes.
   ansiColours_ = bold_ == "\033[1m" && underline_ == "\033[4m" && reverse_ == "\033[7m" && blink_ == "\033[5m";
-  for (int c = 0; ansiColours_ && !setaf_.empty() && c < 16 && c < terminfo::Number("colors"); ++c) {
+  for (int c = 0; ansiColours_ && !setaf_.empty() && c < 16 && c < terminal.Number("colors"); ++c) {
     const auto fg = SgrParameters(Expand(setaf_, c));
     const auto bg = SgrParameters(Expand(setab_, c));
     const int base = c < 8 ? 30 + c : 90 + c - 8;
@@ -112,50 +113,45 @@ void TerminalWriter::SetLook(const TerminalLook& look) {
   look_ = look;
 }
 
-const std::string& TerminalWriter::MoveParam(Move move, int a, int b) const {
-  const std::uint64_t key = (static_cast<std::uint64_t>(move) << 32) | (static_cast<std::uint64_t>(a & 0xFFFF) << 16) |
-                            static_cast<std::uint64_t>(b & 0xFFFF);
-  const auto found = moveCodes_.find(key);
-  if (found != moveCodes_.end()) return found->second;
-  const std::string* capability = &cup_;
-  if (move == Move::kCuf) capability = &cuf_;
-  if (move == Move::kCub) capability = &cub_;
-  if (move == Move::kHpa) capability = &hpa_;
-  return moveCodes_.emplace(key, Expand(*capability, a, b)).first->second;
-}
-
 TerminalWriter::MovePlan TerminalWriter::PlanMove(int x, int y) const {
-  static const std::string kNone;
-  MovePlan best{"", x == 1 && y == 1 && !home_.empty() ? &home_ : &MoveParam(Move::kCup, y - 1, x - 1)};
-  auto consider = [&best](std::string_view prefix, const std::string& code) {
-    const MovePlan plan{prefix, &code};
-    if ((!code.empty() || !prefix.empty()) && plan.size() < best.size()) best = plan;
+  auto with = [](std::string_view prefix, const ParameterCode& code, int a, int b = 0) {
+    const std::size_t size = code.Size(a, b);
+    return MovePlan{prefix, {}, &code, a, b, size == 0 ? 0 : prefix.size() + size};
+  };
+  auto plain = [](std::string_view prefix, std::string_view code) {
+    return MovePlan{prefix, code, nullptr, 0, 0, prefix.size() + code.size()};
+  };
+  MovePlan best = x == 1 && y == 1 && !home_.empty() ? plain("", home_) : with("", cup_, y - 1, x - 1);
+  auto consider = [&best](const MovePlan& plan) {
+    if (plan.size > 0 && plan.size < best.size) best = plan;
   };
   if (cursorY_ == y) {
-    if (cursorX_ > 0 && x > cursorX_) consider("", MoveParam(Move::kCuf, x - cursorX_));
-    if (cursorX_ > 0 && x < cursorX_) consider("", MoveParam(Move::kCub, cursorX_ - x));
-    if (x == 1) {
-      consider("\r", kNone);
-    } else if (const std::string& forward = MoveParam(Move::kCuf, x - 1); !forward.empty()) {
-      consider("\r", forward);
-    }
-    consider("", MoveParam(Move::kHpa, x - 1));
+    if (cursorX_ > 0 && x > cursorX_) consider(with("", cuf_, x - cursorX_));
+    if (cursorX_ > 0 && x < cursorX_) consider(with("", cub_, cursorX_ - x));
+    consider(x == 1 ? plain("\r", "") : with("\r", cuf_, x - 1));
+    consider(with("", hpa_, x - 1));
+  } else if (cursorX_ == x && cursorY_ > 0) {
+    consider(with("", vpa_, y - 1));
   }
   // A line feed scrolls on the region's last row; elsewhere it goes one row
   // down.
   if (x == 1 && cursorY_ > 0 && y == cursorY_ + 1 && regionBottom_ > 0 && cursorY_ != regionBottom_) {
-    consider("\r\n", kNone);
+    consider(plain("\r\n", ""));
   }
   return best;
 }
 
-std::size_t TerminalWriter::MoveCost(int x, int y) const { return CursorAt(x, y) ? 0 : PlanMove(x, y).size(); }
+std::size_t TerminalWriter::MoveCost(int x, int y) const { return CursorAt(x, y) ? 0 : PlanMove(x, y).size; }
 
 void TerminalWriter::MoveTo(int x, int y) {
   if (CursorAt(x, y)) return;
   const MovePlan plan = PlanMove(x, y);
   out_ += plan.prefix;
-  out_ += *plan.code;
+  if (plan.code != nullptr) {
+    plan.code->AppendTo(out_, plan.a, plan.b);
+  } else {
+    out_ += plan.plain;
+  }
   cursorX_ = x;
   cursorY_ = y;
 }
@@ -177,12 +173,12 @@ void TerminalWriter::ClearScreen() {
 
 bool TerminalWriter::Scroll(int top, int bottom, int up) {
   if (csr_.empty() || up == 0) return false;
-  const std::string& many = up > 0 ? indn_ : rin_;
+  const ParameterCode& many = up > 0 ? indn_ : rin_;
   const std::string& one = up > 0 ? ind_ : ri_;
   const int count = up > 0 ? up : -up;
   if (many.empty() && one.empty()) return false;
   if (regionTop_ != top || regionBottom_ != bottom) {
-    out_ += Expand(csr_, top - 1, bottom - 1);
+    csr_.AppendTo(out_, top - 1, bottom - 1);
     regionTop_ = top;
     regionBottom_ = bottom;
     cursorX_ = cursorY_ = 0;  // the region code may move the cursor
@@ -190,11 +186,11 @@ bool TerminalWriter::Scroll(int top, int bottom, int up) {
   // ind and ri scroll only from the region's edge row; indn and rin (SU and
   // SD) scroll the region wherever the cursor is.
   const int edge = up > 0 ? bottom : top;
-  const std::string code = many.empty() ? std::string() : Expand(many, count);
+  const std::size_t manySize = many.Size(count);
   const std::size_t viaEdge =
       one.empty() ? SIZE_MAX : MoveCost(cursorX_ > 0 ? cursorX_ : 1, edge) + one.size() * static_cast<std::size_t>(count);
-  if (!code.empty() && code.size() <= viaEdge) {
-    out_ += code;
+  if (manySize > 0 && manySize <= viaEdge) {
+    many.AppendTo(out_, count);
     return true;
   }
   MoveTo(cursorX_ > 0 && cursorY_ > 0 ? cursorX_ : 1, edge);
@@ -205,7 +201,7 @@ bool TerminalWriter::Scroll(int top, int bottom, int up) {
 
 void TerminalWriter::ResetScrollRegion(int rows) {
   if (csr_.empty() || (regionTop_ == 1 && regionBottom_ == rows)) return;
-  out_ += Expand(csr_, 0, rows - 1);
+  csr_.AppendTo(out_, 0, rows - 1);
   regionTop_ = 1;
   regionBottom_ = rows;
   cursorX_ = cursorY_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The bytes that put cells on a terminal, gathered for one write. It knows the
-// terminal's capabilities (from terminfo) and what the terminal was last told:
+// terminal's capabilities (its description) and what the terminal was last told:
 // the attributes in force, the cursor position and the scroll region, so that
 // it sends a code only when that state changes, and moves the cursor by the
 // cheapest code.
@@ -9,16 +9,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "platform/host/colour_map.h"
+#include "platform/host/parameter_code.h"
+#include "platform/terminal_description.h"
 
 namespace selfdoc {
 
 class TerminalWriter {
  public:
-  // Reads the capabilities of the terminal whose terminfo entry is loaded.
-  explicit TerminalWriter(int columns);
+  TerminalWriter(const TerminalDescription& terminal, int columns);
 
   // The terminal's state is unknown (after another program wrote to it).
   void Forget();
@@ -51,25 +51,25 @@ class TerminalWriter {
   // The cost in bytes of moving from the cursor to (x, y).
   std::size_t MoveCost(int x, int y) const;
   bool CursorAt(int x, int y) const { return cursorX_ == x && cursorY_ == y; }
+  // The cursor's column when it is known to stand on row y, else 0.
+  int CursorColumnOn(int y) const { return cursorY_ == y ? cursorX_ : 0; }
 
   // Writes what was gathered to fd and empties the buffer.
   void Flush(int fd);
 
  private:
   // The cheapest way from the cursor to a place: a carriage return or CR LF
-  // (or nothing), then a code. Priced for every changed cell, so it is built
-  // of kept strings only.
+  // (or nothing), then a code, plain ("home") or with parameters. Priced for
+  // every changed cell, so pricing writes nothing.
   struct MovePlan {
     std::string_view prefix;
-    const std::string* code;
-    std::size_t size() const { return prefix.size() + code->size(); }
+    std::string_view plain;
+    const ParameterCode* code = nullptr;
+    int a = 0;
+    int b = 0;
+    std::size_t size = 0;
   };
   MovePlan PlanMove(int x, int y) const;
-  // A cursor-move capability with its arguments filled in. Each is worked out
-  // by the terminfo interpreter once and then kept: moves are the commonest
-  // codes and are priced on every changed cell.
-  enum class Move : std::uint8_t { kCup, kCuf, kCub, kHpa };
-  const std::string& MoveParam(Move move, int a, int b = 0) const;
   std::string SgrFor(const TerminalLook& look) const;
 
   int columns_;
@@ -77,7 +77,8 @@ class TerminalWriter {
   bool ansiColours_ = false;  // setaf/setab are the ANSI codes 30-37, 90-97
   std::string sgr0_, bold_, underline_, reverse_, blink_;
   std::string setaf_, setab_, op_;
-  std::string cup_, home_, cuf_, cub_, hpa_, el_, clear_, csr_, indn_, rin_, ind_, ri_;
+  std::string home_, el_, clear_, ind_, ri_;
+  ParameterCode cup_, cuf_, cub_, hpa_, vpa_, csr_, indn_, rin_;
   std::string civis_, cnorm_, cvvis_;
   std::string out_;
   std::optional<TerminalLook> look_;
@@ -86,7 +87,6 @@ class TerminalWriter {
   int regionTop_ = 0;  // 0: not known
   int regionBottom_ = 0;
   int visibility_ = -1;
-  mutable std::unordered_map<std::uint64_t, std::string> moveCodes_;
 };
 
 }  // namespace selfdoc

@@ -3,20 +3,17 @@
 // talks to the terminfo library, so that no other file sees its header (which
 // defines a macro for every capability name).
 
+#include <optional>
 #include <string>
+
+#include "platform/terminal_description.h"
 
 namespace selfdoc::terminfo {
 
-// Loads the entry of type for the terminal on fd, in place of the one loaded
-// before; false when the type is unknown.
-bool Load(const char* type, int fd);
-
-// A string capability with its padding worked out, or "" when the entry
-// lacks it.
-std::string String(const char* name);
-// A numeric capability, or -1 when the entry lacks it.
-int Number(const char* name);
-bool Flag(const char* name);
+// The capabilities the program uses (terminal_capabilities.h and the key
+// table's) from the entry of type; nullopt when the database has no such
+// entry. fd is the terminal. Nothing of the entry stays loaded.
+std::optional<TerminalDescription> Read(const char* type, int fd);
 
 // A parameterised capability filled in, padding worked out; "" when
 // capability is "".

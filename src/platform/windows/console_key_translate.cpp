@@ -94,8 +94,8 @@ std::optional<int> FunctionKeyNumber(const ConsoleKeyRecord& record) {
   return std::nullopt;
 }
 
-constexpr KeyEvent Extended(std::uint8_t code) { return KeyEvent::Key(KeyCode{code, true}); }
-constexpr KeyEvent Plain(std::uint8_t code) { return KeyEvent::Key(KeyCode{code, false}); }
+constexpr KeyEvent ExtendedKey(std::uint8_t code) { return KeyEvent::Key(KeyCode{code, true}); }
+constexpr KeyEvent PlainKey(std::uint8_t code) { return KeyEvent::Key(KeyCode{code, false}); }
 
 }  // namespace
 
@@ -111,30 +111,30 @@ std::optional<KeyEvent> TranslateKey(const ConsoleKeyRecord& record) {
                                     : ctrl ? scan::Modifier::kCtrl
                                     : shift ? scan::Modifier::kShift
                                             : scan::Modifier::kNone;
-    return Extended(scan::FunctionKey(*n, modifier));
+    return ExtendedKey(scan::FunctionKey(*n, modifier));
   }
   // The keypad with Num Lock on types digits: those are characters below.
   if (record.ch == 0) {
     if (const std::optional<std::uint8_t> cursor = CursorScan(record)) {
       if (*cursor < kFirstCursorScan || *cursor > kLastCursorScan) return std::nullopt;
       const CursorCodes& codes = kCursorCodes[*cursor - kFirstCursorScan];
-      if (alt) return codes.alt != 0 ? std::optional(Extended(codes.alt)) : std::nullopt;
-      if (ctrl) return codes.ctrl != 0 ? std::optional(Extended(codes.ctrl)) : std::nullopt;
-      return Extended(*cursor);
+      if (alt) return codes.alt != 0 ? std::optional(ExtendedKey(codes.alt)) : std::nullopt;
+      if (ctrl) return codes.ctrl != 0 ? std::optional(ExtendedKey(codes.ctrl)) : std::nullopt;
+      return ExtendedKey(*cursor);
     }
   }
   // AltGr is Ctrl and Alt together, and types a character of its own.
   const bool altGr = ctrl && alt && record.ch >= 0x20;
   if (alt && !altGr) {
     const std::uint16_t s = record.scanCode;
-    if (s >= kScanDigitOne && s <= kScanEquals) return Extended(static_cast<std::uint8_t>(scan::kAltDigitRow + s - kScanDigitOne));
+    if (s >= kScanDigitOne && s <= kScanEquals) return ExtendedKey(static_cast<std::uint8_t>(scan::kAltDigitRow + s - kScanDigitOne));
     const bool letterRow = (s >= scan::kAltTopRow && s <= scan::kAltTopRow + 9) ||
                            (s >= scan::kAltHomeRow && s <= scan::kAltHomeRow + 8) ||
                            (s >= scan::kAltBottomRow && s <= scan::kAltBottomRow + 6);
-    if (letterRow) return Extended(static_cast<std::uint8_t>(s));
+    if (letterRow) return ExtendedKey(static_cast<std::uint8_t>(s));
     return std::nullopt;
   }
-  if (record.virtualKey == kVkTab && shift) return Extended(scan::kShiftTab);
+  if (record.virtualKey == kVkTab && shift) return ExtendedKey(scan::kShiftTab);
 
   char16_t ch = record.ch;
   if (ch == 0) {
@@ -162,7 +162,7 @@ std::optional<KeyEvent> TranslateKey(const ConsoleKeyRecord& record) {
   if (ch >= 0xD800 && ch <= 0xDFFF) return std::nullopt;  // half of a character beyond code page 437
   const std::optional<std::uint8_t> byte = ByteOfGlyph(ch);
   if (!byte) return std::nullopt;
-  return Plain(*byte);
+  return PlainKey(*byte);
 }
 
 std::optional<MouseReport> MouseTranslator::Translate(const ConsoleMouseRecord& record, const ConsoleRect& window) {

@@ -34,9 +34,11 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-}  // namespace
+// The name has a directory or drive part (the rule of Windows, on every
+// host that builds these tests).
+bool HasWindowsDirectoryPart(std::string_view name) { return name.find_first_of("\\/:") != std::string_view::npos; }
 
-bool HasDirectoryPart(std::string_view name) { return name.find_first_of("\\/:") != std::string_view::npos; }
+}  // namespace
 
 bool IsBatchFile(std::string_view path) {
   const std::string lower = Lower(path);
@@ -64,7 +66,7 @@ std::optional<std::string> FindProgramFile(std::string_view name, std::string_vi
     }
     return std::nullopt;
   };
-  if (HasDirectoryPart(name)) return first("");
+  if (HasWindowsDirectoryPart(name)) return first("");
   for (const std::string_view directory : Split(pathVariable, ';')) {
     if (std::optional<std::string> found = first(std::string(directory))) return found;
   }

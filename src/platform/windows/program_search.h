@@ -25,8 +25,6 @@ std::optional<std::string> FindProgramFile(std::string_view name, std::string_vi
                                            std::string_view pathExt,
                                            const std::function<bool(const std::string&)>& exists);
 
-// The name has a directory or drive part.
-bool HasDirectoryPart(std::string_view name);
 // A batch file, which only the command interpreter runs.
 bool IsBatchFile(std::string_view path);
 

@@ -26,6 +26,14 @@ bool IsDirectory(const std::wstring& path) {
 
 int LastResult() { return ResultCodeForWin32Error(GetLastError()); }
 
+bool IsProgramName(std::string_view name) {
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string_view::npos) return false;
+  std::string extension(name.substr(dot));
+  for (char& c : extension) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return extension == ".EXE" || extension == ".COM" || extension == ".BAT" || extension == ".CMD";
+}
+
 class Win32TextFile final : public TextFile {
  public:
   Win32TextFile(HANDLE handle, bool forInput) : handle_(handle), forInput_(forInput) {}
@@ -212,6 +220,8 @@ std::optional<FileEntry> Win32FileSystem::FindFirst(std::string_view path) {
   entry.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
   entry.modified = LocalDate(data.ftLastWriteTime);
   entry.isRegularFile = (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  // Windows runs a file by its extension.
+  entry.executable = entry.isRegularFile && IsProgramName(entry.name);
   return entry;
 }
 

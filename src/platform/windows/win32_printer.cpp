@@ -65,6 +65,7 @@ bool Win32Printer::Ready() {
 }
 
 int Win32Printer::StartRun() {
+  runEndStatus_.clear();
   if (!IsCommand()) return device_ != INVALID_HANDLE_VALUE ? kOk : kFileNotOpen;
   EndRun();
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -121,6 +122,7 @@ int Win32Printer::EndRun() {
   GetExitCodeProcess(spooler_, &code);
   CloseHandle(spooler_);
   spooler_ = nullptr;
+  runEndStatus_ = code == 0 ? std::string() : "exit status " + std::to_string(code);
   return code == 0 ? kOk : kDiskReadError;
 }
 

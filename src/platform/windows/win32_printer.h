@@ -36,6 +36,7 @@ class Win32Printer final : public Printer {
   int StartRun() override;
   int Write(std::string_view bytes) override;
   int EndRun() override;
+  std::string RunEndStatus() const override { return runEndStatus_; }
 
  private:
   bool IsCommand() const { return !target_.empty() && target_.front() == '|'; }
@@ -49,6 +50,7 @@ class Win32Printer final : public Printer {
   HANDLE device_ = INVALID_HANDLE_VALUE;
   HANDLE job_ = INVALID_HANDLE_VALUE;  // the command's standard input during a run
   HANDLE spooler_ = nullptr;
+  std::string runEndStatus_;
 };
 
 }  // namespace selfdoc

@@ -101,6 +101,10 @@ int Win32ProgramRunner::Run(std::string_view path, const std::vector<std::string
     if (!found) return run_code::kNotFound;
     program = *found;
   }
+  // The program's own name as Windows writes it: a program that reads its
+  // command line itself (the command interpreter does) would take a "/" in
+  // it for a switch.
+  std::replace(program.begin(), program.end(), '/', '\\');
   std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::string application = program;
@@ -113,8 +117,10 @@ int Win32ProgramRunner::Run(std::string_view path, const std::vector<std::string
     line = QuotedWord(application) + " /d /s /c \"" + CommandLine(words) + "\"";
   }
   wiring_.SetProgramRunning(true);
-  const DWORD error = RunAndWait(application, line);
+  DWORD code = 0;
+  const DWORD error = RunAndWait(application, line, nullptr, nullptr, &code);
   wiring_.SetProgramRunning(false);
+  if (error == ERROR_SUCCESS) lastEnding_ = ProgramEnding{static_cast<int>(code), 0, {}};
   return RunCodeOfWin32Error(error);
 }
 

@@ -30,6 +30,8 @@ class Win32ProgramRunner final : public ProgramRunner {
 
   void HandOverTerminal(std::string_view firstLine) override;
   int Run(std::string_view path, const std::vector<std::string>& arguments) override;
+  // A program ends by its exit code on Windows (an exception's number too).
+  ProgramEnding LastEnding() const override { return lastEnding_; }
   void PauseOnProgramScreen(std::string_view text, TextAttr attr) override;
   void TakeTerminalBack() override;
 
@@ -41,6 +43,7 @@ class Win32ProgramRunner final : public ProgramRunner {
   Win32ExitWiring& wiring_;
   HANDLE input_;
   const Environment& environment_;
+  ProgramEnding lastEnding_;
 };
 
 }  // namespace selfdoc

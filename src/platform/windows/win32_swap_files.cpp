@@ -78,6 +78,17 @@ int Win32SwapFiles::Remove(std::unique_ptr<SwapFile> file, std::string_view path
   return DeleteFileW(name.c_str()) ? kOk : kAccessDenied;
 }
 
+bool Win32SwapFiles::OwnerGone(std::string_view path) {
+  const HANDLE file = CreateFileW(Utf16Of(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool regular = GetFileInformationByHandle(file, &info) &&
+                       (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+  CloseHandle(file);
+  return regular;
+}
+
 void Win32SwapFiles::ClosePending(void* self) noexcept {
   auto* files = static_cast<Win32SwapFiles*>(self);
   if (HANDLE handle = files->pending_.exchange(nullptr)) CloseHandle(handle);

@@ -22,6 +22,10 @@ class Win32SwapFiles final : public SwapFiles {
   std::int64_t FreeSpace(std::string_view path) override;
   std::unique_ptr<SwapFile> Create(std::string_view path) override;
   int Remove(std::unique_ptr<SwapFile> file, std::string_view path) override;
+  // Only a viewer that holds its swap file open keeps others out of it (it
+  // shares it with no one): a file that opens for this process alone is held
+  // by no one.
+  bool OwnerGone(std::string_view path) override;
   SignalSafeCall RemovalInSignal() override { return {&ClosePending, this}; }
 
  private:

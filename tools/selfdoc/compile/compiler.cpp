@@ -9,6 +9,8 @@
 #include "document/document.h"
 #include "document/image_layout.h"
 #include "document/line_format.h"
+#include "document/program_marker.h"
+#include "selfdoc/compile/text_extent.h"
 #include "selfdoc/compile/pack_dictionary_builder.h"
 #include "selfdoc/inspect/warnings.h"
 
@@ -165,7 +167,7 @@ class Compilation {
     for (std::size_t i = 0; i < m_.lines.size(); ++i) {
       const TextLine& line = m_.lines[i];
       if (i == layout::kMaxLines) return Fail(Refuse(line.sourceLine, Count(layout::kMaxLines, "lines")));
-      if (!FitsDecoded(line)) return false;
+      if (!FitsDecoded(line) || !CommandFits(line)) return false;
     }
     for (const TextLine& line : m_.menuPictureLines) {
       if (!FitsDecoded(line)) return false;
@@ -285,6 +287,25 @@ class Compilation {
                                             std::to_string(kMaxDecodedLine) + " fit"));
   }
 
+  // A program marker's command within what the viewer runs: cut short, it
+  // would run another command than the one written.
+  bool CommandFits(const TextLine& line) {
+    if (line.picture || !line.bytes.starts_with(line_format::kProgramMarkerOpen)) return true;
+    std::string decoded;
+    for (const char c : line.bytes) {
+      if (static_cast<std::uint8_t>(c) == line_format::kTab) {
+        decoded.append(line_format::kTabWidth, ' ');
+      } else {
+        decoded.push_back(c);
+      }
+    }
+    const std::size_t length = MarkerCommand(decoded).size();
+    if (length <= kMaxMarkerCommand) return true;
+    return Fail(Refuse(line.sourceLine, "the program marker's command is " + std::to_string(length) +
+                                            " characters long; the viewer runs commands of at most " +
+                                            std::to_string(kMaxMarkerCommand)));
+  }
+
   bool Added(WriteResult added, const TextLine& line) {
     switch (added) {
       case WriteResult::kOk: return true;
@@ -346,7 +367,14 @@ CompileResult Compile(const Manuscript& manuscript, Packing packing) {
     packed.settings.packed = true;
     return Compile(packed, Packing::kAsWritten);
   }
-  if (!result.blocks) return result;
+  if (!result.blocks) {
+    const bool noted = std::any_of(result.notes.begin(), result.notes.end(),
+                                   [](const Diagnostic& note) { return note.reason.starts_with("the largest sections"); });
+    if (result.tooLarge && !noted) {
+      if (const auto note = LargestSectionsNote(manuscript)) result.notes.push_back(*note);
+    }
+    return result;
+  }
   const LoadResult loaded = Document::Load(*result.blocks);
   if (!loaded.document) {
     // The writer keeps its blocks sound; this would be a fault of the tool.
@@ -357,6 +385,7 @@ CompileResult Compile(const Manuscript& manuscript, Packing packing) {
   for (const Warning& warning : DocumentWarnings(*loaded.document)) {
     result.warnings.push_back({SourceLineOf(manuscript, warning), warning.text});
   }
+  if (const auto wide = WideLinesWarning(manuscript)) result.warnings.push_back(*wide);
   std::stable_sort(result.warnings.begin(), result.warnings.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
   return result;

@@ -1,6 +1,7 @@
 #include "selfdoc/inspect/checker.h"
 
 #include "document/line_decoder.h"
+#include "document/program_marker.h"
 
 #include "selfdoc/inspect/decompiler.h"
 #include "selfdoc/manuscript/manuscript.h"
@@ -67,6 +68,14 @@ void CheckLine(const LineDecoder& decoder, int n, std::vector<std::string>& prob
   if (length > kMaxDecodedLine) {
     problems.push_back("line " + to_string(n) + " is " + to_string(length) + " characters long once decoded; the viewer cuts it at " +
                        to_string(kMaxDecodedLine));
+  }
+  if (ScreenShape(stored, d.packed() != 0).programMarker) {
+    const std::size_t command = MarkerCommand(decoder.FetchLine(n, true)).size();
+    if (command > kMaxMarkerCommand) {
+      problems.push_back("line " + to_string(n) + " has a program marker whose command is " + to_string(command) +
+                         " characters long; the viewer runs commands of at most " + to_string(kMaxMarkerCommand) +
+                         " and does not run this one");
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/line_decoder.h"
 #include "document/line_format.h"
+#include "document/program_marker.h"
 #include "selfdoc/inspect/decompiler.h"
 #include "selfdoc/manuscript/markup.h"
 
@@ -58,6 +59,19 @@ void CheckPictureWidth(const Document& d, int n, std::vector<Warning>& warnings)
   }
 }
 
+// The viewer runs a marker only where the stored bytes begin with "[X", as
+// the screen hides it there; a line whose "[X" comes out of the decoding is
+// drawn as text and runs nothing, though files and finds read a marker.
+void CheckMarkerBytes(const LineDecoder& decoder, int n, std::vector<Warning>& warnings) {
+  const StoredLine stored = decoder.Line(n);
+  const bool packed = decoder.document().packed() != 0;
+  if (TextShape(stored, packed).pictureLine() || ScreenShape(stored, packed).programMarker) return;
+  if (MarkerLength(decoder.FetchLine(n, true)) == 0) return;
+  warnings.push_back({Warning::Place::kLine, n,
+                      "the line reads as a program marker once decoded, but its stored bytes do not begin with \"[X\": "
+                      "the viewer shows it as text and does not run it"});
+}
+
 // An entry's bytes are drawn as glyphs: a byte that means something else in
 // the text reads one way on the screen and another in files and finds.
 void CheckDictionary(const Document& d, std::vector<Warning>& warnings) {
@@ -90,6 +104,7 @@ std::vector<Warning> DocumentWarnings(const Document& d) {
   const LineDecoder decoder(d);
   for (int n = 1; n <= d.storedLineCount(); ++n) {
     CheckEmphasis(decoder, n, warnings);
+    CheckMarkerBytes(decoder, n, warnings);
     CheckPictureWidth(d, n, warnings);
   }
   return warnings;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "document/line_format.h"
@@ -77,6 +78,33 @@ std::string RangeText(unsigned low, unsigned high) {
   return std::to_string(low) + " to " + std::to_string(high);
 }
 
+// One line of the manuscript file and its number (from 1).
+struct SourceLine {
+  std::string_view text;
+  int number = 0;
+};
+
+// The manuscript's lines one at a time, CR LF read as LF.
+class LineSplitter {
+ public:
+  explicit LineSplitter(std::string_view text) : text_(text) {}
+
+  std::optional<SourceLine> Next() {
+    if (position_ >= text_.size()) return std::nullopt;
+    std::size_t end = text_.find('\n', position_);
+    if (end == std::string_view::npos) end = text_.size();
+    std::string_view line = text_.substr(position_, end - position_);
+    position_ = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return SourceLine{line, ++number_};
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t position_ = 0;
+  int number_ = 0;
+};
+
 class Reader {
  public:
   Reader(std::string_view text, const std::string& fileName) : text_(text) {
@@ -84,35 +112,12 @@ class Reader {
   }
 
   ReadResult Run() {
-    std::vector<int> pendingBlanks;  // blank lines in the header, body lines unless @body follows
-    std::size_t position = 0;
-    int lineNumber = 0;
-    while (position < text_.size()) {
-      std::size_t end = text_.find('\n', position);
-      if (end == std::string_view::npos) end = text_.size();
-      std::string_view line = text_.substr(position, end - position);
-      position = end + 1;
-      ++lineNumber;
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CR LF files read the same
-
-      if (inHeader_) {
-        if (line.empty()) {
-          pendingBlanks.push_back(lineNumber);
-          continue;
-        }
-        if (IsHeaderLine(line)) {
-          if (SplitDirective(line).first == directive::kBody) {
-            pendingBlanks.clear();
-            inHeader_ = false;
-            continue;
-          }
-          if (!HeaderDirective(line, lineNumber)) return Failed();
-          continue;
-        }
-        inHeader_ = false;
-        for (const int blank : pendingBlanks) manuscript_.lines.push_back({{}, blank});
-      }
-      if (!BodyLine(line, lineNumber)) return Failed();
+    LineSplitter lines(text_);
+    while (const std::optional<SourceLine> line = lines.Next()) {
+      const HeaderLine header = inHeader_ ? TakeHeaderLine(line->text, line->number) : HeaderLine::kNotOne;
+      if (header == HeaderLine::kWrong) return Failed();
+      if (header == HeaderLine::kTaken) continue;
+      if (!BodyLine(line->text, line->number)) return Failed();
     }
     // Blank lines after the last setting, with no text after them, are part
     // of the header: the document has no lines.
@@ -122,6 +127,30 @@ class Reader {
   }
 
  private:
+  enum class HeaderLine { kTaken, kWrong, kNotOne };
+
+  // A setting, a comment, a blank line or @body while the header lasts is
+  // taken (or wrong there, error_ telling why). The first other line ends the
+  // header, and the blank lines before it become text lines.
+  HeaderLine TakeHeaderLine(std::string_view line, int lineNumber) {
+    if (line.empty()) {
+      pendingBlanks_.push_back(lineNumber);
+      return HeaderLine::kTaken;
+    }
+    if (IsHeaderLine(line)) {
+      if (SplitDirective(line).first == directive::kBody) {
+        pendingBlanks_.clear();
+        inHeader_ = false;
+        return HeaderLine::kTaken;
+      }
+      return HeaderDirective(line, lineNumber) ? HeaderLine::kTaken : HeaderLine::kWrong;
+    }
+    inHeader_ = false;
+    for (const int blank : pendingBlanks_) manuscript_.lines.push_back({{}, blank});
+    pendingBlanks_.clear();
+    return HeaderLine::kNotOne;
+  }
+
   // Settings and comments; the directives of the body end the header.
   static bool IsHeaderLine(std::string_view line) {
     if (line.size() < 2 || line[0] != '@' || line[1] == '@') return false;
@@ -168,6 +197,15 @@ class Reader {
     return true;
   }
 
+  // A setting of one byte-sized number in low..high.
+  bool ByteNumber(std::string_view argument, unsigned low, unsigned high, std::string_view what, int line,
+                  std::uint8_t& out) {
+    unsigned value = 0;
+    if (!Number(Trim(argument), low, high, what, line, value)) return false;
+    out = static_cast<std::uint8_t>(value);
+    return true;
+  }
+
   bool Attributes(std::string_view argument, std::string_view name, std::vector<std::uint8_t*> targets, int line) {
     const auto words = Words(argument);
     if (words.size() != targets.size()) {
@@ -181,62 +219,89 @@ class Reader {
     return true;
   }
 
+  // What each setting does with its argument.
+  using SettingReader = bool (Reader::*)(std::string_view name, std::string_view argument, int line);
+  struct SettingEntry {
+    std::string_view name;
+    SettingReader read;
+  };
+
   bool HeaderDirective(std::string_view line, int lineNumber) {
+    static constexpr SettingEntry kSettings[] = {
+        {directive::kTitle, &Reader::TextSetting},
+        {directive::kBanner, &Reader::TextSetting},
+        {directive::kInfo, &Reader::TextSetting},
+        {directive::kColourScheme, &Reader::ColourScheme},
+        {directive::kOwnColours, &Reader::OwnColours},
+        {directive::kMenuColours, &Reader::MenuColours},
+        {directive::kLeftMargin, &Reader::LeftMargin},
+        {directive::kMenuStyle, &Reader::MenuStyle},
+        {directive::kOutput, &Reader::Output},
+        {directive::kPageBreak, &Reader::PageBreak},
+        {directive::kPacked, &Reader::Packed},
+    };
     if (line[1] == '#') return true;
     const auto [name, argument] = SplitDirective(line);
-    Settings& s = manuscript_.settings;
-    unsigned value = 0;
     if (!IsSetting(name)) return UnknownDirective(name, lineNumber);
     if (PlaceOfDirective(name) != DirectivePlace::kRepeatedSetting && !Once(name, lineNumber)) return false;
+    for (const SettingEntry& entry : kSettings) {
+      if (entry.name == name) return (this->*entry.read)(name, argument, lineNumber);
+    }
+    return UnknownDirective(name, lineNumber);
+  }
 
-    if (name == directive::kTitle || name == directive::kBanner || name == directive::kInfo) {
-      auto bytes = SettingText(argument, lineNumber);
-      if (!bytes) return false;
-      SourceText item{std::move(*bytes), lineNumber};
-      if (name == directive::kTitle) s.title = std::move(item);
-      if (name == directive::kBanner) s.bannerLines.push_back(std::move(item));
-      if (name == directive::kInfo) s.infoLines.push_back(std::move(item));
-      return true;
-    }
-    if (name == directive::kColourScheme) {
-      if (!Number(Trim(argument), 0, 18, "the colour scheme", lineNumber, value)) return false;
-      s.colourScheme = static_cast<std::uint8_t>(value);
-      return true;
-    }
-    if (name == directive::kOwnColours) {
-      return Attributes(argument, name,
-                        {&s.ownTextAttr, &s.ownEmphasisAttr1, &s.ownEmphasisAttr2, &s.ownEmphasisAttr3, &s.ownStatusAttr},
-                        lineNumber);
-    }
-    if (name == directive::kMenuColours) {
-      return Attributes(argument, name, {&s.customMenuAttr, &s.customMenuHighlightAttr}, lineNumber);
-    }
-    if (name == directive::kLeftMargin) {
-      if (!Number(Trim(argument), 0, 80, "the left margin", lineNumber, value)) return false;
-      s.leftMargin = static_cast<std::uint8_t>(value);
-      return true;
-    }
-    if (name == directive::kMenuStyle) {
-      if (!Number(Trim(argument), 0, 255, "the menu style", lineNumber, value)) return false;
-      s.menuStyle = static_cast<std::uint8_t>(value);
-      return true;
-    }
-    if (name == directive::kOutput) return Output(argument, lineNumber);
-    if (name == directive::kPageBreak) {
-      auto bytes = SettingText(argument, lineNumber);
-      if (!bytes) return false;
-      if (bytes->size() != 1) return Fail(lineNumber, "@page-break takes one character");
-      s.hiddenChar = static_cast<std::uint8_t>((*bytes)[0]);
-      return true;
-    }
-    // packed
-    const std::string_view word = Trim(argument);
-    if (word != "yes" && word != "no") return Fail(lineNumber, "@packed takes \"yes\" or \"no\"");
-    s.packed = word == "yes";
+  // @title, @banner and @info: a string in the markup of settings.
+  bool TextSetting(std::string_view name, std::string_view argument, int lineNumber) {
+    Settings& s = manuscript_.settings;
+    auto bytes = SettingText(argument, lineNumber);
+    if (!bytes) return false;
+    SourceText item{std::move(*bytes), lineNumber};
+    if (name == directive::kTitle) s.title = std::move(item);
+    if (name == directive::kBanner) s.bannerLines.push_back(std::move(item));
+    if (name == directive::kInfo) s.infoLines.push_back(std::move(item));
     return true;
   }
 
-  bool Output(std::string_view argument, int lineNumber) {
+  bool ColourScheme(std::string_view, std::string_view argument, int lineNumber) {
+    return ByteNumber(argument, 0, 18, "the colour scheme", lineNumber, manuscript_.settings.colourScheme);
+  }
+
+  bool OwnColours(std::string_view name, std::string_view argument, int lineNumber) {
+    Settings& s = manuscript_.settings;
+    return Attributes(argument, name,
+                      {&s.ownTextAttr, &s.ownEmphasisAttr1, &s.ownEmphasisAttr2, &s.ownEmphasisAttr3, &s.ownStatusAttr},
+                      lineNumber);
+  }
+
+  bool MenuColours(std::string_view name, std::string_view argument, int lineNumber) {
+    Settings& s = manuscript_.settings;
+    return Attributes(argument, name, {&s.customMenuAttr, &s.customMenuHighlightAttr}, lineNumber);
+  }
+
+  bool LeftMargin(std::string_view, std::string_view argument, int lineNumber) {
+    return ByteNumber(argument, 0, 80, "the left margin", lineNumber, manuscript_.settings.leftMargin);
+  }
+
+  bool MenuStyle(std::string_view, std::string_view argument, int lineNumber) {
+    return ByteNumber(argument, 0, 255, "the menu style", lineNumber, manuscript_.settings.menuStyle);
+  }
+
+  bool PageBreak(std::string_view, std::string_view argument, int lineNumber) {
+    auto bytes = SettingText(argument, lineNumber);
+    if (!bytes) return false;
+    if (bytes->size() != 1) return Fail(lineNumber, "@page-break takes one character");
+    manuscript_.settings.hiddenChar = static_cast<std::uint8_t>((*bytes)[0]);
+    return true;
+  }
+
+  bool Packed(std::string_view, std::string_view argument, int lineNumber) {
+    const std::string_view word = Trim(argument);
+    if (word != "yes" && word != "no") return Fail(lineNumber, "@packed takes \"yes\" or \"no\"");
+    manuscript_.settings.packed = word == "yes";
+    return true;
+  }
+
+  bool Output(std::string_view, std::string_view argument, int lineNumber) {
     Settings& s = manuscript_.settings;
     const auto words = Words(argument);
     const std::string_view kind = words.empty() ? std::string_view() : words[0];
@@ -270,33 +335,44 @@ class Reader {
 
   bool BodyLine(std::string_view line, int lineNumber) {
     if (line.size() >= 2 && line[0] == '@' && line[1] == '@') {
-      line.remove_prefix(1);  // "@@" writes a text line that begins with "@"
-    } else if (!line.empty() && line[0] == '@') {
-      if (line.size() >= 2 && line[1] == '#') return true;
-      const auto [name, argument] = SplitDirective(line);
-      if (name == directive::kPicture || name == directive::kPictureChars) {
-        return AddPictureLine(argument, name == directive::kPicture, lineNumber);
-      }
-      if (name == directive::kMenuPicture) return MenuPicture(argument, lineNumber);
-      if (name == directive::kMenuEntry) return MenuEntry(argument, lineNumber);
-      if (name != directive::kSection) return UnknownDirective(name, lineNumber);
-      if (manuscript_.menuPicture) {
-        return Fail(lineNumber, "@section cannot stand in the menu picture, which runs from @menu-picture to the end of the file");
-      }
-      if (!manuscript_.entriesWithoutSection.empty()) {
-        return Fail(lineNumber, "@section cannot follow @menu-entry: the entries without a section come after every section");
-      }
-      SectionStart section;
-      section.firstLine = static_cast<int>(manuscript_.lines.size()) + 1;
-      section.sourceLine = lineNumber;
-      if (line.size() > std::string_view("@section").size()) {
-        auto bytes = SettingText(argument, lineNumber);
-        if (!bytes) return false;
-        section.menuEntry = std::move(*bytes);
-      }
-      manuscript_.sections.push_back(std::move(section));
-      return true;
+      return TextLineOf(line.substr(1), lineNumber);  // "@@" writes a text line that begins with "@"
     }
+    if (!line.empty() && line[0] == '@') return BodyDirective(line, lineNumber);
+    return TextLineOf(line, lineNumber);
+  }
+
+  bool BodyDirective(std::string_view line, int lineNumber) {
+    if (line.size() >= 2 && line[1] == '#') return true;
+    const auto [name, argument] = SplitDirective(line);
+    if (name == directive::kPicture || name == directive::kPictureChars) {
+      return AddPictureLine(argument, name == directive::kPicture, lineNumber);
+    }
+    if (name == directive::kMenuPicture) return MenuPicture(argument, lineNumber);
+    if (name == directive::kMenuEntry) return MenuEntry(argument, lineNumber);
+    if (name != directive::kSection) return UnknownDirective(name, lineNumber);
+    return Section(line, argument, lineNumber);
+  }
+
+  bool Section(std::string_view line, std::string_view argument, int lineNumber) {
+    if (manuscript_.menuPicture) {
+      return Fail(lineNumber, "@section cannot stand in the menu picture, which runs from @menu-picture to the end of the file");
+    }
+    if (!manuscript_.entriesWithoutSection.empty()) {
+      return Fail(lineNumber, "@section cannot follow @menu-entry: the entries without a section come after every section");
+    }
+    SectionStart section;
+    section.firstLine = static_cast<int>(manuscript_.lines.size()) + 1;
+    section.sourceLine = lineNumber;
+    if (line.size() > std::string_view("@section").size()) {
+      auto bytes = SettingText(argument, lineNumber);
+      if (!bytes) return false;
+      section.menuEntry = std::move(*bytes);
+    }
+    manuscript_.sections.push_back(std::move(section));
+    return true;
+  }
+
+  bool TextLineOf(std::string_view line, int lineNumber) {
     MarkupResult parsed = ParseMarkup(line, true);
     if (!parsed.bytes) return Fail(lineNumber, parsed.error);
     const std::string& bytes = *parsed.bytes;
@@ -337,6 +413,7 @@ class Reader {
   std::string_view text_;
   Manuscript manuscript_;
   bool inHeader_ = true;
+  std::vector<int> pendingBlanks_;  // blank lines in the header, body lines unless @body follows
   std::map<std::string, int> seen_;
   Diagnostic error_;
 };

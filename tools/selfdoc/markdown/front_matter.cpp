@@ -1,7 +1,13 @@
 #include "selfdoc/markdown/front_matter.h"
 
+#include <yaml.h>
+
+#include <map>
+
+#include "document/image_layout.h"
 #include "selfdoc/manuscript/directives.h"
 #include "selfdoc/manuscript/manuscript_reader.h"
+#include "selfdoc/markdown/markdown_layout.h"
 
 namespace selfdoc::authoring {
 
@@ -15,13 +21,82 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-std::string KnownKeys() {
-  std::string keys;
-  for (const DirectiveEntry& entry : kDirectives) {
-    if (!IsSetting(entry.name)) continue;
-    keys += (keys.empty() ? "" : ", ") + std::string(entry.name);
+// One key's value: its text (each item's, for a list) and its line.
+struct Entry {
+  std::string key;
+  std::vector<std::string> values;
+  int line = 0;
+  bool scalar = true;  // a text or a list of texts
+};
+
+std::string ScalarText(const yaml_node_t* node) {
+  return std::string(reinterpret_cast<const char*>(node->data.scalar.value), node->data.scalar.length);
+}
+
+// The mapping's entries in their order, or nothing when the text is no
+// YAML mapping. line0: the file's line of the text's first line.
+std::optional<std::vector<Entry>> ReadYaml(std::string_view text, int line0) {
+  yaml_parser_t parser;
+  yaml_document_t document;
+  if (yaml_parser_initialize(&parser) == 0) return std::nullopt;
+  yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  const bool loaded = yaml_parser_load(&parser, &document) != 0;
+  yaml_parser_delete(&parser);
+  if (!loaded) return std::nullopt;
+  std::optional<std::vector<Entry>> entries;
+  const yaml_node_t* root = yaml_document_get_root_node(&document);
+  if (root == nullptr) {
+    entries.emplace();  // nothing but comments
+  } else if (root->type == YAML_MAPPING_NODE) {
+    entries.emplace();
+    for (const yaml_node_pair_t* pair = root->data.mapping.pairs.start; pair < root->data.mapping.pairs.top; ++pair) {
+      const yaml_node_t* key = yaml_document_get_node(&document, pair->key);
+      const yaml_node_t* value = yaml_document_get_node(&document, pair->value);
+      if (key == nullptr || value == nullptr || key->type != YAML_SCALAR_NODE) continue;
+      Entry entry{ScalarText(key), {}, line0 + static_cast<int>(key->start_mark.line), true};
+      if (value->type == YAML_SCALAR_NODE) {
+        entry.values.push_back(ScalarText(value));
+      } else if (value->type == YAML_SEQUENCE_NODE) {
+        for (const yaml_node_item_t* item = value->data.sequence.items.start; item < value->data.sequence.items.top; ++item) {
+          const yaml_node_t* element = yaml_document_get_node(&document, *item);
+          if (element == nullptr || element->type != YAML_SCALAR_NODE) {
+            entry.scalar = false;
+            break;
+          }
+          entry.values.push_back(ScalarText(element));
+        }
+      } else {
+        entry.scalar = false;
+      }
+      entries->push_back(std::move(entry));
+    }
   }
-  return keys;
+  yaml_document_delete(&document);
+  return entries;
+}
+
+// The block's lines as "key: value" pairs, for a block that YAML cannot
+// read but whose lines say our settings as the manuscript does
+// ("title: Parsing: a guide").
+std::vector<Entry> ReadLines(std::string_view text, int line0, std::vector<Diagnostic>& warnings) {
+  std::vector<Entry> entries;
+  int line = line0;
+  std::size_t position = 0;
+  while (position < text.size()) {
+    std::size_t end = text.find('\n', position);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view content = TrimBlanks(text.substr(position, end - position));
+    position = end + 1;
+    const std::size_t colon = content.find(':');
+    if (!content.empty() && content.front() != '#' && colon == std::string_view::npos) {
+      warnings.push_back({line, "a front-matter line is \"key: value\"; this one has no colon and is left out"});
+    } else if (!content.empty() && content.front() != '#') {
+      std::string_view value = TrimBlanks(content.substr(colon + 1));
+      entries.push_back({std::string(TrimBlanks(content.substr(0, colon))), {std::string(value)}, line, true});
+    }
+    ++line;
+  }
+  return entries;
 }
 
 }  // namespace
@@ -29,62 +104,86 @@ std::string KnownKeys() {
 FrontMatterResult ReadFrontMatter(std::string_view text) {
   FrontMatterResult result;
   FrontMatter matter;
-  // The settings as manuscript header lines, line for line, so that the
-  // manuscript reader's refusals name the Markdown file's lines.
-  std::string header;
-  std::size_t position = 0;
-  int lineNumber = 0;
-  bool closed = false;
+  // The fences: the first line, and the next line that is one.
+  const std::size_t firstEnd = text.find('\n');
+  if (TrimBlanks(text.substr(0, firstEnd == std::string_view::npos ? text.size() : firstEnd)) != kFence ||
+      firstEnd == std::string_view::npos) {
+    if (TrimBlanks(text) == kFence) {
+      result.error = {1, "the front matter that begins here has no closing \"---\" line"};
+      return result;
+    }
+    result.frontMatter = matter;  // none
+    return result;
+  }
+  std::size_t position = firstEnd + 1;
+  int lineNumber = 1;
+  std::size_t blockEnd = std::string_view::npos;
   while (position < text.size()) {
     std::size_t end = text.find('\n', position);
     const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(position, end - position);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    position = next;
     ++lineNumber;
-    if (lineNumber == 1) {
-      if (TrimBlanks(line) != kFence) {
-        result.frontMatter = matter;  // none
-        return result;
-      }
-      header += "@# front matter\n";
-      continue;
-    }
     if (TrimBlanks(line) == kFence) {
-      closed = true;
+      blockEnd = position;
+      position = next;
       break;
     }
-    const std::string_view content = TrimBlanks(line);
-    if (content.empty() || content.front() == '#') {
-      header += "@# \n";
-      continue;
-    }
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) {
-      result.error = {lineNumber, "a front-matter line is \"key: value\"; this one has no colon"};
-      return result;
-    }
-    const std::string key(TrimBlanks(line.substr(0, colon)));
-    if (!IsSetting(key)) {
-      result.error = {lineNumber, "unknown front-matter key \"" + key + "\" (the keys are " + KnownKeys() + ")"};
-      return result;
-    }
-    std::string_view value = line.substr(colon + 1);
-    if (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-    if (key == directive::kTitle) matter.titleGiven = true;
-    if (key == directive::kPageBreak) matter.pageBreakGiven = true;
-    header += "@" + key + (value.empty() ? "" : " " + std::string(value)) + "\n";
+    position = next;
   }
-  if (lineNumber == 0) {  // an empty file
-    result.frontMatter = matter;
-    return result;
-  }
-  if (!closed) {
+  if (blockEnd == std::string_view::npos) {
     result.error = {1, "the front matter that begins here has no closing \"---\" line"};
     return result;
   }
-  const ReadResult read = ReadManuscript(header, "");
+  const std::string_view block = text.substr(firstEnd + 1, blockEnd - firstEnd - 1);
+  std::optional<std::vector<Entry>> entries = ReadYaml(block, 2);
+  if (!entries) entries = ReadLines(block, 2, result.warnings);
+  // The settings as manuscript header lines, at their lines, so that the
+  // manuscript reader's refusals name the Markdown file's lines.
+  std::map<int, std::string> header;
+  std::string foreign;
+  int foreignCount = 0;
+  int firstForeign = 0;
+  for (const Entry& entry : *entries) {
+    if (!IsSetting(entry.key)) {
+      foreign += (foreign.empty() ? "" : ", ") + entry.key;
+      ++foreignCount;
+      if (firstForeign == 0) firstForeign = entry.line;
+      continue;
+    }
+    if (!entry.scalar) {
+      result.error = {entry.line, "the front-matter key \"" + entry.key + "\" takes a text (or a list of texts)"};
+      return result;
+    }
+    if (entry.key == directive::kTitle) matter.titleGiven = true;
+    if (entry.key == directive::kPageBreak) matter.pageBreakGiven = true;
+    if (entry.key == directive::kOutput) matter.outputGiven = true;
+    int at = entry.line;
+    for (std::string value : entry.values) {
+      // A title written for a web page may be longer than the document's.
+      if (entry.key == directive::kTitle && value.size() > layout::kTitleMax) {
+        result.warnings.push_back({entry.line, "the title is cut to the " + std::to_string(layout::kTitleMax) +
+                                                   " characters that fit: \"" + value + "\""});
+        value = CutAtWord(value, layout::kTitleMax);
+      }
+      while (header.contains(at)) ++at;  // a list's items, or a key given twice on one line
+      header[at] = "@" + entry.key + (value.empty() ? "" : " " + value);
+    }
+  }
+  if (!foreign.empty()) {
+    result.warnings.push_back({firstForeign, (foreignCount == 1 ? "the front matter's key " + foreign + " is not selfdoc's and is"
+                                                                  : "the front matter's keys " + foreign + " are not selfdoc's and are") +
+                                                 " left out (selfdoc's are the settings of a manuscript)"});
+  }
+  std::string lines = "@# front matter\n";
+  int written = 1;
+  for (const auto& [line, setting] : header) {
+    for (; written + 1 < line; ++written) lines += "@# \n";
+    lines += setting + "\n";
+    ++written;
+  }
+  const ReadResult read = ReadManuscript(lines, "");
   if (!read.manuscript) {
     result.error = read.error;
     return result;

@@ -1,15 +1,17 @@
 #pragma once
 // The front matter of a Markdown manuscript: a block at the very top between
-// two lines "---", of "key: value" lines whose keys are the names of the
-// manuscript's settings (directives.h) and whose values are written as the
-// settings' arguments (the one blank after the colon is not part of it).
-// Blank lines and lines that begin with "#" are ignored. A key that is no
-// setting is refused with its line; the settings themselves are read, and
-// refused, by the manuscript reader.
+// two lines "---", read as YAML. The keys that are the names of the
+// manuscript's settings (directives.h) give those settings, their values
+// written as the settings' arguments (a list gives the setting once for
+// each item: several info lines). Other keys, which static site generators
+// and man-page sites use (section, category, layout), are left out with one
+// warning; a block that is no YAML mapping at all is left out so too. The
+// settings themselves are read, and refused, by the manuscript reader.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "selfdoc/manuscript/manuscript.h"
 
@@ -19,6 +21,7 @@ struct FrontMatter {
   Settings settings;
   bool titleGiven = false;
   bool pageBreakGiven = false;
+  bool outputGiven = false;
   int lineCount = 0;  // the lines of the block, both "---" included; 0 when there is none
   std::size_t size = 0;  // its bytes, up to and including the closing line's end
 };
@@ -26,6 +29,7 @@ struct FrontMatter {
 struct FrontMatterResult {
   std::optional<FrontMatter> frontMatter;
   Diagnostic error;
+  std::vector<Diagnostic> warnings;
 };
 
 FrontMatterResult ReadFrontMatter(std::string_view text);

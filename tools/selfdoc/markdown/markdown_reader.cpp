@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 
+#include "document/image_layout.h"
 #include "selfdoc/manuscript/cp437.h"
 #include "selfdoc/markdown/front_matter.h"
 #include "selfdoc/markdown/markdown_layout.h"
@@ -41,7 +43,7 @@ struct NodeDeleter {
 
 std::unique_ptr<cmark_node, NodeDeleter> Parse(std::string_view text) {
   cmark_gfm_core_extensions_ensure_registered();
-  const std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(CMARK_OPT_DEFAULT));
+  const std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(CMARK_OPT_FOOTNOTES));
   for (const char* name : {"table", "strikethrough", "autolink", "tasklist"}) {
     if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
       cmark_parser_attach_syntax_extension(parser.get(), extension);
@@ -51,7 +53,28 @@ std::unique_ptr<cmark_node, NodeDeleter> Parse(std::string_view text) {
   return std::unique_ptr<cmark_node, NodeDeleter>(cmark_parser_finish(parser.get()));
 }
 
+constexpr std::string_view kMarkdownExtensions[] = {".md", ".markdown", ".mdown", ".mkd", ".mkdn"};
+
 }  // namespace
+
+void CollapseRepeats(std::vector<Diagnostic>& warnings) {
+  constexpr int kShown = 3;
+  std::map<std::string, int> seen;
+  for (const Diagnostic& w : warnings) ++seen[w.reason];
+  std::map<std::string, int> shown;
+  std::vector<Diagnostic> kept;
+  for (const Diagnostic& w : warnings) {
+    const int total = seen[w.reason];
+    const int n = ++shown[w.reason];
+    if (n > kShown) continue;
+    kept.push_back(w);
+    if (n == kShown && total > kShown) {
+      const int more = total - kShown;
+      kept.back().reason += " (and " + std::to_string(more) + " more like this)";
+    }
+  }
+  warnings = std::move(kept);
+}
 
 bool IsMarkdownPath(std::string_view path) {
   const auto endsWith = [&](std::string_view suffix) {
@@ -59,7 +82,7 @@ bool IsMarkdownPath(std::string_view path) {
     const std::string_view end = path.substr(path.size() - suffix.size());
     return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
   };
-  return endsWith(".md") || endsWith(".markdown");
+  return std::any_of(std::begin(kMarkdownExtensions), std::end(kMarkdownExtensions), endsWith);
 }
 
 MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName) {
@@ -80,6 +103,10 @@ MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName) 
   manuscript.settings = front.frontMatter->settings;
   // Markdown hides no page breaks unless it asks to: a "~" is a character.
   if (!front.frontMatter->pageBreakGiven) manuscript.settings.hiddenChar = 0;
+  // A Markdown file is a public text: its reader may print it and send it to
+  // a file unless it says otherwise.
+  if (!front.frontMatter->outputGiven) manuscript.settings.outputPermission = OutputPermission::kFile;
+  result.warnings = front.warnings;
   // The front matter's lines stay as blank lines, so that cmark-gfm counts
   // the lines of the file.
   std::string body(static_cast<std::size_t>(front.frontMatter->lineCount), '\n');
@@ -88,8 +115,14 @@ MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName) 
   if (!LayOutMarkdown(document.get(), front.frontMatter->titleGiven, manuscript, result.warnings, result.error)) {
     return result;
   }
+  // The entry menu shows the title in its banner, unless the front matter gave one.
+  if (manuscript.settings.bannerLines.empty() && !manuscript.settings.title.bytes.empty()) {
+    manuscript.settings.bannerLines.push_back(
+        {CutAtWord(manuscript.settings.title.bytes, layout::kTitleLineMax), manuscript.settings.title.sourceLine});
+  }
   std::stable_sort(result.warnings.begin(), result.warnings.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+  CollapseRepeats(result.warnings);
   result.manuscript = std::move(manuscript);
   return result;
 }

@@ -21,7 +21,12 @@ struct MarkdownResult {
 
 MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName);
 
-// Whether path names a Markdown file: it ends in ".md" or ".markdown".
+// A warning said more than three times is said three times, the third
+// saying how many more there are.
+void CollapseRepeats(std::vector<Diagnostic>& warnings);
+
+// Whether path names a Markdown file: it ends in ".md", ".markdown",
+// ".mdown", ".mkd" or ".mkdn", in any case.
 bool IsMarkdownPath(std::string_view path);
 
 }  // namespace selfdoc::authoring

@@ -1,10 +1,13 @@
 #pragma once
-// A table drawn with box-drawing characters: a frame, a rule under the
-// header row, columns as wide as their widest cell and aligned as the table
-// says. Cells are wrapped only when the whole table would be wider than the
-// widest stored line; then the widest columns give way first.
+// A table laid out to the text width in one of three ways: columns as wide
+// as their widest cell, framed with box-drawing characters, where that
+// fits; otherwise the widest cells wrapped at their blanks first (no column
+// narrower than its longest word, the header's included); and where even
+// that is too wide, every row as a block of "Header: value" lines under a
+// rule. A hard break in a cell (<br>) is a line break inside it.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,9 +32,14 @@ struct TableLine {
   int sourceLine = 0;
 };
 
-// The lines of the table, each at most maxWidth columns wide where the
-// columns allow it (one column each at the least). A line whose emphasis
-// would take it past maxWidth bytes is drawn without it.
-std::vector<TableLine> DrawTable(const TextTable& table, std::size_t maxWidth);
+enum class TableLayout : std::uint8_t { kNatural, kWrapped, kBlocks };
+
+struct DrawnTable {
+  TableLayout layout = TableLayout::kNatural;
+  std::vector<TableLine> lines;
+};
+
+// The lines of the table, none wider than maxWidth columns.
+DrawnTable DrawTable(const TextTable& table, std::size_t maxWidth);
 
 }  // namespace selfdoc::authoring

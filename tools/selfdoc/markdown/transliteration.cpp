@@ -1,6 +1,8 @@
 #include "selfdoc/markdown/transliteration.h"
 
-#include <iconv.h>
+#include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <optional>
@@ -13,11 +15,11 @@ namespace selfdoc::authoring {
 
 namespace {
 
-const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
-
-// Replacements that iconv's ASCII transliteration gives otherwise or not at
-// all: every dash is one "-", and the glyphs whose bytes a text line takes
-// for something else.
+// Replacements that ICU's transliteration to ASCII gives otherwise or not at
+// all: every dash is one "-"; the marks that documentation writes in tables
+// and lists become the code page 437 characters nearest them (√ 0xFB, the
+// arrows 0x18 to 0x1B, the bullet 0x07); the glyphs whose bytes a text line
+// takes for something else.
 struct TableEntry {
   char32_t character;
   std::string_view bytes;
@@ -26,7 +28,28 @@ constexpr TableEntry kTable[] = {
     {0x2010, "-"}, {0x2011, "-"}, {0x2012, "-"}, {0x2013, "-"}, {0x2014, "-"}, {0x2015, "-"}, {0x2212, "-"},
     {0x2665, "*"}, {0x2666, "*"}, {0x2663, "*"}, {0x2660, "*"}, {0x25BA, ">"}, {0x25C4, "<"}, {0x25CB, "o"},
     {0x2640, "*"}, {0x266A, "*"},
+    // check marks and crosses
+    {0x2713, "\xFB"}, {0x2714, "\xFB"}, {0x2705, "\xFB"}, {0x2611, "[\xFB]"}, {0x1F5F8, "\xFB"},
+    {0x2717, "x"}, {0x2718, "x"}, {0x274C, "x"}, {0x274E, "x"}, {0x2612, "[x]"}, {0x2610, "[ ]"},
+    {0x2716, "x"}, {0x00D7, "x"},
+    // arrows
+    {0x21D2, "\x1A"}, {0x27F6, "\x1A"}, {0x27F9, "\x1A"}, {0x27A1, "\x1A"}, {0x279C, "\x1A"}, {0x2794, "\x1A"},
+    {0x21A6, "\x1A"}, {0x21AA, "\x1A"}, {0x21E8, "\x1A"},
+    {0x21D0, "\x1B"}, {0x27F5, "\x1B"}, {0x2B05, "\x1B"}, {0x21A9, "\x1B"}, {0x21E6, "\x1B"},
+    {0x21D1, "\x18"}, {0x2B06, "\x18"}, {0x21D3, "\x19"}, {0x2B07, "\x19"},
+    {0x21D4, "\x1D"}, {0x27F7, "\x1D"}, {0x21C4, "\x1D"}, {0x21D5, "\x12"},
+    // bullets and stars
+    {0x25E6, "\x07"}, {0x2023, "\x07"}, {0x2043, "\x07"}, {0x25CF, "\x07"}, {0x25AA, "\xFE"}, {0x25AB, "\xFE"},
+    {0x2B50, "*"}, {0x2605, "*"}, {0x2606, "*"}, {0x26A0, "!"}, {0x2757, "!"}, {0x2139, "i"},
+    {0x2026, "..."}, {0x00A0, " "}, {0x202F, " "}, {0x2009, " "}, {0x200A, " "}, {0x2002, " "}, {0x2003, " "},
 };
+
+// The characters that are never seen: joiners, variation selectors, the
+// byte order mark and soft hyphens.
+bool Invisible(char32_t c) {
+  return c == 0x200B || c == 0x200C || c == 0x200D || c == 0x2060 || c == 0xFEFF || c == 0x00AD ||
+         (c >= 0xFE00 && c <= 0xFE0F);
+}
 
 // The byte a text line stores for c, when c can stand as itself.
 std::optional<std::uint8_t> TextByte(char32_t c) {
@@ -40,13 +63,57 @@ std::optional<std::uint8_t> TextByte(char32_t c) {
   return b;
 }
 
+// A character that ICU would leave as it is (a pictograph, a symbol): it
+// stands alone, so that the run around it is not read as one word.
+bool ReadsAlone(char32_t c) {
+  const auto category = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(c)));
+  return category == U_OTHER_SYMBOL || category == U_MATH_SYMBOL || category == U_UNASSIGNED || category == U_PRIVATE_USE_CHAR;
+}
+
+// ICU's UTF-8 as line bytes, "?" for what a line cannot hold.
+std::string LineBytes(std::string_view latin) {
+  std::string bytes;
+  std::size_t position = 0;
+  while (position < latin.size()) {
+    const char32_t part = NextUtf8(latin, position).value_or(0xFFFD);
+    if (Invisible(part)) continue;
+    const auto b = TextByte(part);
+    bytes.push_back(b ? static_cast<char>(*b) : '?');
+  }
+  return bytes;
+}
+
+const TableEntry* Listed(char32_t c) {
+  const auto listed = std::find_if(std::begin(kTable), std::end(kTable), [&](const TableEntry& e) { return e.character == c; });
+  return listed == std::end(kTable) ? nullptr : listed;
+}
+
 }  // namespace
 
-Transliterator::Transliterator() : iconv_(iconv_open("ASCII//TRANSLIT", "UTF-8")) {}
+class Transliterator::Icu {
+ public:
+  Icu() {
+    UErrorCode status = U_ZERO_ERROR;
+    transliterator_.reset(icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+    if (U_FAILURE(status)) transliterator_.reset();
+  }
+  // What ICU makes of the characters, as UTF-8; empty when it has no transliterator.
+  std::string Latin(std::u32string_view characters) {
+    if (!transliterator_) return {};
+    icu::UnicodeString text = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(characters.data()),
+                                                             static_cast<int32_t>(characters.size()));
+    transliterator_->transliterate(text);
+    std::string utf8;
+    text.toUTF8String(utf8);
+    return utf8;
+  }
 
-Transliterator::~Transliterator() {
-  if (static_cast<iconv_t>(iconv_) != kNoIconv) iconv_close(static_cast<iconv_t>(iconv_));
-}
+ private:
+  std::unique_ptr<icu::Transliterator> transliterator_;
+};
+
+Transliterator::Transliterator() = default;
+Transliterator::~Transliterator() = default;
 
 const std::string& Transliterator::ReplacementFor(char32_t c, int line) {
   auto [it, fresh] = replaced_.try_emplace(c);
@@ -56,46 +123,65 @@ const std::string& Transliterator::ReplacementFor(char32_t c, int line) {
   r.character = c;
   r.firstLine = line;
   r.order = replaced_.size() - 1;
-  const auto listed = std::find_if(std::begin(kTable), std::end(kTable), [&](const TableEntry& e) { return e.character == c; });
-  if (listed != std::end(kTable)) {
+  if (const TableEntry* listed = Listed(c)) {
     r.bytes = listed->bytes;
     return r.bytes;
   }
-  std::string in;
-  AppendUtf8(in, c);
-  char out[16] = {};
-  char* inPointer = in.data();
-  char* outPointer = out;
-  std::size_t inLeft = in.size();
-  std::size_t outLeft = sizeof out - 1;
-  const auto cd = static_cast<iconv_t>(iconv_);
-  if (cd != kNoIconv && iconv(cd, &inPointer, &inLeft, &outPointer, &outLeft) != static_cast<std::size_t>(-1)) {
-    r.bytes.assign(out, outPointer);
+  if (!icu_) icu_ = std::make_unique<Icu>();
+  // What ICU gives may still hold characters that a line cannot: those read "?".
+  const std::string latin = c == 0xFFFD ? std::string() : icu_->Latin(std::u32string(1, c));
+  std::size_t position = 0;
+  bool known = false;
+  while (position < latin.size()) {
+    const char32_t part = NextUtf8(latin, position).value_or(0xFFFD);
+    if (part == c || Invisible(part)) continue;
+    if (const auto b = TextByte(part)) {
+      r.bytes.push_back(static_cast<char>(*b));
+      known = known || part != ' ';
+    } else {
+      r.bytes.push_back('?');
+    }
   }
-  if (cd != kNoIconv) iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  // What iconv gives is ASCII; keep its printable characters only.
-  std::erase_if(r.bytes, [](char b) { return b < 0x20 || b == 0x7F; });
-  if (r.bytes.empty()) r.bytes = "?";
+  if (!known) r.bytes = "?";
+  r.unreadable = r.bytes.find('?') != std::string::npos;
   return r.bytes;
 }
 
 void Transliterator::Append(std::string_view utf8, int line, std::string& out) {
   std::size_t position = 0;
+  std::u32string run;  // characters for ICU, which reads a run of them better than each alone
+  const auto endRun = [&] {
+    if (run.size() > 1) {
+      for (const char32_t c : run) ReplacementFor(c, line);  // counted, and known to ICU
+      if (!icu_) icu_ = std::make_unique<Icu>();
+      out += LineBytes(icu_->Latin(run));
+    } else if (run.size() == 1) {
+      out += ReplacementFor(run.front(), line);
+    }
+    run.clear();
+  };
   while (position < utf8.size()) {
     const auto c = static_cast<unsigned char>(utf8[position]);
     if (c >= 0x20 && c < 0x7F) {  // the common case, without decoding
+      endRun();
       out.push_back(static_cast<char>(c));
       ++position;
       continue;
     }
     const std::optional<char32_t> decoded = NextUtf8(utf8, position);
     const char32_t character = decoded.value_or(0xFFFD);
+    if (Invisible(character)) continue;
     if (const auto b = TextByte(character)) {
+      endRun();
       out.push_back(static_cast<char>(*b));
-    } else {
+    } else if (Listed(character) != nullptr || character == 0xFFFD || ReadsAlone(character)) {
+      endRun();
       out += ReplacementFor(character, line);
+    } else {
+      run.push_back(character);
     }
   }
+  endRun();
 }
 
 std::vector<Transliterator::Replacement> Transliterator::Replacements() const {
@@ -111,6 +197,18 @@ std::size_t Transliterator::Count() const {
   return count;
 }
 
+namespace {
+
+std::string Glyph(char32_t c) {
+  std::string glyph;
+  if (c >= 0x20 && c != 0x7F) AppendUtf8(glyph, c);
+  return glyph.empty() ? std::string() : glyph + " ";
+}
+
+std::string Times(std::size_t count) { return std::to_string(count) + (count == 1 ? " time" : " times"); }
+
+}  // namespace
+
 std::string TransliterationSummary(const Transliterator& transliterator) {
   const std::size_t count = transliterator.Count();
   if (count == 0) return {};
@@ -120,13 +218,47 @@ std::string TransliterationSummary(const Transliterator& transliterator) {
                      " transliterated:";
   for (std::size_t i = 0; i < all.size() && i < kListed; ++i) {
     const auto& r = all[i];
-    std::string glyph;
-    if (r.character >= 0x20 && r.character != 0x7F) AppendUtf8(glyph, r.character);
-    text += (i == 0 ? " " : ", ") + (glyph.empty() ? "" : glyph + " ") + "(" + CodePointName(r.character) + ") as " +
-            r.bytes + " " + std::to_string(r.count) + (r.count == 1 ? " time" : " times");
+    text += (i == 0 ? " " : ", ") + Glyph(r.character) + "(" + CodePointName(r.character) + ") as " + r.bytes + " " +
+            Times(r.count);
   }
   if (all.size() > kListed) text += ", and " + std::to_string(all.size() - kListed) + " other characters";
   return text;
+}
+
+std::string UnreadableSummary(const Transliterator& transliterator) {
+  constexpr std::size_t kListed = 5;
+  std::size_t count = 0;
+  std::string listed;
+  std::size_t shown = 0;
+  for (const auto& r : transliterator.Replacements()) {
+    if (!r.unreadable) continue;
+    count += r.count;
+    if (shown++ < kListed) {
+      listed += (listed.empty() ? "" : ", ") + Glyph(r.character) + "(" + CodePointName(r.character) + ") first at line " +
+                std::to_string(r.firstLine);
+    }
+  }
+  if (count == 0) return {};
+  std::string text = std::to_string(count) + (count == 1 ? " character reads" : " characters read") +
+                     " \"?\", as neither code page 437 nor a transliteration knows them: " + listed;
+  if (shown > kListed) text += ", and " + std::to_string(shown - kListed) + " other characters";
+  return text;
+}
+
+std::string WithoutEmoji(std::string_view utf8) {
+  std::string out;
+  std::size_t position = 0;
+  while (position < utf8.size()) {
+    const std::size_t start = position;
+    const char32_t c = NextUtf8(utf8, position).value_or(0xFFFD);
+    const bool pictograph = c >= 0x2000 && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_EXTENDED_PICTOGRAPHIC) &&
+                            !TextByte(c) && Listed(c) == nullptr && c != 0x2122;
+    const bool part = Invisible(c) || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_EMOJI_MODIFIER) ||
+                      u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_REGIONAL_INDICATOR) ||
+                      (c >= 0xE0020 && c <= 0xE007F);  // the tags of a subdivision flag
+    if (!pictograph && !part) out.append(utf8.substr(start, position - start));
+  }
+  return out;
 }
 
 }  // namespace selfdoc::authoring

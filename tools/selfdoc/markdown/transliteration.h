@@ -3,12 +3,15 @@
 // not written in the manuscript's own terms (Markdown). A character that code
 // page 437 lacks, or whose byte means something else in a stored line (the
 // attribute control bytes, the tab, the form feed, the line end, byte 0), is
-// transliterated: typographic quotes to straight ones, dashes to "-", the
-// rest as iconv's transliteration to ASCII gives it, "?" where it has none.
-// Every transliterated character is counted, so that the author hears of it.
+// transliterated: the symbols of documentation (check marks, crosses,
+// arrows, bullets, dashes) by a table of our own, the rest by ICU's
+// "Any-Latin; Latin-ASCII" (so that João reads Joao and 中文 zhong wen), "?"
+// where neither knows it. Every transliterated character is counted, so that
+// the author hears of it, and those that became "?" apart.
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,20 +40,30 @@ class Transliterator {
     std::size_t count = 0;
     int firstLine = 0;
     std::size_t order = 0;  // how many other characters came before it
+    bool unreadable = false;  // nothing knew it: it reads "?"
   };
   // The characters transliterated so far, in the order they first came.
   std::vector<Replacement> Replacements() const;
   std::size_t Count() const;
 
  private:
+  class Icu;
   const std::string& ReplacementFor(char32_t c, int line);
 
-  void* iconv_;  // iconv_t, UTF-8 to ASCII//TRANSLIT; (void*)-1 when unavailable
+  std::unique_ptr<Icu> icu_;  // made when the first character needs it
   std::map<char32_t, Replacement> replaced_;
 };
 
 // One warning's text of what was transliterated, or empty when nothing was:
-// "3 characters are transliterated: ’ (U+2019) as ' 2 times, ..."
+// "3 characters that a text line cannot hold are transliterated: ’ (U+2019) as ' 2 times, ..."
 std::string TransliterationSummary(const Transliterator& transliterator);
+
+// One warning's text of the characters that became "?", or empty: how many,
+// and the first few with their lines.
+std::string UnreadableSummary(const Transliterator& transliterator);
+
+// utf8 without its emoji (pictographs, their modifiers and joiners, flags),
+// for headings and menu entries, where a "?" would stand out most.
+std::string WithoutEmoji(std::string_view utf8);
 
 }  // namespace selfdoc::authoring

@@ -1,0 +1,33 @@
+#pragma once
+// The descriptions of the common terminal families built into the program,
+// for a machine whose terminfo database lacks the reader's entry (a container,
+// a minimal system, a static viewer on another system). The table is made at
+// build time from the build machine's database (scripts/builtin-terminals).
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "platform/terminal_description.h"
+
+namespace selfdoc {
+
+// One entry of the table, each list as names and values that end in NULs
+// (one block of text each, so that the table needs no relocations).
+struct BuiltInTerminal {
+  std::string_view type;
+  std::string_view strings;  // name, text (terminfo's: padding marks kept), ...
+  std::string_view numbers;  // name, decimal value, ...
+  std::string_view flags;    // name, ...
+};
+
+// Every built-in entry; empty when the build machine had no terminfo.
+std::span<const BuiltInTerminal> BuiltInTerminals();
+
+// The built-in entry of type's family: the longest entry name that type is,
+// or begins with followed by "-" or "." ("xterm-kitty" is an xterm,
+// "screen.xterm-256color" a screen, "tmux-256color" itself); nullopt when
+// none is. Holds what terminfo::Read holds of the same entry.
+std::optional<TerminalDescription> BuiltInDescription(std::string_view type);
+
+}  // namespace selfdoc

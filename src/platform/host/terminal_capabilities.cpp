@@ -1,0 +1,59 @@
+#include "platform/host/terminal_capabilities.h"
+
+#include <cctype>
+
+namespace selfdoc {
+namespace {
+
+constexpr const char* kStrings[] = {
+    // Looks.
+    "sgr0", "bold", "smul", "rev", "blink", "setaf", "setab", "op",
+    // The cursor, erasing and scrolling.
+    "cup", "home", "cuf", "cub", "hpa", "el", "clear", "csr", "indn", "rin", "ind", "ri",
+    // The cursor's shape.
+    "civis", "cnorm", "cvvis",
+    // Full-screen mode and the way back.
+    "smcup", "rmcup", "smkx", "rmkx", "smm", "XM",
+    "bel",
+};
+constexpr const char* kNumbers[] = {"colors", "lines", "cols"};
+constexpr const char* kFlags[] = {"bce"};
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The length of a padding mark at text's start ("$<" a delay, optionally
+// "*" and "/", ">"), or 0 when it is not one.
+std::size_t PaddingMark(std::string_view text) {
+  if (text.size() < 4 || text[0] != '$' || text[1] != '<') return 0;
+  std::size_t at = 2;
+  const std::size_t digits = at;
+  while (at < text.size() && IsDigit(text[at])) ++at;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    while (at < text.size() && IsDigit(text[at])) ++at;
+  }
+  if (at == digits || (at == digits + 1 && text[digits] == '.')) return 0;
+  while (at < text.size() && (text[at] == '*' || text[at] == '/')) ++at;
+  return at < text.size() && text[at] == '>' ? at + 1 : 0;
+}
+
+}  // namespace
+
+std::span<const char* const> UsedStrings() { return kStrings; }
+std::span<const char* const> UsedNumbers() { return kNumbers; }
+std::span<const char* const> UsedFlags() { return kFlags; }
+
+std::string WithoutPadding(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (const std::size_t mark = PaddingMark(text.substr(at)); mark > 0) {
+      at += mark;
+    } else {
+      out += text[at++];
+    }
+  }
+  return out;
+}
+
+}  // namespace selfdoc

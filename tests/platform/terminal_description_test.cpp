@@ -1,0 +1,175 @@
+// The terminal's description: read once from the terminfo entry into a value
+// that the writer, the keys and the display share, with the padding marks of
+// its strings worked out.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <stdexcept>
+#include <string>
+
+#include "pipe_terminal.h"
+#include "platform/host/builtin_terminals.h"
+#include "platform/host/key_table.h"
+#include "platform/host/terminal_capabilities.h"
+#include "platform/host/terminfo.h"
+#include "support/key_event_text.h"
+
+namespace selfdoc {
+namespace {
+
+using testing::KeyEventText;
+using testing::PipeTerminal;
+
+struct PaddingCase {
+  const char* text;
+  const char* sent;
+};
+
+class Padding : public ::testing::TestWithParam<PaddingCase> {};
+
+TEST_P(Padding, MarksAreTakenOutAndTheRestKept) { EXPECT_EQ(WithoutPadding(GetParam().text), GetParam().sent); }
+
+INSTANTIATE_TEST_SUITE_P(Marks, Padding,
+                         ::testing::Values(PaddingCase{"\033[K$<3>", "\033[K"},
+                                           PaddingCase{"\033[H\033[J$<50>", "\033[H\033[J"},
+                                           PaddingCase{"$<2>\033[1m", "\033[1m"},
+                                           PaddingCase{"a$<1.5*/>b", "ab"},
+                                           PaddingCase{"a$<5/>b$<.5>c", "abc"},
+                                           PaddingCase{"$<>", "$<>"},        // no delay: text
+                                           PaddingCase{"$<.>", "$<.>"},
+                                           PaddingCase{"$<5", "$<5"},        // not closed
+                                           PaddingCase{"$<5x>", "$<5x>"},
+                                           PaddingCase{"100$", "100$"},
+                                           PaddingCase{"\033[%i%p1%d;%p2%dH$<5>", "\033[%i%p1%d;%p2%dH"}));
+
+int DevNull() { return ::open("/dev/null", O_WRONLY | O_CLOEXEC); }
+
+TEST(TerminfoDescription, HoldsTheUsedCapabilitiesOfTheEntry) {
+  const int fd = DevNull();
+  const auto xterm = terminfo::Read("xterm", fd);
+  ASSERT_TRUE(xterm.has_value());
+  EXPECT_EQ(xterm->type, "xterm");
+  EXPECT_EQ(xterm->String("cup"), "\033[%i%p1%d;%p2%dH");
+  EXPECT_EQ(xterm->String("civis"), "\033[?25l");
+  EXPECT_EQ(xterm->String("kLFT5"), "\033[1;5D") << "an extended key capability";
+  EXPECT_EQ(xterm->Number("colors"), 8);
+  EXPECT_TRUE(xterm->Flag("bce"));
+  EXPECT_EQ(xterm->String("no-such-capability"), "");
+  EXPECT_EQ(xterm->Number("no-such-capability"), -1);
+
+  const auto vt100 = terminfo::Read("vt100", fd);
+  ASSERT_TRUE(vt100.has_value());
+  EXPECT_EQ(vt100->String("clear"), "\033[H\033[J") << "padding worked out";
+  EXPECT_EQ(vt100->String("setaf"), "");
+  EXPECT_EQ(vt100->Number("colors"), -1);
+  EXPECT_FALSE(vt100->Flag("bce"));
+
+  EXPECT_FALSE(terminfo::Read("no-such-terminal-type", fd).has_value());
+  ::close(fd);
+}
+
+// Everything the key table looks up is in the description.
+TEST(TerminfoDescription, HoldsEveryKeyOfTheTable) {
+  const int fd = DevNull();
+  const auto xterm = terminfo::Read("xterm-256color", fd);
+  ::close(fd);
+  ASSERT_TRUE(xterm.has_value());
+  for (const char* name : {"kcuu1", "kf1", "kf60", "kDC5", "kNXT3"}) EXPECT_NE(xterm->String(name), "") << name;
+  std::size_t keys = 0;
+  for (const KeyTableEntry& key : KeyTable()) keys += xterm->String(key.capability).empty() ? 0U : 1U;
+  EXPECT_GE(keys, KeyTable().size() - 6) << "xterm names nearly every key of the table";
+}
+
+// Each open terminal keeps its own description: one opened later with another
+// type changes nothing of what the first sends.
+TEST(TerminalDescription, TwoTerminalsOfDifferentTypesInOneProcess) {
+  PipeTerminal colour("xterm-256color");
+  PipeTerminal plain("vt100");
+  EXPECT_EQ(colour.session->description().type, "xterm-256color");
+  EXPECT_EQ(plain.session->description().type, "vt100");
+
+  ScreenGrid grid(25);
+  grid.SetCellAt(ScreenGrid::IndexOf(1, 1), {'A', 0x1E});
+  constexpr CursorState kHidden{1, 1, 0, 0};
+  colour.display->Present(grid, kHidden);
+  plain.display->Present(grid, kHidden);
+  const std::string fromColour = colour.TakeOutput();
+  const std::string fromPlain = plain.TakeOutput();
+  EXPECT_NE(fromColour.find("\033[?25l"), std::string::npos) << "xterm hides the cursor";
+  EXPECT_NE(fromColour.find("\033[93;44mA"), std::string::npos) << "xterm's colours";
+  EXPECT_EQ(fromPlain.find("\033[?25l"), std::string::npos) << "vt100 has no civis";
+  EXPECT_EQ(fromPlain.find("44m"), std::string::npos) << "vt100 has no colours";
+
+  colour.Type("\033[1;5D");
+  EXPECT_EQ(KeyEventText(colour.keys->WaitKey()), KeyEventText(KeyEvent::Key({scan::kCtrlLeft, true})));
+}
+
+
+// The built-in entries are the build machine's own: each holds what terminfo
+// holds of it, string for string.
+class BuiltInFamily : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BuiltInFamily, HoldsWhatTerminfoHolds) {
+  const int fd = DevNull();
+  const auto fromTerminfo = terminfo::Read(GetParam(), fd);
+  ::close(fd);
+  ASSERT_TRUE(fromTerminfo.has_value()) << GetParam() << " is in the test machine's database";
+  const auto builtIn = BuiltInDescription(GetParam());
+  ASSERT_TRUE(builtIn.has_value()) << GetParam();
+  EXPECT_EQ(builtIn->type, GetParam());
+  EXPECT_EQ(builtIn->strings, fromTerminfo->strings);
+  EXPECT_EQ(builtIn->numbers, fromTerminfo->numbers);
+  EXPECT_EQ(builtIn->flags, fromTerminfo->flags);
+  EXPECT_NE(builtIn->String("cup"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, BuiltInFamily,
+                         ::testing::Values("xterm", "xterm-256color", "tmux", "tmux-256color", "screen",
+                                           "screen-256color", "rxvt-unicode", "rxvt-unicode-256color", "linux",
+                                           "vt100", "vt220"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                           std::string name;
+                           for (const char c : std::string(param.param)) name += std::isalnum(c) ? c : '_';
+                           return name;
+                         });
+
+struct FamilyCase {
+  const char* type;
+  const char* family;  // "" for none
+};
+
+class FamilyOfType : public ::testing::TestWithParam<FamilyCase> {};
+
+TEST_P(FamilyOfType, IsTheLongestEntryTheTypeBeginsWith) {
+  const auto description = BuiltInDescription(GetParam().type);
+  EXPECT_EQ(description ? description->type : std::string(), GetParam().family) << GetParam().type;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, FamilyOfType,
+                         ::testing::Values(FamilyCase{"xterm", "xterm"}, FamilyCase{"xterm-kitty", "xterm"},
+                                           FamilyCase{"xterm-256color", "xterm-256color"},
+                                           FamilyCase{"xterm-256color-italic", "xterm-256color"},
+                                           FamilyCase{"screen.xterm-256color", "screen"},
+                                           FamilyCase{"screen-256color-bce", "screen-256color"},
+                                           FamilyCase{"tmux-direct", "tmux"}, FamilyCase{"linux-16color", "linux"},
+                                           FamilyCase{"vt220-8bit", "vt220"}, FamilyCase{"vt100-am", "vt100"},
+                                           FamilyCase{"rxvt-unicode-256color", "rxvt-unicode-256color"},
+                                           FamilyCase{"rxvt", ""}, FamilyCase{"xtermish", ""},
+                                           FamilyCase{"kitty", ""}, FamilyCase{"vt", ""}, FamilyCase{"", ""}));
+
+// A type that neither the database nor the built-in table knows is refused.
+TEST(TerminalDescription, ATypeUnknownToBothIsRefused) {
+  try {
+    PipeTerminal unknown("no-such-terminal-type");
+    ADD_FAILURE() << "opened";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "cannot use the terminal type \"no-such-terminal-type\"");
+  }
+}
+
+}  // namespace
+}  // namespace selfdoc

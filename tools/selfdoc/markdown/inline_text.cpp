@@ -1,0 +1,156 @@
+#include "selfdoc/markdown/inline_text.h"
+
+#include <cmark-gfm.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "selfdoc/markdown/html_tree.h"
+
+namespace selfdoc::authoring {
+
+namespace {
+
+std::string_view Literal(cmark_node* node) {
+  const char* literal = cmark_node_get_literal(node);
+  return literal == nullptr ? std::string_view() : std::string_view(literal);
+}
+
+std::string_view Url(cmark_node* node) {
+  const char* url = cmark_node_get_url(node);
+  return url == nullptr ? std::string_view() : std::string_view(url);
+}
+
+// A link whose text says its address already: an autolink.
+bool SameAddress(std::string_view text, std::string_view url) {
+  for (const std::string_view scheme : {"", "mailto:", "http://", "https://"}) {
+    if (url.size() == scheme.size() + text.size() && url.starts_with(scheme) && url.substr(scheme.size()) == text) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The name of an inline tag: "a" of "<a href=...>", "/a" of "</a>".
+std::string TagOf(std::string_view tag) {
+  std::string name;
+  std::size_t k = 1;
+  if (k < tag.size() && tag[k] == '/') name += tag[k++];
+  while (k < tag.size() && std::isalnum(static_cast<unsigned char>(tag[k]))) {
+    name += static_cast<char>(std::tolower(static_cast<unsigned char>(tag[k++])));
+  }
+  return name;
+}
+
+}  // namespace
+
+void WarningList::Add(int line, std::string text) {
+  if (!warnings_.empty() && warnings_.back().line == line && warnings_.back().reason == text) return;
+  warnings_.push_back({line, std::move(text)});
+}
+
+int Footnotes::Reference(const std::string& label) {
+  if (!definitions.contains(label)) return 0;
+  if (shown.insert(label).second) pending.push_back(label);
+  return std::stoi(label);
+}
+
+std::string FileNameOf(std::string_view url) {
+  url = url.substr(0, url.find_first_of("?#"));
+  while (!url.empty() && url.back() == '/') url.remove_suffix(1);
+  const std::size_t slash = url.rfind('/');
+  return std::string(slash == std::string_view::npos ? url : url.substr(slash + 1));
+}
+
+StyledText InlineText::Of(cmark_node* parent, Style style, int line, bool dropEmoji) {
+  StyledText out;
+  const bool before = dropEmoji_;
+  dropEmoji_ = dropEmoji;
+  Append(parent, style, line, out);
+  dropEmoji_ = before;
+  return out;
+}
+
+void InlineText::AppendText(std::string_view utf8, Style style, int line, StyledText& out) {
+  std::string text = dropEmoji_ ? WithoutEmoji(utf8) : std::string(utf8);
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  out.Append(c_.transliterator.Bytes(text, line), style);
+}
+
+void InlineText::Append(cmark_node* parent, Style style, int line, StyledText& out) {
+  for (cmark_node* node = cmark_node_first_child(parent); node != nullptr; node = cmark_node_next(node)) {
+    switch (cmark_node_get_type(node)) {
+      case CMARK_NODE_TEXT: AppendText(Literal(node), style, line, out); break;
+      case CMARK_NODE_SOFTBREAK: out.Append(" ", style); break;
+      case CMARK_NODE_LINEBREAK: out.AppendBreak(); break;
+      case CMARK_NODE_CODE: AppendText(Literal(node), Style::kEmphasis3, line, out); break;
+      case CMARK_NODE_HTML_INLINE: Html(Literal(node), style, line, out); break;
+      case CMARK_NODE_EMPH: Append(node, Style::kEmphasis2, line, out); break;
+      case CMARK_NODE_STRONG: Append(node, Style::kEmphasis1, line, out); break;
+      case CMARK_NODE_LINK: Link(node, style, line, out); break;
+      case CMARK_NODE_IMAGE: Image(node, line, out); break;
+      case CMARK_NODE_FOOTNOTE_REFERENCE: FootnoteReference(node, style, line, out); break;
+      default: Append(node, style, line, out); break;  // strikethrough shows its text
+    }
+  }
+}
+
+void InlineText::Address(std::string_view url, const StyledText& text, Style style, int line, StyledText& out) {
+  if (url.empty() || SameAddress(text.bytes(), url)) return;
+  if (url.starts_with("#")) {
+    const auto heading = c_.outline.anchors.find(std::string(url.substr(1)));
+    if (heading == c_.outline.anchors.end()) {
+      c_.warnings.Add(line, "the link to \"" + std::string(url) + "\" leads to no heading of this document");
+      return;
+    }
+    const std::string name = c_.transliterator.Bytes(WithoutEmoji(heading->second), line);
+    if (name != text.bytes()) out.Append(", " + c_.transliterator.Bytes("§ ", line) + name, style);
+    return;
+  }
+  if (!c_.urlsShown.insert(std::string(url)).second) return;
+  out.Append(" (" + c_.transliterator.Bytes(url, line) + ")", style);
+}
+
+void InlineText::Link(cmark_node* node, Style style, int line, StyledText& out) {
+  StyledText text;
+  Append(node, style, line, text);
+  out.Append(text);
+  Address(Url(node), text, style, line, out);
+}
+
+void InlineText::Image(cmark_node* node, int line, StyledText& out) {
+  StyledText alternative;
+  Append(node, Style::kText, line, alternative);
+  const std::string said = alternative.empty() ? c_.transliterator.Bytes(FileNameOf(Url(node)), line) : alternative.bytes();
+  out.Append("[image: " + said + "]", Style::kText);
+}
+
+void InlineText::FootnoteReference(cmark_node* node, Style style, int line, StyledText& out) {
+  const std::string label(Literal(node));
+  const int number = c_.footnotes.Reference(label);
+  out.Append(number > 0 ? "[" + std::to_string(number) + "]" : c_.transliterator.Bytes("[" + label + "]", line), style);
+}
+
+// Inline HTML is markup around text that stays; what it shows of its own
+// is a line break, an image's alternative text and a link's address.
+void InlineText::Html(std::string_view tag, Style style, int line, StyledText& out) {
+  const std::string name = TagOf(tag);
+  if (name == "br") {
+    out.AppendBreak();
+  } else if (name == "img") {
+    const HtmlTree tree(tag);
+    const std::string_view alt = Attribute(tree.FirstElement(), "alt");
+    const std::string said = alt.empty() ? FileNameOf(Attribute(tree.FirstElement(), "src")) : std::string(alt);
+    out.Append("[image: " + c_.transliterator.Bytes(said, line) + "]", Style::kText);
+  } else if (name == "a") {
+    const HtmlTree tree(tag);
+    openLinks_.emplace_back(Attribute(tree.FirstElement(), "href"));
+  } else if (name == "/a" && !openLinks_.empty()) {
+    Address(openLinks_.back(), StyledText(), style, line, out);
+    openLinks_.pop_back();
+  }
+}
+
+}  // namespace selfdoc::authoring

@@ -1,0 +1,63 @@
+#include "selfdoc/markdown/layout_lines.h"
+
+#include <algorithm>
+
+#include "document/line_format.h"
+
+namespace selfdoc::authoring {
+
+namespace {
+
+constexpr std::size_t kScreenWidth = 80;
+constexpr std::size_t kNarrowestText = 20;
+
+// The viewer reads a line that begins so as a screen-only line, a program
+// marker or a picture line; a line of running text must not.
+bool HasSpecialStart(std::string_view line) {
+  if (line.starts_with(line_format::kScreenOnlyPrefix) || line.starts_with(line_format::kProgramMarkerOpen)) return true;
+  return !line.empty() && line_format::IsPictureMarker(static_cast<std::uint8_t>(line[0]));
+}
+
+}  // namespace
+
+std::string TrimEnd(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+LayoutLines::LayoutLines(Manuscript& manuscript)
+    : m_(manuscript),
+      width_(std::max(kScreenWidth - std::min<std::size_t>(manuscript.settings.leftMargin, kScreenWidth), kNarrowestText)) {}
+
+void LayoutLines::Push(std::string first, std::string rest) { prefixes_.push_back({std::move(first), std::move(rest)}); }
+void LayoutLines::Pop() { prefixes_.pop_back(); }
+
+std::size_t LayoutLines::PrefixWidth() const {
+  std::size_t width = 0;
+  for (const Prefix& p : prefixes_) width += p.rest.size();
+  return width;
+}
+
+std::size_t LayoutLines::Available() const { return std::max(width_ - std::min(width_, PrefixWidth()), kNarrowestText / 2); }
+
+void LayoutLines::Add(const std::string& content, int sourceLine, bool special) {
+  std::string line;
+  for (Prefix& p : prefixes_) {
+    line += p.firstPending ? p.first : p.rest;
+    p.firstPending = false;
+  }
+  line += content;
+  if (content.empty()) line = TrimEnd(std::move(line));
+  if (!special && HasSpecialStart(line)) line.insert(line.begin(), ' ');
+  m_.lines.push_back({std::move(line), sourceLine});
+}
+
+void LayoutLines::AddBlank(int sourceLine) {
+  std::string line;
+  for (const Prefix& p : prefixes_) line += p.firstPending ? std::string(p.first.size(), ' ') : p.rest;
+  m_.lines.push_back({TrimEnd(std::move(line)), sourceLine});
+}
+
+void LayoutLines::AddPicture(std::string bytes, int sourceLine) { m_.lines.push_back({std::move(bytes), sourceLine, true}); }
+
+}  // namespace selfdoc::authoring

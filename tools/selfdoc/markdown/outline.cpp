@@ -1,0 +1,99 @@
+#include "selfdoc/markdown/outline.h"
+
+#include <cmark-gfm.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <set>
+#include <vector>
+
+#include "selfdoc/manuscript/cp437.h"
+
+namespace selfdoc::authoring {
+
+namespace {
+
+void AppendPlain(cmark_node* node, std::string& out) {
+  for (cmark_node* child = cmark_node_first_child(node); child != nullptr; child = cmark_node_next(child)) {
+    switch (cmark_node_get_type(child)) {
+      case CMARK_NODE_TEXT:
+      case CMARK_NODE_CODE: {
+        const char* literal = cmark_node_get_literal(child);
+        if (literal != nullptr) out += literal;
+        break;
+      }
+      case CMARK_NODE_SOFTBREAK:
+      case CMARK_NODE_LINEBREAK: out += ' '; break;
+      case CMARK_NODE_HTML_INLINE: break;
+      default: AppendPlain(child, out); break;
+    }
+  }
+}
+
+}  // namespace
+
+std::string PlainText(cmark_node* node) {
+  std::string out;
+  AppendPlain(node, out);
+  return out;
+}
+
+std::string AnchorOf(std::string_view headingText) {
+  icu::UnicodeString lower = icu::UnicodeString::fromUTF8(icu::StringPiece(headingText.data(), static_cast<int32_t>(headingText.size())));
+  lower.toLower();
+  std::string utf8;
+  lower.toUTF8String(utf8);
+  std::string anchor;
+  std::size_t position = 0;
+  while (position < utf8.size()) {
+    const std::size_t start = position;
+    const char32_t c = NextUtf8(utf8, position).value_or(0xFFFD);
+    if (c == ' ') {
+      anchor += '-';
+    } else if (c == '-' || c == '_' || u_isalnum(static_cast<UChar32>(c)) || u_getCombiningClass(static_cast<UChar32>(c)) != 0) {
+      anchor.append(utf8, start, position - start);
+    }
+  }
+  return anchor;
+}
+
+Outline ReadOutline(cmark_node* document) {
+  Outline outline;
+  std::map<int, int> perLevel;
+  std::vector<cmark_node*> headings;
+  std::map<std::string, int> seen;
+  for (cmark_node* node = cmark_node_first_child(document); node != nullptr; node = cmark_node_next(node)) {
+    if (cmark_node_get_type(node) != CMARK_NODE_HEADING) continue;
+    headings.push_back(node);
+    ++perLevel[cmark_node_get_heading_level(node)];
+  }
+  // Anchors of every heading, nested ones included (they are linked too).
+  cmark_iter* iter = cmark_iter_new(document);
+  for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+    cmark_node* node = cmark_iter_get_node(iter);
+    if (event != CMARK_EVENT_ENTER || cmark_node_get_type(node) != CMARK_NODE_HEADING) continue;
+    const std::string text = PlainText(node);
+    const std::string base = AnchorOf(text);
+    int& count = seen[base];
+    const std::string anchor = count == 0 ? base : base + "-" + std::to_string(count);
+    ++count;
+    outline.anchors.try_emplace(anchor, text);
+  }
+  cmark_iter_free(iter);
+  if (perLevel.empty()) return outline;
+  auto level = perLevel.begin();
+  const bool singleTitle = level->second == 1 && perLevel.size() > 1 &&
+                           cmark_node_get_heading_level(headings.front()) == level->first;
+  if (singleTitle) {
+    outline.titleHeading = headings.front();
+    ++level;
+    outline.sectionLevelLow = outline.sectionLevelHigh = level->first;
+    return outline;
+  }
+  outline.sectionLevelLow = level->first;
+  ++level;
+  outline.sectionLevelHigh = level == perLevel.end() ? outline.sectionLevelLow : level->first;
+  return outline;
+}
+
+}  // namespace selfdoc::authoring
