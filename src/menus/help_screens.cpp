@@ -76,10 +76,10 @@ void HelpScreens::DrawHelpLine(int row, const LineText& line, const PopupColours
 }
 
 void HelpScreens::ShowHelp() {
-  const ViewerState& s = viewer_.state();
   // A document without menu entries has not looked at start (its title line
   // does not say whether there is help): it looks now, each time.
   if (viewer_.image().menuEntryCount() == 0) FindHelpFile(viewer_);
+  const ViewerState& s = viewer_.state();
   std::optional<std::vector<LineText>> lines;
   if (s.helpFileFound) lines = ReadHelpLines();
   if (!lines) {

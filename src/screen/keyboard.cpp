@@ -22,7 +22,12 @@ KeyCode Keyboard::GetKey() {
 }
 
 Keyboard::KeyOrMouse Keyboard::GetKeyOrMouse() {
-  console_.Present();
+  if (keysUnshown_ < kKeysUnshownMax && keys_.KeyBuffered()) {
+    ++keysUnshown_;
+  } else {
+    console_.Present();
+    keysUnshown_ = 0;
+  }
   for (;;) {
     if (const std::optional<KeyOrMouse> input = TakeEvent(keys_.WaitKey())) return *input;
   }

@@ -120,6 +120,23 @@ TEST(StaticViewer, RunsInADirectoryTreeHoldingNothingButItself) {
                                          << " bytes against " << outside.out.size() << ")";
 }
 
+TEST(StaticViewer, ShowsItsFirstScreenInATreeHoldingNothingButItself) {
+  if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
+  if (!MayChangeRoot()) GTEST_SKIP() << "chroot is not permitted here (needs root)";
+  fs::path guide;
+  ASSERT_NO_FATAL_FAILURE(selfdoc::testing::FindBuiltProgram("guide", guide));
+  const TempDir root;
+  fs::copy_file(guide, root / "doc");
+  std::string chroot = Shell("command -v chroot").out;
+  while (!chroot.empty() && chroot.back() == '\n') chroot.pop_back();
+  // No terminfo database and no locale files: the built-in description of
+  // the pane's terminal, and UTF-8 because the locale's name says so.
+  const std::string expected = FirstScreen({guide.string()});
+  const std::string inside = FirstScreen({chroot, root.path(), "/doc"});
+  EXPECT_NE(inside.find(kFirstScreenText), std::string::npos) << inside;
+  EXPECT_EQ(inside, expected);
+}
+
 // The document built from the guide's manuscript for target, in dir.
 fs::path GuideFor(const std::string& target, const TempDir& dir) {
   const char* build = std::getenv("SELFDOC_BUILD_DIR");

@@ -39,7 +39,7 @@ constexpr std::array<CommandText, 6> kCommands = {{
      "program that stays. The exit code is the viewer's (128 + N when signal N\n"
      "ended it).\n"
      "\n"
-     "  --viewer PATH  the viewer to run (default: selfdoc-viewer beside selfdoc)\n"},
+     "  --viewer PATH  the viewer to run (default: the one build takes by default)\n"},
     {"convert", "selfdoc convert MANUSCRIPT",
      "Compile MANUSCRIPT as build does and write the manuscript it made to\n"
      "standard output, in canonical form: for a Markdown file, the manuscript\n"

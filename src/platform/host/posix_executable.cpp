@@ -7,12 +7,13 @@ namespace selfdoc {
 
 namespace {
 
+constexpr const char* kSelfLink = "/proc/self/exe";
+
 bool IsExecutableFile(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-constexpr const char* kSelfLink = "/proc/self/exe";
 }  // namespace
 
 std::optional<std::string> OwnExecutablePath() {
