@@ -19,11 +19,13 @@ else()
 endif()
 
 # Every target: its name, the compiler its toolchain file uses, the viewer's
-# file name. A new target is one row here, its toolchain file, and its row in
-# the tool's table.
+# file name, and a library its build needs beyond the compiler (optional). A
+# new target is one row here, its toolchain file, and its row in the tool's
+# table.
 set(SELFDOC_VIEWER_TARGETS
   "linux-x86_64|g++|selfdoc-viewer"
-  "linux-arm64|aarch64-linux-gnu-g++|selfdoc-viewer")
+  "linux-arm64|aarch64-linux-gnu-g++|selfdoc-viewer"
+  "windows-x64|x86_64-w64-mingw32-g++-posix|selfdoc-viewer.exe|/usr/x86_64-w64-mingw32/lib/libz.a")
 
 option(SELFDOC_CROSS_VIEWERS "Cross-build the viewers of the other targets whose compiler is installed" ON)
 
@@ -51,6 +53,11 @@ function(selfdoc_cross_viewers)
     list(GET fields 0 target)
     list(GET fields 1 compiler)
     list(GET fields 2 file)
+    list(LENGTH fields field_count)
+    set(needs "")
+    if(field_count GREATER 3)
+      list(GET fields 3 needs)
+    endif()
     if(target STREQUAL SELFDOC_HOST_TARGET)
       continue()
     endif()
@@ -58,6 +65,10 @@ function(selfdoc_cross_viewers)
     find_program(SELFDOC_CROSS_COMPILER_${target} ${compiler})
     if(NOT SELFDOC_CROSS_COMPILER_${target} OR NOT EXISTS ${toolchain})
       message(STATUS "${compiler} not found: documents cannot be built for ${target} (Debian: scripts/install-deps)")
+      continue()
+    endif()
+    if(needs AND NOT EXISTS ${needs})
+      message(STATUS "${needs} not found: documents cannot be built for ${target} (Debian: scripts/install-deps)")
       continue()
     endif()
     set(out ${PROJECT_BINARY_DIR}/viewers/${target})

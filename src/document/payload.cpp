@@ -8,9 +8,6 @@
 #include <cstring>
 #include <optional>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "document/image_layout.h"
 
@@ -145,24 +142,6 @@ LoadResult LoadBlocks(DocumentBlocks blocks, const Trailer& trailer) {
   return Checked(Document::Load(std::move(blocks)), trailer);
 }
 
-// Reads exactly bytes.size() bytes at offset; false on an error or a short file.
-bool ReadAt(int fd, std::span<std::uint8_t> bytes, std::uint64_t offset) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Closes the file on every way out.
-struct FileCloser {
-  int fd;
-  ~FileCloser() { close(fd); }
-};
-
 }  // namespace
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
@@ -208,19 +187,12 @@ LoadResult LoadPayload(std::span<const std::uint8_t> fileBytes) {
   return LoadBlocks(std::move(blocks), trailer);
 }
 
-LoadResult LoadPayloadFromFile(const std::string& path, MemoryArena* arena) {
-  // POSIX reads, straight into the blocks: the program's start-up needs
-  // neither a stream nor a second copy of the payload.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Refuse("cannot read " + path + ": " + std::strerror(errno));
-  const FileCloser closer{fd};
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || info.st_size < 0) return Refuse("cannot read " + path + ": " + std::strerror(errno));
-  const std::uint64_t fileSize = static_cast<std::uint64_t>(info.st_size);
+LoadResult LoadPayloadFrom(RandomAccessFile& file, const std::string& path, MemoryArena* arena) {
+  const std::uint64_t fileSize = file.Size();
   if (fileSize < kTrailerSize) return Refuse(std::string(kNoPayloadError));
   std::array<std::uint8_t, kTrailerSize> trailerBytes{};
   const std::uint64_t before = fileSize - kTrailerSize;
-  if (!ReadAt(fd, trailerBytes, before)) return Refuse("cannot read " + path);
+  if (!file.ReadAt(trailerBytes, before)) return Refuse("cannot read " + path);
   if (!HasMagic(trailerBytes.data())) return Refuse(std::string(kNoPayloadError));
   const Trailer trailer = ReadTrailer(trailerBytes.data());
   if (std::string error = TrailerError(trailer, before); !error.empty()) return Refuse(path + ": " + error);
@@ -234,7 +206,7 @@ LoadResult LoadPayloadFromFile(const std::string& path, MemoryArena* arena) {
   std::uint64_t offset = before - trailer.PayloadSize();
   uLong crc = crc32(0L, Z_NULL, 0);
   for (const std::span<std::uint8_t> part : PayloadParts(*places, trailer)) {
-    if (!ReadAt(fd, part, offset)) return Refuse("cannot read " + path);
+    if (!file.ReadAt(part, offset)) return Refuse("cannot read " + path);
     crc = Crc32Update(crc, part);
     offset += part.size();
   }

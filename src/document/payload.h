@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "platform/random_access_file.h"
 
 namespace selfdoc {
 
@@ -35,6 +36,10 @@ std::vector<std::uint8_t> EncodePayload(const DocumentBlocks& blocks);
 // The error says which check failed: no payload (kNoPayloadError), wrong
 // version, wrong sizes, truncated, checksum mismatch, or an invalid document.
 LoadResult LoadPayload(std::span<const std::uint8_t> fileBytes);
+
+// Loads the payload at the end of a file the host opened, as
+// LoadPayloadFromFile does; errors name the file as path.
+LoadResult LoadPayloadFrom(RandomAccessFile& file, const std::string& path, MemoryArena* arena = nullptr);
 
 // Reads a file and loads the payload at its end (only the tail it needs).
 // A file that cannot be read, or a damaged payload, gives an error that names

@@ -22,8 +22,22 @@ TEST(ViewerTargets, EveryTargetIsFoundByItsNameAndTheDefaultIsOne) {
   }
   ASSERT_NE(FindViewerTarget(kDefaultTarget), nullptr);
   EXPECT_EQ(FindViewerTarget("linux-arm64")->viewerFile, "selfdoc-viewer");
+  EXPECT_EQ(FindViewerTarget("windows-x64")->viewerFile, "selfdoc-viewer.exe");
   EXPECT_EQ(FindViewerTarget("linux"), nullptr);
   EXPECT_EQ(FindViewerTarget(""), nullptr);
+}
+
+TEST(ViewerTargets, AWindowsDocumentsNameMustEndInExe) {
+  const ViewerTarget& windows = *FindViewerTarget("windows-x64");
+  for (const char* good : {"guide.exe", "GUIDE.EXE", "out/Guide.Exe"}) {
+    EXPECT_EQ(OutputNameProblem(windows, good), std::nullopt) << good;
+  }
+  for (const char* bad : {"guide", ".exe", "guide.exe.bak", "guide.ex"}) {
+    EXPECT_EQ(OutputNameProblem(windows, bad),
+              "a document for windows-x64 is run by its name, which must end in .exe: give -o " + std::string(bad) + ".exe")
+        << bad;
+  }
+  EXPECT_EQ(OutputNameProblem(*FindViewerTarget("linux-x86_64"), "guide"), std::nullopt) << "any name on Linux";
 }
 
 TEST(ViewerTargets, AViewerIsFoundWhereTheLayoutPutsItAndNowhereElse) {
@@ -41,6 +55,9 @@ TEST(ViewerTargets, AViewerIsFoundWhereTheLayoutPutsItAndNowhereElse) {
       {"share/selfdoc/viewers/linux-x86_64/selfdoc-viewer", "linux-arm64", false},
       {"bin/viewers/linux-arm64", "linux-arm64", false},  // a file of the folder's name is no viewer
       {"viewers/linux-arm64/selfdoc-viewer", "linux-arm64", false},
+      {"share/selfdoc/viewers/windows-x64/selfdoc-viewer.exe", "windows-x64", true},
+      {"bin/viewers/windows-x64/selfdoc-viewer.exe", "windows-x64", true},
+      {"share/selfdoc/viewers/windows-x64/selfdoc-viewer", "windows-x64", false},  // a Windows program ends in .exe
   };
   for (const Case& c : cases) {
     const TempDir root;

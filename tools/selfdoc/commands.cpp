@@ -124,6 +124,10 @@ int WriteProgram(const DocumentBlocks& blocks, const std::string& viewerPath, co
 }
 
 int Build(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  // A Windows document runs only by a name that ends in .exe.
+  if (const ViewerTarget* named = line.Has(kTarget) ? FindViewerTarget(line.Value(kTarget)) : nullptr) {
+    if (const auto problem = OutputNameProblem(*named, line.Value(kOutput))) return Failed(err, *problem);
+  }
   const auto viewer = ViewerPath(line, err);
   if (!viewer) return kFailed;
   // The output first: nothing is read when it may not be written.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "selfdoc/compile/binder.h"
@@ -18,6 +19,18 @@ const ViewerTarget* FindViewerTarget(std::string_view name) {
     if (target.name == name) return &target;
   }
   return nullptr;
+}
+
+std::optional<std::string> OutputNameProblem(const ViewerTarget& target, std::string_view output) {
+  const std::string_view suffix = target.programSuffix;
+  if (suffix.empty() || output.empty()) return std::nullopt;
+  const bool ends = output.size() > suffix.size() &&
+                    std::equal(suffix.begin(), suffix.end(), output.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                               [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                           std::tolower(static_cast<unsigned char>(b)); });
+  if (ends) return std::nullopt;
+  return "a document for " + std::string(target.name) + " is run by its name, which must end in " +
+         std::string(suffix) + ": give -o " + std::string(output) + std::string(suffix);
 }
 
 std::string ViewerTargetNames() {

@@ -22,6 +22,9 @@ struct ViewerTarget {
   std::string_view name;        // as --target takes it
   std::string_view viewerFile;  // the viewer's file name on that system
   std::string_view system;      // what a reader runs the document on
+  // What a document's file name ends in for its system to run it ("" where
+  // any name does).
+  std::string_view programSuffix = "";
 };
 
 // A new target is one more row here, and its viewer built into the layout
@@ -29,6 +32,7 @@ struct ViewerTarget {
 inline constexpr std::array kViewerTargets = {
     ViewerTarget{"linux-x86_64", "selfdoc-viewer", "Linux on x86-64, any distribution, kernel 3.2 or later"},
     ViewerTarget{"linux-arm64", "selfdoc-viewer", "Linux on 64-bit ARM (aarch64), any distribution"},
+    ViewerTarget{"windows-x64", "selfdoc-viewer.exe", "64-bit Windows, as a console program", ".exe"},
 };
 
 // The target build takes without --target.
@@ -36,6 +40,10 @@ inline constexpr std::string_view kDefaultTarget = "linux-x86_64";
 
 // The target of that name, or nothing.
 const ViewerTarget* FindViewerTarget(std::string_view name);
+
+// The output name does not end in the target's program suffix (in any case);
+// the refusal, with the name it should have, else nothing.
+std::optional<std::string> OutputNameProblem(const ViewerTarget& target, std::string_view output);
 
 // The names of every target, joined by ", " (for a message).
 std::string ViewerTargetNames();
