@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -9,6 +10,8 @@ namespace selfdoc {
 namespace {
 
 constexpr int kColumns = ScreenGrid::kColumns;
+// Rows of cells are compared as bytes.
+static_assert(sizeof(ScreenCell) == 2);
 
 int CellKey(ScreenCell cell) { return cell.ch | (cell.attr << 8); }
 
@@ -38,7 +41,10 @@ TerminalDisplay::TerminalDisplay(TerminalSession& session)
 
 void TerminalDisplay::RebuildLooks() {
   for (int attr = 0; attr < 256; ++attr) {
-    looks_[static_cast<std::size_t>(attr)] = LookOf(static_cast<TextAttr>(attr), depth_, blinking_);
+    const TerminalLook look = LookOf(static_cast<TextAttr>(attr), depth_, blinking_);
+    looks_[static_cast<std::size_t>(attr)] = look;
+    const bool erasable = !look.underline && !look.reverse;
+    erasedAs_[static_cast<std::size_t>(attr)] = {erasable ? kErased + look.bg + 1 : kNeverShown, look.invisible};
   }
 }
 
@@ -52,6 +58,7 @@ void TerminalDisplay::SetBlink(bool blinking) {
   for (int& shown : shown_) {
     if (shown >= 0 && shown < kErased && (shown & 0x8000) != 0) shown = kUnknown;
   }
+  std::fill(rowDrawn_.begin(), rowDrawn_.end(), 0);
 }
 
 void TerminalDisplay::NoteScroll(int top, int bottom, int lines) {
@@ -79,6 +86,8 @@ void TerminalDisplay::Resized() {
 void TerminalDisplay::Invalidate() {
   shownRows_ = 0;
   shown_.clear();
+  drawn_.clear();
+  rowDrawn_.clear();
   margin_.clear();
   scrolls_.clear();
 }
@@ -93,6 +102,8 @@ void TerminalDisplay::StartOver(int rows) {
   if (rows > 0) writer_.ResetScrollRegion(session_.lines());
   shownRows_ = rows;
   shown_.assign(static_cast<std::size_t>(rows) * kColumns, kErased);
+  drawn_.assign(shown_.size(), ScreenCell{});
+  rowDrawn_.assign(static_cast<std::size_t>(rows), 0);
   // Cleared in the terminal's own background.
   margin_.assign(static_cast<std::size_t>(std::max(session_.lines(), 0)), -1);
   scrolls_.clear();
@@ -123,6 +134,8 @@ void TerminalDisplay::ApplyScroll(const PendingScroll& scroll, int rows, const S
   const int height = bottom - top + 1;
   const int up = -scroll.lines;  // rows the block moves up; negative is down
   auto row = [&](int y) { return shown_.begin() + (y - 1) * kColumns; };
+  auto drawn = [&](int y) { return drawn_.begin() + (y - 1) * kColumns; };
+  auto rowDrawn = [&](int y) { return rowDrawn_.begin() + (y - 1); };
   // A block moved by its height or more keeps nothing in view: its rows are
   // drawn over what the terminal shows, as any other change is.
   if (std::abs(up) >= height && top == scroll.top && bottom == scroll.bottom) return;
@@ -144,7 +157,10 @@ void TerminalDisplay::ApplyScroll(const PendingScroll& scroll, int rows, const S
   }
   if (!possible || !writer_.Scroll(top, bottom, up)) {
     // Not a scroll the terminal can do: repaint whatever of the block is shown.
-    if (height > 0) std::fill(row(top), row(bottom + 1), kUnknown);
+    if (height > 0) {
+      std::fill(row(top), row(bottom + 1), kUnknown);
+      std::fill(rowDrawn(top), rowDrawn(bottom + 1), 0);
+    }
     return;
   }
   if (margin_.size() < static_cast<std::size_t>(bottom)) margin_.resize(static_cast<std::size_t>(bottom), kUnknown);
@@ -158,11 +174,17 @@ void TerminalDisplay::ApplyScroll(const PendingScroll& scroll, int rows, const S
     std::fill(row(bottom + 1 - up), row(bottom + 1), blank);
     std::copy(margin(top + up), margin(bottom + 1), margin(top));
     std::fill(margin(bottom + 1 - up), margin(bottom + 1), kUnknown);
+    std::copy(drawn(top + up), drawn(bottom + 1), drawn(top));
+    std::copy(rowDrawn(top + up), rowDrawn(bottom + 1), rowDrawn(top));
+    std::fill(rowDrawn(bottom + 1 - up), rowDrawn(bottom + 1), 0);
   } else {
     std::copy_backward(row(top), row(bottom + 1 + up), row(bottom + 1));
     std::fill(row(top), row(top - up), blank);
     std::copy_backward(margin(top), margin(bottom + 1 + up), margin(bottom + 1));
     std::fill(margin(top), margin(top - up), kUnknown);
+    std::copy_backward(drawn(top), drawn(bottom + 1 + up), drawn(bottom + 1));
+    std::copy_backward(rowDrawn(top), rowDrawn(bottom + 1 + up), rowDrawn(bottom + 1));
+    std::fill(rowDrawn(top), rowDrawn(top - up), 0);
   }
 }
 
@@ -178,7 +200,8 @@ bool TerminalDisplay::ErasableBlank(ScreenCell cell) const {
 bool TerminalDisplay::Shows(int shown, ScreenCell cell) const {
   if (shown == CellKey(cell)) return true;
   // An erased cell has the background it was erased with and no foreground.
-  return shown >= kErased && ErasableBlank(cell) && looks_[cell.attr].bg == shown - kErased - 1;
+  const ErasedAs& erased = erasedAs_[cell.attr];
+  return shown == erased.key && (cell.ch == ' ' || cell.ch == 0x00 || erased.anyCharacter);
 }
 
 bool TerminalDisplay::RewritableInLookInForce(int shown, ScreenCell cell) const {
@@ -190,9 +213,7 @@ bool TerminalDisplay::RewritableInLookInForce(int shown, ScreenCell cell) const 
          !looks_[cell.attr].invisible;
 }
 
-void TerminalDisplay::RewriteShortRun(const ScreenCell* cells, int* shown, int x, int y) {
-  const int from = writer_.CursorColumnOn(y);
-  if (from <= 0 || from >= x || x - from > kShortRun) return;
+void TerminalDisplay::RewriteShortRun(const ScreenCell* cells, int* shown, int from, int x, int y) {
   std::size_t bytes = 0;
   for (int i = from; i < x; ++i) {
     if (!RewritableInLookInForce(shown[i - 1], cells[i - 1])) return;
@@ -207,7 +228,17 @@ void TerminalDisplay::RewriteShortRun(const ScreenCell* cells, int* shown, int x
 
 bool TerminalDisplay::DrawRow(const ScreenGrid& grid, int y) {
   const ScreenCell* cells = grid.cells().data() + (y - 1) * kColumns;
-  int* shown = shown_.data() + (y - 1) * kColumns;
+  ScreenCell* drawn = drawn_.data() + (y - 1) * kColumns;
+  const auto rowDrawn = rowDrawn_.begin() + (y - 1);
+  if (*rowDrawn != 0 && std::memcmp(cells, drawn, sizeof(ScreenCell) * kColumns) == 0) return false;
+  // Every cell of the row shows right after it is drawn.
+  const bool erasedToEnd = DrawChangedRow(cells, shown_.data() + (y - 1) * kColumns, y);
+  std::copy(cells, cells + kColumns, drawn);
+  *rowDrawn = 1;
+  return erasedToEnd;
+}
+
+bool TerminalDisplay::DrawChangedRow(const ScreenCell* cells, int* shown, int y) {
   int x = 1;
   while (x <= kColumns && Shows(shown[x - 1], cells[x - 1])) ++x;
   if (x > kColumns) return false;
@@ -222,6 +253,9 @@ bool TerminalDisplay::DrawRow(const ScreenGrid& grid, int y) {
   int changedInTail = 0;
   for (int i = std::max(x, tail); i <= kColumns; ++i) changedInTail += Shows(shown[i - 1], cells[i - 1]) ? 0 : 1;
 
+  // The attribute whose look the writer has in force from this row's
+  // drawing: nothing else changes the look until the row is done.
+  int attrInForce = -1;
   for (; x <= kColumns; ++x) {
     const ScreenCell cell = cells[x - 1];
     if (Shows(shown[x - 1], cell)) continue;
@@ -233,9 +267,14 @@ bool TerminalDisplay::DrawRow(const ScreenGrid& grid, int y) {
       std::fill(shown + x - 1, shown + kColumns, kErased + look.bg + 1);
       return true;
     }
-    RewriteShortRun(cells, shown, x, y);
+    // Most changed cells follow the cursor: nothing lies between.
+    const int from = writer_.CursorColumnOn(y);
+    if (from > 0 && from < x && x - from <= kShortRun) RewriteShortRun(cells, shown, from, x, y);
     writer_.MoveTo(x, y);
-    writer_.SetLook(look);
+    if (cell.attr != attrInForce) {
+      writer_.SetLook(look);
+      attrInForce = cell.attr;
+    }
     writer_.Put(Glyph(cell));
     shown[x - 1] = CellKey(cell);
     if (x >= tail) --changedInTail;

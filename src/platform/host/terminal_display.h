@@ -58,6 +58,14 @@ class TerminalDisplay final : public Display {
   // kUnknown.
   static constexpr int kUnknown = -1;
   static constexpr int kErased = 0x10000;
+  static constexpr int kNeverShown = -2;  // no cell shows this
+  // For each attribute, what a blank cell of it shows as when erased (or
+  // kNeverShown: an underline or reverse blank is not erased), and whether
+  // any character of it does (drawn invisible).
+  struct ErasedAs {
+    int key = kNeverShown;
+    bool anyCharacter = false;
+  };
 
   bool TooSmall() const;
   void ShowSizeNotice();
@@ -67,13 +75,15 @@ class TerminalDisplay final : public Display {
   bool ErasableBlank(ScreenCell cell) const;
   std::string_view Glyph(ScreenCell cell) const;
   bool RewritableInLookInForce(int shown, ScreenCell cell) const;
-  // Up to kShortRun cells between the cursor and the changed cell at x that
-  // already show right, in the attributes in force, are written again where
-  // that costs less than the cursor move over them.
+  // Up to kShortRun cells between the cursor (at from on row y) and the
+  // changed cell at x that already show right, in the attributes in force,
+  // are written again where that costs less than the cursor move over them.
   static constexpr int kShortRun = 3;
-  void RewriteShortRun(const ScreenCell* cells, int* shown, int x, int y);
+  void RewriteShortRun(const ScreenCell* cells, int* shown, int from, int x, int y);
   // True when it blanked the row to the terminal's last column.
   bool DrawRow(const ScreenGrid& grid, int y);
+  // DrawRow for a row that may differ from what the terminal shows.
+  bool DrawChangedRow(const ScreenCell* cells, int* shown, int y);
   // The cells past the grid, right of column 80 and below its last row, in
   // the background of the grid row beside them (the text window's, or the
   // title's and the status line's on theirs), so that the document fills a
@@ -88,6 +98,11 @@ class TerminalDisplay final : public Display {
   bool blinking_ = true;
   int shownRows_ = 0;
   std::vector<int> shown_;
+  // The grid's cells as last drawn, and for each row whether its shown_ row
+  // still shows them: a row that is so and has not changed in the grid since
+  // needs no look at its cells.
+  std::vector<ScreenCell> drawn_;
+  std::vector<std::uint8_t> rowDrawn_;
   // The background shown past the grid on each terminal row, kUnknown when
   // not known.
   std::vector<int> margin_;
@@ -99,6 +114,7 @@ class TerminalDisplay final : public Display {
   TerminalWriter writer_;
   std::string bell_;
   std::array<TerminalLook, 256> looks_{};      // the look of each attribute
+  std::array<ErasedAs, 256> erasedAs_{};
   std::array<std::string, 256> glyphs_{};      // the bytes of each character
 };
 

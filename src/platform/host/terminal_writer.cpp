@@ -140,8 +140,7 @@ std::string TerminalWriter::SgrFor(const TerminalLook& look) const {
   return code;
 }
 
-void TerminalWriter::SetLook(const TerminalLook& look) {
-  if (look_ && *look_ == look) return;
+void TerminalWriter::ChangeLook(const TerminalLook& look) {
   out_ += SgrFor(look);
   look_ = look;
 }
@@ -176,8 +175,7 @@ TerminalWriter::MovePlan TerminalWriter::PlanMove(int x, int y) const {
 
 std::size_t TerminalWriter::MoveCost(int x, int y) const { return CursorAt(x, y) ? 0 : PlanMove(x, y).size; }
 
-void TerminalWriter::MoveTo(int x, int y) {
-  if (CursorAt(x, y)) return;
+void TerminalWriter::MoveElsewhere(int x, int y) {
   const MovePlan plan = PlanMove(x, y);
   out_ += plan.prefix;
   if (plan.code != nullptr) {
@@ -187,13 +185,6 @@ void TerminalWriter::MoveTo(int x, int y) {
   }
   cursorX_ = x;
   cursorY_ = y;
-}
-
-void TerminalWriter::Put(std::string_view glyph) {
-  out_ += glyph;
-  // Past the last column the terminal's cursor waits to wrap: not a place to
-  // count on.
-  if (cursorX_ > 0) cursorX_ = cursorX_ < columns_ ? cursorX_ + 1 : 0;
 }
 
 void TerminalWriter::EraseLine() { out_ += el_; }

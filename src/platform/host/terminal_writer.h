@@ -30,12 +30,23 @@ class TerminalWriter {
   // The background that erased cells take now; nullopt when not known.
   std::optional<int> EraseBackground() const;
 
-  void SetLook(const TerminalLook& look);
+  // The calls made for every changed cell (SetLook, MoveTo, Put) are
+  // inline where they have nothing to send or little.
+  void SetLook(const TerminalLook& look) {
+    if (!look_ || !(*look_ == look)) ChangeLook(look);
+  }
   const std::optional<TerminalLook>& look() const { return look_; }
   // Moves to (x, y), both from 1.
-  void MoveTo(int x, int y);
+  void MoveTo(int x, int y) {
+    if (!CursorAt(x, y)) MoveElsewhere(x, y);
+  }
   // Writes the glyph of a cell at the cursor, which moves right.
-  void Put(std::string_view glyph);
+  void Put(std::string_view glyph) {
+    for (const char byte : glyph) out_.push_back(byte);
+    // Past the last column the terminal's cursor waits to wrap: not a place
+    // to count on.
+    if (cursorX_ > 0) cursorX_ = cursorX_ < columns_ ? cursorX_ + 1 : 0;
+  }
   // Blanks from the cursor to the end of its row.
   bool CanEraseLine() const { return !el_.empty(); }
   void EraseLine();
@@ -70,6 +81,8 @@ class TerminalWriter {
     std::size_t size = 0;
   };
   MovePlan PlanMove(int x, int y) const;
+  void ChangeLook(const TerminalLook& look);
+  void MoveElsewhere(int x, int y);
   std::string SgrFor(const TerminalLook& look) const;
 
   int columns_;
