@@ -25,6 +25,9 @@ class ParameterCode {
 
   // The length of the code for (a, b); 0 when it comes out empty.
   std::size_t Size(int a, int b = 0) const;
+  // The length of the shortest code the ANSI form gives (one-digit
+  // parameters); 0 when not written directly.
+  std::size_t MinimumDirectSize() const { return !direct() ? 0 : twoParameters_ ? 6 : 4; }
   void AppendTo(std::string& out, int a, int b = 0) const;
 
  private:

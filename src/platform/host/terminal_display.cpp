@@ -219,7 +219,7 @@ void TerminalDisplay::RewriteShortRun(const ScreenCell* cells, int* shown, int f
     if (!RewritableInLookInForce(shown[i - 1], cells[i - 1])) return;
     bytes += Glyph(cells[i - 1]).size();
   }
-  if (bytes >= writer_.MoveCost(x, y)) return;
+  if (bytes >= writer_.rowMoveFloor() && bytes >= writer_.MoveCost(x, y)) return;
   for (int i = from; i < x; ++i) {
     writer_.Put(Glyph(cells[i - 1]));
     if (looks_[cells[i - 1].attr] == *writer_.look()) shown[i - 1] = CellKey(cells[i - 1]);

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 
 #include "platform/host/terminfo.h"
@@ -20,30 +22,56 @@ std::optional<std::string> SgrParameters(const std::string& code) {
   return inner;
 }
 
-void AddParameter(std::string& list, int value) {
-  if (!list.empty()) list += ';';
-  list += std::to_string(value);
-}
+// SGR parameters appended to a code being written, each after a ';' but
+// the first.
+class ParameterList {
+ public:
+  explicit ParameterList(std::string& out) : out_(out), start_(out.size()) {}
+  bool empty() const { return out_.size() == start_; }
+  void Add(int value) {
+    if (!empty()) out_ += ';';
+    char digits[16];
+    out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  }
+
+ private:
+  std::string& out_;
+  std::size_t start_;
+};
 
 // The SGR parameters of a colour: 30-37 and 90-97 for the first sixteen (40
 // and 100 on for the background), 38;5;n for the rest of a 256-colour
 // palette, 38;2;r;g;b for a direct colour; 39 or 49 for the terminal's own.
-void AddColour(std::string& list, int colour, bool background) {
+void AddColour(ParameterList& list, int colour, bool background) {
   const int base = background ? 40 : 30;
   if (colour < 0) {
-    AddParameter(list, base + 9);
+    list.Add(base + 9);
   } else if (colour < 8) {
-    AddParameter(list, base + colour);
+    list.Add(base + colour);
   } else if (colour < 16) {
-    AddParameter(list, base + 60 + colour - 8);
+    list.Add(base + 60 + colour - 8);
   } else if ((colour & kDirectColour) != 0) {
-    AddParameter(list, base + 8);
-    AddParameter(list, 2);
-    for (const int shift : {16, 8, 0}) AddParameter(list, (colour >> shift) & 0xFF);
+    list.Add(base + 8);
+    list.Add(2);
+    for (const int shift : {16, 8, 0}) list.Add((colour >> shift) & 0xFF);
   } else {
-    AddParameter(list, base + 8);
-    AddParameter(list, 5);
-    AddParameter(list, colour);
+    list.Add(base + 8);
+    list.Add(5);
+    list.Add(colour);
+  }
+}
+
+// Appends ESC [ parameters m, or nothing where add adds no parameter.
+template <typename AddParameters>
+void AppendAnsiCode(std::string& out, AddParameters add) {
+  const std::size_t start = out.size();
+  out += "\033[";
+  ParameterList list(out);
+  add(list);
+  if (list.empty()) {
+    out.resize(start);
+  } else {
+    out += 'm';
   }
 }
 
@@ -76,6 +104,15 @@ TerminalWriter::TerminalWriter(const TerminalDescription& terminal, int columns)
   civis_ = Capability("civis");
   cnorm_ = Capability("cnorm");
   cvvis_ = Capability("cvvis");
+  // Such a move is cup, cuf, cub, CR and cuf, or hpa; without cup nothing
+  // is priced (MoveCost gives 0).
+  if (cup_.direct()) {
+    rowMoveFloor_ = cup_.MinimumDirectSize();
+    for (const ParameterCode* code : {&cuf_, &cub_, &hpa_}) {
+      if (code->empty()) continue;
+      rowMoveFloor_ = code->direct() ? std::min(rowMoveFloor_, code->MinimumDirectSize()) : 0;
+    }
+  }
   // One combined code per change of look, where the terminal takes ANSI codes.
   ansiColours_ = bold_ == "\033[1m" && underline_ == "\033[4m" && reverse_ == "\033[7m" && blink_ == "\033[5m";
   for (int c = 0; ansiColours_ && !setaf_.empty() && c < 16 && c < terminal.Number("colors"); ++c) {
@@ -99,21 +136,24 @@ std::optional<int> TerminalWriter::EraseBackground() const {
   return look_->bg;
 }
 
-std::string TerminalWriter::SgrFor(const TerminalLook& look) const {
+void TerminalWriter::AppendSgr(const TerminalLook& look) {
   const bool reset = !look_ || (look_->bold && !look.bold) || (look_->underline && !look.underline) ||
                      (look_->reverse && !look.reverse) || (look_->blink && !look.blink);
   const TerminalLook from = reset ? TerminalLook{} : *look_;
   if (ansiColours_) {
-    std::string list = reset ? "0" : "";
-    if (look.bold && !from.bold) AddParameter(list, 1);
-    if (look.underline && !from.underline) AddParameter(list, 4);
-    if (look.blink && !from.blink) AddParameter(list, 5);
-    if (look.reverse && !from.reverse) AddParameter(list, 7);
-    if (look.fg != from.fg) AddColour(list, look.fg, false);
-    if (look.bg != from.bg) AddColour(list, look.bg, true);
-    return list.empty() ? std::string() : "\033[" + list + "m";
+    AppendAnsiCode(out_, [&](ParameterList& list) {
+      if (reset) list.Add(0);
+      if (look.bold && !from.bold) list.Add(1);
+      if (look.underline && !from.underline) list.Add(4);
+      if (look.blink && !from.blink) list.Add(5);
+      if (look.reverse && !from.reverse) list.Add(7);
+      if (look.fg != from.fg) AddColour(list, look.fg, false);
+      if (look.bg != from.bg) AddColour(list, look.bg, true);
+    });
+    return;
   }
-  std::string code = reset ? sgr0_ : std::string();
+  std::string& code = out_;
+  if (reset) code += sgr0_;
   if (look.bold && !from.bold) code += bold_;
   if (look.underline && !from.underline) code += underline_;
   if (look.blink && !from.blink) code += blink_;
@@ -131,17 +171,14 @@ std::string TerminalWriter::SgrFor(const TerminalLook& look) const {
       code += Expand(capability, colour);
       return;
     }
-    std::string list;
-    AddColour(list, colour, background);
-    code += "\033[" + list + "m";
+    AppendAnsiCode(code, [&](ParameterList& list) { AddColour(list, colour, background); });
   };
   if (look.fg >= 0 && look.fg != fromFg) set(setaf_, look.fg, false);
   if (look.bg >= 0 && look.bg != fromBg) set(setab_, look.bg, true);
-  return code;
 }
 
 void TerminalWriter::ChangeLook(const TerminalLook& look) {
-  out_ += SgrFor(look);
+  AppendSgr(look);
   look_ = look;
 }
 

@@ -61,6 +61,9 @@ class TerminalWriter {
 
   // The cost in bytes of moving from the cursor to (x, y).
   std::size_t MoveCost(int x, int y) const;
+  // No move along the cursor's row to a column past the first costs less
+  // (0 when that is not known): fewer bytes need no pricing of the move.
+  std::size_t rowMoveFloor() const { return rowMoveFloor_; }
   bool CursorAt(int x, int y) const { return cursorX_ == x && cursorY_ == y; }
   // The cursor's column when it is known to stand on row y, else 0.
   int CursorColumnOn(int y) const { return cursorY_ == y ? cursorX_ : 0; }
@@ -83,7 +86,8 @@ class TerminalWriter {
   MovePlan PlanMove(int x, int y) const;
   void ChangeLook(const TerminalLook& look);
   void MoveElsewhere(int x, int y);
-  std::string SgrFor(const TerminalLook& look) const;
+  // Appends the code that changes the look in force to look.
+  void AppendSgr(const TerminalLook& look);
 
   int columns_;
   bool bce_ = false;
@@ -100,6 +104,7 @@ class TerminalWriter {
   int regionTop_ = 0;  // 0: not known
   int regionBottom_ = 0;
   int visibility_ = -1;
+  std::size_t rowMoveFloor_ = 0;
 };
 
 }  // namespace selfdoc
