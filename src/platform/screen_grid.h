@@ -52,6 +52,19 @@ class ScreenGrid {
   void SetAttrAt(long index, TextAttr attr) {
     if (Writable(index)) cells_[static_cast<std::size_t>(index)].attr = attr;
   }
+  // Cells from index on take the characters of chars in attr, as SetCellAt
+  // would one by one.
+  void SetCellsAt(long index, const char* chars, std::size_t count, TextAttr attr) {
+    const long end = index + static_cast<long>(count);
+    if (index >= 0 && end <= static_cast<long>(cells_.size())) {
+      ScreenCell* cell = cells_.data() + index;
+      for (std::size_t i = 0; i < count; ++i) cell[i] = ScreenCell{static_cast<std::uint8_t>(chars[i]), attr};
+      return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      SetCellAt(index + static_cast<long>(i), ScreenCell{static_cast<std::uint8_t>(chars[i]), attr});
+    }
+  }
   long droppedWrites() const { return droppedWrites_; }
 
   // Copies count whole rows from row from to row to (the ranges may overlap);

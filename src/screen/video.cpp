@@ -71,10 +71,7 @@ bool Video::IsColourDisplay() const {
 // Runs go cell after cell through the grid, so one that passes column 80 goes
 // on at column 1 of the next row; cells outside the grid are dropped.
 void Video::PutString(int x, int y, TextAttr attr, std::string_view s) {
-  const long start = ScreenGrid::IndexOf(x, y);
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    grid_.SetCellAt(start + static_cast<long>(i), ScreenCell{static_cast<std::uint8_t>(s[i]), attr});
-  }
+  grid_.SetCellsAt(ScreenGrid::IndexOf(x, y), s.data(), s.size(), attr);
 }
 
 void Video::PutChars(int x, int y, std::string_view s) {

@@ -45,6 +45,10 @@ class Video {
   bool MonochromeBuffer() const { return monochromeBuffer_; }
 
   void PutString(int x, int y, TextAttr attr, std::string_view s);
+  // PutString of one character, for loops that draw cell by cell.
+  void PutChar(int x, int y, TextAttr attr, char ch) {
+    grid_.SetCellAt(ScreenGrid::IndexOf(x, y), ScreenCell{static_cast<std::uint8_t>(ch), attr});
+  }
   void PutChars(int x, int y, std::string_view s);
   void PutAttrs(int x, int y, TextAttr attr, int count);
   void FillAttr(Rect rect, std::uint8_t fg, std::uint8_t bg);

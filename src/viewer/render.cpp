@@ -30,7 +30,7 @@ class CharRun {
   std::string_view view() const { return {chars_.data(), static_cast<std::size_t>(count_)}; }
 
  private:
-  std::array<char, kColumns> chars_{};
+  std::array<char, kColumns> chars_;  // filled whole by the constructor
   int count_;
 };
 
@@ -164,7 +164,7 @@ void Viewer::DrawStoredLine(int n, int r, int columnOffset, bool pastEnd) {
             stopped = true;
           } else if (e.byte != hiddenChar) {
             const char shown = e.byte == line_format::kFormFeed ? ' ' : static_cast<char>(e.byte);
-            video.PutString(col, r, s.lineAttr, std::string_view(&shown, 1));
+            video.PutChar(col, r, s.lineAttr, shown);
             ++col;
           }
           break;

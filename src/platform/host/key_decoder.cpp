@@ -102,13 +102,18 @@ std::size_t OldReportValue(std::string_view bytes, int& value) {
 
 }  // namespace
 
-void KeyMap::Add(const std::string& sequence, KeyCode key) {
+void KeyMap::Add(std::string sequence, KeyCode key) {
   if (sequence.empty() || !IsControl(sequence.front())) return;  // not a sequence a typed character could begin
-  const auto at = std::lower_bound(keys_.begin(), keys_.end(), sequence,
-                                   [](const auto& entry, const std::string& s) { return entry.first < s; });
-  if (at != keys_.end() && at->first == sequence) return;
-  keys_.emplace(at, sequence, key);
   longest_ = std::max(longest_, sequence.size());
+  keys_.emplace_back(std::move(sequence), key);
+}
+
+void KeyMap::SortKeepingFirst() {
+  // A stable sort keeps the sequences given twice in the order given, so
+  // that the first of each stays.
+  std::stable_sort(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  keys_.erase(std::unique(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+              keys_.end());
 }
 
 KeyMap KeyMap::Build(KeySequenceSource& terminal) {
@@ -132,6 +137,7 @@ KeyMap KeyMap::Build(KeySequenceSource& terminal) {
       if (sequence != nullptr) map.Add(sequence, entry.key);
     }
   }
+  map.SortKeepingFirst();
   return map;
 }
 

@@ -38,7 +38,10 @@ class KeyMap {
   std::size_t size() const { return keys_.size(); }
 
  private:
-  void Add(const std::string& sequence, KeyCode key);
+  // Adds in the order given; SortKeepingFirst then sorts and drops the later
+  // of each sequence given twice.
+  void Add(std::string sequence, KeyCode key);
+  void SortKeepingFirst();
 
   std::vector<std::pair<std::string, KeyCode>> keys_;  // sorted by sequence
   std::size_t longest_ = 0;
