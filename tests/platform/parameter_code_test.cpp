@@ -11,6 +11,7 @@
 
 #include "platform/host/parameter_code.h"
 #include "platform/host/terminfo.h"
+#include "support/test_name.h"
 
 namespace selfdoc {
 namespace {
@@ -83,11 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Types, EntryCodes,
                                            "screen", "screen.xterm-256color", "rxvt-unicode-256color", "rxvt-basic",
                                            "linux", "vt100", "vt220", "vt52", "ansi", "pcansi", "cons25", "sun",
                                            "Eterm", "cygwin", "mach-gnu-color", "wsvt25"),
-                         [](const ::testing::TestParamInfo<const char*>& param) {
-                           std::string name;
-                           for (const char c : std::string(param.param)) name += std::isalnum(c) ? c : '_';
-                           return name;
-                         });
+                         selfdoc::testing::TestNameOfParam);
 
 }  // namespace
 }  // namespace selfdoc

@@ -17,6 +17,7 @@
 #include "platform/host/terminal_capabilities.h"
 #include "platform/host/terminfo.h"
 #include "support/key_event_text.h"
+#include "support/test_name.h"
 
 namespace selfdoc {
 namespace {
@@ -173,11 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Families, BuiltInFamily,
                          ::testing::Values("xterm", "xterm-256color", "tmux", "tmux-256color", "screen",
                                            "screen-256color", "rxvt-unicode", "rxvt-unicode-256color", "linux",
                                            "vt100", "vt220"),
-                         [](const ::testing::TestParamInfo<const char*>& param) {
-                           std::string name;
-                           for (const char c : std::string(param.param)) name += std::isalnum(c) ? c : '_';
-                           return name;
-                         });
+                         selfdoc::testing::TestNameOfParam);
 
 struct FamilyCase {
   const char* type;

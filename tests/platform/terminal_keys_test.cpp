@@ -11,6 +11,7 @@
 
 #include "pipe_terminal.h"
 #include "support/key_event_text.h"
+#include "support/test_name.h"
 
 namespace selfdoc {
 namespace {
@@ -89,9 +90,7 @@ TEST_P(TerminalKeysOnTerminfo, ReadsThePcCode) {
 
 INSTANTIATE_TEST_SUITE_P(Sequences, TerminalKeysOnTerminfo, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<TerminalCase>& param) {
-                           std::string type;
-                           for (const char c : std::string(param.param.type)) type += std::isalnum(c) ? c : '_';
-                           return type + "_" + param.param.sequence.name;
+                           return selfdoc::testing::TestNameOf(param.param.type) + "_" + param.param.sequence.name;
                          });
 
 // The keys of other terminal families, sent while TERM names another: urxvt
@@ -176,6 +175,27 @@ TEST(TerminalKeys, KeyWaitingNeverBlocksAndKeepsTheKey) {
   EXPECT_TRUE(terminal.keys->KeyWaiting());
   EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), "3B ext");
   EXPECT_FALSE(terminal.keys->KeyWaiting());
+}
+
+// What came in one read counts as come together; what is still in the
+// terminal, or half a sequence, does not, and asking never reads.
+TEST(TerminalKeys, KeysOfOneReadAreBufferedTogether) {
+  PipeTerminal terminal("xterm-256color");
+  EXPECT_FALSE(terminal.keys->KeyBuffered());
+  terminal.Type("\033OB\033OBx");
+  EXPECT_FALSE(terminal.keys->KeyBuffered()) << "typed, but not read yet";
+  EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), "50 ext");
+  EXPECT_TRUE(terminal.keys->KeyBuffered());
+  EXPECT_TRUE(terminal.keys->KeyBuffered());
+  EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), "50 ext");
+  EXPECT_TRUE(terminal.keys->KeyBuffered());
+  EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), "78");
+  EXPECT_FALSE(terminal.keys->KeyBuffered());
+
+  terminal.Type("y\033");
+  EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), "79");
+  EXPECT_FALSE(terminal.keys->KeyBuffered()) << "a lone Esc waits for what may follow it";
+  EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), "1B");
 }
 
 TEST(TerminalKeys, EscapeDelayIsShort) {

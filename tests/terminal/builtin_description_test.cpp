@@ -15,6 +15,7 @@
 
 #include "built_program.h"
 #include "support/temp_dir.h"
+#include "support/test_name.h"
 #include "tmux_harness.h"
 
 namespace selfdoc {
@@ -120,11 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Families, BuiltInDescription,
                          ::testing::Values("xterm", "xterm-256color", "tmux", "tmux-256color", "screen",
                                            "screen-256color", "rxvt-unicode", "rxvt-unicode-256color", "linux",
                                            "vt100", "vt220"),
-                         [](const ::testing::TestParamInfo<const char*>& param) {
-                           std::string name;
-                           for (const char c : std::string(param.param)) name += std::isalnum(c) ? c : '_';
-                           return name;
-                         });
+                         selfdoc::testing::TestNameOfParam);
 
 }  // namespace
 }  // namespace selfdoc

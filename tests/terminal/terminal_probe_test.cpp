@@ -17,6 +17,7 @@
 #include "platform/host/colour_map.h"
 #include "probe_screen.h"
 #include "support/temp_dir.h"
+#include "support/test_name.h"
 #include "tmux_harness.h"
 
 namespace selfdoc {
@@ -160,11 +161,7 @@ TEST_P(TerminalProbeUnderType, KeysArriveAsPcCodes) {
 INSTANTIATE_TEST_SUITE_P(Types, TerminalProbeUnderType,
                          ::testing::Values("xterm", "xterm-256color", "screen", "screen-256color",
                                            "rxvt-unicode-256color", "linux"),
-                         [](const ::testing::TestParamInfo<const char*>& param) {
-                           std::string name;
-                           for (const char c : std::string(param.param)) name += std::isalnum(c) ? c : '_';
-                           return name;
-                         });
+                         selfdoc::testing::TestNameOfParam);
 
 TEST_F(TerminalProbe, QuitGivesTheTerminalBack) {
   StartProbe();

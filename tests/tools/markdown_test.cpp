@@ -75,7 +75,9 @@ TEST(MarkdownGolden, EveryConstructConvertsToTheGoldenManuscript) {
   EXPECT_EQ(out.str(), ReadText(SourcePath("tests/tools/markdown/every_construct.manuscript")));
   // What is left out or changed is said at its line, and nothing else is:
   // no emphasis is left open where a wrap split it.
-  EXPECT_EQ(err.str(), fixture + ":12: warning: the text of line 12 is wider than the 80-column screen (up to 87 columns, "
+  EXPECT_EQ(err.str(), fixture + ":10: warning: the title is cut to the 30 characters that fit, leaving out 43 of the "
+                                 "heading's 71 (the heading keeps them all)\n" +
+                           fixture + ":12: warning: the text of line 12 is wider than the 80-column screen (up to 87 columns, "
                                  "the left margin included): the reader scrolls sideways to see its end\n" + fixture +
                            ":67: warning: 5 characters that a text line cannot hold are transliterated: "
                            "“ (U+201C) as \" 1 time, ” (U+201D) as \" 1 time, — (U+2014) as - 1 time, … (U+2026) as ... 1 time, ☃ (U+2603) as ? 1 time\n" +
@@ -277,13 +279,59 @@ TEST_P(MarkdownNotRefused, BuildsWithAWarningAtItsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MarkdownNotRefused,
     ::testing::Values(
-        Built{"CodeLineWiderThan255", "Text.\n\n```\nshort\n" + std::string(256, 'x') + "\n```\n", 5, "it goes on on lines that begin with"},
+        Built{"CodeLineWiderThan255", "Text.\n\n```\nshort\n" + std::string(256, 'x') + "\n```\n", 5, "it goes on on 1 more line that begins with"},
         Built{"UnknownFrontMatterKey", "---\ntitle: T\ncolour: 3\n---\ntext\n", 3, "key colour is not selfdoc's and is left out"},
         Built{"BodyDirectiveAsKey", "---\nsection: T\n---\n", 2, "key section is not selfdoc's"},
         Built{"FrontMatterLineWithoutColon", "---\ntitle T\n---\n", 2, "this one has no colon and is left out"},
         Built{"TitleLongerThanADocumentsTitle", "---\ntitle: A title written for a web page, far too long\n---\n", 2,
               "the title is cut to the 30 characters"}),
     [](const ::testing::TestParamInfo<Built>& p) { return std::string(p.param.name); });
+
+// What is left out or shortened is said with how much, in one warning.
+class MarkdownLeftOut : public ::testing::TestWithParam<Built> {};
+
+TEST_P(MarkdownLeftOut, SaysHowMuch) {
+  const MarkdownBuilt built = BuildMarkdown(GetParam().text);
+  ASSERT_TRUE(built.document) << built.error;
+  EXPECT_TRUE(HasWarning(built, GetParam().line, GetParam().warning));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MarkdownLeftOut,
+    ::testing::Values(
+        Built{"Scripts", "Text.\n\n<script>a()</script>\n\n<div><script>b()</script>kept</div>\n", 3,
+              "2 <script> blocks are left out of the raw HTML (a program, not text), the first at line 3"},
+        Built{"Style", "Text.\n\n<style>p {}</style>\n", 3, "1 <style> block is left out of the raw HTML"},
+        Built{"EmojiOfHeadings", "# T\n\n## \xF0\x9F\x9A\x80 Fast \xE2\x9A\xA1\n\n## \xE2\x9C\xA8 New\n", 3,
+              "3 emoji are left out of the headings (code page 437 has none), the first at line 3"},
+        Built{"MenuEntry", "# T\n\n## Alpha beta gamma delta epsilon zeta eta theta iota\n\ntext\n", 3,
+              "the menu entry is cut to the 40 characters that fit, leaving out 11 of the heading's 50"},
+        Built{"TitleOfAHeading", "# Alpha beta gamma delta epsilon zeta\n\ntext\n", 1,
+              "the title is cut to the 30 characters that fit, leaving out 5 of the heading's 35"},
+        Built{"TitleOfTheFrontMatter", "---\ntitle: Alpha beta gamma delta epsilon zeta\n---\n", 2,
+              "the title is cut to the 30 characters that fit, leaving out 5 of its 35"},
+        Built{"CodeLine", "```\n" + std::string(600, 'x') + "\n```\n", 2, "it goes on on 2 more lines that begin with"}),
+    [](const ::testing::TestParamInfo<Built>& p) { return std::string(p.param.name); });
+
+TEST(MarkdownFrontMatter, TextSettingsOutsideCodePage437AreTransliterated) {
+  const MarkdownBuilt built =
+      BuildMarkdown("---\ntitle: Łódź ♥ café\nbanner: ✓ done\n---\ntext\n");
+  ASSERT_TRUE(built.document) << built.error;
+  // ó, é and ♥ are code page 437's and stay; Ł, ź and ✓ are transliterated.
+  EXPECT_EQ(built.document->title(), "L\xA2" "dz \x03 caf\x82");
+  EXPECT_TRUE(HasWarning(built, 2, "in the front matter, 3 characters that a text line cannot hold are transliterated: "
+                                   "Ł (U+0141) as L 1 time, ź (U+017A) as z 1 time, ✓ (U+2713) as √ 1 time"));
+}
+
+TEST(MarkdownFrontMatter, ALongTitleIsCutInCharactersNotBytes) {
+  // 35 characters of two bytes each.
+  std::string title;
+  for (int k = 0; k < 35; ++k) title += k % 6 == 5 ? " " : "é";
+  const MarkdownBuilt built = BuildMarkdown("---\ntitle: " + title + "\n---\ntext\n");
+  ASSERT_TRUE(built.document) << built.error;
+  EXPECT_EQ(built.document->title().size(), 29u);
+  EXPECT_TRUE(HasWarning(built, 2, "the title is cut to the 30 characters that fit, leaving out 6 of its 35"));
+}
 
 TEST(MarkdownCharacters, TransliteratedCharactersAreCountedInOneWarning) {
   const MarkdownBuilt built = BuildMarkdown("Plain.\n\n“Quoted” — and ‘again’ — ♥\n");

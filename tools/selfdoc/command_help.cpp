@@ -13,40 +13,66 @@ struct CommandText {
 };
 
 constexpr std::array<CommandText, 6> kCommands = {{
-    {"build", "selfdoc build MANUSCRIPT -o OUTPUT [--viewer PATH] [--verbose]",
+    {"build", "selfdoc build MANUSCRIPT -o OUTPUT [--target TARGET | --viewer PATH] [--verbose]\n"
+              "       [--markdown | --manuscript]\n"
+              "       selfdoc build --list-targets",
      "Compile MANUSCRIPT (UTF-8 text, see docs/manuscript-format.md; a file\n"
-     "ending in .md or .markdown is read as Markdown) and bind it to a copy of\n"
-     "the viewer, giving the program OUTPUT. A manuscript that\n"
+     "ending in .md, .markdown, .mdown, .mkd or .mkdn is read as Markdown; -\n"
+     "reads standard input) and bind it to a copy of the viewer, giving the\n"
+     "program OUTPUT. A manuscript that\n"
      "cannot be stored is refused with FILE:LINE and the reason, and nothing is\n"
      "written; what is stored but probably not meant is warned of the same way.\n"
      "OUTPUT is replaced atomically (through a symbolic link, the file it names);\n"
      "it may not be the manuscript, the viewer, a directory or any other file\n"
      "that is not a regular one.\n"
      "\n"
-     "  -o OUTPUT      the program to write\n"
-     "  --viewer PATH  the viewer to copy (default: selfdoc-viewer beside selfdoc)\n"
-     "  --verbose      say how many lines and sections, the packed size and the\n"
-     "                 saving, and how full each text volume is\n"},
-    {"view", "selfdoc view MANUSCRIPT [--viewer PATH]",
-     "Compile MANUSCRIPT and show it in the viewer at once, without writing a\n"
-     "program that stays. The exit code is the viewer's (128 + N when signal N\n"
-     "ended it).\n"
+     "  -o OUTPUT        the program to write\n"
+     "  --target TARGET  the system the document is for: linux-x86_64 (the\n"
+     "                   default), linux-arm64 or windows-x64 (OUTPUT then ends\n"
+     "                   in .exe); it takes the viewer installed for it. The\n"
+     "                   document needs nothing of the reader's system but its\n"
+     "                   kernel (or Windows).\n"
+     "  --viewer PATH    the viewer to copy, instead of the target's\n"
+     "  --list-targets   name each target whose viewer is installed, with its path\n"
+     "  --verbose        say how many lines and sections, the packed size and\n"
+     "                   the saving, and how full each text volume is\n"
+     "  --markdown       read MANUSCRIPT as Markdown, whatever its name\n"
+     "  --manuscript     read MANUSCRIPT as a manuscript, whatever its name\n"},
+    {"view", "selfdoc view MANUSCRIPT [--viewer PATH] [--markdown | --manuscript]",
+     "Compile MANUSCRIPT (- for standard input) and show it in the viewer at\n"
+     "once, without writing a program that stays. The exit code is the\n"
+     "viewer's (128 + N when signal N ended it). With - from a pipe, the keys\n"
+     "are read from the terminal.\n"
      "\n"
-     "  --viewer PATH  the viewer to run (default: selfdoc-viewer beside selfdoc)\n"},
-    {"convert", "selfdoc convert MANUSCRIPT",
-     "Compile MANUSCRIPT as build does and write the manuscript it made to\n"
-     "standard output, in canonical form: for a Markdown file, the manuscript\n"
-     "an author can go on from by hand. Refusals and warnings are build's.\n"},
+     "  --viewer PATH  the viewer to run (default: the one build takes by default)\n"
+     "  --markdown     read MANUSCRIPT as Markdown, whatever its name\n"
+     "  --manuscript   read MANUSCRIPT as a manuscript, whatever its name\n"},
+    {"convert", "selfdoc convert MANUSCRIPT [--markdown | --manuscript]",
+     "Compile MANUSCRIPT (- for standard input) as build does and write the\n"
+     "manuscript it made to standard output, in canonical form: for a Markdown\n"
+     "file, the manuscript an author can go on from by hand. Refusals and\n"
+     "warnings are build's.\n"
+     "\n"
+     "  --markdown     read MANUSCRIPT as Markdown, whatever its name\n"
+     "  --manuscript   read MANUSCRIPT as a manuscript, whatever its name\n"},
     {"dump", "selfdoc dump FILE",
      "Write the manuscript of the document bound to FILE to standard output, in\n"
      "canonical form: `selfdoc build` of it gives the same document. What the\n"
      "manuscript cannot keep (a line longer than the viewer shows) is said on\n"
      "standard error with its line.\n"},
-    {"check", "selfdoc check FILE",
+    {"check", "selfdoc check FILE [--markdown | --manuscript]",
      "Check the document bound to FILE: the viewer's load checks, what the\n"
      "viewer would show wrongly (exit code 1), and warnings of what is stored\n"
-     "but probably not meant (an emphasis left open, a picture line wider than\n"
-     "the screen, an empty document), each with its line.\n"},
+     "but probably not meant (an emphasis left open, a picture line or text\n"
+     "wider than the screen, an empty document), each with its line.\n"
+     "\n"
+     "A manuscript is checked instead, writing nothing, when FILE is - or has\n"
+     "a Markdown name, when --markdown or --manuscript is given, or when no\n"
+     "document is bound to FILE and it is no program: every refusal and\n"
+     "warning of build, with exit code 1 where build would refuse it.\n"
+     "\n"
+     "  --markdown     read FILE as a Markdown manuscript\n"
+     "  --manuscript   read FILE as a manuscript\n"},
     {"bind", "selfdoc bind --image F --dictionary F --volume1 F --volume2 F -o OUTPUT [--viewer PATH]",
      "Bind document blocks made elsewhere to a copy of the viewer: the\n"
      "DocumentImage (36960 bytes), the PackDictionary (896 bytes) and the used\n"
@@ -73,8 +99,12 @@ std::string HelpText() {
       "  view    compile MANUSCRIPT and show it at once\n"
       "  convert write the manuscript that MANUSCRIPT (Markdown) compiles to\n"
       "  dump    write the manuscript bound to FILE to standard output\n"
-      "  check   check the document bound to FILE\n"
+      "  check   check the document bound to FILE, or a manuscript\n"
       "  bind    bind document blocks made elsewhere to a copy of the viewer\n"
+      "\n"
+      "MANUSCRIPT is a file, or - for standard input; it is read as Markdown\n"
+      "when its name ends in .md, .markdown, .mdown, .mkd or .mkdn, else as a\n"
+      "manuscript, unless --markdown or --manuscript says which.\n"
       "\n"
       "Exit codes: 0 done, 1 refused or failed, 2 wrong command line; view\n"
       "gives the viewer's own. The manual page is selfdoc(1).\n";

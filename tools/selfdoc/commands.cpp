@@ -13,10 +13,11 @@
 #include "selfdoc/inspect/checker.h"
 #include "selfdoc/inspect/decompiler.h"
 #include "selfdoc/inspect/warnings.h"
-#include "selfdoc/manuscript/manuscript_reader.h"
-#include "selfdoc/markdown/markdown_reader.h"
+#include "selfdoc/inspect/wide_lines.h"
+#include "selfdoc/manuscript_source.h"
 #include "selfdoc/preview.h"
 #include "selfdoc/viewer_file.h"
+#include "selfdoc/viewer_targets.h"
 
 namespace selfdoc::authoring {
 
@@ -28,11 +29,14 @@ constexpr int kUsage = 2;
 
 constexpr std::string_view kOutput = "-o";
 constexpr std::string_view kViewer = "--viewer";
+constexpr std::string_view kTarget = "--target";
 constexpr std::string_view kVerbose = "--verbose";
 constexpr std::string_view kImage = "--image";
 constexpr std::string_view kDictionary = "--dictionary";
 constexpr std::string_view kVolume1 = "--volume1";
 constexpr std::string_view kVolume2 = "--volume2";
+constexpr std::string_view kMarkdown = "--markdown";
+constexpr std::string_view kManuscript = "--manuscript";
 
 int Usage(std::ostream& err, const std::string& problem) {
   err << "selfdoc: " << problem << "\n" << "Try 'selfdoc --help'.\n";
@@ -44,70 +48,33 @@ int Failed(std::ostream& err, const std::string& message) {
   return kFailed;
 }
 
-// The viewer the command names, or the one beside selfdoc.
+// The viewer the command names, or the one installed for the target it
+// names (by default the default target's).
 std::optional<std::string> ViewerPath(const CommandLine& line, std::ostream& err) {
-  std::string path = line.Has(kViewer) ? line.Value(kViewer) : ViewerBesideSelf();
-  if (path.empty()) {
-    Failed(err, "cannot find selfdoc-viewer beside this program; give it with --viewer PATH");
+  if (line.Has(kViewer) && line.Has(kTarget)) {
+    Failed(err, "give --target or --viewer, not both");
     return std::nullopt;
+  }
+  if (line.Has(kViewer)) return line.Value(kViewer);
+  const std::string name = line.Has(kTarget) ? line.Value(kTarget) : std::string(kDefaultTarget);
+  const ViewerTarget* target = FindViewerTarget(name);
+  if (target == nullptr) {
+    Failed(err, "unknown target " + name + " (the targets are " + ViewerTargetNames() + ")");
+    return std::nullopt;
+  }
+  std::optional<std::string> path = FindInstalledViewer(*target, ToolDirectory(), HostTarget());
+  if (!path) {
+    Failed(err, "the viewer for " + name + " is not installed (selfdoc build --list-targets names those that are); give it with --viewer PATH");
   }
   return path;
 }
 
-// The manuscript model of the file's text: a Markdown file (by its name)
-// through the Markdown reader, with the warnings of what it left out or
-// changed, any other through the manuscript reader.
-struct SourceRead {
-  std::optional<Manuscript> manuscript;
-  Diagnostic error;
-  std::vector<Diagnostic> warnings;
-  bool markdown = false;
-};
-
-SourceRead ReadSource(std::string_view text, const std::string& path) {
-  SourceRead read;
-  read.markdown = IsMarkdownPath(path);
-  if (read.markdown) {
-    MarkdownResult markdown = ReadMarkdown(text, path);
-    read.manuscript = std::move(markdown.manuscript);
-    read.error = markdown.error;
-    read.warnings = std::move(markdown.warnings);
-    return read;
-  }
-  ReadResult manuscript = ReadManuscript(text, path);
-  read.manuscript = std::move(manuscript.manuscript);
-  read.error = manuscript.error;
-  return read;
-}
-
-// Reads and compiles the manuscript; a refusal and its notes, and any
-// warnings, are reported as FILE:LINE. Markdown is packed when it does not
-// fit otherwise.
-std::optional<CompileResult> CompileFile(const std::string& manuscriptPath, std::ostream& err) {
-  const InputResult source = ReadInput(manuscriptPath, InputKind::kManuscript);
-  if (!source.ok()) {
-    Failed(err, source.error);
-    return std::nullopt;
-  }
-  const SourceRead read = ReadSource(
-      std::string_view(reinterpret_cast<const char*>(source.bytes.data()), source.bytes.size()), manuscriptPath);
-  if (!read.manuscript) {
-    err << FormatDiagnostic(manuscriptPath, read.error) << "\n";
-    return std::nullopt;
-  }
-  CompileResult compiled = Compile(*read.manuscript, read.markdown ? Packing::kWhenNeeded : Packing::kAsWritten);
-  if (!compiled.blocks) {
-    err << FormatDiagnostic(manuscriptPath, compiled.error) << "\n";
-    for (const Diagnostic& note : compiled.notes) err << FormatDiagnostic(manuscriptPath, note) << "\n";
-    return std::nullopt;
-  }
-  std::vector<Diagnostic> warnings = read.warnings;
-  warnings.insert(warnings.end(), compiled.warnings.begin(), compiled.warnings.end());
-  std::stable_sort(warnings.begin(), warnings.end(), [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
-  for (const Diagnostic& warning : warnings) {
-    err << FormatDiagnostic(manuscriptPath, {warning.line, "warning: " + warning.reason}) << "\n";
-  }
-  return compiled;
+// The manuscript the operand names, read as the command line says.
+ManuscriptSource SourceOf(const CommandLine& line) {
+  const SourceForm form = line.Has(kMarkdown)     ? SourceForm::kMarkdown
+                          : line.Has(kManuscript) ? SourceForm::kManuscript
+                                                  : SourceForm::kByName;
+  return {line.operand, form};
 }
 
 // "1 section", "2 sections".
@@ -157,17 +124,22 @@ int WriteProgram(const DocumentBlocks& blocks, const std::string& viewerPath, co
 }
 
 int Build(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  // A Windows document runs only by a name that ends in .exe.
+  if (const ViewerTarget* named = line.Has(kTarget) ? FindViewerTarget(line.Value(kTarget)) : nullptr) {
+    if (const auto problem = OutputNameProblem(*named, line.Value(kOutput))) return Failed(err, *problem);
+  }
   const auto viewer = ViewerPath(line, err);
   if (!viewer) return kFailed;
   // The output first: nothing is read when it may not be written.
+  const ManuscriptSource source = SourceOf(line);
   const OutputTarget target =
-      ResolveOutput(line.Value(kOutput), {{line.operand, "the manuscript"}, {*viewer, "the viewer"}});
+      ResolveOutput(line.Value(kOutput), {{source.identityPath(), source.standardInput() ? "the manuscript on standard input" : "the manuscript"}, {*viewer, "the viewer"}});
   if (!target.error.empty()) return Failed(err, target.error);
-  const auto compiled = CompileFile(line.operand, err);
+  const auto compiled = CompileSource(source, err);
   if (!compiled) return kFailed;
   const int code = WriteProgram(*compiled->blocks, *viewer, target, out, err);
   // Beside a program on standard output, the report goes with the messages.
-  if (code == kOk && line.Has(kVerbose)) Report(line.operand, *compiled, target.standardOutput ? err : out);
+  if (code == kOk && line.Has(kVerbose)) Report(source.shownName(), *compiled, target.standardOutput ? err : out);
   return code;
 }
 
@@ -175,14 +147,20 @@ int Build(const CommandLine& line, std::ostream& out, std::ostream& err) {
 int View(const CommandLine& line, std::ostream& err, int* endingSignal) {
   const auto viewer = ViewerPath(line, err);
   if (!viewer) return kFailed;
-  const auto compiled = CompileFile(line.operand, err);
+  const ManuscriptSource source = SourceOf(line);
+  const auto compiled = CompileSource(source, err);
   if (!compiled) return kFailed;
   RuntimeResult runtime = ReadViewer(*viewer);
   if (!runtime.error.empty()) return Failed(err, runtime.error);
-  const PreviewResult shown = RunPreview(BoundProgram(*compiled->blocks, std::move(runtime.bytes)), line.operand);
+  const PreviewResult shown = RunPreview(BoundProgram(*compiled->blocks, std::move(runtime.bytes)), source.shownName(),
+                                         source.standardInput());
   if (!shown.ran) return Failed(err, shown.error);
   if (endingSignal != nullptr) *endingSignal = shown.endingSignal;
   return shown.exitCode;
+}
+
+std::string BoundLoadError(const std::string& path, const std::string& error) {
+  return path + ": " + (error == kNoPayloadError ? "no document is bound to this file" : error);
 }
 
 // The document bound to path, read as the viewer reads it; the file's
@@ -195,7 +173,7 @@ std::optional<Document> LoadBound(const std::string& path, std::vector<std::uint
   }
   LoadResult loaded = LoadPayload(read.bytes);
   if (!loaded.document) {
-    Failed(err, path + ": " + (loaded.error == kNoPayloadError ? "no document is bound to this file" : loaded.error));
+    Failed(err, BoundLoadError(path, loaded.error));
     return std::nullopt;
   }
   fileBytes = std::move(read.bytes);
@@ -214,10 +192,11 @@ int WriteManuscript(const Document& document, const std::string& name, std::ostr
 // Writes the manuscript the source compiles to, in the canonical form dump
 // writes: what a Markdown file became, for an author to go on from by hand.
 int Convert(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const auto compiled = CompileFile(line.operand, err);
+  const ManuscriptSource source = SourceOf(line);
+  const auto compiled = CompileSource(source, err);
   if (!compiled) return kFailed;
   const LoadResult loaded = Document::Load(*compiled->blocks);
-  return WriteManuscript(*loaded.document, line.operand, out, err);
+  return WriteManuscript(*loaded.document, source.shownName(), out, err);
 }
 
 int Dump(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -227,23 +206,64 @@ int Dump(const CommandLine& line, std::ostream& out, std::ostream& err) {
   return WriteManuscript(*document, line.operand, out, err);
 }
 
-int Check(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const std::string& path = line.operand;
-  std::vector<std::uint8_t> bytes;
-  const auto document = LoadBound(path, bytes, err);
-  if (!document) return kFailed;
-  const Document& d = *document;
+// "12 lines, 3 sections, 3 menu entries, packed, 4096 bytes of text".
+std::string Summary(const Document& d) {
+  return Counted(d.lineCountWord(), "line") + ", " + Counted(d.sectionCount(), "section") + ", " +
+         Counted(d.menuEntryCount(), "menu entry", "menu entries") + ", " + (d.packed() ? "packed" : "not packed") +
+         ", " + std::to_string(d.blocks().volume1Used + d.blocks().volume2Used) + " bytes of text";
+}
+
+// A manuscript is checked by compiling it as build does, with all of
+// build's refusals and warnings, and writing nothing.
+int CheckManuscript(const ManuscriptSource& source, std::span<const std::uint8_t> bytes, std::ostream& out,
+                    std::ostream& err) {
+  const auto compiled = CompileSource(source, bytes, err);
+  if (!compiled) return kFailed;
+  const LoadResult loaded = Document::Load(*compiled->blocks);
+  out << source.shownName() << ": ok: " << Summary(*loaded.document) << "\n";
+  return kOk;
+}
+
+int CheckBound(const std::string& path, const Document& d, std::vector<std::uint8_t> bytes, std::ostream& out,
+               std::ostream& err) {
   std::vector<std::string> problems = CheckDocument(d);
   if (const RuntimeResult runtime = ViewerRuntime(std::move(bytes), path); !runtime.error.empty()) {
     problems.push_back("the program that carries the document is not a selfdoc viewer: running it does not show the document");
   }
   for (const auto& problem : problems) err << path << ": " << problem << "\n";
   for (const Warning& warning : DocumentWarnings(d)) err << path << ": warning: " << WarningText(warning) << "\n";
+  if (const auto wide = WideLinesWarning(d)) err << path << ": warning: " << *wide << "\n";
   if (!problems.empty()) return kFailed;
-  out << path << ": ok: " << Counted(d.lineCountWord(), "line") << ", " << Counted(d.sectionCount(), "section") << ", "
-      << Counted(d.menuEntryCount(), "menu entry", "menu entries") << ", " << (d.packed() ? "packed" : "not packed") << ", "
-      << d.blocks().volume1Used + d.blocks().volume2Used << " bytes of text\n";
+  out << path << ": ok: " << Summary(d) << "\n";
   return kOk;
+}
+
+// A file that is a program rather than a text: a selfdoc viewer, or any
+// file with a NUL byte, which no manuscript holds.
+bool LooksLikeProgram(std::span<const std::uint8_t> bytes) {
+  return IsViewerProgram(bytes) || std::find(bytes.begin(), bytes.end(), 0) != bytes.end();
+}
+
+// check FILE: a bound document, else a manuscript. A file is taken for a
+// manuscript when the command line or its name says so, or when it carries
+// no document and is no program. Without either, only a regular file is
+// read, as a bound document is one.
+int Check(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  const ManuscriptSource source = SourceOf(line);
+  const std::string& path = line.operand;
+  if (source.form != SourceForm::kByName || source.standardInput() || source.markdown()) {
+    const auto bytes = ReadSourceBytes(source, err);
+    if (!bytes) return kFailed;
+    return CheckManuscript(source, *bytes, out, err);
+  }
+  InputResult read = ReadInput(path, InputKind::kProgram);
+  if (!read.ok()) return Failed(err, read.error);
+  LoadResult loaded = LoadPayload(read.bytes);
+  if (loaded.document) return CheckBound(path, *loaded.document, std::move(read.bytes), out, err);
+  if (loaded.error != kNoPayloadError || LooksLikeProgram(read.bytes) || read.bytes.size() > kMaxManuscriptBytes) {
+    return Failed(err, BoundLoadError(path, loaded.error));
+  }
+  return CheckManuscript(source, read.bytes, out, err);
 }
 
 // Reads one block for bind: exactly size bytes, or (a volume) at most size.
@@ -290,11 +310,13 @@ int Bind(const CommandLine& line, std::ostream& out, std::ostream& err) {
 
 const std::vector<CommandForm>& Commands() {
   static const std::vector<CommandForm> kForms = {
-      {"build", {{kOutput, true, true}, {kViewer}, {kVerbose, false}}, "MANUSCRIPT"},
-      {"view", {{kViewer}}, "MANUSCRIPT"},
-      {"convert", {}, "MANUSCRIPT"},
+      {"build",
+       {{kOutput, true, true}, {kViewer}, {kTarget}, {kVerbose, false}, {kMarkdown, false}, {kManuscript, false}},
+       "MANUSCRIPT"},
+      {"view", {{kViewer}, {kMarkdown, false}, {kManuscript, false}}, "MANUSCRIPT"},
+      {"convert", {{kMarkdown, false}, {kManuscript, false}}, "MANUSCRIPT"},
       {"dump", {}, "FILE"},
-      {"check", {}, "FILE"},
+      {"check", {{kMarkdown, false}, {kManuscript, false}}, "FILE"},
       {"bind",
        {{kImage, true, true},
         {kDictionary, true, true},
@@ -330,10 +352,17 @@ int RunSelfdoc(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << VersionText();
     return kOk;
   }
+  if (command == "build" && args.size() == 2 && args[1] == "--list-targets") {
+    out << InstalledTargetsText(ToolDirectory(), HostTarget());
+    return kOk;
+  }
   for (const CommandForm& form : Commands()) {
     if (form.name != command) continue;
     const ParsedCommandLine parsed = ParseCommandLine(form, args);
     if (!parsed.line) return Usage(err, parsed.problem);
+    if (parsed.line->Has(kMarkdown) && parsed.line->Has(kManuscript)) {
+      return Usage(err, command + ": --markdown and --manuscript cannot both be given");
+    }
     if (parsed.line->help) {
       out << CommandHelp(command);
       return kOk;

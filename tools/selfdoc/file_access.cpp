@@ -46,6 +46,32 @@ bool Acceptable(InputKind kind, mode_t mode) {
   return kind == InputKind::kManuscript && (S_ISFIFO(mode) || S_ISCHR(mode));
 }
 
+// Reads fd to its end, but never more than one byte past the limit: a
+// device such as /dev/zero has no end. Standard input may have been left
+// non-blocking by whoever gave it: then it is waited for.
+template <typename Refuse>
+InputResult ReadToEnd(int fd, InputKind kind, InputResult& result, const Refuse& refuse) {
+  const std::size_t limit = kind == InputKind::kManuscript ? kMaxManuscriptBytes : kMaxProgramBytes;
+  constexpr std::size_t kChunk = std::size_t{64} << 10;
+  std::size_t used = 0;
+  while (true) {
+    if (used > limit) return refuse("it holds more than " + std::to_string(limit) + " bytes" + TooLarge(kind));
+    result.bytes.resize(used + kChunk);
+    const ssize_t n = read(fd, result.bytes.data() + used, kChunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready{fd, POLLIN, 0};
+      if (poll(&ready, 1, -1) < 0 && errno != EINTR) return refuse(Reason(errno));
+      continue;
+    }
+    if (n < 0) return refuse(Reason(errno));
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  result.bytes.resize(used);
+  return result;
+}
+
 }  // namespace
 
 InputResult ReadInput(const std::string& path, InputKind kind) {
@@ -82,22 +108,25 @@ InputResult ReadInput(const std::string& path, InputKind kind) {
   }
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return refuse(Reason(errno));
+  return ReadToEnd(fd, kind, result, refuse);
+}
 
-  // Read to the end, but never more than one byte past the limit: a device
-  // such as /dev/zero has no end.
-  constexpr std::size_t kChunk = std::size_t{64} << 10;
-  std::size_t used = 0;
-  while (true) {
-    if (used > limit) return refuse("it holds more than " + std::to_string(limit) + " bytes" + TooLarge(kind));
-    result.bytes.resize(used + kChunk);
-    const ssize_t n = read(fd, result.bytes.data() + used, kChunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return refuse(Reason(errno));
-    if (n == 0) break;
-    used += static_cast<std::size_t>(n);
+InputResult ReadStandardInput() {
+  InputResult result;
+  const auto refuse = [&](const std::string& why) {
+    result.bytes.clear();
+    result.why = why;
+    result.error = "cannot read standard input: " + why;
+    return result;
+  };
+  struct stat info {};
+  if (fstat(STDIN_FILENO, &info) != 0) return refuse(Reason(errno));
+  if (S_ISDIR(info.st_mode)) return refuse("is a directory");
+  if (!Acceptable(InputKind::kManuscript, info.st_mode)) return refuse("is not a regular file, a pipe or a terminal");
+  if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > kMaxManuscriptBytes) {
+    return refuse("it is " + std::to_string(info.st_size) + " bytes" + TooLarge(InputKind::kManuscript));
   }
-  result.bytes.resize(used);
-  return result;
+  return ReadToEnd(STDIN_FILENO, InputKind::kManuscript, result, refuse);
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {

@@ -40,6 +40,13 @@ struct InputResult {
 
 InputResult ReadInput(const std::string& path, InputKind kind);
 
+// The manuscript name that stands for standard input.
+inline constexpr const char* kStandardInputName = "-";
+
+// Standard input read to its end as a manuscript is: a regular file, a pipe
+// or a terminal (until its end of file), at most kMaxManuscriptBytes.
+InputResult ReadStandardInput();
+
 // A file as the system knows it, whatever name it is reached by.
 struct FileIdentity {
   dev_t device = 0;

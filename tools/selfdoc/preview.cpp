@@ -66,8 +66,21 @@ int ReadOnlyCopyOf(int fd) {
 // ignores them, and the viewer starts with their default actions.
 constexpr int kHeldSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
 
-// Runs the program of fd, as argument0; the exit code.
-PreviewResult Spawn(int program, std::string argument0) {
+// The terminal the viewer reads its keys from when standard input is not
+// one; -1 when it reads them from standard input.
+struct TerminalKeys {
+  int fd = -1;
+  TerminalKeys() = default;
+  TerminalKeys(const TerminalKeys&) = delete;
+  TerminalKeys& operator=(const TerminalKeys&) = delete;
+  ~TerminalKeys() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// Runs the program of fd, as argument0, with keys (when not -1) as its
+// standard input; the exit code.
+PreviewResult Spawn(int program, std::string argument0, int keys) {
   PreviewResult result;
   char* argv[] = {argument0.data(), nullptr};
   const pid_t parent = getpid();
@@ -87,6 +100,7 @@ PreviewResult Spawn(int program, std::string argument0) {
     std::signal(SIGPIPE, SIG_DFL);
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) _exit(128 + SIGTERM);
+    if (keys >= 0 && dup2(keys, STDIN_FILENO) < 0) _exit(127);
     fexecve(program, argv, environ);
     const int error = errno;
     [[maybe_unused]] const ssize_t told = write(report[1], &error, sizeof error);
@@ -122,8 +136,17 @@ PreviewResult Spawn(int program, std::string argument0) {
 
 }  // namespace
 
-PreviewResult RunPreview(std::span<const std::uint8_t> program, const std::string& name) {
+PreviewResult RunPreview(std::span<const std::uint8_t> program, const std::string& name, bool keysFromTerminal) {
   PreviewResult result;
+  TerminalKeys keys;
+  if (keysFromTerminal && isatty(STDIN_FILENO) == 0) {
+    keys.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (keys.fd < 0) {
+      result.error = SystemError("standard input held the manuscript, and the terminal to read keys from cannot be opened", errno) +
+                     " (" + name + " is not shown)";
+      return result;
+    }
+  }
   const int fd = AnonymousFile();
   if (fd < 0) {
     result.error = SystemError("cannot make a file for the program", errno) + " (" + name + " is not shown)";
@@ -136,7 +159,7 @@ PreviewResult RunPreview(std::span<const std::uint8_t> program, const std::strin
     return result;
   }
   close(fd);
-  result = Spawn(readable, name);
+  result = Spawn(readable, name, keys.fd);
   close(readable);
   return result;
 }

@@ -19,7 +19,9 @@ struct PreviewResult {
 };
 
 // Runs program (an executable's bytes). name (the manuscript's) is the
-// program's argv[0], so that the viewer's own messages name it.
-PreviewResult RunPreview(std::span<const std::uint8_t> program, const std::string& name);
+// program's argv[0], so that the viewer's own messages name it. When
+// standard input held the manuscript (keysFromTerminal) and is no terminal,
+// the viewer reads its keys from the controlling terminal, as a pager does.
+PreviewResult RunPreview(std::span<const std::uint8_t> program, const std::string& name, bool keysFromTerminal = false);
 
 }  // namespace selfdoc::authoring

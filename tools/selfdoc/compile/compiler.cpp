@@ -13,6 +13,7 @@
 #include "selfdoc/compile/text_extent.h"
 #include "selfdoc/compile/pack_dictionary_builder.h"
 #include "selfdoc/inspect/warnings.h"
+#include "selfdoc/inspect/wide_lines.h"
 
 namespace selfdoc::authoring {
 
@@ -385,7 +386,14 @@ CompileResult Compile(const Manuscript& manuscript, Packing packing) {
   for (const Warning& warning : DocumentWarnings(*loaded.document)) {
     result.warnings.push_back({SourceLineOf(manuscript, warning), warning.text});
   }
-  if (const auto wide = WideLinesWarning(manuscript)) result.warnings.push_back(*wide);
+  if (const WideLines wide = FindWideLines(*loaded.document); !wide.lines.empty()) {
+    std::vector<int> sourceLines;
+    for (const int n : wide.lines) {
+      const int source = SourceLineOf(manuscript, {Warning::Place::kLine, n, {}});
+      if (sourceLines.empty() || sourceLines.back() != source) sourceLines.push_back(source);
+    }
+    result.warnings.push_back({sourceLines.front(), WideLinesText(sourceLines, wide.widest)});
+  }
   std::stable_sort(result.warnings.begin(), result.warnings.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
   return result;

@@ -1,17 +1,57 @@
 #include "selfdoc/markdown/front_matter.h"
 
+#include <algorithm>
 #include <yaml.h>
 
 #include <map>
 
 #include "document/image_layout.h"
+#include "selfdoc/manuscript/cp437.h"
 #include "selfdoc/manuscript/directives.h"
 #include "selfdoc/manuscript/manuscript_reader.h"
 #include "selfdoc/markdown/markdown_layout.h"
+#include "selfdoc/markdown/transliteration.h"
 
 namespace selfdoc::authoring {
 
 namespace {
+
+// A text setting's value as code page 437 bytes, one a character: the runs of
+// characters it lacks transliterated, the rest as they are (a title may show
+// any glyph).
+std::string Cp437Text(std::string_view utf8, int line, Transliterator& transliterator) {
+  std::string bytes;
+  std::size_t position = 0;
+  std::size_t runStart = std::string_view::npos;
+  const auto endRun = [&](std::size_t end) {
+    if (runStart == std::string_view::npos) return;
+    transliterator.Append(utf8.substr(runStart, end - runStart), line, bytes);
+    runStart = std::string_view::npos;
+  };
+  while (position < utf8.size()) {
+    const std::size_t start = position;
+    const char32_t c = NextUtf8(utf8, position).value_or(0xFFFD);
+    const auto b = UnicodeToCp437(c);
+    if (b && *b != 0) {
+      endRun(start);
+      bytes += static_cast<char>(*b);
+    } else if (runStart == std::string_view::npos) {
+      runStart = start;
+    }
+  }
+  endRun(utf8.size());
+  return bytes;
+}
+
+std::string Utf8Text(std::string_view cp437) {
+  std::string utf8;
+  for (const char b : cp437) AppendUtf8(utf8, Cp437ToUnicode(static_cast<std::uint8_t>(b)));
+  return utf8;
+}
+
+bool IsTextSetting(std::string_view key) {
+  return key == directive::kTitle || key == directive::kBanner || key == directive::kInfo;
+}
 
 constexpr std::string_view kFence = "---";
 
@@ -142,6 +182,7 @@ FrontMatterResult ReadFrontMatter(std::string_view text) {
   // The settings as manuscript header lines, at their lines, so that the
   // manuscript reader's refusals name the Markdown file's lines.
   std::map<int, std::string> header;
+  Transliterator transliterator;
   std::string foreign;
   int foreignCount = 0;
   int firstForeign = 0;
@@ -161,15 +202,25 @@ FrontMatterResult ReadFrontMatter(std::string_view text) {
     if (entry.key == directive::kOutput) matter.outputGiven = true;
     int at = entry.line;
     for (std::string value : entry.values) {
-      // A title written for a web page may be longer than the document's.
-      if (entry.key == directive::kTitle && value.size() > layout::kTitleMax) {
-        result.warnings.push_back({entry.line, "the title is cut to the " + std::to_string(layout::kTitleMax) +
-                                                   " characters that fit: \"" + value + "\""});
-        value = CutAtWord(value, layout::kTitleMax);
+      if (IsTextSetting(entry.key)) {
+        std::string bytes = Cp437Text(value, entry.line, transliterator);
+        // A title written for a web page may be longer than the document's.
+        if (entry.key == directive::kTitle && bytes.size() > layout::kTitleMax) {
+          const std::string cut = CutAtWord(bytes, layout::kTitleMax);
+          result.warnings.push_back({entry.line, "the title is cut to the " + std::to_string(layout::kTitleMax) +
+                                                     " characters that fit, leaving out " +
+                                                     std::to_string(bytes.size() - cut.size()) + " of its " +
+                                                     std::to_string(bytes.size()) + ": \"" + value + "\""});
+          bytes = cut;
+        }
+        value = Utf8Text(bytes);
       }
       while (header.contains(at)) ++at;  // a list's items, or a key given twice on one line
       header[at] = "@" + entry.key + (value.empty() ? "" : " " + value);
     }
+  }
+  if (const std::string summary = TransliterationSummary(transliterator); !summary.empty()) {
+    result.warnings.push_back({transliterator.Replacements().front().firstLine, "in the front matter, " + summary});
   }
   if (!foreign.empty()) {
     result.warnings.push_back({firstForeign, (foreignCount == 1 ? "the front matter's key " + foreign + " is not selfdoc's and is"

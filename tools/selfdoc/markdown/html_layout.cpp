@@ -28,7 +28,12 @@ class HtmlLayout {
   HtmlLayout(int firstLine, bool blank, LayoutContext& context, BlockSink& sink)
       : firstLine_(firstLine), blankPending_(blank), c_(context), sink_(sink), inline_(context) {}
 
-  bool Run(const GumboNode* body) {
+  bool Run(const GumboNode* head, const GumboNode* body) {
+    // The head holds no text, only what is left out (and told of).
+    if (head != nullptr) {
+      const GumboVector& children = head->v.element.children;
+      for (unsigned k = 0; k < children.length; ++k) CountLeftOut(static_cast<const GumboNode*>(children.data[k]));
+    }
     Children(body, Style::kText);
     Flush();
     return wrote_;
@@ -77,9 +82,16 @@ class HtmlLayout {
     }
   }
 
+  void CountLeftOut(const GumboNode* node) {
+    const std::string_view tag = TagName(node);
+    if (tag == "script") c_.scripts.Add(LineOf(node));
+    if (tag == "style") c_.styles.Add(LineOf(node));
+  }
+
   void Element(const GumboNode* node, Style style) {
     const std::string_view tag = TagName(node);
     const int line = LineOf(node);
+    CountLeftOut(node);
     if (tag == "script" || tag == "style" || tag == "template" || tag == "head") return;
     if (tag == "br") {
       text_.AppendBreak();
@@ -272,7 +284,7 @@ bool LayOutHtml(std::string_view html, int firstLine, bool blank, LayoutContext&
   const HtmlTree tree(html);
   const GumboNode* body = tree.Body();
   if (body == nullptr) return false;
-  return HtmlLayout(firstLine, blank, context, sink).Run(body);
+  return HtmlLayout(firstLine, blank, context, sink).Run(tree.Head(), body);
 }
 
 }  // namespace selfdoc::authoring

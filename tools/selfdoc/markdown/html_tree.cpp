@@ -32,6 +32,8 @@ HtmlTree::~HtmlTree() { gumbo_destroy_output(&kGumboDefaultOptions, output_); }
 
 const GumboNode* HtmlTree::Body() const { return Child(output_->root, GUMBO_TAG_BODY); }
 
+const GumboNode* HtmlTree::Head() const { return Child(output_->root, GUMBO_TAG_HEAD); }
+
 const GumboNode* HtmlTree::FirstElement() const {
   // An element that belongs in the head (<meta>, <link>) stays there.
   if (const GumboNode* inBody = FirstElementIn(Body())) return inBody;

@@ -18,6 +18,8 @@ class HtmlTree {
   // The <body> that the fragment's content ends up in (where the parser
   // puts it; a fragment with no body content gives one without children).
   const GumboNode* Body() const;
+  // The <head> that a fragment's leading <script>, <style> or <meta> go to.
+  const GumboNode* Head() const;
   // The first element of the fragment, or null.
   const GumboNode* FirstElement() const;
 

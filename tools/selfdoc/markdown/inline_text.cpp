@@ -5,21 +5,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "selfdoc/markdown/cmark_node.h"
 #include "selfdoc/markdown/html_tree.h"
 
 namespace selfdoc::authoring {
 
 namespace {
-
-std::string_view Literal(cmark_node* node) {
-  const char* literal = cmark_node_get_literal(node);
-  return literal == nullptr ? std::string_view() : std::string_view(literal);
-}
-
-std::string_view Url(cmark_node* node) {
-  const char* url = cmark_node_get_url(node);
-  return url == nullptr ? std::string_view() : std::string_view(url);
-}
 
 // A link whose text says its address already: an autolink.
 bool SameAddress(std::string_view text, std::string_view url) {
@@ -72,7 +63,9 @@ StyledText InlineText::Of(cmark_node* parent, Style style, int line, bool dropEm
 }
 
 void InlineText::AppendText(std::string_view utf8, Style style, int line, StyledText& out) {
-  std::string text = dropEmoji_ ? WithoutEmoji(utf8) : std::string(utf8);
+  int emoji = 0;
+  std::string text = dropEmoji_ ? WithoutEmoji(utf8, &emoji) : std::string(utf8);
+  c_.emoji.Add(line, emoji);
   std::replace(text.begin(), text.end(), '\t', ' ');
   std::replace(text.begin(), text.end(), '\n', ' ');
   std::replace(text.begin(), text.end(), '\r', ' ');

@@ -35,12 +35,25 @@ struct Footnotes {
   int Reference(const std::string& number);
 };
 
+// Things of one kind the layout leaves out, told in one warning at the end.
+struct LeftOut {
+  int count = 0;
+  int firstLine = 0;
+  void Add(int line, int n = 1) {
+    if (n > 0 && count == 0) firstLine = line;
+    count += n;
+  }
+};
+
 struct LayoutContext {
   Transliterator transliterator;
   WarningList warnings;
   Outline outline;
   Footnotes footnotes;
   std::set<std::string> urlsShown;  // the addresses shown in this section
+  LeftOut emoji;                    // from headings, as the menu shows none
+  LeftOut scripts;                  // <script> elements of raw HTML
+  LeftOut styles;                   // <style> elements of raw HTML
 
   explicit LayoutContext(std::vector<Diagnostic>& list) : warnings(list) {}
 };

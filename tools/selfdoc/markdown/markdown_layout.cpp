@@ -10,6 +10,7 @@
 #include "selfdoc/manuscript/directives.h"
 #include "selfdoc/manuscript/picture_line.h"
 #include "selfdoc/manuscript/styled_text.h"
+#include "selfdoc/markdown/cmark_node.h"
 #include "selfdoc/markdown/code_block.h"
 #include "selfdoc/markdown/html_layout.h"
 #include "selfdoc/markdown/inline_text.h"
@@ -33,14 +34,6 @@ constexpr char kHeadingUnderline = '\xC4';  // ─
 constexpr char kRule = '\xC4';              // ─
 
 std::string_view TypeName(cmark_node* node) { return cmark_node_get_type_string(node); }
-std::string_view Literal(cmark_node* node) {
-  const char* literal = cmark_node_get_literal(node);
-  return literal == nullptr ? std::string_view() : std::string_view(literal);
-}
-std::string_view Url(cmark_node* node) {
-  const char* url = cmark_node_get_url(node);
-  return url == nullptr ? std::string_view() : std::string_view(url);
-}
 
 // Runs of blanks as one, none at either end: a heading's text for the menu.
 std::string Squeezed(std::string_view text) {
@@ -92,6 +85,7 @@ class Layout final : public BlockSink {
   }
 
   void Summaries() {
+    LeftOutSummaries();
     const auto all = c_.transliterator.Replacements();
     if (const std::string summary = TransliterationSummary(c_.transliterator); !summary.empty()) {
       c_.warnings.Add(all.front().firstLine, summary);
@@ -233,8 +227,18 @@ class Layout final : public BlockSink {
 
   void TakeTitle(const StyledText& text, int line) {
     if (titleTaken_) return;
-    m_.settings.title = {CutAtWord(Squeezed(text.bytes()), layout::kTitleMax), line};
+    const std::string full = Squeezed(text.bytes());
+    m_.settings.title = {CutAtWord(full, layout::kTitleMax), line};
     titleTaken_ = true;
+    WarnIfCut("the title", full, m_.settings.title.bytes, layout::kTitleMax, line);
+  }
+
+  // A title or menu entry shorter than its heading, which keeps the whole text.
+  void WarnIfCut(const std::string& what, const std::string& full, const std::string& cut, std::size_t limit, int line) {
+    if (cut.size() == full.size()) return;
+    c_.warnings.Add(line, what + " is cut to the " + std::to_string(limit) + " characters that fit, leaving out " +
+                              std::to_string(full.size() - cut.size()) + " of the heading's " +
+                              std::to_string(full.size()) + " (the heading keeps them all)");
   }
 
   // The heading's lines, underlined; a section's with a double line.
@@ -252,11 +256,26 @@ class Layout final : public BlockSink {
     return true;
   }
 
+  // "2 <script> blocks of raw HTML are left out, the first at line 12".
+  void LeftOutSummaries() {
+    const auto tell = [&](const LeftOut& left, const std::string& one, const std::string& many, const std::string& why) {
+      if (left.count == 0) return;
+      c_.warnings.Add(left.firstLine, (left.count == 1 ? "1 " + one + " is" : std::to_string(left.count) + " " + many + " are") +
+                                          " left out" + why +
+                                          (left.count == 1 ? "" : ", the first at line " + std::to_string(left.firstLine)));
+    };
+    tell(c_.scripts, "<script> block", "<script> blocks", " of the raw HTML (a program, not text)");
+    tell(c_.styles, "<style> block", "<style> blocks", " of the raw HTML (the page's looks, not text)");
+    tell(c_.emoji, "emoji", "emoji", " of the headings (code page 437 has none)");
+  }
+
   bool StartSection(const std::string& name, int line) {
     if (!Footnotes(line)) return false;
     c_.urlsShown.clear();
     if (m_.sections.size() < layout::kMaxMenuEntries) {
-      m_.sections.push_back({static_cast<int>(lines_.LineCount()) + 1, CutAtWord(name, layout::kMenuEntryMax), line});
+      const std::string entry = CutAtWord(name, layout::kMenuEntryMax);
+      WarnIfCut("the menu entry", name, entry, layout::kMenuEntryMax, line);
+      m_.sections.push_back({static_cast<int>(lines_.LineCount()) + 1, entry, line});
     } else {
       c_.warnings.Add(line, "the menu holds " + std::to_string(layout::kMaxMenuEntries) +
                                 " entries: this heading starts no section and stays an emphasised line");
@@ -300,12 +319,16 @@ class Layout final : public BlockSink {
   void Code(std::string_view literal, int firstLine) {
     // The room of a line, less the two bytes of the code's emphasis.
     const std::size_t room = kMaxDecodedLine - 2 - std::min(kMaxDecodedLine - 16, lines_.PrefixWidth());
-    int continued = 0;
-    for (const CodeLine& code : CodeLines(literal, firstLine, room, c_.transliterator)) {
-      if (code.continued && code.sourceLine != continued) {
-        continued = code.sourceLine;
+    const std::vector<CodeLine> lines = CodeLines(literal, firstLine, room, c_.transliterator);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const CodeLine& code = lines[k];
+      if (k + 1 < lines.size() && lines[k + 1].continued && !code.continued) {
+        std::size_t more = 0;
+        while (k + 1 + more < lines.size() && lines[k + 1 + more].continued) ++more;
         c_.warnings.Add(code.sourceLine, "the code line is longer than the " + std::to_string(kMaxDecodedLine) +
-                                             " characters of a line: it goes on on lines that begin with \"\xC2\xBB\"");
+                                             " characters of a line: it goes on on " +
+                                             (more == 1 ? "1 more line that begins" : std::to_string(more) + " more lines that begin") +
+                                             " with \"\xC2\xBB\"");
       }
       lines_.Add(code.bytes, code.sourceLine);
     }

@@ -218,7 +218,10 @@ std::string TransliterationSummary(const Transliterator& transliterator) {
                      " transliterated:";
   for (std::size_t i = 0; i < all.size() && i < kListed; ++i) {
     const auto& r = all[i];
-    text += (i == 0 ? " " : ", ") + Glyph(r.character) + "(" + CodePointName(r.character) + ") as " + r.bytes + " " +
+    // The replacement's bytes are code page 437; the message is UTF-8.
+    std::string shown;
+    for (const char b : r.bytes) AppendUtf8(shown, Cp437ToUnicode(static_cast<std::uint8_t>(b)));
+    text += (i == 0 ? " " : ", ") + Glyph(r.character) + "(" + CodePointName(r.character) + ") as " + shown + " " +
             Times(r.count);
   }
   if (all.size() > kListed) text += ", and " + std::to_string(all.size() - kListed) + " other characters";
@@ -245,7 +248,7 @@ std::string UnreadableSummary(const Transliterator& transliterator) {
   return text;
 }
 
-std::string WithoutEmoji(std::string_view utf8) {
+std::string WithoutEmoji(std::string_view utf8, int* dropped) {
   std::string out;
   std::size_t position = 0;
   while (position < utf8.size()) {
@@ -257,6 +260,7 @@ std::string WithoutEmoji(std::string_view utf8) {
                       u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_REGIONAL_INDICATOR) ||
                       (c >= 0xE0020 && c <= 0xE007F);  // the tags of a subdivision flag
     if (!pictograph && !part) out.append(utf8.substr(start, position - start));
+    if (pictograph && dropped != nullptr) ++*dropped;
   }
   return out;
 }

@@ -64,6 +64,6 @@ std::string UnreadableSummary(const Transliterator& transliterator);
 
 // utf8 without its emoji (pictographs, their modifiers and joiners, flags),
 // for headings and menu entries, where a "?" would stand out most.
-std::string WithoutEmoji(std::string_view utf8);
+std::string WithoutEmoji(std::string_view utf8, int* dropped = nullptr);
 
 }  // namespace selfdoc::authoring
