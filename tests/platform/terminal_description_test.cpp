@@ -147,9 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ErasesInColour,
                                            EraseCase{"rxvt-unicode-256color", true, false},
                                            EraseCase{"screen-256color", false, false}),
                          [](const ::testing::TestParamInfo<EraseCase>& param) {
-                           std::string name;
-                           for (const char ch : std::string(param.param.type)) name += std::isalnum(ch) ? ch : '_';
-                           return name + (param.param.insideScreen ? "_InsideScreen" : "");
+                           return selfdoc::testing::TestNameOf(param.param.type) +
+                                  (param.param.insideScreen ? "_InsideScreen" : "");
                          });
 
 // The built-in entries are the build machine's own: each holds what terminfo
