@@ -6,7 +6,9 @@ same text as a plain file for less.
 
 SELFDOC is the `selfdoc` program; it binds the document and says whether it
 fits. OUT_DIR receives largest.txt (the manuscript), largest-plain.txt (the
-text as the reader sees it) and largest (the bound document).
+text as the reader sees it) and largest (the bound document), and the same
+three of the largest unpacked document: largest-unpacked.txt,
+largest-unpacked-plain.txt and largest-unpacked.
 
 The lines are prose of 60 to 79 characters from a fixed word list, made by a
 fixed pseudo-random sequence so that every run gives the same document; one
@@ -77,22 +79,45 @@ def prose_lines(count):
     return pairs
 
 
-def write_manuscript(path, pairs):
+def write_manuscript(path, pairs, packed):
     with open(path, "w", encoding="utf-8") as out:
-        out.write("@title The largest document\n@packed yes\n@body\n")
+        out.write("@title The largest document\n")
+        if packed:
+            out.write("@packed yes\n")
+        out.write("@body\n")
         for manuscript, _ in pairs:
             out.write(manuscript + "\n")
 
 
-def fits(selfdoc, out_dir, count):
-    manuscript = os.path.join(out_dir, "largest.txt")
-    write_manuscript(manuscript, prose_lines(count))
+def fits(selfdoc, out_dir, name, packed, count):
+    manuscript = os.path.join(out_dir, name + ".txt")
+    write_manuscript(manuscript, prose_lines(count), packed)
     result = subprocess.run(
-        [selfdoc, "build", manuscript, "-o", os.path.join(out_dir, "largest")],
+        [selfdoc, "build", manuscript, "-o", os.path.join(out_dir, name)],
         stdout=subprocess.DEVNULL,
         stderr=subprocess.DEVNULL,
     )
     return result.returncode == 0
+
+
+def largest(selfdoc, out_dir, name, packed):
+    low, high = 1, 16800  # low fits; high is the line limit
+    if not fits(selfdoc, out_dir, name, packed, low):
+        sys.exit("selfdoc build refuses even one line")
+    while low < high:
+        middle = (low + high + 1) // 2
+        if fits(selfdoc, out_dir, name, packed, middle):
+            low = middle
+        else:
+            high = middle - 1
+    if not fits(selfdoc, out_dir, name, packed, low):
+        sys.exit("the largest count no longer builds")
+    pairs = prose_lines(low)
+    with open(os.path.join(out_dir, name + "-plain.txt"), "w", encoding="utf-8") as out:
+        for _, plain in pairs:
+            out.write(plain + "\n")
+    size = sum(len(plain) + 1 for _, plain in pairs)
+    print(f"{name}: {low} lines, {size} bytes of text")
 
 
 def main():
@@ -100,23 +125,8 @@ def main():
         sys.exit(__doc__)
     selfdoc, out_dir = sys.argv[1], sys.argv[2]
     os.makedirs(out_dir, exist_ok=True)
-    low, high = 1, 16800  # low fits; high is the line limit
-    if not fits(selfdoc, out_dir, low):
-        sys.exit("selfdoc build refuses even one line")
-    while low < high:
-        middle = (low + high + 1) // 2
-        if fits(selfdoc, out_dir, middle):
-            low = middle
-        else:
-            high = middle - 1
-    if not fits(selfdoc, out_dir, low):
-        sys.exit("the largest count no longer builds")
-    pairs = prose_lines(low)
-    with open(os.path.join(out_dir, "largest-plain.txt"), "w", encoding="utf-8") as out:
-        for _, plain in pairs:
-            out.write(plain + "\n")
-    size = sum(len(plain) + 1 for _, plain in pairs)
-    print(f"{low} lines, {size} bytes of text")
+    largest(selfdoc, out_dir, "largest", True)
+    largest(selfdoc, out_dir, "largest-unpacked", False)
 
 
 if __name__ == "__main__":

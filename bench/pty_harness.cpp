@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -87,6 +89,25 @@ long PtyProgram::PeakMemoryKb() const {
     if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
   }
   return -1;
+}
+
+double PtyProgram::CpuMilliseconds() const {
+  std::ifstream schedstat("/proc/" + std::to_string(pid_) + "/schedstat");
+  double nanoseconds = -1;
+  if (schedstat >> nanoseconds) return nanoseconds / 1e6;
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = all.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(all.substr(close + 2));
+  std::string field;
+  double user = 0, system = 0;
+  // After the name: state (3) ... utime (14) and stime (15).
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) user = std::atof(field.c_str());
+    if (i == 15) system = std::atof(field.c_str());
+  }
+  return (user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 int PtyProgram::Finish(std::chrono::milliseconds grace) {

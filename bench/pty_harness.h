@@ -35,6 +35,10 @@ class PtyProgram {
 
   // Peak resident memory (VmHWM) in kilobytes, -1 when unknown.
   long PeakMemoryKb() const;
+  // The CPU time the program has used so far, in milliseconds (the
+  // scheduler's nanosecond count where the kernel keeps it, else user and
+  // system time in clock ticks); -1 when unknown.
+  double CpuMilliseconds() const;
   // Waits for the end (killing the program after a while); its exit status.
   int Finish(std::chrono::milliseconds grace = std::chrono::seconds(3));
 

@@ -10,6 +10,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # happen (a known false positive of its -Wrestrict).
   target_compile_options(selfdoc_options INTERFACE -Wno-restrict)
 endif()
+if(NOT SELFDOC_SANITIZE)
+  # Each function and object in a section of its own, so that the viewer's
+  # link can leave out what it never reaches.
+  target_compile_options(selfdoc_options INTERFACE -ffunction-sections -fdata-sections)
+endif()
 if(SELFDOC_SANITIZE)
   target_compile_options(selfdoc_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -24,6 +29,8 @@ set(SELFDOC_LAYERS platform document screen viewer search,output,menus,launch fr
 # The host backend sits in the platform layer's folder but is a library of its
 # own: only it and the program's main see its headers (and terminfo's).
 set(SELFDOC_HOST_BACKEND platform/host)
+# The Windows console backend, the same for the Windows viewer's build.
+set(SELFDOC_WINDOWS_BACKEND platform/windows)
 set(SELFDOC_PROGRAM_MAIN frame/main)
 # The authoring tool writes the format the viewer reads: it sees the document
 # layer and those below it.
@@ -59,6 +66,14 @@ function(selfdoc_layer_library name folder)
   list(REMOVE_DUPLICATES sees)
 
   file(GLOB sources CONFIGURE_DEPENDS "${source}/*.cpp")
+  # Sources that call one host's system only are named for it: posix_*.cpp
+  # are left out of the Windows build, win32_*.cpp out of every other (where
+  # the Windows backend's plain parts are built for their tests).
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "/posix_[^/]*\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "/win32_[^/]*\\.cpp$")
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${root})

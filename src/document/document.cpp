@@ -96,25 +96,34 @@ const DocumentBlocks& Document::blocks() const {
   return blocks_;
 }
 
-bool Document::PlaceIn(MemoryArena& arena) {
-  if (placed_) return true;
+std::optional<ArenaBlocks> Document::ReserveIn(MemoryArena& arena) {
   const std::size_t size = layout::kImageSize + layout::kDictionarySize + 2 * layout::kVolumeSize;
   std::uint8_t* place = arena.Allocate(size);
-  if (place == nullptr) return false;
-  std::uint8_t* at = place;
-  auto take = [&at](const std::vector<std::uint8_t>& block) {
-    std::uint8_t* start = at;
-    at = std::copy(block.begin(), block.end(), at);
-    return start;
-  };
-  bytes_.image = take(blocks_.image);
-  bytes_.dictionary = take(blocks_.dictionary);
-  bytes_.volume1 = take(blocks_.volume1);
-  bytes_.volume2 = take(blocks_.volume2);
-  const std::size_t volume1Used = blocks_.volume1Used;
-  const std::size_t volume2Used = blocks_.volume2Used;
-  blocks_ = DocumentBlocks{{}, {}, {}, {}, volume1Used, volume2Used};
-  placed_ = true;
+  if (place == nullptr) return std::nullopt;
+  ArenaBlocks blocks;
+  blocks.image = {place, layout::kImageSize};
+  blocks.dictionary = {place + layout::kImageSize, layout::kDictionarySize};
+  blocks.volume1 = {blocks.dictionary.data() + layout::kDictionarySize, layout::kVolumeSize};
+  blocks.volume2 = {blocks.volume1.data() + layout::kVolumeSize, layout::kVolumeSize};
+  return blocks;
+}
+
+Document::Document(const ArenaBlocks& placed, std::size_t volume1Used, std::size_t volume2Used)
+    : blocks_{{}, {}, {}, {}, volume1Used, volume2Used},
+      bytes_{placed.image.data(), placed.dictionary.data(), placed.volume1.data(), placed.volume2.data()},
+      placed_(true) {}
+
+bool Document::PlaceIn(MemoryArena& arena) {
+  if (placed_) return true;
+  const std::optional<ArenaBlocks> place = ReserveIn(arena);
+  if (!place) return false;
+  std::copy(blocks_.image.begin(), blocks_.image.end(), place->image.begin());
+  std::copy(blocks_.dictionary.begin(), blocks_.dictionary.end(), place->dictionary.begin());
+  std::copy(blocks_.volume1.begin(), blocks_.volume1.end(), place->volume1.begin());
+  std::copy(blocks_.volume2.begin(), blocks_.volume2.end(), place->volume2.begin());
+  const std::uint32_t checksum = payloadChecksum_;
+  *this = Document(*place, blocks_.volume1Used, blocks_.volume2Used);
+  payloadChecksum_ = checksum;
   return true;
 }
 

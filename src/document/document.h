@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,11 +22,27 @@ namespace selfdoc {
 
 struct LoadResult;
 
+// The four blocks' places in an arena, laid out as PlaceIn lays them: the
+// image, the dictionary and the two whole volumes.
+struct ArenaBlocks {
+  std::span<std::uint8_t> image;
+  std::span<std::uint8_t> dictionary;
+  std::span<std::uint8_t> volume1;
+  std::span<std::uint8_t> volume2;
+};
+
 class Document {
  public:
   // Checks the blocks and takes them over; refuses them with a message that
   // says what is wrong.
   static LoadResult Load(DocumentBlocks blocks);
+
+  // Room for the blocks in arena, to read them straight into; nothing when
+  // they do not fit. The arena must outlive the document loaded there.
+  static std::optional<ArenaBlocks> ReserveIn(MemoryArena& arena);
+  // Checks blocks read into the room ReserveIn gave, as Load does, and reads
+  // them there: a document placed in the arena from the start.
+  static LoadResult LoadPlaced(const ArenaBlocks& blocks, std::size_t volume1Used, std::size_t volume2Used);
 
   // Fields of the DocumentImage, by name. Numbers out of range give an empty
   // string or 0: no accessor reads outside the blocks.
@@ -95,6 +112,7 @@ class Document {
 
  private:
   explicit Document(DocumentBlocks blocks) : blocks_(std::move(blocks)) { PointAtBlocks(); }
+  Document(const ArenaBlocks& placed, std::size_t volume1Used, std::size_t volume2Used);
   std::uint8_t Byte(std::size_t offset) const { return bytes_.image[offset]; }
   std::uint16_t Word(std::size_t offset) const {
     return static_cast<std::uint16_t>(bytes_.image[offset] | (bytes_.image[offset + 1] << 8));

@@ -4,6 +4,7 @@
 // carriage return that ends every line.
 
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "document/document.h"
@@ -16,7 +17,9 @@ namespace {
 
 using std::to_string;
 
-std::uint16_t WordAt(const std::vector<std::uint8_t>& image, std::size_t offset) {
+using Bytes = std::span<const std::uint8_t>;
+
+std::uint16_t WordAt(Bytes image, std::size_t offset) {
   return static_cast<std::uint16_t>(image[offset] | (image[offset + 1] << 8));
 }
 
@@ -38,7 +41,7 @@ std::string CheckSizes(const DocumentBlocks& blocks) {
   return {};
 }
 
-std::string CheckString(const std::vector<std::uint8_t>& image, std::size_t offset, std::size_t capacity,
+std::string CheckString(Bytes image, std::size_t offset, std::size_t capacity,
                         const std::string& what) {
   const std::size_t length = image[offset];
   if (length <= capacity) return {};
@@ -50,7 +53,7 @@ std::string CheckCount(std::size_t count, std::size_t room, const std::string& w
   return what + " is " + to_string(count) + "; the record has room for " + to_string(room);
 }
 
-std::string CheckStrings(const std::vector<std::uint8_t>& image) {
+std::string CheckStrings(Bytes image) {
   std::string error = CheckString(image, layout::kTitle, layout::kTitleMax, "the title");
   if (!error.empty()) return error;
 
@@ -77,7 +80,7 @@ std::string CheckStrings(const std::vector<std::uint8_t>& image) {
   return error;
 }
 
-std::string CheckDictionary(const std::vector<std::uint8_t>& dictionary) {
+std::string CheckDictionary(Bytes dictionary) {
   for (std::size_t i = 0; i < layout::kDictionaryEntries; ++i) {
     const std::size_t length = dictionary[i * layout::kDictionaryEntrySize];
     if (length > layout::kDictionaryEntryMax) {
@@ -90,8 +93,7 @@ std::string CheckDictionary(const std::vector<std::uint8_t>& dictionary) {
 
 // Every line the index names must start inside its volume and end with a
 // carriage return inside it: the decoder walks a line up to that byte.
-std::string CheckLines(const DocumentBlocks& blocks) {
-  const std::vector<std::uint8_t>& image = blocks.image;
+std::string CheckLines(Bytes image, const std::uint8_t* volume1, const std::uint8_t* volume2) {
   const std::size_t lineCount = WordAt(image, layout::kLineCountWord);
   const std::size_t pictureLines = image[layout::kMenuScreenLines];
   if (lineCount + pictureLines > layout::kMaxLines) {
@@ -101,7 +103,7 @@ std::string CheckLines(const DocumentBlocks& blocks) {
   const std::size_t volumeSplit = WordAt(image, layout::kVolumeSplit);
   for (std::size_t n = 1; n <= lineCount + pictureLines; ++n) {
     const int which = n <= volumeSplit ? 1 : 2;
-    const std::uint8_t* volume = which == 1 ? blocks.volume1.data() : blocks.volume2.data();
+    const std::uint8_t* volume = which == 1 ? volume1 : volume2;
     const std::size_t start = WordAt(image, layout::LineIndexOffset(n));
     if (start >= layout::kVolumeSize) {
       return "line " + to_string(n) + " starts at offset " + to_string(start) + ", outside text volume " +
@@ -117,7 +119,7 @@ std::string CheckLines(const DocumentBlocks& blocks) {
 
 // Sections must start on a manuscript line, each after the one before: the
 // viewer takes section i to run up to the line before section i + 1.
-std::string CheckSections(const std::vector<std::uint8_t>& image) {
+std::string CheckSections(Bytes image) {
   const std::size_t sections = image[layout::kSectionCount];
   std::string error = CheckCount(sections, layout::kMaxSections, "sectionCount");
   if (!error.empty()) return error;
@@ -138,20 +140,43 @@ std::string CheckSections(const std::vector<std::uint8_t>& image) {
   return {};
 }
 
+// What is wrong with blocks of the right sizes, or nothing.
+std::string CheckBlocks(Bytes image, Bytes dictionary, const std::uint8_t* volume1, const std::uint8_t* volume2) {
+  std::string error = CheckStrings(image);
+  if (error.empty()) error = CheckDictionary(dictionary);
+  if (error.empty()) error = CheckLines(image, volume1, volume2);
+  if (error.empty()) error = CheckSections(image);
+  return error;
+}
+
 }  // namespace
 
 LoadResult Document::Load(DocumentBlocks blocks) {
   LoadResult result;
   std::string error = CheckSizes(blocks);
-  if (error.empty()) error = CheckStrings(blocks.image);
-  if (error.empty()) error = CheckDictionary(blocks.dictionary);
-  if (error.empty()) error = CheckLines(blocks);
-  if (error.empty()) error = CheckSections(blocks.image);
+  if (error.empty()) {
+    error = CheckBlocks(blocks.image, blocks.dictionary, blocks.volume1.data(), blocks.volume2.data());
+  }
   if (!error.empty()) {
     result.error = std::move(error);
     return result;
   }
   result.document = Document(std::move(blocks));
+  return result;
+}
+
+LoadResult Document::LoadPlaced(const ArenaBlocks& blocks, std::size_t volume1Used, std::size_t volume2Used) {
+  LoadResult result;
+  if (volume1Used > layout::kVolumeSize || volume2Used > layout::kVolumeSize) {
+    result.error = "a text volume uses more than " + to_string(layout::kVolumeSize) + " bytes";
+    return result;
+  }
+  std::string error = CheckBlocks(blocks.image, blocks.dictionary, blocks.volume1.data(), blocks.volume2.data());
+  if (!error.empty()) {
+    result.error = std::move(error);
+    return result;
+  }
+  result.document = Document(blocks, volume1Used, volume2Used);
   return result;
 }
 

@@ -6,10 +6,8 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "document/image_layout.h"
 
@@ -119,15 +117,17 @@ DocumentBlocks FilledBlocks() {
 
 // The parts of the payload in file order, each as many bytes as the trailer
 // names; they are read or copied straight into the blocks.
-std::array<std::span<std::uint8_t>, 4> PayloadParts(DocumentBlocks& blocks, const Trailer& trailer) {
-  return {std::span(blocks.image), std::span(blocks.dictionary), std::span(blocks.volume1).first(trailer.volume1Size),
-          std::span(blocks.volume2).first(trailer.volume2Size)};
+std::array<std::span<std::uint8_t>, 4> PayloadParts(const ArenaBlocks& blocks, const Trailer& trailer) {
+  return {blocks.image, blocks.dictionary, blocks.volume1.first(trailer.volume1Size),
+          blocks.volume2.first(trailer.volume2Size)};
 }
 
-LoadResult LoadBlocks(DocumentBlocks blocks, const Trailer& trailer) {
-  blocks.volume1Used = trailer.volume1Size;
-  blocks.volume2Used = trailer.volume2Size;
-  LoadResult result = Document::Load(std::move(blocks));
+ArenaBlocks PlacesOf(DocumentBlocks& blocks) {
+  return {std::span(blocks.image), std::span(blocks.dictionary), std::span(blocks.volume1), std::span(blocks.volume2)};
+}
+
+// The result of a document's load checks, as the payload's load tells it.
+LoadResult Checked(LoadResult result, const Trailer& trailer) {
   if (!result.document) {
     result.error = "the bound document is invalid: " + result.error;
   } else {
@@ -136,23 +136,11 @@ LoadResult LoadBlocks(DocumentBlocks blocks, const Trailer& trailer) {
   return result;
 }
 
-// Reads exactly bytes.size() bytes at offset; false on an error or a short file.
-bool ReadAt(int fd, std::span<std::uint8_t> bytes, std::uint64_t offset) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+LoadResult LoadBlocks(DocumentBlocks blocks, const Trailer& trailer) {
+  blocks.volume1Used = trailer.volume1Size;
+  blocks.volume2Used = trailer.volume2Size;
+  return Checked(Document::Load(std::move(blocks)), trailer);
 }
-
-// Closes the file on every way out.
-struct FileCloser {
-  int fd;
-  ~FileCloser() { close(fd); }
-};
 
 }  // namespace
 
@@ -192,42 +180,41 @@ LoadResult LoadPayload(std::span<const std::uint8_t> fileBytes) {
 
   DocumentBlocks blocks = FilledBlocks();
   const std::uint8_t* p = payload.data();
-  for (const std::span<std::uint8_t> part : PayloadParts(blocks, trailer)) {
+  for (const std::span<std::uint8_t> part : PayloadParts(PlacesOf(blocks), trailer)) {
     std::copy_n(p, part.size(), part.begin());
     p += part.size();
   }
   return LoadBlocks(std::move(blocks), trailer);
 }
 
-LoadResult LoadPayloadFromFile(const std::string& path) {
-  // POSIX reads, straight into the blocks: the program's start-up needs
-  // neither a stream nor a second copy of the payload.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Refuse("cannot read " + path + ": " + std::strerror(errno));
-  const FileCloser closer{fd};
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || info.st_size < 0) return Refuse("cannot read " + path + ": " + std::strerror(errno));
-  const std::uint64_t fileSize = static_cast<std::uint64_t>(info.st_size);
+LoadResult LoadPayloadFrom(RandomAccessFile& file, const std::string& path, MemoryArena* arena) {
+  const std::uint64_t fileSize = file.Size();
   if (fileSize < kTrailerSize) return Refuse(std::string(kNoPayloadError));
   std::array<std::uint8_t, kTrailerSize> trailerBytes{};
   const std::uint64_t before = fileSize - kTrailerSize;
-  if (!ReadAt(fd, trailerBytes, before)) return Refuse("cannot read " + path);
+  if (!file.ReadAt(trailerBytes, before)) return Refuse("cannot read " + path);
   if (!HasMagic(trailerBytes.data())) return Refuse(std::string(kNoPayloadError));
   const Trailer trailer = ReadTrailer(trailerBytes.data());
   if (std::string error = TrailerError(trailer, before); !error.empty()) return Refuse(path + ": " + error);
 
-  DocumentBlocks blocks = FilledBlocks();
+  // Straight into the arena where it has room, else into blocks of our own.
+  std::optional<DocumentBlocks> own;
+  std::optional<ArenaBlocks> places = arena != nullptr ? Document::ReserveIn(*arena) : std::nullopt;
+  if (!places) places = PlacesOf(own.emplace());
+  std::fill(places->volume1.begin(), places->volume1.end(), layout::kFiller);
+  std::fill(places->volume2.begin(), places->volume2.end(), layout::kFiller);
   std::uint64_t offset = before - trailer.PayloadSize();
   uLong crc = crc32(0L, Z_NULL, 0);
-  for (const std::span<std::uint8_t> part : PayloadParts(blocks, trailer)) {
-    if (!ReadAt(fd, part, offset)) return Refuse("cannot read " + path);
+  for (const std::span<std::uint8_t> part : PayloadParts(*places, trailer)) {
+    if (!file.ReadAt(part, offset)) return Refuse("cannot read " + path);
     crc = Crc32Update(crc, part);
     offset += part.size();
   }
   if (std::string error = ChecksumError(trailer, static_cast<std::uint32_t>(crc)); !error.empty()) {
     return Refuse(path + ": " + error);
   }
-  LoadResult result = LoadBlocks(std::move(blocks), trailer);
+  LoadResult result = own ? LoadBlocks(std::move(*own), trailer)
+                          : Checked(Document::LoadPlaced(*places, trailer.volume1Size, trailer.volume2Size), trailer);
   if (!result.document) result.error = path + ": " + result.error;
   return result;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "platform/random_access_file.h"
 
 namespace selfdoc {
 
@@ -36,9 +37,15 @@ std::vector<std::uint8_t> EncodePayload(const DocumentBlocks& blocks);
 // version, wrong sizes, truncated, checksum mismatch, or an invalid document.
 LoadResult LoadPayload(std::span<const std::uint8_t> fileBytes);
 
+// Loads the payload at the end of a file the host opened, as
+// LoadPayloadFromFile does; errors name the file as path.
+LoadResult LoadPayloadFrom(RandomAccessFile& file, const std::string& path, MemoryArena* arena = nullptr);
+
 // Reads a file and loads the payload at its end (only the tail it needs).
 // A file that cannot be read, or a damaged payload, gives an error that names
-// the file; a file without payload gives kNoPayloadError as it is.
-LoadResult LoadPayloadFromFile(const std::string& path);
+// the file; a file without payload gives kNoPayloadError as it is. With an
+// arena that has room, the blocks are read straight into it and the document
+// reads them there (Document::LoadPlaced); else into blocks of its own.
+LoadResult LoadPayloadFromFile(const std::string& path, MemoryArena* arena = nullptr);
 
 }  // namespace selfdoc

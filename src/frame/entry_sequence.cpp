@@ -11,11 +11,10 @@ void RunEntrySequence(Services& services, Document& document, const EntryOptions
     if (options.afterStep) options.afterStep(step, units);
   };
 
-  // The printer device is opened at start and stays open; the console comes
-  // with the screen bundle.
-  services.printer.Open();
-  // The document's blocks go into the arena, the part of the viewer's memory
-  // that is swapped out while a program runs; where the arena cannot take
+  // The console comes with the screen bundle; the printer is opened only
+  // when the reader prints. The document's blocks go into the arena, the part
+  // of the viewer's memory that is swapped out while a program runs (where
+  // the load has not read them there already); where the arena cannot take
   // them they stay where they are, and programs run beside the viewer.
   document.PlaceIn(services.programs.arena);
   ProgramUnits units(services);

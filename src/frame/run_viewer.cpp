@@ -14,35 +14,6 @@ namespace selfdoc {
 
 namespace {
 
-constexpr std::string_view kHelpFileName = "HELP.DOC";
-
-}  // namespace
-
-// The search goes along the list, and ends in the program's own directory,
-// where the help file is installed beside the programs. The path is kept
-// whole, however long: the host found the file by it.
-void FindHelpFile(Viewer& viewer) {
-  const Environment& environment = viewer.services().environment;
-  const std::optional<std::string> pathVariable = environment.Variable("PATH");
-  std::string list = PathSearchList(pathVariable.value_or(""));
-  if (const std::optional<std::string> own = environment.ProgramDirectory()) list += ";" + *own;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find(';', start);
-    if (end == std::string::npos) end = list.size();
-    const std::optional<std::string> found =
-        SearchFile(viewer.services().files, kHelpFileName, std::string_view(list).substr(start, end - start));
-    if (found) {
-      viewer.SetHelpFile(*found);
-      return;
-    }
-    start = end + 1;
-  }
-  viewer.SetHelpFile(std::nullopt);
-}
-
-namespace {
-
 // Connects the keyboard's resize and break calls to a viewer for as long as it
 // lives, also when the program ends by unwinding out of the key loop.
 class KeyboardHandlers {
@@ -69,7 +40,9 @@ void PrepareViewer(Viewer& viewer, SearchState& search) {
   // The rest of the search state starts as SearchState has it: no text, a
   // global scope, no hit.
   search.hitAttr = viewer.ColourDisplay() ? MakeAttr(0, 3) : MakeAttr(0, 7);
-  FindHelpFile(viewer);
+  // The title line of a document with menu entries says whether there is
+  // help (" F1, "): such a one looks at start, any other when H or F1 asks.
+  if (viewer.image().menuEntryCount() > 0) FindHelpFile(viewer);
 }
 
 void StartViewer(Viewer& viewer, EntryMenu& menu, SearchState& search) {

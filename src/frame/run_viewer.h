@@ -5,6 +5,7 @@
 #include "document/document.h"
 #include "launch/launch_commands.h"
 #include "launch/swap_hooks.h"
+#include "menus/help_file.h"
 #include "menus/menu_commands.h"
 #include "platform/services.h"
 #include "screen/screen.h"
@@ -27,10 +28,6 @@ void StartViewer(Viewer& viewer, EntryMenu& menu, SearchState& search);
 // colours chosen (the hit colour among them), the state filled from the
 // document.
 void PrepareViewer(Viewer& viewer, SearchState& search);
-
-// Looks for "HELP.DOC" in the current directory, then along the PATH, then in
-// the program's own directory, and gives the viewer what it found.
-void FindHelpFile(Viewer& viewer);
 
 // Binds the keys of the entry menu (M; F10 and Esc come to it as M), the help
 // screen (H, F1) and the information screen (I) in the viewer's command table.

@@ -115,7 +115,8 @@ void ProgramLaunch::RunProgram(std::string_view program, std::string_view argume
   Services& services = viewer_.services();
   // A name without a "/" that the PATH does not hold is not run at all: run
   // as written, it would be the one in the current directory.
-  const std::optional<std::string> path = FindProgram(services.files, program, services.environment.Variable("PATH"));
+  const std::optional<std::string> path = FindProgram(services.files, program, services.environment.Variable("PATH"),
+                                                      services.environment.Variable("PATHEXT"));
   if (!path) {
     state.runResult = run_code::kNotFound;
     return;

@@ -19,9 +19,12 @@ std::string SwapRoot(const Environment& environment, FileSystem& files) {
       break;
     }
   }
-  if (directory.empty() && IsFixedDisk(files, "/tmp")) directory = "/tmp";
+  if (directory.empty()) {
+    const std::optional<std::string> temporary = environment.TemporaryDirectory();
+    if (temporary && IsFixedDisk(files, *temporary)) directory = *temporary;
+  }
   if (directory.empty()) directory = files.CurrentDirectory();
-  if (directory.empty() || directory.back() != '/') directory.push_back('/');
+  if (directory.empty() || !IsDirectorySeparator(directory.back())) directory.push_back('/');
   return directory;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Where the swap file goes and what it is called: a local directory of the
-// user's (the runtime directory, else TMPDIR, else /tmp, else the current
-// directory) and the name "qzswap1.$$$", whose digit moves on past files in
-// use; a swap file left from two or more days before, or by a viewer that
-// has ended, is deleted.
+// user's (the runtime directory, else TMPDIR, else the system's temporary
+// directory, /tmp on POSIX, else the current directory) and the name
+// "qzswap1.$$$", whose digit moves on past files in use; a swap file left from
+// two or more days before, or by a viewer that has ended, is deleted.
 
 #include <cstddef>
 #include <string>
@@ -24,7 +24,7 @@ inline constexpr std::size_t kSwapDigit = 6;  // the "1"
 // A place the swap file may go: an existing directory.
 bool IsFixedDisk(FileSystem& files, std::string_view directory);
 
-// The directory for the swap file, ending in "/".
+// The directory for the swap file, ending in a directory separator.
 std::string SwapRoot(const Environment& environment, FileSystem& files);
 
 // A swap file of fileTime, seen today, is left from an earlier run: its day of

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "menus/help_file.h"
 #include "menus/help_text.h"
 #include "menus/popup_layout.h"
 #include "screen/resize_redraw.h"
@@ -75,6 +76,9 @@ void HelpScreens::DrawHelpLine(int row, const LineText& line, const PopupColours
 }
 
 void HelpScreens::ShowHelp() {
+  // A document without menu entries has not looked at start (its title line
+  // does not say whether there is help): it looks now, each time.
+  if (viewer_.image().menuEntryCount() == 0) FindHelpFile(viewer_);
   const ViewerState& s = viewer_.state();
   std::optional<std::vector<LineText>> lines;
   if (s.helpFileFound) lines = ReadHelpLines();

@@ -1,6 +1,6 @@
 #pragma once
 // The two screens beside the viewer: the help screen (the first screenful of
-// the help file found at start-up, over the whole screen) and the information
+// the help file HELP.DOC, over the whole screen) and the information
 // screen (the document's information lines in a pop-up window that gives back
 // what lay beneath it).
 

@@ -42,7 +42,11 @@ class Output {
 
   // P.
   void PrintText();
-  bool PrinterReady() { return printer_.Ready(); }
+  // The printer is opened here, when printing is first asked for.
+  bool PrinterReady() {
+    printer_.Open();
+    return printer_.Ready();
+  }
   void LoadPrinterCodes();
   void AskYesNo(std::string_view text, bool& answer);
   void PrintPageHeader();

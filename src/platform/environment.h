@@ -18,6 +18,9 @@ class Environment {
   // The directory that holds the running program's executable, where files
   // shipped beside it lie; nothing when it is not known.
   virtual std::optional<std::string> ProgramDirectory() const { return std::nullopt; }
+  // The system's directory for temporary files, for the swap file where the
+  // reader names none (TMPDIR); nothing when it has none.
+  virtual std::optional<std::string> TemporaryDirectory() const { return std::string("/tmp"); }
   // Text files of this host are UTF-8 (the locale's character set).
   virtual bool Utf8Locale() const = 0;
 };

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -74,8 +75,24 @@ class FileSystem {
 std::optional<std::string> SearchFile(FileSystem& files, std::string_view name, std::string_view directoryList);
 
 // The search list for a program or help file: the current directory, then each
-// directory of the host's PATH value (colon-separated), as ".;" + the value
-// with its colons turned into semicolons.
+// directory of the host's PATH value, as ".;" + the value with its separators
+// (colons on POSIX, semicolons on Windows) as semicolons.
 std::string PathSearchList(std::string_view pathVariable);
+
+// The host separates directories in a path with c ('/', and '\\' on Windows).
+bool IsDirectorySeparator(char c);
+
+// What the host separates the directories of its PATH with (':', ';' on
+// Windows).
+char PathListSeparator();
+
+// The name says where it lies (a directory part: a separator, or on Windows
+// a drive), so that it is taken as written rather than looked for.
+bool HasDirectoryPart(std::string_view name);
+
+// The file names a program name stands for, in the order they are tried: the
+// name itself; on Windows a name without an extension stands for the name
+// with each extension of PATHEXT (".COM;.EXE;.BAT;.CMD" when it is not set).
+std::vector<std::string> ProgramFileNames(std::string_view name, const std::optional<std::string>& pathExt);
 
 }  // namespace selfdoc

@@ -71,6 +71,10 @@ class KeySource {
   virtual bool KeyWaiting() = 0;
   // Blocks in the kernel until an event arrives.
   virtual KeyEvent WaitKey() = 0;
+  // True when an event came in together with those taken before it (in the
+  // same read from the terminal: a held-down key, a paste) and is not taken
+  // yet. Never reads and never waits; a source that cannot tell says false.
+  virtual bool KeyBuffered() { return false; }
 };
 
 }  // namespace selfdoc

@@ -1,8 +1,9 @@
 #pragma once
 // The printer: a byte stream that reaches the printer unchanged (code page 437
 // and control codes as they are), each write passed on at once. The device is
-// opened once when the program starts; everything written between StartRun and
-// EndRun is one print job.
+// opened when the reader first asks to print, not before: a viewer that never
+// prints never touches it. Everything written between StartRun and EndRun is
+// one print job.
 
 #include <functional>
 #include <string>
@@ -13,7 +14,8 @@ namespace selfdoc {
 class Printer {
  public:
   virtual ~Printer() = default;
-  // At start-up. A printer that cannot be opened is not ready.
+  // Before a print run is asked about; again later does nothing once it is
+  // open. A printer that cannot be opened is not ready.
   virtual void Open() = 0;
   // Busy, deselected, out of paper, in error or not there: false.
   virtual bool Ready() = 0;

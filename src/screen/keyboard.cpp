@@ -21,15 +21,24 @@ KeyCode Keyboard::GetKey() {
   }
 }
 
+void Keyboard::PresentUnlessKeyBuffered() {
+  if (keysUnshown_ < kKeysUnshownMax && keys_.KeyBuffered()) {
+    ++keysUnshown_;
+  } else {
+    console_.Present();
+    keysUnshown_ = 0;
+  }
+}
+
 Keyboard::KeyOrMouse Keyboard::GetKeyOrMouse() {
-  console_.Present();
+  PresentUnlessKeyBuffered();
   for (;;) {
     if (const std::optional<KeyOrMouse> input = TakeEvent(keys_.WaitKey())) return *input;
   }
 }
 
 KeyCode Keyboard::GetTypedKey() {
-  console_.Present();
+  PresentUnlessKeyBuffered();
   for (;;) {
     const std::optional<KeyOrMouse> input = TakeEvent(keys_.WaitKey(), /*typing=*/true);
     if (input && !input->mouse) return input->key;

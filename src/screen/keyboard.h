@@ -24,12 +24,18 @@ class Keyboard {
  public:
   Keyboard(KeySource& keys, Console& console, Video& video, Windows& windows, Process& process, ShellText& shell);
 
+  static constexpr int kKeysUnshownMax = 256;
+
   bool InsertMode = true;
   bool MonoDisplay = false;
 
   void InitKeyboard();
   // Shows the screen, waits for a key and gives it: its character, or its scan
-  // code with the extended flag. Mouse reports are passed over: they are never
+  // code with the extended flag. Keys that came in together (a held-down key,
+  // a paste, many keys in one write) are all taken before the screen is shown
+  // once, so that a burst costs one screen write and the terminal never shows
+  // one half way through it; a stream that never pauses is still shown every
+  // kKeysUnshownMax keys. Mouse reports are passed over: they are never
   // typed text. Ctrl-Z stops the program (the terminal given back) until the
   // shell lets it go on; the screen is then drawn again as after a resize.
   KeyCode GetKey();
@@ -79,6 +85,8 @@ class Keyboard {
   void PromptLine(int x, int y, int fieldLen, std::string_view prompt, LineText& text, KeyCode& exitKey);
 
  private:
+  // Shows the screen unless a key that came in with those taken is waiting.
+  void PresentUnlessKeyBuffered();
   // EditLine with drawBefore drawing what stands before the field after a
   // resize; y follows the field to the row it then stands on.
   LineText EditField(int x, int& y, int maxLen, std::string_view initial, KeyCode& exitKey,
@@ -99,6 +107,7 @@ class Keyboard {
   std::function<void()> breakHandler_;
   // Draws the open line field again after a resize; empty when none is open.
   std::function<void()> fieldRedraw_;
+  int keysUnshown_ = 0;  // keys taken since the screen was last shown
 };
 
 }  // namespace selfdoc

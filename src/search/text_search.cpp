@@ -1,7 +1,6 @@
 #include "search/text_search.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -115,8 +114,10 @@ void TextSearch::ShowProgress() {
   const SearchState& s = state;
   // A repeat may start before the range it searches (from a hit of an earlier
   // search): the figure does not go below 0.
-  const double fraction = 100.0 * (s.searchLine - s.searchFirst) / (s.searchLast - s.searchFirst + 1);
-  const long percent = std::max(0L, std::lround(fraction));
+  // Rounded to the nearest whole per cent, halves up, in integers.
+  const long done = std::max(0L, static_cast<long>(s.searchLine) - s.searchFirst);
+  const long range = std::max(1L, static_cast<long>(s.searchLast) - s.searchFirst + 1);
+  const long percent = (200 * done + range) / (2 * range);
   Screen& screen = viewer_.screen();
   screen.video.PutString(kProgressColumn, viewer_.state().screenRows, viewer_.state().messageAttr,
                          Viewer::FormatNumber(percent, 3) + "%");

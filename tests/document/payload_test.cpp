@@ -15,6 +15,7 @@
 #include "document/image_layout.h"
 #include "document/line_decoder.h"
 #include "support/image_builder.h"
+#include "support/scripted_programs.h"
 
 namespace selfdoc {
 namespace {
@@ -209,6 +210,46 @@ TEST_F(PayloadFile, TheDocumentCarriesItsPayloadChecksum) {
   FixtureDocument other = TwoVolumeDocument();
   other.title = "Another";
   EXPECT_NE(LoadPayload(EncodePayload(other.BuildBlocks())).document->payloadChecksum(), stored);
+}
+
+// Read straight into an arena with room, the document reads its blocks
+// there and shows the same as one read into blocks of its own; a damaged
+// payload is refused as well, and an arena without room changes nothing.
+TEST_F(PayloadFile, ReadsTheBlocksStraightIntoAnArenaWithRoom) {
+  std::vector<std::uint8_t> file = FakeExecutable(EncodePayload(TwoVolumeDocument().BuildBlocks()));
+  Write(file);
+  const LoadResult own = LoadPayloadFromFile(path());
+  ScriptedArena arena;
+  const LoadResult placed = LoadPayloadFromFile(path(), &arena);
+  ASSERT_TRUE(placed.document) << placed.error;
+  EXPECT_TRUE(placed.document->placedInArena());
+  EXPECT_FALSE(own.document->placedInArena());
+  EXPECT_EQ(placed.document->volume(1), arena.Start() + layout::kImageSize + layout::kDictionarySize);
+  EXPECT_EQ(placed.document->payloadChecksum(), own.document->payloadChecksum());
+  for (int n = 1; n <= own.document->lineCount(); ++n) {
+    EXPECT_EQ(LineDecoder(*placed.document).FetchLine(n, false).view(), LineDecoder(*own.document).FetchLine(n, false).view())
+        << "line " << n;
+  }
+  EXPECT_TRUE(std::equal(own.document->volume(2), own.document->volume(2) + layout::kVolumeSize,
+                         placed.document->volume(2)))
+      << "the filler past the used bytes as well";
+
+  ScriptedArena small(1024);
+  const LoadResult unplaced = LoadPayloadFromFile(path(), &small);
+  ASSERT_TRUE(unplaced.document);
+  EXPECT_FALSE(unplaced.document->placedInArena());
+  EXPECT_EQ(small.Used(), 0u);
+
+  file[6000] ^= 0xFF;
+  Write(file);
+  ScriptedArena another;
+  EXPECT_NE(LoadPayloadFromFile(path(), &another).error.find("checksum mismatch"), std::string::npos);
+  std::vector<std::uint8_t> invalid = EncodePayload(TwoVolumeDocument().BuildBlocks());
+  invalid[layout::kMenuEntryCount] = 60;
+  Reseal(invalid);
+  Write(FakeExecutable(invalid));
+  EXPECT_EQ(LoadPayloadFromFile(path(), &another).error,
+            path() + ": the bound document is invalid: menuEntryCount is 60; the record has room for 56");
 }
 
 TEST_F(PayloadFile, WithoutPayloadGivesTheBindHintAsItIs) {

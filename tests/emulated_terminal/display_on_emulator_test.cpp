@@ -188,16 +188,20 @@ class SeededRun {
   }
 
   // The text window (or another block of rows) moves by a few rows, and the
-  // rows it uncovers get new text; one or two such moves before an update.
+  // rows it uncovers get new text; one or two such moves before an update,
+  // or now and then a burst of one-row moves of the window both ways (keys
+  // that came together), up to more than the window's height.
   void Scroll() {
-    const int moves = Pick(1, 2);
+    const bool burst = Pick(0, 4) == 0;
+    const int moves = burst ? Pick(3, 2 * grid_.rows()) : Pick(1, 2);
+    const bool burstUp = Pick(0, 1) == 0;
     for (int m = 0; m < moves; ++m) {
-      const bool window = Pick(0, 3) != 0;
+      const bool window = burst || Pick(0, 3) != 0;
       const int top = window ? 2 : Pick(1, grid_.rows() - 1);
       const int bottom = window ? grid_.rows() - 1 : Pick(top + 1, grid_.rows());
       const int height = bottom - top + 1;
-      const int by = Pick(1, std::min(3, height));
-      const bool up = Pick(0, 1) == 0;
+      const int by = burst ? 1 : Pick(1, std::min(3, height));
+      const bool up = burst ? (Pick(0, 5) != 0) == burstUp : Pick(0, 1) == 0;
       if (up) {
         grid_.MoveRows(top + by, top, height - by);
         for (int y = bottom - by + 1; y <= bottom; ++y) TextRow(y);

@@ -12,10 +12,10 @@ CHECK = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(__file__), "..", "..", "scripts", "check-layers")
 
 ORDER = ["--levels", "platform", "document", "screen", "viewer", "search,menus", "frame",
-         "--host", "platform/host", "--program", "frame/main", "--tool", "tools/selfdoc:document"]
+         "--host", "platform/host", "--host", "platform/windows", "--program", "frame/main", "--tool", "tools/selfdoc:document"]
 
 # Headers every case's tree holds, so that includes of them resolve.
-HEADERS = ["src/platform/grid.h", "src/platform/host/terminal.h", "src/document/image.h",
+HEADERS = ["src/platform/grid.h", "src/platform/host/terminal.h", "src/platform/windows/console.h", "src/document/image.h",
            "src/screen/video.h", "src/viewer/viewer.h", "src/search/find.h", "src/menus/menu.h",
            "src/frame/run.h"]
 
@@ -44,6 +44,16 @@ CASES = [
     ("src/misc/odd.cpp", '#include "platform/grid.h"', "its folder is not in the order of the layers"),
     ("src/screen/video.cpp", '// #include "viewer/viewer.h"', None),
     ("src/screen/video.cpp", "#include <vector>", None),
+    ("src/frame/run.cpp", '#include "platform/windows/console.h"', "frame/ may not see platform/windows/"),
+    ("src/frame/main/main.cpp", '#include "platform/windows/console.h"', None),
+    ("src/platform/windows/keys.cpp", '#include "platform/grid.h"', None),
+    ("src/platform/windows/keys.cpp", '#include "platform/host/terminal.h"',
+     "platform/windows/ may not see platform/host/"),
+    ("src/platform/host/terminal.cpp", '#include "platform/windows/console.h"',
+     "platform/host/ may not see platform/windows/"),
+    ("src/platform/windows/keys.cpp", "#include <curses.h>", "ncurses is for platform/host/ only"),
+    ("tools/selfdoc/writer.cpp", '#include "platform/windows/console.h"',
+     "tools/selfdoc/ sees only the layers up to document/"),
 ]
 
 

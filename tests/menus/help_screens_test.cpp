@@ -75,7 +75,10 @@ TEST(HelpScreen, WithoutTheFileSaysSoOnTheStatusRow) {
     SCOPED_TRACE(goneSinceStart ? "removed after start-up" : "never found");
     HarnessOptions options;
     if (goneSinceStart) options.helpFile = "help";
-    ViewerHarness h(Lines(100).BuildBlocks(), options);
+    // Found at start: a document with menu entries looks then.
+    FixtureDocument doc = Lines(100);
+    if (goneSinceStart) doc.menuEntries = {"One"};
+    ViewerHarness h(doc.BuildBlocks(), options);
     h.ShowFirstPage();
     if (goneSinceStart) {
       ASSERT_TRUE(h.state().helpFileFound);

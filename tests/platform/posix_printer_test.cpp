@@ -1,5 +1,5 @@
-// The host printer: a file or device opened at start and written from its
-// end, a spooler command per run, the parallel port's status lines, and a
+// The host printer: a file or device opened when printing is asked for and
+// written from its end (created then, never under /dev), a spooler command per run, the parallel port's status lines, and a
 // spooler that goes away without taking the program with it.
 
 #include <gtest/gtest.h>
@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/host/posix_printer.h"
@@ -77,6 +80,33 @@ TEST(PosixPrinter, APathThatCannotBeOpenedIsNotReady) {
     EXPECT_FALSE(standard.Ready());
     EXPECT_FALSE(std::filesystem::exists(kDefaultPrinterDevice)) << "the default device is never created";
   }
+}
+
+TEST(PosixPrinter, AMissingFileIsCreatedOnlyWhenOpenedAndNeverAmongTheDevices) {
+  const TempDir directory;
+  std::filesystem::create_directory_symlink("/dev", directory / "devices");
+  std::filesystem::create_symlink(directory / "nowhere/lp", directory / "dangling");
+  struct Case {
+    std::string path;
+    bool created;  // once opened
+  };
+  const std::string missingDevice = "/dev/selfdoc-test-printer-" + std::to_string(::getpid());
+  const std::vector<Case> cases = {
+      {directory / "new.prn", true},
+      {missingDevice, false},
+      {"/dev/../dev/./selfdoc-test-printer-" + std::to_string(::getpid()), false},
+      {directory / "devices/selfdoc-test-printer-" + std::to_string(::getpid()), false},
+      {directory / "dangling", false},
+  };
+  for (const Case& c : cases) {
+    PosixPrinter printer(c.path, "");
+    EXPECT_FALSE(std::filesystem::exists(c.path)) << c.path << ": nothing before printing";
+    printer.Open();
+    EXPECT_EQ(printer.Ready(), c.created) << c.path;
+    EXPECT_EQ(std::filesystem::exists(c.path), c.created) << c.path;
+    EXPECT_EQ(std::filesystem::exists(missingDevice), false) << c.path;
+  }
+  EXPECT_FALSE(std::filesystem::exists(directory / "nowhere/lp"));
 }
 
 TEST(PosixPrinter, ACommandIsReadyWhenItCanBeFound) {

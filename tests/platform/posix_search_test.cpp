@@ -97,5 +97,16 @@ TEST(PathSearchList, PutsTheCurrentDirectoryFirstAndSemicolonsBetween) {
   for (const Case& c : cases) EXPECT_EQ(PathSearchList(c.path), c.expected) << c.path;
 }
 
+TEST(PosixProgramNames, ANameIsItsOwnFileAndOnlyASlashGivesItADirectory) {
+  EXPECT_EQ(PathListSeparator(), ':');
+  for (const char* placed : {"/bin/ls", "./ls", "tools/run"}) EXPECT_TRUE(HasDirectoryPart(placed)) << placed;
+  for (const char* bare : {"ls", "C:ls", "a\\b", "run.exe"}) EXPECT_FALSE(HasDirectoryPart(bare)) << bare;
+  // PATHEXT means nothing here: no name stands for another.
+  EXPECT_EQ(ProgramFileNames("ls", std::string(".COM;.EXE")), std::vector<std::string>{"ls"});
+  EXPECT_EQ(ProgramFileNames("run.sh", std::nullopt), std::vector<std::string>{"run.sh"});
+  EXPECT_TRUE(IsDirectorySeparator('/'));
+  EXPECT_FALSE(IsDirectorySeparator('\\'));
+}
+
 }  // namespace
 }  // namespace selfdoc

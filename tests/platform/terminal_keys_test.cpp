@@ -177,6 +177,27 @@ TEST(TerminalKeys, KeyWaitingNeverBlocksAndKeepsTheKey) {
   EXPECT_FALSE(terminal.keys->KeyWaiting());
 }
 
+// What came in one read counts as come together; what is still in the
+// terminal, or half a sequence, does not, and asking never reads.
+TEST(TerminalKeys, KeysOfOneReadAreBufferedTogether) {
+  PipeTerminal terminal("xterm-256color");
+  EXPECT_FALSE(terminal.keys->KeyBuffered());
+  terminal.Type("\033OB\033OBx");
+  EXPECT_FALSE(terminal.keys->KeyBuffered()) << "typed, but not read yet";
+  EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), "50 ext");
+  EXPECT_TRUE(terminal.keys->KeyBuffered());
+  EXPECT_TRUE(terminal.keys->KeyBuffered());
+  EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), "50 ext");
+  EXPECT_TRUE(terminal.keys->KeyBuffered());
+  EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), "78");
+  EXPECT_FALSE(terminal.keys->KeyBuffered());
+
+  terminal.Type("y\033");
+  EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), "79");
+  EXPECT_FALSE(terminal.keys->KeyBuffered()) << "a lone Esc waits for what may follow it";
+  EXPECT_EQ(testing::KeyEventText(terminal.keys->WaitKey()), "1B");
+}
+
 TEST(TerminalKeys, EscapeDelayIsShort) {
   PipeTerminal terminal("xterm-256color");
   EXPECT_GE(terminal.session->escapeDelay(), 1);

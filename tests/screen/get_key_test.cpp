@@ -50,6 +50,33 @@ TEST_F(GetKeyTest, PresentsTheScreenBeforeWaiting) {
   EXPECT_EQ(scripted.display.lastCursor.y, 8);
 }
 
+// Keys that came in together are all taken before the screen is shown once;
+// a key that comes alone is shown before, as ever.
+TEST_F(GetKeyTest, KeysThatCameTogetherAreShownOnceAfterTheLast) {
+  std::vector<KeyEvent> burst(50, KeyEvent::Key({scan::kDown, true}));
+  std::vector<int> presentsAtWait;
+  scripted.keys.onWait = [&] { presentsAtWait.push_back(scripted.display.presentCount); };
+  scripted.keys.PushTogether(burst);
+  scripted.keys.PushKey('a');
+  for (int i = 0; i < 50; ++i) {
+    screen.video.PutString(1, 1, 0x1F, "key " + std::to_string(i + 1) + " ");
+    EXPECT_EQ(keyboard().GetKey(), (KeyCode{scan::kDown, true}));
+  }
+  EXPECT_EQ(keyboard().GetKey(), (KeyCode{'a', false}));
+  ASSERT_EQ(presentsAtWait.size(), 51u);
+  EXPECT_EQ(presentsAtWait.front(), 1) << "shown before the burst's first key";
+  for (std::size_t i = 1; i < 50; ++i) EXPECT_EQ(presentsAtWait[i], 1) << "nothing shown inside the burst, key " << i + 1;
+  EXPECT_EQ(presentsAtWait.back(), 2) << "shown once after the burst";
+  EXPECT_TRUE(RowsEqual(scripted.display.lastPresented, 1, {"key 50"}));
+}
+
+TEST_F(GetKeyTest, AStreamThatNeverPausesIsStillShown) {
+  std::vector<KeyEvent> stream(3 * Keyboard::kKeysUnshownMax, KeyEvent::Key({'x', false}));
+  scripted.keys.PushTogether(stream);
+  for (std::size_t i = 0; i < stream.size(); ++i) keyboard().GetKey();
+  EXPECT_EQ(scripted.display.presentCount, 3);
+}
+
 TEST_F(GetKeyTest, ResizeFollowsTheDisplayAndKeepsWaiting) {
   screen.console.SetWindow(2, 24);
   int handled = 0;

@@ -143,11 +143,17 @@ class ScriptedKeys : public KeySource {
 
   // Any event as it is.
   void PushEvent(KeyEvent event) { Push({event, std::nullopt, false}); }
+  // Events that come in together, as in one read from a terminal: from the
+  // second on, each is buffered (KeyBuffered) once those before it are taken.
+  void PushTogether(const std::vector<KeyEvent>& events) {
+    for (std::size_t i = 0; i < events.size(); ++i) Push({events[i], std::nullopt, false, i > 0});
+  }
 
   bool KeyWaiting() override {
     ++pollCount;
     return !queue_.empty() && !queue_.front().pause;
   }
+  bool KeyBuffered() override { return !queue_.empty() && queue_.front().withPrevious; }
   KeyEvent WaitKey() override;
 
   std::size_t Pending() const;  // events still queued, pauses not counted
@@ -165,6 +171,7 @@ class ScriptedKeys : public KeySource {
     KeyEvent event;
     std::optional<int> resizeRows;
     bool pause = false;
+    bool withPrevious = false;  // came in together with the event before
   };
   void Push(Entry entry) { queue_.push_back(entry); }
 

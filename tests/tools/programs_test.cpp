@@ -10,7 +10,9 @@
 #include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "selfdoc/command_help.h"
@@ -71,6 +73,105 @@ TEST(Programs, ADocumentBoundToTheRealViewerChecksOk) {
                             " --viewer " + BuildDir() + "/selfdoc");
   EXPECT_EQ(refused.code, 1);
   EXPECT_NE(refused.out.find("is selfdoc itself, not a selfdoc viewer"), std::string::npos) << refused.out;
+}
+
+// The ELF machine of a program: 62 for x86-64, 183 for aarch64.
+int ElfMachine(const std::string& path) {
+  const std::string bytes = selfdoc::testing::ReadBytes(path);
+  if (bytes.size() < 20 || bytes.compare(0, 4, "\x7f" "ELF") != 0) return -1;
+  return static_cast<unsigned char>(bytes[18]) | static_cast<unsigned char>(bytes[19]) << 8;
+}
+
+TEST(Programs, BuildBindsToTheViewerOfTheTargetItIsGiven) {
+  const std::string arm64Viewer = BuildDir() + "/viewers/linux-arm64/selfdoc-viewer";
+  if (ElfMachine(arm64Viewer) < 0) GTEST_SKIP() << "no arm64 viewer was built (aarch64-linux-gnu-g++ missing)";
+  const selfdoc::testing::TempDir dir;
+  selfdoc::testing::WriteBytes(dir / "book.txt", "@title T\n@body\nHello.\n");
+  const Ran listed = Shell(BuildDir() + "/selfdoc build --list-targets");
+  EXPECT_EQ(listed.code, 0);
+  EXPECT_NE(listed.out.find("linux-x86_64    " + BuildDir() + "/viewers/linux-x86_64/selfdoc-viewer\n"), std::string::npos)
+      << listed.out;
+  EXPECT_NE(listed.out.find("linux-arm64     " + arm64Viewer + "\n"), std::string::npos) << listed.out;
+  struct Case {
+    std::string target;  // the --target option, or none
+    int machine;
+  };
+  for (const Case& c : std::vector<Case>{{"", 62}, {" --target linux-x86_64", 62}, {" --target linux-arm64", 183}}) {
+    const Ran built = Shell(BuildDir() + "/selfdoc build " + (dir / "book.txt") + " -o " + (dir / "book") + c.target);
+    ASSERT_EQ(built.code, 0) << c.target << ": " << built.out;
+    EXPECT_EQ(ElfMachine(dir / "book"), c.machine) << c.target;
+    const Ran checked = Shell(BuildDir() + "/selfdoc check " + (dir / "book"));
+    EXPECT_EQ(checked.code, 0) << c.target << ": " << checked.out;
+  }
+}
+
+TEST(Programs, BuildRefusesATargetItDoesNotKnowOrOneGivenWithAViewer) {
+  const selfdoc::testing::TempDir dir;
+  selfdoc::testing::WriteBytes(dir / "book.txt", "@title T\n@body\nHello.\n");
+  const std::string build = BuildDir() + "/selfdoc build " + (dir / "book.txt") + " -o " + (dir / "book");
+  const Ran unknown = Shell(build + " --target windows-arm");
+  EXPECT_EQ(unknown.code, 1);
+  EXPECT_EQ(unknown.out.rfind("selfdoc: unknown target windows-arm (the targets are linux-x86_64, linux-arm64, windows-x64", 0), 0u)
+      << unknown.out;
+  const Ran both = Shell(build + " --target linux-x86_64 --viewer " + BuildDir() + "/selfdoc-viewer");
+  EXPECT_EQ(both.code, 1);
+  EXPECT_EQ(both.out, "selfdoc: give --target or --viewer, not both\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "book"));
+}
+
+TEST(Programs, AWindowsDocumentIsBuiltCheckedAndDumpedAsALinuxOne) {
+  const std::string windowsViewer = BuildDir() + "/viewers/windows-x64/selfdoc-viewer.exe";
+  if (!std::filesystem::exists(windowsViewer)) {
+    GTEST_SKIP() << "no Windows viewer was built (x86_64-w64-mingw32-g++-posix or its zlib missing)";
+  }
+  const selfdoc::testing::TempDir dir;
+  const std::string manuscript = "@title T\n@body\nHello, Windows.\n";
+  selfdoc::testing::WriteBytes(dir / "book.txt", manuscript);
+  const Ran listed = Shell(BuildDir() + "/selfdoc build --list-targets");
+  EXPECT_NE(listed.out.find("windows-x64     " + windowsViewer + "\n"), std::string::npos) << listed.out;
+  const Ran built = Shell(BuildDir() + "/selfdoc build " + (dir / "book.txt") + " -o " + (dir / "book.exe") +
+                          " --target windows-x64");
+  ASSERT_EQ(built.code, 0) << built.out;
+  const std::string program = selfdoc::testing::ReadBytes(dir / "book.exe");
+  EXPECT_EQ(program.compare(0, 2, "MZ"), 0) << "a Windows program";
+  EXPECT_EQ(ElfMachine(dir / "book.exe"), -1);
+  const Ran checked = Shell(BuildDir() + "/selfdoc check " + (dir / "book.exe"));
+  EXPECT_EQ(checked.code, 0) << checked.out;
+  EXPECT_EQ(checked.out.rfind(dir / "book.exe" + ": ok: 1 line,", 0), 0u) << checked.out;
+  const Ran dumped = Shell(BuildDir() + "/selfdoc dump " + (dir / "book.exe"));
+  EXPECT_EQ(dumped.code, 0) << dumped.out;
+  EXPECT_NE(dumped.out.find("Hello, Windows."), std::string::npos) << dumped.out;
+  // The same manuscript bound for Linux dumps the same text.
+  ASSERT_EQ(Shell(BuildDir() + "/selfdoc build " + (dir / "book.txt") + " -o " + (dir / "book")).code, 0);
+  EXPECT_EQ(Shell(BuildDir() + "/selfdoc dump " + (dir / "book")).out, dumped.out);
+}
+
+TEST(Programs, AWindowsDocumentsNameMustEndInExe) {
+  const selfdoc::testing::TempDir dir;
+  selfdoc::testing::WriteBytes(dir / "book.txt", "@title T\n@body\nHello.\n");
+  const std::string build = BuildDir() + "/selfdoc build " + (dir / "book.txt") + " --target windows-x64 -o ";
+  for (const std::string name : {"book", "book.ex", "book.exe.txt"}) {
+    const Ran refused = Shell(build + (dir / name));
+    EXPECT_EQ(refused.code, 1) << name;
+    EXPECT_EQ(refused.out, "selfdoc: a document for windows-x64 is run by its name, which must end in .exe: give -o " +
+                               (dir / name) + ".exe\n")
+        << name;
+    EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  }
+}
+
+TEST(Programs, AMissingWindowsViewerIsRefusedByTheTargetsName) {
+  // The tool alone in a tree of its own: no viewer lies beside it.
+  const selfdoc::testing::TempDir dir;
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::copy_file(BuildDir() + "/selfdoc", dir / "bin/selfdoc");
+  std::filesystem::permissions(dir / "bin/selfdoc", std::filesystem::perms::owner_all);
+  selfdoc::testing::WriteBytes(dir / "book.txt", "@title T\n@body\nHello.\n");
+  const Ran refused = Shell(dir / "bin/selfdoc" + " build " + (dir / "book.txt") + " -o " + (dir / "book.exe") +
+                            " --target windows-x64");
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.out.rfind("selfdoc: the viewer for windows-x64 is not installed", 0), 0u) << refused.out;
+  EXPECT_FALSE(std::filesystem::exists(dir / "book.exe"));
 }
 
 // A manuscript whose text holds every byte of code page 437 that a line can

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "document/block_writer.h"
+#include "support/image_builder.h"
 #include "support/viewer_harness.h"
 
 namespace selfdoc {
@@ -58,16 +59,27 @@ TEST(ViewerHarness, ProgramEndRecordsTheExitCode) {
 }
 
 TEST(ViewerHarness, HelpFileOption) {
+  // A document with menu entries looks for the help file at start, for its
+  // title line; one without looks when H asks, and not before.
+  fixtures::FixtureDocument withEntries;
+  withEntries.AddSection("One", {"line 1"});
   HarnessOptions options;
   options.helpFile = "help text\n";
-  ViewerHarness with(TenLines(), options);
+  ViewerHarness with(withEntries.BuildBlocks(), options);
   with.PrepareState();
   EXPECT_TRUE(with.state().helpFileFound);
   EXPECT_EQ(with.scripted.files.Content("/HELP.DOC"), "help text\n");
 
-  ViewerHarness without(TenLines());
+  ViewerHarness without(withEntries.BuildBlocks());
   without.PrepareState();
   EXPECT_FALSE(without.state().helpFileFound);
+
+  ViewerHarness notYet(TenLines(), options);
+  notYet.PrepareState();
+  EXPECT_FALSE(notYet.state().helpFileFound);
+  notYet.Key('x');
+  notYet.scripted.Run([&notYet] { notYet.menus.help.ShowHelp(); });
+  EXPECT_TRUE(notYet.state().helpFileFound);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ struct CommandText {
 };
 
 constexpr std::array<CommandText, 6> kCommands = {{
-    {"build", "selfdoc build MANUSCRIPT -o OUTPUT [--viewer PATH] [--verbose] [--markdown | --manuscript]",
+    {"build", "selfdoc build MANUSCRIPT -o OUTPUT [--target TARGET | --viewer PATH] [--verbose]\n"
+              "       [--markdown | --manuscript]\n"
+              "       selfdoc build --list-targets",
      "Compile MANUSCRIPT (UTF-8 text, see docs/manuscript-format.md; a file\n"
      "ending in .md, .markdown, .mdown, .mkd or .mkdn is read as Markdown; -\n"
      "reads standard input) and bind it to a copy of the viewer, giving the\n"
@@ -24,19 +26,25 @@ constexpr std::array<CommandText, 6> kCommands = {{
      "it may not be the manuscript, the viewer, a directory or any other file\n"
      "that is not a regular one.\n"
      "\n"
-     "  -o OUTPUT      the program to write\n"
-     "  --viewer PATH  the viewer to copy (default: selfdoc-viewer beside selfdoc)\n"
-     "  --verbose      say how many lines and sections, the packed size and the\n"
-     "                 saving, and how full each text volume is\n"
-     "  --markdown     read MANUSCRIPT as Markdown, whatever its name\n"
-     "  --manuscript   read MANUSCRIPT as a manuscript, whatever its name\n"},
+     "  -o OUTPUT        the program to write\n"
+     "  --target TARGET  the system the document is for: linux-x86_64 (the\n"
+     "                   default), linux-arm64 or windows-x64 (OUTPUT then ends\n"
+     "                   in .exe); it takes the viewer installed for it. The\n"
+     "                   document needs nothing of the reader's system but its\n"
+     "                   kernel (or Windows).\n"
+     "  --viewer PATH    the viewer to copy, instead of the target's\n"
+     "  --list-targets   name each target whose viewer is installed, with its path\n"
+     "  --verbose        say how many lines and sections, the packed size and\n"
+     "                   the saving, and how full each text volume is\n"
+     "  --markdown       read MANUSCRIPT as Markdown, whatever its name\n"
+     "  --manuscript     read MANUSCRIPT as a manuscript, whatever its name\n"},
     {"view", "selfdoc view MANUSCRIPT [--viewer PATH] [--markdown | --manuscript]",
      "Compile MANUSCRIPT (- for standard input) and show it in the viewer at\n"
      "once, without writing a program that stays. The exit code is the\n"
      "viewer's (128 + N when signal N ended it). With - from a pipe, the keys\n"
      "are read from the terminal.\n"
      "\n"
-     "  --viewer PATH  the viewer to run (default: selfdoc-viewer beside selfdoc)\n"
+     "  --viewer PATH  the viewer to run (default: the one build takes by default)\n"
      "  --markdown     read MANUSCRIPT as Markdown, whatever its name\n"
      "  --manuscript   read MANUSCRIPT as a manuscript, whatever its name\n"},
     {"convert", "selfdoc convert MANUSCRIPT [--markdown | --manuscript]",

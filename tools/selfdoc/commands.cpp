@@ -17,6 +17,7 @@
 #include "selfdoc/manuscript_source.h"
 #include "selfdoc/preview.h"
 #include "selfdoc/viewer_file.h"
+#include "selfdoc/viewer_targets.h"
 
 namespace selfdoc::authoring {
 
@@ -28,6 +29,7 @@ constexpr int kUsage = 2;
 
 constexpr std::string_view kOutput = "-o";
 constexpr std::string_view kViewer = "--viewer";
+constexpr std::string_view kTarget = "--target";
 constexpr std::string_view kVerbose = "--verbose";
 constexpr std::string_view kImage = "--image";
 constexpr std::string_view kDictionary = "--dictionary";
@@ -46,12 +48,23 @@ int Failed(std::ostream& err, const std::string& message) {
   return kFailed;
 }
 
-// The viewer the command names, or the one beside selfdoc.
+// The viewer the command names, or the one installed for the target it
+// names (by default the default target's).
 std::optional<std::string> ViewerPath(const CommandLine& line, std::ostream& err) {
-  std::string path = line.Has(kViewer) ? line.Value(kViewer) : ViewerBesideSelf();
-  if (path.empty()) {
-    Failed(err, "cannot find selfdoc-viewer beside this program; give it with --viewer PATH");
+  if (line.Has(kViewer) && line.Has(kTarget)) {
+    Failed(err, "give --target or --viewer, not both");
     return std::nullopt;
+  }
+  if (line.Has(kViewer)) return line.Value(kViewer);
+  const std::string name = line.Has(kTarget) ? line.Value(kTarget) : std::string(kDefaultTarget);
+  const ViewerTarget* target = FindViewerTarget(name);
+  if (target == nullptr) {
+    Failed(err, "unknown target " + name + " (the targets are " + ViewerTargetNames() + ")");
+    return std::nullopt;
+  }
+  std::optional<std::string> path = FindInstalledViewer(*target, ToolDirectory(), HostTarget());
+  if (!path) {
+    Failed(err, "the viewer for " + name + " is not installed (selfdoc build --list-targets names those that are); give it with --viewer PATH");
   }
   return path;
 }
@@ -111,6 +124,10 @@ int WriteProgram(const DocumentBlocks& blocks, const std::string& viewerPath, co
 }
 
 int Build(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  // A Windows document runs only by a name that ends in .exe.
+  if (const ViewerTarget* named = line.Has(kTarget) ? FindViewerTarget(line.Value(kTarget)) : nullptr) {
+    if (const auto problem = OutputNameProblem(*named, line.Value(kOutput))) return Failed(err, *problem);
+  }
   const auto viewer = ViewerPath(line, err);
   if (!viewer) return kFailed;
   // The output first: nothing is read when it may not be written.
@@ -293,7 +310,9 @@ int Bind(const CommandLine& line, std::ostream& out, std::ostream& err) {
 
 const std::vector<CommandForm>& Commands() {
   static const std::vector<CommandForm> kForms = {
-      {"build", {{kOutput, true, true}, {kViewer}, {kVerbose, false}, {kMarkdown, false}, {kManuscript, false}}, "MANUSCRIPT"},
+      {"build",
+       {{kOutput, true, true}, {kViewer}, {kTarget}, {kVerbose, false}, {kMarkdown, false}, {kManuscript, false}},
+       "MANUSCRIPT"},
       {"view", {{kViewer}, {kMarkdown, false}, {kManuscript, false}}, "MANUSCRIPT"},
       {"convert", {{kMarkdown, false}, {kManuscript, false}}, "MANUSCRIPT"},
       {"dump", {}, "FILE"},
@@ -331,6 +350,10 @@ int RunSelfdoc(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   if (command == "--version") {
     out << VersionText();
+    return kOk;
+  }
+  if (command == "build" && args.size() == 2 && args[1] == "--list-targets") {
+    out << InstalledTargetsText(ToolDirectory(), HostTarget());
     return kOk;
   }
   for (const CommandForm& form : Commands()) {

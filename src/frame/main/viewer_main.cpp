@@ -91,7 +91,8 @@ void EndOnSignal(int signalNumber) noexcept {
 // before the terminal is opened, so that a signal at any time after gives the
 // terminal back; the terminal's restore is the chain's first handler, so that
 // it runs last, after the viewer's own.
-[[noreturn]] void RunOnTerminal(int argc, char** argv, selfdoc::Document& document) {
+[[noreturn]] void RunOnTerminal(int argc, char** argv, const std::string& executable, selfdoc::PosixMemoryArena& arena,
+                                selfdoc::Document& document) {
   using namespace selfdoc;
   ExitChain exits;
   std::optional<TerminalSession> session;
@@ -99,7 +100,6 @@ void EndOnSignal(int signalNumber) noexcept {
   // The swap unit's handlers give these back at the end.
   PosixExpandedMemory expandedMemory;
   PosixSwapFiles swapFiles;
-  PosixMemoryArena arena;
   ExitChainWiring wiring(exits, &EndOnSignal);
   // Mouse reports only when the reader asks: they take the terminal's own
   // selection (copying a command out of the text) away.
@@ -118,7 +118,7 @@ void EndOnSignal(int signalNumber) noexcept {
   TerminalKeys keys(*session, display);
   PosixClock clock;
   PosixFileSystem files;
-  PosixEnvironment environment(argc, argv);
+  PosixEnvironment environment(argc, argv, executable);
   PosixProcess process(exits);
   PosixPrinter printer(environment.Variable("SELFDOC_PRINTER"), environment.Variable("PATH").value_or(""));
   PosixProgramRunner runner(*session);
@@ -129,13 +129,42 @@ void EndOnSignal(int signalNumber) noexcept {
   RunEntrySequence(services, document);
 }
 
+// The document bound to this program's own executable, and where that lies.
+// Of the files the program may have been run from, the first that carries a
+// payload is this one (a damaged payload is told as it is); where none does,
+// the first file found, whose error says that no document is bound.
+struct OwnDocument {
+  std::string executable;
+  selfdoc::LoadResult loaded;
+};
+
+std::optional<OwnDocument> LoadOwnDocument(const char* argv0, selfdoc::MemoryArena& arena) {
+  const char* path = std::getenv("PATH");
+  std::optional<OwnDocument> first;
+  for (std::string& candidate : selfdoc::OwnExecutableCandidates(argv0, path != nullptr ? path : "")) {
+    selfdoc::LoadResult loaded = selfdoc::LoadPayloadFromFile(candidate, &arena);
+    const bool carriesPayload = loaded.error != selfdoc::kNoPayloadError;
+    if (carriesPayload || !first) first = OwnDocument{std::move(candidate), std::move(loaded)};
+    if (carriesPayload) break;
+  }
+  return first;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
-  const std::optional<std::string> self = selfdoc::OwnExecutablePath();
-  if (!self) return Fail(program, "cannot find this program's own executable");
-  selfdoc::LoadResult loaded = selfdoc::LoadPayloadFromFile(*self);
+  // The arena holds the viewer's memory image, the document's blocks first:
+  // they are read straight into it.
+  std::optional<selfdoc::PosixMemoryArena> arena;
+  try {
+    arena.emplace();
+  } catch (const std::exception& error) {
+    return Fail(program, error.what());
+  }
+  std::optional<OwnDocument> own = LoadOwnDocument(argc > 0 ? argv[0] : nullptr, *arena);
+  if (!own) return Fail(program, "cannot find this program's own executable");
+  selfdoc::LoadResult& loaded = own->loaded;
   if (!loaded.document) {
     // Only a viewer without a document answers --version: a bound document
     // takes its parameter as a colour scheme.
@@ -156,7 +185,7 @@ int main(int argc, char** argv) {
   if (!outputIsTerminal) return Fail(program, "the author of this document does not allow its text to be written out");
   if (isatty(STDIN_FILENO) == 0) return Fail(program, "standard input and output must be a terminal");
   try {
-    RunOnTerminal(argc, argv, *loaded.document);
+    RunOnTerminal(argc, argv, own->executable, *arena, *loaded.document);
   } catch (const std::exception& error) {
     // A start-up failure (no usable terminal); the terminal has been given back.
     return Fail(program, error.what());

@@ -10,13 +10,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/bookmark_list.h"
+
 namespace selfdoc {
 namespace {
-
-constexpr std::string_view kHeader = "selfdoc bookmarks 1\n";
-// Far more than kMaxDocuments lines take: a larger file is not ours.
-constexpr std::size_t kMaxFileSize = 64 * 1024;
-constexpr int kMaxNumber = 1 << 20;
 
 std::string_view Directory(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
@@ -51,7 +48,7 @@ std::string ReadSmallFile(const std::string& path, bool& tooLarge) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
-    if (text.size() > kMaxFileSize) {
+    if (text.size() > kMaxBookmarkFileSize) {
       tooLarge = true;
       break;
     }
@@ -70,24 +67,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// "0123abcd 120 8": the checksum in hexadecimal, the line, the column offset.
-bool ParseEntry(std::string_view line, std::uint32_t& document, StoredBookmark& bookmark) {
-  const std::string text(line);
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long key = std::strtoul(text.c_str(), &end, 16);
-  if (end != text.c_str() + 8 || *end != ' ' || errno != 0 || key > 0xFFFFFFFFul) return false;
-  const char* at = end + 1;
-  const long first = std::strtol(at, &end, 10);
-  if (end == at || *end != ' ' || first < 1 || first > kMaxNumber) return false;
-  at = end + 1;
-  const long column = std::strtol(at, &end, 10);
-  if (end == at || *end != '\0' || column < 0 || column > kMaxNumber) return false;
-  document = static_cast<std::uint32_t>(key);
-  bookmark = StoredBookmark{static_cast<int>(first), static_cast<int>(column)};
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::string> BookmarkFilePath(const char* stateSetting, const char* xdgStateHome, const char* home) {
@@ -98,34 +77,18 @@ std::optional<std::string> BookmarkFilePath(const char* stateSetting, const char
   return std::nullopt;
 }
 
-std::vector<FileBookmarkStore::Entry> FileBookmarkStore::Read() const {
-  std::vector<Entry> entries;
-  if (!path_) return entries;
+std::vector<BookmarkEntry> FileBookmarkStore::Read() const {
+  if (!path_) return {};
   bool tooLarge = false;
   const std::string text = ReadSmallFile(*path_, tooLarge);
-  if (tooLarge || !std::string_view(text).starts_with(kHeader)) return {};
-  std::size_t at = kHeader.size();
-  while (at < text.size()) {
-    const std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) return {};  // cut short: not a file this program wrote whole
-    Entry entry{};
-    if (!ParseEntry(std::string_view(text).substr(at, end - at), entry.document, entry.bookmark)) return {};
-    entries.push_back(entry);
-    at = end + 1;
-  }
-  return entries;
+  if (tooLarge) return {};
+  return ParseBookmarkList(text).value_or(std::vector<BookmarkEntry>{});
 }
 
-bool FileBookmarkStore::Write(const std::vector<Entry>& entries) const {
+bool FileBookmarkStore::Write(const std::vector<BookmarkEntry>& entries) const {
   const std::string directory(Directory(*path_));
   if (!MakeDirectories(directory)) return false;
-  std::string text(kHeader);
-  for (const Entry& entry : entries) {
-    char line[48];
-    std::snprintf(line, sizeof line, "%08x %d %d\n", static_cast<unsigned>(entry.document), entry.bookmark.line,
-                  entry.bookmark.columnOffset);
-    text += line;
-  }
+  const std::string text = FormatBookmarkList(entries);
   std::string temporary = *path_ + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return false;
@@ -139,7 +102,7 @@ bool FileBookmarkStore::Write(const std::vector<Entry>& entries) const {
 }
 
 std::optional<StoredBookmark> FileBookmarkStore::Find(std::uint32_t document) {
-  for (const Entry& entry : Read()) {
+  for (const BookmarkEntry& entry : Read()) {
     if (entry.document == document) return entry.bookmark;
   }
   return std::nullopt;
@@ -147,13 +110,8 @@ std::optional<StoredBookmark> FileBookmarkStore::Find(std::uint32_t document) {
 
 void FileBookmarkStore::Keep(std::uint32_t document, StoredBookmark bookmark) {
   if (!path_) return;
-  std::vector<Entry> entries = Read();
-  std::erase_if(entries, [document](const Entry& entry) { return entry.document == document; });
-  entries.push_back(Entry{document, bookmark});
-  // The latest kept last; the oldest go first.
-  if (entries.size() > kMaxDocuments) {
-    entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(kMaxDocuments));
-  }
+  std::vector<BookmarkEntry> entries = Read();
+  KeepInBookmarkList(entries, document, bookmark);
   Write(entries);
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/bookmark_list.h"
 #include "platform/bookmark_store.h"
 
 namespace selfdoc {
@@ -22,7 +23,7 @@ std::optional<std::string> BookmarkFilePath(const char* stateSetting, const char
 
 class FileBookmarkStore final : public BookmarkStore {
  public:
-  static constexpr std::size_t kMaxDocuments = 500;
+  static constexpr std::size_t kMaxDocuments = kMaxBookmarkedDocuments;
 
   // path: none keeps nothing.
   explicit FileBookmarkStore(std::optional<std::string> path) : path_(std::move(path)) {}
@@ -31,13 +32,9 @@ class FileBookmarkStore final : public BookmarkStore {
   void Keep(std::uint32_t document, StoredBookmark bookmark) override;
 
  private:
-  struct Entry {
-    std::uint32_t document;
-    StoredBookmark bookmark;
-  };
   // Oldest first; empty when the file is missing or damaged.
-  std::vector<Entry> Read() const;
-  bool Write(const std::vector<Entry>& entries) const;
+  std::vector<BookmarkEntry> Read() const;
+  bool Write(const std::vector<BookmarkEntry>& entries) const;
 
   std::optional<std::string> path_;
 };

@@ -1,13 +1,15 @@
 #include "platform/host/posix_environment.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/host/posix_executable.h"
 #include "platform/host/host_locale.h"
 
 namespace selfdoc {
 
-PosixEnvironment::PosixEnvironment(int argc, const char* const* argv) : utf8Locale_(AdoptLocaleIsUtf8()) {
+PosixEnvironment::PosixEnvironment(int argc, const char* const* argv, std::optional<std::string> executable)
+    : executable_(std::move(executable)), utf8Locale_(AdoptLocaleIsUtf8()) {
   for (int i = 1; i < argc; ++i) {
     if (argv[i] != nullptr) parameters_.emplace_back(argv[i]);
   }
@@ -21,7 +23,7 @@ std::optional<std::string> PosixEnvironment::Variable(std::string_view name) con
 }
 
 std::optional<std::string> PosixEnvironment::ProgramDirectory() const {
-  const std::optional<std::string> executable = OwnExecutablePath();
+  const std::optional<std::string> executable = executable_ ? executable_ : OwnExecutablePath();
   if (!executable) return std::nullopt;
   const std::size_t slash = executable->find_last_of('/');
   if (slash == std::string::npos) return std::nullopt;

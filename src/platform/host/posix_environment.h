@@ -13,17 +13,19 @@ namespace selfdoc {
 class PosixEnvironment final : public Environment {
  public:
   // Keeps argv[1..argc-1]; argv[0], the program's name, is not a parameter.
-  PosixEnvironment(int argc, const char* const* argv);
+  // executable is the program's own file where the caller has found it.
+  PosixEnvironment(int argc, const char* const* argv, std::optional<std::string> executable = std::nullopt);
 
   std::optional<std::string> Variable(std::string_view name) const override;
   const std::vector<std::string>& Parameters() const override { return parameters_; }
-  // From /proc/self/exe.
+  // The directory of the executable given, else of /proc/self/exe.
   std::optional<std::string> ProgramDirectory() const override;
   // Taken when the environment is made, which adopts the user's locale.
   bool Utf8Locale() const override { return utf8Locale_; }
 
  private:
   std::vector<std::string> parameters_;
+  std::optional<std::string> executable_;
   bool utf8Locale_ = false;
 };
 

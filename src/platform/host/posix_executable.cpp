@@ -1,17 +1,23 @@
 #include "platform/host/posix_executable.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
-
-#include <vector>
 
 namespace selfdoc {
 
 namespace {
+
 constexpr const char* kSelfLink = "/proc/self/exe";
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
 }  // namespace
 
 std::optional<std::string> OwnExecutablePath() {
-  std::vector<char> buffer(256);
+  std::string buffer(256, '\0');
   for (;;) {
     const ssize_t length = ::readlink(kSelfLink, buffer.data(), buffer.size());
     if (length < 0) return std::nullopt;
@@ -25,6 +31,27 @@ std::optional<std::string> OwnExecutablePath() {
     if (buffer.size() >= 65536) return std::nullopt;
     buffer.resize(buffer.size() * 2);
   }
+}
+
+std::vector<std::string> OwnExecutableCandidates(const char* argv0, std::string_view pathVariable) {
+  if (std::optional<std::string> path = OwnExecutablePath()) return {std::move(*path)};
+  return ExecutablesNamedBy(argv0 != nullptr ? argv0 : "", pathVariable);
+}
+
+std::vector<std::string> ExecutablesNamedBy(std::string_view name, std::string_view pathVariable) {
+  if (name.empty()) return {};
+  if (name.find('/') != std::string_view::npos) return {std::string(name)};
+  std::vector<std::string> found;
+  std::size_t start = 0;
+  while (start <= pathVariable.size()) {
+    std::size_t end = pathVariable.find(':', start);
+    if (end == std::string_view::npos) end = pathVariable.size();
+    const std::string_view directory = pathVariable.substr(start, end - start);
+    std::string candidate = directory.empty() ? std::string(name) : std::string(directory) + "/" + std::string(name);
+    if (IsExecutableFile(candidate)) found.push_back(std::move(candidate));
+    start = end + 1;
+  }
+  return found;
 }
 
 }  // namespace selfdoc

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <ctime>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -36,6 +38,16 @@ bool IsExecutableFile(const std::string& path) {
 bool IsParallelPort(int fd) {
   struct stat info {};
   return ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) && major(info.st_rdev) == kParallelPortMajor;
+}
+
+// A path in the devices' tree, however it is written (through links to
+// folders as well): nothing is created there.
+bool IsUnderDev(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+  if (ec) return true;
+  const auto first = std::next(resolved.begin());
+  return first != resolved.end() && *first == "dev";
 }
 
 void CloseQuietly(int& fd) {
@@ -116,9 +128,14 @@ PosixPrinter::~PosixPrinter() {
 void PosixPrinter::Open() {
   if (IsCommand() || deviceFd_ >= 0) return;
   // Not blocking in open: a port or a pipe with nobody behind it would wait.
-  int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
-  if (mayCreate_) flags |= O_CREAT;
-  deviceFd_ = ::open(target_.c_str(), flags, 0666);
+  const int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+  deviceFd_ = ::open(target_.c_str(), flags);
+  if (deviceFd_ < 0 && errno == ENOENT && mayCreate_ && !IsUnderDev(target_)) {
+    // Exclusive: a dangling link is not followed to make a file where it
+    // points; one made meanwhile by another is opened as it is.
+    deviceFd_ = ::open(target_.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    if (deviceFd_ < 0 && errno == EEXIST) deviceFd_ = ::open(target_.c_str(), flags);
+  }
   if (deviceFd_ < 0) return;
   const int status = ::fcntl(deviceFd_, F_GETFL);
   if (status >= 0) ::fcntl(deviceFd_, F_SETFL, status & ~O_NONBLOCK);

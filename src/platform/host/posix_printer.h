@@ -1,8 +1,10 @@
 #pragma once
 // The printer of this host, named by the SELFDOC_PRINTER setting:
 // - a device or file path (by default /dev/lp0, the first parallel port),
-//   opened once at start-up and written from its end: a file that is not there
-//   is created (the default device never is), one that is there keeps its text;
+//   opened when printing is first asked for and written from its end: a file
+//   that is not there is created then, one that is there keeps its text. The
+//   default device, anything under /dev and a symbolic link that leads
+//   nowhere are never created: a missing device is a printer not ready;
 // - "|" and a command that takes the job on its standard input (for example
 //   "|lp -o raw"), started for each run and given the end of its input when the
 //   run ends, so that one run is one print job. Its output is thrown away;

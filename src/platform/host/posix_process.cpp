@@ -69,12 +69,20 @@ ExitChainWiring::ExitChainWiring(ExitChain& chain, SignalRestore onSignal) {
   action.sa_handler = OnSignal;
   action.sa_mask = EndingSignals();
   action.sa_flags = 0;
+  // One call a signal: installed and the old action read at once, with the
+  // signals held meanwhile, so that one the parent ignores is put back to
+  // ignored (which also drops it, were it pending) before it could reach us.
+  const sigset_t held = EndingSignals();
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &held, &before);
   for (std::size_t i = 0; i < kSignalCount; ++i) {
-    struct sigaction old {};
-    if (sigaction(kSignals[i], nullptr, &old) != 0) continue;
-    if (old.sa_handler == SIG_IGN) continue;  // left ignored, as the parent asked
     installed_[i] = sigaction(kSignals[i], &action, &previous_[i]) == 0;
+    if (installed_[i] && previous_[i].sa_handler == SIG_IGN) {
+      sigaction(kSignals[i], &previous_[i], nullptr);  // left ignored, as the parent asked
+      installed_[i] = false;
+    }
   }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 ExitChainWiring::~ExitChainWiring() {

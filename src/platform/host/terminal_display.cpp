@@ -55,7 +55,15 @@ void TerminalDisplay::SetBlink(bool blinking) {
 }
 
 void TerminalDisplay::NoteScroll(int top, int bottom, int lines) {
-  if (lines != 0) scrolls_.push_back({top, bottom, lines});
+  if (lines == 0) return;
+  // Scrolls of one block between two presents (keys that came together) are
+  // one scroll by their sum.
+  if (!scrolls_.empty() && scrolls_.back().top == top && scrolls_.back().bottom == bottom) {
+    scrolls_.back().lines += lines;
+    if (scrolls_.back().lines == 0) scrolls_.pop_back();
+    return;
+  }
+  scrolls_.push_back({top, bottom, lines});
 }
 
 void TerminalDisplay::Bell() {
@@ -115,6 +123,9 @@ void TerminalDisplay::ApplyScroll(const PendingScroll& scroll, int rows, const S
   const int height = bottom - top + 1;
   const int up = -scroll.lines;  // rows the block moves up; negative is down
   auto row = [&](int y) { return shown_.begin() + (y - 1) * kColumns; };
+  // A block moved by its height or more keeps nothing in view: its rows are
+  // drawn over what the terminal shows, as any other change is.
+  if (std::abs(up) >= height && top == scroll.top && bottom == scroll.bottom) return;
   const bool possible = height >= 2 && std::abs(up) < height && top == scroll.top && bottom == scroll.bottom;
   if (possible) {
     // Scrolled-in rows take the background in force (some terminals do so

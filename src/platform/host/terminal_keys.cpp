@@ -62,6 +62,12 @@ bool TerminalKeys::KeyWaiting() {
   return !waiting_.empty();
 }
 
+bool TerminalKeys::KeyBuffered() {
+  if (!waiting_.empty()) return true;
+  if (auto event = decoder_.Next()) waiting_.push_back(*event);
+  return !waiting_.empty();
+}
+
 KeyEvent TerminalKeys::WaitKey() {
   for (;;) {
     if (!waiting_.empty()) {

@@ -25,6 +25,8 @@ class TerminalKeys final : public KeySource {
   bool KeyWaiting() override;
   // A resize is reported after the display has learnt the new size.
   KeyEvent WaitKey() override;
+  // A whole key of what was read is not taken yet.
+  bool KeyBuffered() override;
 
   const KeyMap& map() const { return decoder_.map(); }
 

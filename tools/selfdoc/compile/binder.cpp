@@ -1,7 +1,6 @@
 #include "selfdoc/compile/binder.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 
 #include "document/image_layout.h"
@@ -9,13 +8,6 @@
 #include "document/viewer_identity.h"
 
 namespace selfdoc::authoring {
-
-std::string ViewerBesideSelf() {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink(kSelfPath, ec);
-  if (ec) return {};
-  return (self.parent_path() / "selfdoc-viewer").string();
-}
 
 bool IsViewerProgram(std::span<const std::uint8_t> program) {
   const std::boyer_moore_horspool_searcher searcher(kViewerIdentity.begin(), kViewerIdentity.end());

@@ -15,10 +15,6 @@ namespace selfdoc::authoring {
 // The path by which the running program reads its own file.
 inline constexpr const char* kSelfPath = "/proc/self/exe";
 
-// The viewer beside the running program: the directory of /proc/self/exe,
-// then "selfdoc-viewer"; empty when the program's own path is unknown.
-std::string ViewerBesideSelf();
-
 // True when program (a file's bytes without any payload) is a selfdoc viewer.
 bool IsViewerProgram(std::span<const std::uint8_t> program);
 

@@ -1,0 +1,18 @@
+#pragma once
+// A file read at any offset, opened by the host: how the program reads the
+// payload bound to its own executable without a stream or a second copy.
+
+#include <cstdint>
+#include <span>
+
+namespace selfdoc {
+
+class RandomAccessFile {
+ public:
+  virtual ~RandomAccessFile() = default;
+  virtual std::uint64_t Size() const = 0;
+  // Exactly bytes.size() bytes at offset; false on an error or a short file.
+  virtual bool ReadAt(std::span<std::uint8_t> bytes, std::uint64_t offset) = 0;
+};
+
+}  // namespace selfdoc

@@ -1,0 +1,60 @@
+#pragma once
+// The ScreenGrid shown in the console's window. Each Present compares the
+// grid with what the window shows and writes the rows from the first to the
+// last that differ as one block of cells; the cursor is placed and shaped
+// only when it changes. A window narrower than 80 columns or lower than 12
+// rows shows a line that says so instead.
+
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/windows/console_session.h"
+
+namespace selfdoc {
+
+class ConsoleDisplay final : public Display {
+ public:
+  static constexpr int kMinRows = 12;
+  static constexpr int kMaxRows = 255;
+
+  // colour: false shows the monochrome looks (NO_COLOR set).
+  ConsoleDisplay(ConsoleSession& session, bool colour);
+
+  int RowCount() const override;
+  bool ShowsColour() const override { return colour_; }
+  void SetBlink(bool blinking) override { blinking_ = blinking; }
+  bool blinking() const { return blinking_; }
+  // The block write of the changed rows covers a scroll as well.
+  void NoteScroll(int, int, int) override {}
+  void Present(const ScreenGrid& grid, const CursorState& cursor) override;
+  void Bell() override;
+
+  // The window changed its size: forget what it shows.
+  void Resized();
+  // Paint every cell at the next Present.
+  void Invalidate();
+
+  // The console's cursor size (percent) for the PC cursor's scan lines.
+  static int CursorPercent(const CursorState& cursor);
+
+ private:
+  bool TooSmall() const;
+  void ShowSizeNotice();
+  void PlaceCursor(const CursorState& cursor);
+
+  ConsoleSession& session_;
+  bool colour_;
+  bool blinking_ = true;
+  std::vector<ConsoleCell> shown_;  // what the window shows; empty: unknown
+  ConsoleRect shownWindow_{};
+  bool noticeShown_ = false;
+  int resumesSeen_ = 0;
+  bool cursorKnown_ = false;
+  CursorState shownCursor_{};
+};
+
+// The line shown instead of the grid in a window that is too small.
+std::string ConsoleSizeNotice(int columns, int rows);
+
+}  // namespace selfdoc

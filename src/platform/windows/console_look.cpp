@@ -1,0 +1,24 @@
+#include "platform/windows/console_look.h"
+
+#include "platform/cp437.h"
+
+namespace selfdoc {
+
+std::uint16_t ConsoleAttribute(TextAttr attr, bool colour, bool blinking) {
+  if (colour) return blinking ? static_cast<std::uint16_t>(attr & 0x7F) : attr;
+  // The monochrome adapter: black on black does not show, 70h is reverse
+  // video, foreground 1 on black is underlined; bit 3 is bright.
+  const int fg = attr & 0x07;
+  const int bg = (attr >> 4) & 0x07;
+  if (fg == 0 && bg == 0) return 0x00;
+  if (fg == 0 && bg == 7) return 0x70;
+  std::uint16_t look = (attr & 0x08) != 0 ? 0x0F : 0x07;
+  if (fg == 1 && bg == 0) look |= kConsoleUnderscore;
+  return look;
+}
+
+ConsoleCell ConsoleCellOf(ScreenCell cell, bool colour, bool blinking) {
+  return ConsoleCell{static_cast<char16_t>(GlyphOf(cell.ch)), ConsoleAttribute(cell.attr, colour, blinking)};
+}
+
+}  // namespace selfdoc

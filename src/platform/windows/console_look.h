@@ -1,0 +1,22 @@
+#pragma once
+// How a grid cell looks in the console. The console's attribute has the PC's
+// layout bit for bit (blue 1, green 2, red 4, bright 8, the background above
+// them), so a colour attribute goes over as it is; the console cannot blink,
+// so with blinking on, bit 7 is dropped (the background the PC shows under
+// blinking text). Without colour (NO_COLOR), the monochrome adapter's looks.
+// Characters go out as the Unicode glyphs of their code page 437 bytes.
+
+#include <cstdint>
+
+#include "platform/screen_grid.h"
+#include "platform/windows/console_api.h"
+
+namespace selfdoc {
+
+inline constexpr std::uint16_t kConsoleUnderscore = 0x8000;  // COMMON_LVB_UNDERSCORE
+
+std::uint16_t ConsoleAttribute(TextAttr attr, bool colour, bool blinking);
+
+ConsoleCell ConsoleCellOf(ScreenCell cell, bool colour, bool blinking);
+
+}  // namespace selfdoc

@@ -1,0 +1,318 @@
+// The Win32 services of the Windows backend on Windows itself (under Wine in
+// the tests): files with UTF-16 names and CR LF text, the swap file that the
+// system deletes, the bookmark file, the printer's file and command, programs
+// started with their words intact, the environment, expanded memory and the
+// arena. A plain program (the cross compiler has no test framework): each
+// check says what failed, and the last line counts them.
+//
+// Run as `win32_backend_check SCRATCH_DIR`; it also serves as the program the
+// checks start: `win32_backend_check --write-args FILE WORD...` writes its
+// words, and `--copy-input FILE` copies its standard input.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/windows/program_search.h"
+#include "platform/windows/win32_bookmark_store.h"
+#include "platform/windows/win32_clock.h"
+#include "platform/windows/win32_environment.h"
+#include "platform/windows/win32_expanded_memory.h"
+#include "platform/windows/win32_files.h"
+#include "platform/windows/win32_memory_arena.h"
+#include "platform/windows/win32_printer.h"
+#include "platform/windows/win32_program_runner.h"
+#include "platform/windows/win32_random_access_file.h"
+#include "platform/windows/win32_swap_files.h"
+#include "platform/windows/win32_text.h"
+
+namespace {
+
+using namespace selfdoc;
+
+int passed = 0;
+int failed = 0;
+
+void Check(bool ok, const std::string& what) {
+  if (ok) {
+    ++passed;
+  } else {
+    ++failed;
+    std::printf("FAILED: %s\n", what.c_str());
+  }
+}
+
+std::string ReadAll(const std::string& path) {
+  std::string error;
+  const auto file = OpenRandomAccessFile(path, error);
+  if (!file) return "<" + error + ">";
+  std::string bytes(static_cast<std::size_t>(file->Size()), '\0');
+  if (!file->ReadAt(std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()), 0)) return "<short>";
+  return bytes;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesW(Utf16Of(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  Win32FileSystem files;
+  std::unique_ptr<TextFile> file;
+  files.Create(path, file);
+  if (file) {
+    file->Write(bytes);
+    file->Close();
+  }
+}
+
+void CheckFiles(const std::string& dir) {
+  Win32FileSystem files;
+  // A name beyond any code page: only the UTF-16 API reaches it.
+  const std::string name = dir + "\\r\xC3\xA9sum\xC3\xA9-\xE6\x96\x87\xE6\x9B\xB8.txt";
+  std::unique_ptr<TextFile> file;
+  Check(files.Create(name, file) == kOk && file, "a file with a UTF-16 name is created");
+  if (file) {
+    Check(file->Write("first\r\nsecond\r\n") == kOk, "text is written");
+    Check(file->Close() == kOk, "the file closes");
+  }
+  Check(ReadAll(name) == "first\r\nsecond\r\n", "the bytes are as written, CR LF and all: " + ReadAll(name));
+  const std::optional<FileEntry> entry = files.FindFirst(name);
+  Check(entry && entry->name == "r\xC3\xA9sum\xC3\xA9-\xE6\x96\x87\xE6\x9B\xB8.txt" && entry->size == 15 &&
+            entry->isRegularFile,
+        "FindFirst gives the name, size and kind");
+  Check(entry && entry->modified.year >= 2000, "and a date");
+  Check(files.OpenRead(name, file) == kOk, "it opens for reading");
+  std::string line;
+  if (file) {
+    Check(file->ReadLine(line) == kOk && line == "first", "the first line without its CR LF: " + line);
+    Check(file->ReadLine(line) == kOk && line == "second", "the second line: " + line);
+    Check(file->AtEnd(), "then the end");
+    Check(file->Write("x") == kFileNotOpenForOutput, "a file read is not written");
+    file->Close();
+  }
+  Check(files.OpenAppend(name, file) == kOk && file && file->Write("third\r\n") == kOk && file->Close() == kOk,
+        "appending");
+  Check(ReadAll(name) == "first\r\nsecond\r\nthird\r\n", "appends after the text");
+
+  const std::string marked = dir + "\\marked.txt";
+  WriteFileBytes(marked, "old\r\n\x1A");
+  std::uint64_t length = 0;
+  Check(files.OpenAppendText(marked, file, length) == kOk && length == 5, "an end-of-file mark is taken away");
+  if (file) {
+    file->Write("new\r\n");
+    file->Close();
+  }
+  Check(ReadAll(marked) == "old\r\nnew\r\n", "new text follows the old: " + ReadAll(marked));
+  Check(files.Truncate(marked, 3) == kOk && ReadAll(marked) == "old", "truncated");
+
+  Check(files.OpenRead(dir + "\\absent.txt", file) == kFileNotFound, "a missing file");
+  Check(files.OpenRead(dir + "\\no-such-dir\\x.txt", file) == kPathNotFound, "a missing directory");
+  Check(files.OpenRead(dir, file) == kAccessDenied, "a directory is not a text file");
+  Check(files.Delete(name) == kOk && !files.FindFirst(name), "deleted");
+  Check(files.Delete(name) == kFileNotFound, "deleting it again");
+  Check(files.ChangeDirectory(dir + "\\no-such-dir") == kPathNotFound, "changing to a missing directory");
+  Check(files.ChangeDirectory(dir) == kOk, "changing to the scratch directory");
+  Check(files.FullPath("rel.txt") == files.CurrentDirectory() + "\\rel.txt", "a relative name made full: " +
+                                                                                 files.FullPath("rel.txt"));
+  // The host's PATH list keeps its drive letters.
+  Check(PathSearchList("C:\\a;D:\\b") == ".;C:\\a;D:\\b", "PATH is split at semicolons only");
+  Check(PathListSeparator() == ';', "PATH entries are separated by semicolons");
+  Check(HasDirectoryPart("C:run") && HasDirectoryPart("dir\\run") && HasDirectoryPart("dir/run") && !HasDirectoryPart("run"),
+        "a drive or either separator places a name");
+  Check(ProgramFileNames("run", std::string(".COM;.EXE")) == std::vector<std::string>{"run.COM", "run.EXE"},
+        "a name without an extension stands for each of PATHEXT's");
+  Check(ProgramFileNames("run", std::nullopt).size() == 4, "PATHEXT unset: the system's four");
+  Check(ProgramFileNames("run.bat", std::string(".EXE")) == std::vector<std::string>{"run.bat"}, "an extension given");
+  WriteFileBytes(dir + "\\tool.exe", "x");
+  Check(files.FindFirst(dir + "\\tool.exe")->executable && !files.FindFirst(marked)->executable,
+        "a program is a file with a program's extension");
+  WriteFileBytes(dir + "\\HELP.DOC", "help");
+  Check(SearchFile(files, "HELP.DOC", dir + "\\") == dir + "\\HELP.DOC", "a file searched in a directory ending in \\");
+}
+
+void CheckSwapFile(const std::string& dir) {
+  Win32SwapFiles swap;
+  const std::string path = dir + "\\qzswap1.$$$";
+  Check(swap.FreeSpace(path) > 0, "free space is told");
+  std::unique_ptr<SwapFile> file = swap.Create(path);
+  Check(file != nullptr && Exists(path), "the swap file is made");
+  Check(swap.Create(path) == nullptr, "never over a file of that name");
+  if (file) {
+    const std::uint8_t bytes[] = {1, 2, 3, 4, 5};
+    std::uint8_t back[5] = {};
+    Check(file->Write(bytes, 5) == 5 && file->Commit() && file->Rewind() && file->Read(back, 5) == 5 &&
+              std::memcmp(bytes, back, 5) == 0,
+          "written, committed and read back");
+    std::string error;
+    Check(OpenRandomAccessFile(path, error) == nullptr, "no one else opens it");
+  }
+  Check(swap.Remove(std::move(file), path) == kOk && !Exists(path), "removed");
+  file = swap.Create(path);
+  const SignalSafeCall removal = swap.RemovalInSignal();
+  removal.handler(removal.context);
+  Check(!Exists(path), "the control handler's removal closes it, and the system deletes it");
+  file.reset();
+  Check(!Exists(path), "the file's own end after that does no harm");
+}
+
+void CheckBookmarks(const std::string& dir) {
+  Check(!WindowsBookmarkFilePath(std::string("off"), dir), "SELFDOC_STATE=off keeps nothing");
+  Check(!WindowsBookmarkFilePath(std::nullopt, std::nullopt), "no LOCALAPPDATA, nothing kept");
+  const std::optional<std::string> path = WindowsBookmarkFilePath(std::nullopt, dir);
+  Check(path == dir + "\\selfdoc\\bookmarks", "under LOCALAPPDATA\\selfdoc");
+  Win32BookmarkStore store(path);
+  Check(!store.Find(0x1234), "nothing kept yet");
+  store.Keep(0x1234, StoredBookmark{120, 8});
+  store.Keep(0xABCD, StoredBookmark{3, 0});
+  store.Keep(0x1234, StoredBookmark{7, 16});
+  Win32BookmarkStore again(path);
+  Check(again.Find(0x1234) == StoredBookmark{7, 16} && again.Find(0xABCD) == StoredBookmark{3, 0},
+        "kept between runs");
+  Check(ReadAll(*path) == "selfdoc bookmarks 1\nabcd 3 0\n" || ReadAll(*path).starts_with("selfdoc bookmarks 1\n"),
+        "the same file as other hosts keep");
+}
+
+std::string Self() { return OwnExecutablePath().value_or(""); }
+
+void CheckPrograms(const std::string& dir) {
+  const std::string out = dir + "\\args.txt";
+  const std::vector<std::string> words = {Self(), "--write-args", out, "two words", "say \"hi\"", "C:\\dir\\", ""};
+  DWORD code = 1;
+  Check(RunAndWait(Self(), CommandLine(words), nullptr, nullptr, &code) == ERROR_SUCCESS && code == 0,
+        "a program runs and ends");
+  Check(ReadAll(out) == "two words|say \"hi\"|C:\\dir\\||", "its words arrive as they were: " + ReadAll(out));
+  Check(RunCodeOfWin32Error(RunAndWait(dir + "\\absent.exe", "absent.exe")) == run_code::kNotFound,
+        "a missing program is not found");
+  WriteFileBytes(dir + "\\notaprogram.exe", "text");
+  Check(RunCodeOfWin32Error(RunAndWait(dir + "\\notaprogram.exe", "notaprogram.exe")) == run_code::kBadFormat,
+        "a file that is no program has a bad format");
+  const std::string selfDir = Self().substr(0, Self().find_last_of('\\'));
+  std::string name = Self().substr(selfDir.size() + 1);
+  name.resize(name.size() - 4);  // without .exe
+  const auto found = FindProgramFile(name, "C:\\nowhere;" + selfDir, ".COM;.EXE", [](const std::string& p) {
+    const DWORD a = GetFileAttributesW(Utf16Of(p).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  });
+  Check(found && Utf8Of(Utf16Of(*found)) == selfDir + "\\" + name + ".EXE", "found along PATH with PATHEXT");
+}
+
+void CheckPrinter(const std::string& dir) {
+  const std::string target = dir + "\\printer.txt";
+  WriteFileBytes(target, "before\r\n");
+  {
+    Win32Printer printer(target, "", "", "");
+    printer.Open();
+    Check(printer.Ready(), "a printer file is ready");
+    Check(printer.StartRun() == kOk && printer.Write("\x1B@page\x0C") == kOk && printer.EndRun() == kOk, "a run");
+  }
+  Check(ReadAll(target) == "before\r\n\x1B@page\x0C", "the bytes go out unchanged after the file's text");
+  {
+    Win32Printer printer(dir + "\\no-such-dir\\p.txt", "", "", "");
+    printer.Open();
+    Check(!printer.Ready(), "a printer that cannot be opened is not ready");
+  }
+  const std::string job = dir + "\\job.txt";
+  const std::string interpreter = Win32Environment().Variable("ComSpec").value_or("C:\\windows\\system32\\cmd.exe");
+  const std::string pathVariable = Win32Environment().Variable("PATH").value_or("");
+  Win32Printer spooler("|" + QuotedWord(Self()) + " --copy-input " + QuotedWord(job), pathVariable, "", interpreter);
+  spooler.Open();
+  Check(spooler.Ready(), "a command printer is ready when its program is found");
+  Check(spooler.StartRun() == kOk && spooler.Write("one ") == kOk && spooler.Write("job\r\n") == kOk &&
+            spooler.EndRun() == kOk,
+        "a run through a command");
+  Check(ReadAll(job) == "one job\r\n", "the command read the whole job: " + ReadAll(job));
+  Win32Printer missing("|no-such-spooler-program", pathVariable, "", "C:\\no\\cmd.exe");
+  Check(!missing.Ready(), "a command whose program is nowhere is not ready");
+}
+
+void CheckEnvironment() {
+  Win32Environment environment;
+  SetEnvironmentVariableW(L"SELFDOC_CHECK", L"valu\u00E9");
+  Check(environment.Variable("selfdoc_check") == std::string("valu\xC3\xA9"), "variables in any case, in UTF-8");
+  Check(!environment.Variable("SELFDOC_NOT_SET"), "an unset variable");
+  const std::optional<std::string> temporary = environment.TemporaryDirectory();
+  Check(temporary && !temporary->empty() && temporary->back() != '\\', "the temporary directory, without its last \\");
+  Check(environment.ProgramDirectory() == Self().substr(0, Self().find_last_of('\\')), "the program's directory");
+  Check(environment.Parameters().size() == 1, "the parameters after the program's name");
+}
+
+void CheckMemory() {
+  Win32ExpandedMemory memory(4);
+  Check(memory.DriverPresent(), "expanded memory is there");
+  Check(!memory.AllocatePages(5), "more pages than it holds are refused");
+  const std::optional<std::uint16_t> handle = memory.AllocatePages(3);
+  std::uint8_t* frame = memory.PageFrame();
+  Check(handle && frame != nullptr, "pages and a frame");
+  if (handle && frame) {
+    for (std::size_t page = 0; page < 3; ++page) {
+      memory.MapPage(*handle, page);
+      std::memset(frame, static_cast<int>('A' + page), ExpandedMemory::kPageSize);
+    }
+    bool kept = true;
+    for (std::size_t page : {1u, 0u, 2u}) {
+      kept = memory.MapPage(*handle, page) && frame[0] == 'A' + page && frame[ExpandedMemory::kPageSize - 1] == 'A' + page && kept;
+    }
+    Check(kept, "each page keeps what was written through the frame");
+    memory.SavePageMap(*handle);
+    memory.MapPage(*handle, 0);
+    Check(memory.RestorePageMap(*handle) && frame[0] == 'C', "the saved map comes back");
+    Check(!memory.MapPage(*handle, 3), "a page past the allocation");
+    memory.FreePages(*handle);
+    Check(memory.AllocatePages(2).has_value(), "freed pages can be had again");
+  }
+  Win32MemoryArena arena;
+  std::uint8_t* start = arena.Start();
+  std::uint8_t* bytes = arena.Allocate(100);
+  Check(bytes == start && bytes != nullptr, "the arena hands out from its start");
+  bytes[0] = 42;
+  Check(arena.GiveBack() && arena.TakeBack() && arena.Start() == start, "given back and taken back at one address");
+  bytes[0] = 7;
+  Check(bytes[0] == 7, "and usable again");
+  Check(Win32Clock().Now().year >= 2020, "today's date");
+}
+
+// The helper modes: the program the checks start.
+int Helper(int count, wchar_t** words) {
+  const std::string mode = Utf8Of(words[1]);
+  const std::string out = Utf8Of(words[2]);
+  std::string text;
+  if (mode == "--write-args") {
+    for (int i = 3; i < count; ++i) text += Utf8Of(words[i]) + "|";
+  } else {
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &read, nullptr) && read > 0) {
+      text.append(buffer, read);
+    }
+  }
+  WriteFileBytes(out, text);
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (count >= 3 && (std::wcscmp(words[1], L"--write-args") == 0 || std::wcscmp(words[1], L"--copy-input") == 0)) {
+    return Helper(count, words);
+  }
+  if (count != 2) {
+    std::printf("usage: win32_backend_check SCRATCH_DIR\n");
+    return 2;
+  }
+  const std::string dir = Utf8Of(words[1]);
+  CreateDirectoryW(words[1], nullptr);
+  CheckFiles(dir);
+  CheckSwapFile(dir);
+  CheckBookmarks(dir);
+  CheckPrograms(dir);
+  CheckPrinter(dir);
+  CheckEnvironment();
+  CheckMemory();
+  std::printf("%d passed, %d failed\n", passed, failed);
+  return failed == 0 ? 0 : 1;
+}
