@@ -1,6 +1,9 @@
 #include "launch/program_markers.h"
 
+#include <functional>
+
 #include "document/line_elements.h"
+#include "screen/resize_redraw.h"
 #include "screen/video.h"
 
 namespace selfdoc {
@@ -33,31 +36,58 @@ void ProgramMarkers::MoveMarkerSelection(bool forward) {
   do {
     StepMarker(forward);
   } while (!IsMarkerLine(sel_));
+  HighlightSelection();
+}
+
+void ProgramMarkers::HighlightSelection() {
   const TextAttr highlight = viewer_.ColourDisplay() ? MakeAttr(0, 3) : MakeAttr(0, 7);
   // The whole row, whatever the column offset: its characters stay as drawn.
-  viewer_.screen().video.PutAttrs(1, sel_ - top + 1, highlight, ScreenGrid::kColumns);
+  viewer_.screen().video.PutAttrs(1, sel_ - viewer_.state().windowTop + 1, highlight, ScreenGrid::kColumns);
+}
+
+int ProgramMarkers::MarkersInWindow() const {
+  int count = 0;
+  for (int line = viewer_.state().firstLine; line <= LastLine(); ++line) count += IsMarkerLine(line) ? 1 : 0;
+  return count;
+}
+
+void ProgramMarkers::DrawPrompt() {
+  const TextAttr promptAttr = viewer_.ColourDisplay() ? MakeAttr(14, 4) : MakeAttr(0, 7);
+  viewer_.screen().video.PutString(1, viewer_.state().screenRows, promptAttr, kPrompt);
+}
+
+// A smaller window may hold none of the markers: then nothing is highlighted
+// and only Esc is left to the reader.
+void ProgramMarkers::RedrawChoice() {
+  DrawPrompt();
+  if (sel_ >= viewer_.state().firstLine && sel_ <= LastLine()) {
+    HighlightSelection();
+  } else if (MarkersInWindow() > 0) {
+    sel_ = viewer_.state().firstLine - 1;
+    MoveMarkerSelection(true);
+  }
 }
 
 void ProgramMarkers::SelectProgram() {
   const ViewerState& s = viewer_.state();
-  int count = 0;
-  int firstMarker = 0;
-  for (int line = s.firstLine; line <= LastLine(); ++line) {
-    if (!IsMarkerLine(line)) continue;
-    if (count++ == 0) firstMarker = line;
-  }
+  const int count = MarkersInWindow();
   bool run = false;
   if (count >= 2) {
-    const TextAttr promptAttr = viewer_.ColourDisplay() ? MakeAttr(14, 4) : MakeAttr(0, 7);
-    viewer_.screen().video.PutString(1, s.screenRows, promptAttr, kPrompt);
+    DrawPrompt();
     sel_ = s.firstLine - 1;
     MoveMarkerSelection(true);
+    const RedrawOnResize redraw(viewer_.screen().keyboard, [this](const std::function<void()>& beneath) {
+      beneath();
+      RedrawChoice();
+    });
     for (bool choosing = true; choosing;) {
       const KeyCode key = Keyboard::UpperCaseKey(viewer_.screen().keyboard.GetKey());
+      const bool shown = sel_ >= s.firstLine && sel_ <= LastLine();
       if (key.extended) {
+        if (!shown) continue;
         if (key.code == scan::kUp || key.code == scan::kLeft) MoveMarkerSelection(false);
         if (key.code == scan::kDown || key.code == scan::kRight) MoveMarkerSelection(true);
-      } else if (key.code == key::kEnter || key.code == 'X') {
+      } else if ((key.code == key::kEnter || key.code == 'X') && shown) {
         run = true;
         choosing = false;
       } else if (key.code == key::kEsc) {
@@ -65,7 +95,8 @@ void ProgramMarkers::SelectProgram() {
       }
     }
   } else if (count == 1) {
-    sel_ = firstMarker;
+    sel_ = s.firstLine;
+    while (!IsMarkerLine(sel_)) ++sel_;
     run = true;
   }
   if (run) launch_.RunMarkedProgram(viewer_.decoder().FetchLine(sel_, true));

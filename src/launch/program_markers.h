@@ -35,6 +35,12 @@ class ProgramMarkers {
  private:
   // The window's last line number (which may lie past the end).
   int LastLine() const;
+  int MarkersInWindow() const;
+  void HighlightSelection();
+  void DrawPrompt();
+  // After a resize: the prompt, and the highlight on the chosen marker, or on
+  // the window's first marker when the chosen one is no longer shown.
+  void RedrawChoice();
 
   Viewer& viewer_;
   ProgramLaunch& launch_;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "screen/keyboard.h"
-#include "menus/resize_redraw.h"
+#include "screen/resize_redraw.h"
 #include "screen/video.h"
 
 namespace selfdoc {

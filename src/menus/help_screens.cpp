@@ -9,7 +9,7 @@
 #include "menus/help_file.h"
 #include "menus/help_text.h"
 #include "menus/popup_layout.h"
-#include "menus/resize_redraw.h"
+#include "screen/resize_redraw.h"
 #include "platform/files.h"
 #include "screen/video.h"
 

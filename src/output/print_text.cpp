@@ -1,6 +1,7 @@
 // P: a range of the manuscript on the printer, in pages with headers, with the
 // laser (PCL) or the dot-matrix (ESC/P) family's emphasis codes.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,9 +36,9 @@ class PrintJob {
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
 
-  int End() {
+  int End(const std::function<bool()>& stopWaiting) {
     open_ = false;
-    return printer_.EndRun();
+    return printer_.EndRun(stopWaiting);
   }
 
  private:
@@ -68,17 +69,23 @@ void Output::PrintText() {
 }
 
 // A failed write or a job command that ended badly is told once the job has
-// ended; the run itself goes on as it would.
+// ended; the run itself goes on as it would. Esc still cancels while the
+// job's command takes the last of the job, and is not left for the text.
 void Output::RunPrinting() {
   PrintState& print = state.print;
   print.runWriteFailed = false;
   bool completed = false;
+  bool cancelled = false;
   int ended = kOk;
   {
     const StatusNotice printing(viewer_, kPrintingNotice, kPrintingNoticeAttr);
     PrintJob job(printer_);
     completed = PrintPages();
-    ended = job.End();
+    ended = job.End([this, &cancelled] { return cancelled = EscPressed(); });
+  }
+  if (cancelled) {
+    viewer_.DrawTitleAndStatus();
+    return;
   }
   if (print.runWriteFailed || ended != kOk) {
     const std::string how = ended != kOk ? printer_.RunEndStatus() : std::string();

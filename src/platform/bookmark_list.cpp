@@ -65,4 +65,18 @@ void KeepInBookmarkList(std::vector<BookmarkEntry>& entries, std::uint32_t docum
   }
 }
 
+std::optional<StoredBookmark> BookmarkListStore::Find(std::uint32_t document) {
+  for (const BookmarkEntry& entry : Read()) {
+    if (entry.document == document) return entry.bookmark;
+  }
+  return std::nullopt;
+}
+
+void BookmarkListStore::Keep(std::uint32_t document, StoredBookmark bookmark) {
+  if (!HasFile()) return;
+  std::vector<BookmarkEntry> entries = Read();
+  KeepInBookmarkList(entries, document, bookmark);
+  Write(entries);
+}
+
 }  // namespace selfdoc

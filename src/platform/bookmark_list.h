@@ -30,4 +30,19 @@ std::string FormatBookmarkList(const std::vector<BookmarkEntry>& entries);
 // oldest go once there are more than kMaxBookmarkedDocuments.
 void KeepInBookmarkList(std::vector<BookmarkEntry>& entries, std::uint32_t document, StoredBookmark bookmark);
 
+// A store that keeps the list in a file of the host's: the host reads and
+// replaces the file, the list's rules are kept here.
+class BookmarkListStore : public BookmarkStore {
+ public:
+  std::optional<StoredBookmark> Find(std::uint32_t document) final;
+  void Keep(std::uint32_t document, StoredBookmark bookmark) final;
+
+ protected:
+  // False when the reader keeps nothing (no file to keep it in).
+  virtual bool HasFile() const = 0;
+  // Oldest first; empty when the file is missing or damaged.
+  virtual std::vector<BookmarkEntry> Read() const = 0;
+  virtual bool Write(const std::vector<BookmarkEntry>& entries) const = 0;
+};
+
 }  // namespace selfdoc

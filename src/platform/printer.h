@@ -5,6 +5,7 @@
 // prints never touches it. Everything written between StartRun and EndRun is
 // one print job.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,11 @@ class Printer {
   // Result codes as for files (0 = success).
   virtual int StartRun() = 0;
   virtual int Write(std::string_view bytes) = 0;
-  virtual int EndRun() = 0;
+  // Ends the run. While the job's command is still at work, stopWaiting is
+  // asked every few milliseconds; when it says yes, the command is ended (the
+  // reader cancelled the job), and that is no failure.
+  virtual int EndRun(const std::function<bool()>& stopWaiting) = 0;
+  int EndRun() { return EndRun({}); }
   // After an EndRun that failed because the job's command ended badly: how
   // it ended, for the reader ("exit status 1", "signal 9"); empty otherwise.
   virtual std::string RunEndStatus() const = 0;

@@ -53,10 +53,16 @@ void TextSearch::FindText() {
   }
 
   viewer_.UpdateMark();
-  viewer_.screen().video.PutString(1, v.screenRows, v.messageAttr, kSearchingLine);
   s.searchLine = s.repeatSearch && s.searchResume != 0 ? s.searchResume : s.searchFirst;
-  progressShownAt_ = viewer_.services().clock.Milliseconds();
-  const int pos = SearchLines();
+  int pos = 0;
+  {
+    // The search line owns the status row, and a resize draws it again; it
+    // reaches the terminal with the first figure, so a quick search spends
+    // no time showing it.
+    const StatusNotice searching(viewer_, kSearchingLine, v.messageAttr, false);
+    progressShownAt_ = viewer_.services().clock.Milliseconds();
+    pos = SearchLines();
+  }
   if (pos < 0) return;
   if (pos > 0) {
     ShowHit(s.searchLine - 1, pos);

@@ -168,12 +168,12 @@ void Viewer::OwnStatusRow(TextAttr rowAttr, std::string_view text, TextAttr text
   screen_.video.PutString(1, state_.screenRows, textAttr, FitFrom(1, text));
 }
 
-void Viewer::ShowNotice(std::string_view text, TextAttr attr) {
+void Viewer::ShowNotice(std::string_view text, TextAttr attr, bool presentNow) {
   notice_ = [this, text = std::string(text), attr] { OwnStatusRow(state_.messageAttr, text, attr); };
   notice_();
   // A job runs now without waiting for keys: the notice must reach the
   // terminal before it starts.
-  screen_.console.Present();
+  if (presentNow) screen_.console.Present();
 }
 
 void Viewer::EndNotice() { notice_ = nullptr; }

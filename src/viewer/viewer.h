@@ -70,8 +70,9 @@ class Viewer {
   // A notice while a job runs ("sending", "printing"): text in attr over the
   // whole status row (the rest blank in the message colour), shown on the
   // terminal at once and drawn again after every resize until EndNotice. A
-  // question asked meanwhile stands over it.
-  void ShowNotice(std::string_view text, TextAttr attr);
+  // question asked meanwhile stands over it. Without presentNow the notice
+  // reaches the terminal with the next present (a job that may end at once).
+  void ShowNotice(std::string_view text, TextAttr attr, bool presentNow = true);
   void EndNotice();
   void ClearStatusRow();
   void PutCentered(int left, int right, int row, TextAttr attr, std::string_view text);
@@ -217,8 +218,8 @@ class Viewer {
 // lives.
 class StatusNotice {
  public:
-  StatusNotice(Viewer& viewer, std::string_view text, TextAttr attr) : viewer_(viewer) {
-    viewer_.ShowNotice(text, attr);
+  StatusNotice(Viewer& viewer, std::string_view text, TextAttr attr, bool presentNow = true) : viewer_(viewer) {
+    viewer_.ShowNotice(text, attr, presentNow);
   }
   ~StatusNotice() { viewer_.EndNotice(); }
   StatusNotice(const StatusNotice&) = delete;

@@ -74,6 +74,57 @@ TEST(SelectProgram, SeveralMarkersFirstHighlightedWrappingBothWaysOverTheLinesBe
   EXPECT_TRUE(r.scripted.programs.runner.runs.empty());
 }
 
+// A resize while the reader chooses draws the prompt on the new bottom row and
+// the highlight on the marker chosen so far; the choice goes on from there.
+TEST(SelectProgram, AResizeKeepsThePromptAndTheHighlight) {
+  Rig r(ThreeMarkers());
+  r.scripted.files.AddFile("/two", "");
+  r.rig.screen.keyboard.SetResizeHandler([&r] { r.rig.viewer.Resized(); });
+  HighlightLog log(r.rig, r.scripted.keys);
+  ScriptedKeys& keys = r.scripted.keys;
+  keys.PushKey('x');
+  keys.PushExtended(scan::kDown);
+  keys.PushResize(30);
+  keys.PushResize(14);
+  keys.PushEsc();
+  r.rig.Dispatch();
+  // Waits: X, then after Down, each resize and Esc (the key loop's).
+  ASSERT_EQ(log.lines, (std::vector<int>{0, 2, 4, 4, 4, 0}));
+  EXPECT_EQ(log.statusRows[3], std::string(ProgramMarkers::kPrompt)) << "on row 30";
+  EXPECT_EQ(log.statusRows[4], std::string(ProgramMarkers::kPrompt)) << "on row 14";
+  EXPECT_EQ(r.rig.viewer.state().screenRows, 14);
+  EXPECT_TRUE(r.scripted.programs.runner.runs.empty());
+}
+
+// Shrunk to a window without its markers, the choice highlights nothing and
+// the arrows and Enter do nothing; grown back, it goes on where it was.
+TEST(SelectProgram, AWindowShrunkPastTheMarkersLeavesOnlyEsc) {
+  FixtureDocument doc;
+  doc.AddLines(14);
+  doc.AddLine("[X:one]Run one");
+  doc.AddLines(4);
+  doc.AddLine("[X:two]Run two");
+  doc.AddLines(10);
+  Rig r(doc);
+  r.rig.screen.keyboard.SetResizeHandler([&r] { r.rig.viewer.Resized(); });
+  HighlightLog log(r.rig, r.scripted.keys);
+  ScriptedKeys& keys = r.scripted.keys;
+  keys.PushKey('x');
+  keys.PushExtended(scan::kDown);  // line 20
+  keys.PushResize(12);             // lines 1 to 10
+  keys.PushExtended(scan::kDown);
+  keys.PushKey(key::kEnter);
+  keys.PushResize(25);
+  keys.PushKey(key::kEnter);
+  keys.PushKey(' ');  // the pause after the program
+  r.rig.Dispatch();
+  ASSERT_GE(log.lines.size(), 7u);
+  EXPECT_EQ(std::vector<int>(log.lines.begin(), log.lines.begin() + 7), (std::vector<int>{0, 15, 20, 0, 0, 0, 20}));
+  EXPECT_EQ(log.statusRows[3], std::string(ProgramMarkers::kPrompt)) << "on row 12";
+  ASSERT_EQ(r.scripted.programs.runner.runs.size(), 1u);
+  EXPECT_EQ(r.scripted.programs.runner.runs[0].path, "/bin/two");
+}
+
 TEST(SelectProgram, EnterOrXRunsTheHighlightedMarker) {
   for (const std::uint8_t run : {std::uint8_t{key::kEnter}, std::uint8_t{'x'}}) {
     Rig r(ThreeMarkers());

@@ -147,6 +147,32 @@ TEST(StatusNotices, APrinterThatFailsIsToldAfterTheRun) {
   EXPECT_FALSE(Shown(status, "  Printer error"));
 }
 
+// The job's command still at work after the last byte: Esc cancels it there
+// too (no error box, whatever the command would have said) and does not reach
+// the text, where it would ask to quit; without Esc the job ends as usual.
+TEST(StatusNotices, EscCancelsAJobWhoseCommandIsStillAtWork) {
+  for (const bool esc : {true, false}) {
+    SCOPED_TRACE(esc ? "Esc" : "no key");
+    OutputHarness h(NumberedLines(5));
+    h.scripted.printer.jobEndPolls = 5;
+    h.scripted.printer.endStatus = "exit status 1";
+    std::vector<std::string>& status = h.RecordStatusAtWaits();
+    h.Key('P').Key('E').Key('W').Text("66").Enter().Key('N').Key('N');
+    if (esc) {
+      h.scripted.printer.beforeJobEnds = [&h] { h.scripted.keys.PushEsc(); };
+    } else {
+      h.scripted.keys.PushPause();
+      h.Key(' ');  // the error box
+    }
+    h.Dispatch();
+    EXPECT_EQ(h.scripted.printer.cancelledJobs, esc ? 1 : 0);
+    EXPECT_EQ(Shown(status, "  Printer error, exit status 1."), !esc);
+    EXPECT_FALSE(Shown(status, "  Quit?")) << "the Esc was the job's";
+    EXPECT_TRUE(h.scripted.keys.Empty());
+    EXPECT_NE(h.Row(25).find("<Q>uit"), std::string::npos) << "the status line back afterwards";
+  }
+}
+
 // The host's printer: a command that fails or is killed, and a full device.
 TEST(StatusNotices, TheHostPrinterTellsHowItsJobEnded) {
   struct HostCase {

@@ -26,7 +26,7 @@ class PipeTerminal {
  public:
   // locale: LC_ALL for the session; noColour sets NO_COLOR; description, when
   // given, stands for the type's terminfo entry; environment: variables for
-  // the session (COLORTERM and SELFDOC_COLOURS are unset unless given there).
+  // the session (COLORTERM, SELFDOC_COLOURS and STY are unset unless given there).
   using Environment = std::vector<std::pair<std::string, std::string>>;
   explicit PipeTerminal(const char* terminalType, const char* locale = "C.UTF-8", bool noColour = false,
                         bool handleSignals = false, std::optional<TerminalDescription> description = std::nullopt,
@@ -36,6 +36,7 @@ class PipeTerminal {
     ::unsetenv("ESCDELAY");
     ::unsetenv("COLORTERM");
     ::unsetenv("SELFDOC_COLOURS");
+    ::unsetenv("STY");
     for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
     ::setenv("LC_ALL", locale, 1);
     if (noColour) {
@@ -62,6 +63,7 @@ class PipeTerminal {
     // The session has read them; they must not reach the next one.
     ::unsetenv("COLORTERM");
     ::unsetenv("SELFDOC_COLOURS");
+    ::unsetenv("STY");
   }
 
   ~PipeTerminal() {

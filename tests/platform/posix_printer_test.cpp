@@ -3,7 +3,12 @@
 // spooler that goes away without taking the program with it.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -125,6 +130,50 @@ TEST(PosixPrinter, EachRunOfACommandIsOneJob) {
     EXPECT_EQ(spooler.EndRun(), kOk) << "the job is done when the run ends";
   }
   EXPECT_EQ(ReadBytes(jobs), "firstend\nsecondend\n");
+}
+
+// True once no process of the group is left. The test is the reaper of what
+// the command's shell leaves orphaned (the init process may be slow to).
+bool GroupGoneSoon(pid_t group) {
+  for (int i = 0; i < 200; ++i) {
+    while (::waitpid(-group, nullptr, WNOHANG) > 0) {
+    }
+    if (::kill(-group, 0) != 0 && errno == ESRCH) return true;
+    ::usleep(10'000);
+  }
+  ::kill(-group, SIGKILL);
+  return false;
+}
+
+// A job cancelled while its command is still at work: the command's whole
+// group ends (the shell and the sleep it started, TERM ignored or not), and
+// the run ends without a failure; a command that is let be ends by itself.
+TEST(PosixPrinter, ACancelledJobEndsItsCommandsGroup) {
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  struct NoLongerReaper {
+    ~NoLongerReaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  } noLongerReaper;
+  for (const std::string trap : {"", "trap '' TERM; "}) {
+    SCOPED_TRACE(trap.empty() ? "TERM" : "TERM ignored");
+    const TempDir directory;
+    const std::string pidFile = directory / "pid";
+    PosixPrinter spooler("|" + trap + "echo $$ > '" + pidFile + "'; cat > /dev/null; sleep 300", "/usr/bin:/bin");
+    ASSERT_EQ(spooler.StartRun(), kOk);
+    EXPECT_EQ(spooler.Write("job"), kOk);
+    int asked = 0;
+    EXPECT_EQ(spooler.EndRun([&] {
+      // Once the command has said who it is and is asleep.
+      return ++asked > 1 && ReadBytes(pidFile).find('\n') != std::string::npos;
+    }),
+              kOk);
+    EXPECT_EQ(spooler.RunEndStatus(), "");
+    const pid_t group = std::stoi(ReadBytes(pidFile));
+    EXPECT_TRUE(GroupGoneSoon(group)) << "no process of the group is left";
+  }
+  PosixPrinter quick("|cat > /dev/null; exit 3", "/usr/bin:/bin");
+  ASSERT_EQ(quick.StartRun(), kOk);
+  EXPECT_NE(quick.EndRun([] { return false; }), kOk);
+  EXPECT_EQ(quick.RunEndStatus(), "exit status 3");
 }
 
 TEST(PosixPrinter, ASpoolerThatGoesAwayFailsTheWritesAndNothingElse) {

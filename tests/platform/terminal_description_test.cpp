@@ -109,6 +109,47 @@ TEST(TerminalDescription, TwoTerminalsOfDifferentTypesInOneProcess) {
   EXPECT_EQ(KeyEventText(colour.keys->WaitKey()), KeyEventText(KeyEvent::Key({scan::kCtrlLeft, true})));
 }
 
+// GNU screen (STY names its session) erases in the default background unless
+// told otherwise, whatever TERM says: under it the entry's bce is not
+// trusted, and a coloured row's blank tail goes out as blanks, not as an
+// erase that would leave the default background.
+struct EraseCase {
+  const char* type;
+  bool insideScreen;
+  bool erasesInColour;
+};
+
+class ErasesInColour : public ::testing::TestWithParam<EraseCase> {};
+
+TEST_P(ErasesInColour, OnlyWhereTheTerminalDoesSo) {
+  const EraseCase& c = GetParam();
+  PipeTerminal::Environment environment = {{"SELFDOC_COLOURS", "palette"}};
+  if (c.insideScreen) environment.emplace_back("STY", "4242.pts-1.host");
+  PipeTerminal terminal(c.type, "C.UTF-8", false, false, std::nullopt, environment);
+  EXPECT_EQ(terminal.session->description().Flag("bce"), c.erasesInColour);
+  ScreenGrid grid(25);
+  for (int x = 1; x <= ScreenGrid::kColumns; ++x) grid.SetCellAt(ScreenGrid::IndexOf(x, 2), {' ', 0x1E});
+  grid.SetCellAt(ScreenGrid::IndexOf(1, 2), {'A', 0x1E});
+  terminal.display->Present(grid, CursorState{1, 1, 0, 0});
+  const std::string sent = terminal.TakeOutput();
+  const std::size_t row = sent.find("mA");  // the row, after its colours
+  ASSERT_NE(row, std::string::npos) << sent;
+  const std::string rest = sent.substr(row);
+  EXPECT_EQ(rest.find("\033[K") != std::string::npos, c.erasesInColour) << rest;
+  if (!c.erasesInColour) {
+    EXPECT_NE(rest.find("A" + std::string(ScreenGrid::kColumns - 1, ' ')), std::string::npos) << rest;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ErasesInColour,
+                         ::testing::Values(EraseCase{"xterm-256color", false, true},
+                                           EraseCase{"xterm-256color", true, false},
+                                           EraseCase{"rxvt-unicode-256color", true, false},
+                                           EraseCase{"screen-256color", false, false}),
+                         [](const ::testing::TestParamInfo<EraseCase>& param) {
+                           return selfdoc::testing::TestNameOf(param.param.type) +
+                                  (param.param.insideScreen ? "_InsideScreen" : "");
+                         });
 
 // The built-in entries are the build machine's own: each holds what terminfo
 // holds of it, string for string.

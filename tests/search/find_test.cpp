@@ -169,7 +169,48 @@ TEST(Find, TheSearchLineAndItsFigureTakeTheMessageColour) {
   };
   h->Dispatch();
   EXPECT_EQ(searching, h->state().messageAttr);
-  EXPECT_EQ(rest, h->state().statusAttr) << "the rest of the status row is not touched";
+  EXPECT_EQ(rest, h->state().messageAttr) << "the search line owns the whole status row";
+}
+
+// The search line is a notice on the status row: it owns the whole row, in
+// the message colour, for the first search and the repeat alike, and a resize
+// during the search draws it again on the new bottom row before the figure.
+TEST(Find, TheSearchLineOwnsTheStatusRowAndComesBackAfterAResize) {
+  for (const bool repeat : {false, true}) {
+    SCOPED_TRACE(repeat ? "repeat" : "first search");
+    auto h = Searching(LinesWith(800, {}));
+    h->screen.keyboard.SetResizeHandler([&h] { h->viewer.Resized(); });
+    if (repeat) {
+      Find(*h, "absent");
+      h->Key('R');
+    } else {
+      Find(*h, "absent", 'G', true);
+    }
+    h->scripted.keys.PushResize(30);  // read by the poll of line 80
+    h->scripted.keys.PushPause();
+    // Every present of the search's figure: its "%" stands in column 16.
+    h->scripted.clock.readStep = 60;
+    std::vector<std::string> shown;
+    std::vector<TextAttr> restAttrs;
+    h->scripted.display.onPresent = [&] {
+      const ScreenGrid& grid = h->scripted.display.lastPresented;
+      const int rows = grid.rows();
+      const std::string row = RowText(grid, rows, 1, 80, true);
+      if (row.size() < 16 || row[15] != '%') return;
+      shown.push_back(std::to_string(rows) + ":" + row);
+      restAttrs.push_back(grid.Cell(19, rows).attr);
+      restAttrs.push_back(grid.Cell(80, rows).attr);
+    };
+    h->Dispatch();
+    ASSERT_FALSE(shown.empty());
+    const std::string blanks(62, ' ');
+    EXPECT_EQ(shown.back().substr(0, 3), "30:") << "the figure after the resize, on the new bottom row";
+    for (const std::string& row : shown) {
+      EXPECT_EQ(row.substr(3, 12), " Searching (") << row;
+      EXPECT_EQ(row.substr(3 + 18), blanks) << row;
+    }
+    for (const TextAttr attr : restAttrs) EXPECT_EQ(attr, h->state().messageAttr);
+  }
 }
 
 TEST(Find, ALocalSearchCoversTheCurrentSection) {

@@ -308,8 +308,16 @@ class RecordingPrinter : public Printer {
     if (inRun) runs.back().append(data);
     return kOk;
   }
-  int EndRun() override {
+  using Printer::EndRun;
+  int EndRun(const std::function<bool()>& stopWaiting) override {
     inRun = false;
+    if (stopWaiting && beforeJobEnds) beforeJobEnds();
+    for (int poll = 0; poll < jobEndPolls && stopWaiting; ++poll) {
+      if (stopWaiting()) {
+        ++cancelledJobs;
+        return kOk;
+      }
+    }
     return endStatus.empty() ? kOk : kDiskReadError;
   }
   std::string RunEndStatus() const override { return endStatus; }
@@ -318,6 +326,11 @@ class RecordingPrinter : public Printer {
   std::optional<std::size_t> failWritesAfter;
   // Not empty: every run ends badly, so ("exit status 1").
   std::string endStatus;
+  // A job's command that takes this many of EndRun's polls to end after the
+  // run's last byte; a poll that says stop cancels the job.
+  int jobEndPolls = 0;
+  int cancelledJobs = 0;
+  std::function<void()> beforeJobEnds;  // once the run's last byte is written
   bool ready = true;
   int openCount = 0;
   bool inRun = false;

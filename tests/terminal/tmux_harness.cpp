@@ -188,7 +188,7 @@ std::string TmuxHarness::Tmux(const std::vector<std::string>& args, int* status)
 
 bool TmuxHarness::Start(int columns, int rows, const std::vector<std::string>& argv,
                         const std::vector<std::pair<std::string, std::string>>& environment) {
-  std::vector<std::string> command = {"env", "-u", "LINES", "-u", "COLUMNS", "-u", "NO_COLOR", "-u", "COLORTERM",
+  std::vector<std::string> command = {"env", "-u", "LINES", "-u", "COLUMNS", "-u", "NO_COLOR", "-u", "COLORTERM", "-u", "STY",
                                       "TERM=tmux-256color", "LC_ALL=C.UTF-8",
                                       // No bookmark file in the home of whoever runs the tests.
                                       "SELFDOC_STATE=off",

@@ -2,7 +2,7 @@
 // A program in a real terminal: a tmux server on a private socket (tmux -L),
 // one pane of a given size with TERM=tmux-256color, SELFDOC_STATE=off (no
 // bookmark file kept), SELFDOC_COLOURS=palette (colours as the terminal's
-// sixteen numbers) and LINES, COLUMNS and COLORTERM unset; the extra
+// sixteen numbers) and LINES, COLUMNS, COLORTERM and STY unset; the extra
 // environment of Start overrides these, keys sent by name, the pane captured as text or as cells with their
 // colours. The server is killed when the harness goes. Never touches another
 // tmux server.

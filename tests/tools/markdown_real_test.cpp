@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -26,6 +27,21 @@ std::size_t Columns(const std::string& bytes) {
     columns += (b == 3 || b == 4 || b == 5 || b == 6 || b == 16 || b == 17) ? 0 : 1;
   }
   return columns;
+}
+
+// How often each run of letters a to z stands in the text.
+std::map<std::string, int> LetterRuns(const std::string& text) {
+  std::map<std::string, int> runs;
+  std::string run;
+  for (const char c : text + " ") {
+    if (c >= 'a' && c <= 'z') {
+      run += c;
+    } else if (!run.empty()) {
+      ++runs[run];
+      run.clear();
+    }
+  }
+  return runs;
 }
 
 std::string RandomWord(std::mt19937& random, std::size_t length) {
@@ -72,6 +88,16 @@ TEST(TableProperty, EveryLineWithinTheWidthAndEveryWordKept) {
     for (const std::string& word : words) {
       EXPECT_NE(all.find(word.substr(0, std::min<std::size_t>(word.size(), 8))), std::string::npos)
           << "trial " << trial << ": " << word;
+    }
+    // Each word stands whole, as often as the cells hold it (the block
+    // layout repeats the header's words): a word of at most 14 letters
+    // always fits a column or a "Header: value" line.
+    const std::map<std::string, int> shown = LetterRuns(all);
+    std::map<std::string, int> wanted;
+    for (const std::string& word : words) ++wanted[word];
+    for (const auto& [word, count] : wanted) {
+      const auto found = shown.find(word);
+      EXPECT_GE(found == shown.end() ? 0 : found->second, count) << "trial " << trial << ": " << word << "\n" << all;
     }
     if (::testing::Test::HasFailure()) return;
   }

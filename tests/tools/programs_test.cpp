@@ -238,5 +238,30 @@ TEST(Programs, PlainOutputIsPrintableCharactersInUtf8) {
   }
 }
 
+// A document's messages name it by its file name, which may hold any byte:
+// they show ESC, BEL, C1 and bidirectional controls as codes.
+TEST(Programs, TheDocumentsMessagesQuoteItsName) {
+  const selfdoc::testing::TempDir dir;
+  selfdoc::testing::WriteBytes(dir / "closed.txt", "@title Closed\n@body\nNot for files.\n");
+  const std::string name = "\"" + dir.path() + "/$(printf 'd\\033]0;x\\007\\302\\233\\342\\200\\256e')\"";
+  ASSERT_EQ(Shell(BuildDir() + "/selfdoc build " + (dir / "closed.txt") + " -o " + name).code, 0);
+  const struct {
+    const char* variables;
+    std::string shown;
+  } cases[] = {
+      {"LANG=C.UTF-8", "d^[]0;x^GU+009BU+202Ee: the author of this document does not allow"},
+      {"LANG=C", "d^[]0;x^GU+009BU+202Ee: the author of this document does not allow"},
+      {"", "d^[]0;x^GU+009BU+202Ee: the author of this document does not allow"},
+  };
+  for (const auto& c : cases) {
+    // Standard error alone, standard output elsewhere than a terminal.
+    const Ran ran = Shell(std::string("{ env -i ") + c.variables + " " + name + " 2>&1 > /dev/null; }");
+    EXPECT_NE(ran.out.find(c.shown), std::string::npos) << c.variables << ": " << ran.out;
+    for (const char* active : {"\x1B", "\x07", "\xC2\x9B", "\u202E"}) {
+      EXPECT_EQ(ran.out.find(active), std::string::npos) << c.variables << ": " << ran.out;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace selfdoc::authoring

@@ -109,6 +109,25 @@ TEST(ToolMessages, QuoteControlC1AndBidiCharactersOfWhatTheyShow) {
   }
 }
 
+// The lines that go to standard output name files too: the summary of
+// check and the report of build --verbose.
+TEST(ToolMessages, TheLinesOnStandardOutputQuoteTheNamesTheyShow) {
+  const TempDir dir;
+  const std::string hostile = "$(printf 'no\\033]52;c;SGVsbG8=\\007\\302\\233\\342\\200\\256x')";
+  const std::string name = "\"" + dir.path() + "/" + hostile + "\"";
+  ASSERT_EQ(RunShell(dir, "printf '" + std::string(kBook) + "' > " + name).code, 0);
+  for (const std::string& command : {"check " + name, "check --manuscript " + name,
+                                     "build " + name + " -o " + (dir / "out") + " --verbose"}) {
+    for (const char* locale : {"LANG=C.UTF-8", "LANG=C"}) {
+      const testing::ShellRun ran = RunShell(dir, std::string(locale) + " " + Tool() + " " + command);
+      EXPECT_EQ(ran.code, 0) << command << ": " << QuotedForMessage(ran.err, false);
+      EXPECT_NE(ran.out.find("no^[]52;c;SGVsbG8=^GU+009BU+202Ex: "), std::string::npos)
+          << locale << ": " << QuotedForMessage(ran.out, false);
+      ExpectNothingActive(ran.out, command);
+    }
+  }
+}
+
 TEST(ToolOutput, AFullDiskIsAMessageAndCodeOne) {
   const TempDir dir;
   WriteBytes(dir / "book.txt", kBook);
@@ -204,7 +223,7 @@ TEST(ToolOutput, DashWritesARunnableDocumentIntoAPipe) {
   const testing::ShellRun built =
       RunShell(dir, Tool() + " build " + (dir / "book.txt") + " -o - --verbose | cat > " + (dir / "doc"));
   EXPECT_EQ(built.code, 0) << built.err;
-  EXPECT_NE(built.err.find("1 lines"), std::string::npos) << "the report goes with the messages: " << built.err;
+  EXPECT_NE(built.err.find(": 1 line, 0 menu picture lines, 0 sections, 0 menu entries\n"), std::string::npos) << "the report goes with the messages: " << built.err;
   EXPECT_FALSE(fs::exists(dir / "-"));
   fs::permissions(dir / "doc", fs::perms::owner_all);
   const testing::ShellRun shown = RunShell(dir, (dir / "doc") + " | cat");

@@ -16,6 +16,7 @@
 #include "selfdoc/inspect/wide_lines.h"
 #include "selfdoc/manuscript_source.h"
 #include "selfdoc/preview.h"
+#include "selfdoc/quoted_text.h"
 #include "selfdoc/viewer_file.h"
 #include "selfdoc/viewer_targets.h"
 
@@ -77,6 +78,10 @@ ManuscriptSource SourceOf(const CommandLine& line) {
   return {line.operand, form};
 }
 
+// A file name as the lines on standard output show it: as safe as the
+// messages on standard error, which are quoted as they are written.
+std::string Shown(const std::string& name) { return QuotedForMessage(name, EnvironmentLocaleIsUtf8()); }
+
 // "1 section", "2 sections".
 std::string Counted(std::size_t n, const std::string& one, const std::string& many = "") {
   return std::to_string(n) + " " + (n == 1 ? one : many.empty() ? one + "s" : many);
@@ -86,13 +91,14 @@ std::string Percent(std::size_t part, std::size_t whole) {
   return std::to_string(whole == 0 ? 0 : (part * 100 + whole / 2) / whole) + "%";
 }
 
-void Report(const std::string& name, const CompileResult& compiled, std::ostream& out) {
+void Report(const std::string& manuscript, const CompileResult& compiled, std::ostream& out) {
+  const std::string name = Shown(manuscript);
   const LoadResult loaded = Document::Load(*compiled.blocks);
   const Document& d = *loaded.document;
   const DocumentBlocks& b = d.blocks();
   const std::size_t stored = b.volume1Used + b.volume2Used;
-  out << name << ": " << d.lineCount() << " lines, " << int{d.menuScreenLines()} << " menu picture lines, "
-      << Counted(d.sectionCount(), "section") << ", " << Counted(d.menuEntryCount(), "menu entry", "menu entries") << "\n";
+  out << name << ": " << Counted(static_cast<std::size_t>(d.lineCount()), "line") << ", " << Counted(d.menuScreenLines(), "menu picture line")
+      << ", " << Counted(d.sectionCount(), "section") << ", " << Counted(d.menuEntryCount(), "menu entry", "menu entries") << "\n";
   if (d.packed() != 0) {
     const std::size_t saved = compiled.unpackedBytes - std::min(compiled.unpackedBytes, stored);
     out << name << ": packed: " << stored << " bytes of text where unpacked it takes " << compiled.unpackedBytes
@@ -220,7 +226,7 @@ int CheckManuscript(const ManuscriptSource& source, std::span<const std::uint8_t
   const auto compiled = CompileSource(source, bytes, err);
   if (!compiled) return kFailed;
   const LoadResult loaded = Document::Load(*compiled->blocks);
-  out << source.shownName() << ": ok: " << Summary(*loaded.document) << "\n";
+  out << Shown(source.shownName()) << ": ok: " << Summary(*loaded.document) << "\n";
   return kOk;
 }
 
@@ -234,7 +240,7 @@ int CheckBound(const std::string& path, const Document& d, std::vector<std::uint
   for (const Warning& warning : DocumentWarnings(d)) err << path << ": warning: " << WarningText(warning) << "\n";
   if (const auto wide = WideLinesWarning(d)) err << path << ": warning: " << *wide << "\n";
   if (!problems.empty()) return kFailed;
-  out << path << ": ok: " << Summary(d) << "\n";
+  out << Shown(path) << ": ok: " << Summary(d) << "\n";
   return kOk;
 }
 

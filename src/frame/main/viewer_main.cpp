@@ -24,6 +24,7 @@
 #include "frame/entry_sequence.h"
 #include "output/manuscript_text.h"
 #include "platform/exit_chain.h"
+#include "platform/message_quote.h"
 #include "platform/output_failure.h"
 #include "platform/host/file_bookmark_store.h"
 #include "platform/host/host_locale.h"
@@ -57,10 +58,14 @@ std::string ProgramName(const char* argv0) {
   return base.empty() ? "selfdoc-viewer" : std::string(base);
 }
 
-// One line on standard error, whatever the message holds; exit code 1.
+// One line on standard error, whatever the message holds; exit code 1. The
+// program's name is the document's file name, which may hold any byte: it
+// is quoted, so that it cannot act on the terminal.
 int Fail(const std::string& program, std::string_view message) {
-  std::string line = program + ": ";
-  for (const char c : message) line.push_back(c == '\n' || c == '\r' ? ' ' : c);
+  std::string text = program + ": ";
+  for (const char c : message) text.push_back(c == '\n' || c == '\r' ? ' ' : c);
+  const bool utf8 = selfdoc::LocaleNamesUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  std::string line = selfdoc::QuotedForMessage(text, utf8);
   line.push_back('\n');
   std::fputs(line.c_str(), stderr);
   return 1;

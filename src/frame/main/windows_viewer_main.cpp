@@ -21,6 +21,7 @@
 #include "frame/entry_sequence.h"
 #include "output/manuscript_text.h"
 #include "platform/exit_chain.h"
+#include "platform/message_quote.h"
 #include "platform/services.h"
 #include "platform/windows/console_display.h"
 #include "platform/windows/console_session.h"
@@ -61,10 +62,13 @@ std::string ProgramName(const std::optional<std::string>& self) {
   return name.empty() ? "selfdoc-viewer" : name;
 }
 
-// One line on standard error, whatever the message holds; exit code 1.
+// One line on standard error, whatever the message holds; exit code 1. The
+// program's name is the document's file name, which may hold any character:
+// it is quoted, so that it cannot act on a console that reads escape codes.
 int Fail(const std::string& program, std::string_view message) {
-  std::string line = program + ": ";
-  for (const char c : message) line.push_back(c == '\n' || c == '\r' ? ' ' : c);
+  std::string said = program + ": ";
+  for (const char c : message) said.push_back(c == '\n' || c == '\r' ? ' ' : c);
+  std::string line = selfdoc::QuotedForMessage(said, true);
   line += "\r\n";
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode = 0;

@@ -101,18 +101,4 @@ bool FileBookmarkStore::Write(const std::vector<BookmarkEntry>& entries) const {
   return true;
 }
 
-std::optional<StoredBookmark> FileBookmarkStore::Find(std::uint32_t document) {
-  for (const BookmarkEntry& entry : Read()) {
-    if (entry.document == document) return entry.bookmark;
-  }
-  return std::nullopt;
-}
-
-void FileBookmarkStore::Keep(std::uint32_t document, StoredBookmark bookmark) {
-  if (!path_) return;
-  std::vector<BookmarkEntry> entries = Read();
-  KeepInBookmarkList(entries, document, bookmark);
-  Write(entries);
-}
-
 }  // namespace selfdoc

@@ -21,20 +21,17 @@ namespace selfdoc {
 // none when the reader turned the state off or no home is known.
 std::optional<std::string> BookmarkFilePath(const char* stateSetting, const char* xdgStateHome, const char* home);
 
-class FileBookmarkStore final : public BookmarkStore {
+class FileBookmarkStore final : public BookmarkListStore {
  public:
   static constexpr std::size_t kMaxDocuments = kMaxBookmarkedDocuments;
 
   // path: none keeps nothing.
   explicit FileBookmarkStore(std::optional<std::string> path) : path_(std::move(path)) {}
 
-  std::optional<StoredBookmark> Find(std::uint32_t document) override;
-  void Keep(std::uint32_t document, StoredBookmark bookmark) override;
-
  private:
-  // Oldest first; empty when the file is missing or damaged.
-  std::vector<BookmarkEntry> Read() const;
-  bool Write(const std::vector<BookmarkEntry>& entries) const;
+  bool HasFile() const override { return path_.has_value(); }
+  std::vector<BookmarkEntry> Read() const override;
+  bool Write(const std::vector<BookmarkEntry>& entries) const override;
 
   std::optional<std::string> path_;
 };

@@ -1,6 +1,7 @@
 #include "platform/host/posix_printer.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <linux/lp.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -25,6 +27,8 @@ namespace {
 constexpr unsigned kParallelPortMajor = 6;  // the Linux lp driver
 constexpr int kPortErrorLine = 0x08;        // the port's error line, low when in error
 constexpr int kPcErrorBit = 0x08;
+constexpr long kWaitStepNanoseconds = 20'000'000;
+constexpr int kStepsBeforeKill = 50;  // a second for the cancelled command to end
 
 bool IsExecutableFile(const std::string& path) {
   struct stat info {};
@@ -49,6 +53,39 @@ bool IsUnderDev(const std::string& path) {
 void CloseQuietly(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
+}
+
+void WaitAStep() {
+  const timespec step{0, kWaitStepNanoseconds};
+  ::nanosleep(&step, nullptr);
+}
+
+// The child's status once it has ended; nullopt while it runs. An error other
+// than an interruption counts as an end with status 0 (nothing to wait for).
+std::optional<int> Reaped(pid_t child, bool wait) {
+  int status = 0;
+  for (;;) {
+    const pid_t got = ::waitpid(child, &status, wait ? 0 : WNOHANG);
+    if (got == child) return status;
+    if (got == 0) return std::nullopt;
+    if (errno != EINTR) return 0;
+  }
+}
+
+// SIGTERM to the command's group, SIGKILL if it has not ended within a
+// second; then its leader is reaped.
+void EndCommandGroup(pid_t leader) {
+  ::kill(-leader, SIGTERM);
+  ::kill(-leader, SIGCONT);
+  for (int step = 0; step < kStepsBeforeKill; ++step) {
+    if (Reaped(leader, false)) {
+      ::kill(-leader, SIGKILL);  // what the leader left behind in its group
+      return;
+    }
+    WaitAStep();
+  }
+  ::kill(-leader, SIGKILL);
+  Reaped(leader, true);
 }
 
 }  // namespace
@@ -127,6 +164,7 @@ int PosixPrinter::StartRun() {
     return ResultCodeForErrno(error, {});
   }
   if (child == 0) {
+    ::setpgid(0, 0);
     // The spooler reads the job; what it says would land on the viewer's screen.
     const int nowhere = ::open("/dev/null", O_WRONLY);
     ::dup2(ends[0], STDIN_FILENO);
@@ -137,6 +175,7 @@ int PosixPrinter::StartRun() {
     ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  ::setpgid(child, child);  // as the child does: whichever runs first
   ::close(ends[0]);
   jobFd_ = ends[1];
   spooler_ = child;
@@ -150,13 +189,21 @@ int PosixPrinter::Write(std::string_view bytes) {
   return error == 0 ? kOk : ResultCodeForErrno(error, {});
 }
 
-int PosixPrinter::EndRun() {
+int PosixPrinter::EndRun(const std::function<bool()>& stopWaiting) {
   runEndStatus_.clear();
   if (!IsCommand() || spooler_ < 0) return kOk;
   CloseQuietly(jobFd_);
-  int status = 0;
-  while (::waitpid(spooler_, &status, 0) < 0 && errno == EINTR) {
+  std::optional<int> ended = Reaped(spooler_, !stopWaiting);
+  while (!ended) {
+    if (stopWaiting()) {
+      EndCommandGroup(spooler_);
+      spooler_ = -1;
+      return kOk;
+    }
+    WaitAStep();
+    ended = Reaped(spooler_, false);
   }
+  const int status = *ended;
   spooler_ = -1;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return kOk;
   if (WIFEXITED(status)) {

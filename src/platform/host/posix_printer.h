@@ -7,7 +7,8 @@
 //   nowhere are never created: a missing device is a printer not ready;
 // - "|" and a command that takes the job on its standard input (for example
 //   "|lp -o raw"), started for each run and given the end of its input when the
-//   run ends, so that one run is one print job. Its output is thrown away.
+//   run ends, so that one run is one print job. Its output is thrown away;
+//   it runs in a process group of its own, which a cancelled job ends.
 // A pipe whose reader has gone fails its writes; it never ends the program.
 
 #include <sys/types.h>
@@ -38,7 +39,8 @@ class PosixPrinter final : public Printer {
   bool Ready() override;
   int StartRun() override;
   int Write(std::string_view bytes) override;
-  int EndRun() override;
+  using Printer::EndRun;
+  int EndRun(const std::function<bool()>& stopWaiting) override;
   std::string RunEndStatus() const override { return runEndStatus_; }
 
  private:

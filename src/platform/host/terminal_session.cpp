@@ -136,6 +136,11 @@ TerminalSession::TerminalSession(const Options& options) {
   if (!description) description = BuiltInDescription(type);
   if (!description) throw std::runtime_error(std::string("cannot use the terminal type \"") + type + "\"");
   description_ = std::move(*description);
+  // GNU screen (which names its session in STY) erases in the terminal's
+  // default background unless told otherwise, whatever TERM says: readers
+  // there often name the outer terminal (xterm-256color, which erases in the
+  // colours in force). Blanks written out show right either way.
+  if (std::getenv("STY") != nullptr) description_.flags.erase("bce");
   // Every cell is placed by moving the cursor to it.
   if (description_.String("cup").empty()) {
     throw std::runtime_error(std::string("the terminal (TERM=") + type + ") cannot show a full-screen document");

@@ -62,18 +62,4 @@ bool Win32BookmarkStore::Write(const std::vector<BookmarkEntry>& entries) const 
   return true;
 }
 
-std::optional<StoredBookmark> Win32BookmarkStore::Find(std::uint32_t document) {
-  for (const BookmarkEntry& entry : Read()) {
-    if (entry.document == document) return entry.bookmark;
-  }
-  return std::nullopt;
-}
-
-void Win32BookmarkStore::Keep(std::uint32_t document, StoredBookmark bookmark) {
-  if (!path_) return;
-  std::vector<BookmarkEntry> entries = Read();
-  KeepInBookmarkList(entries, document, bookmark);
-  Write(entries);
-}
-
 }  // namespace selfdoc

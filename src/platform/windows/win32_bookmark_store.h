@@ -19,16 +19,14 @@ namespace selfdoc {
 std::optional<std::string> WindowsBookmarkFilePath(const std::optional<std::string>& stateSetting,
                                                    const std::optional<std::string>& localAppData);
 
-class Win32BookmarkStore final : public BookmarkStore {
+class Win32BookmarkStore final : public BookmarkListStore {
  public:
   explicit Win32BookmarkStore(std::optional<std::string> path) : path_(std::move(path)) {}
 
-  std::optional<StoredBookmark> Find(std::uint32_t document) override;
-  void Keep(std::uint32_t document, StoredBookmark bookmark) override;
-
  private:
-  std::vector<BookmarkEntry> Read() const;
-  bool Write(const std::vector<BookmarkEntry>& entries) const;
+  bool HasFile() const override { return path_.has_value(); }
+  std::vector<BookmarkEntry> Read() const override;
+  bool Write(const std::vector<BookmarkEntry>& entries) const override;
 
   std::optional<std::string> path_;
 };

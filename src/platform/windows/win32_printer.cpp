@@ -114,10 +114,19 @@ int Win32Printer::Write(std::string_view bytes) {
   return kOk;
 }
 
-int Win32Printer::EndRun() {
+int Win32Printer::EndRun(const std::function<bool()>& stopWaiting) {
   if (!IsCommand() || spooler_ == nullptr) return kOk;
   CloseQuietly(job_);
-  WaitForSingleObject(spooler_, INFINITE);
+  constexpr DWORD kWaitStepMilliseconds = 20;
+  while (WaitForSingleObject(spooler_, stopWaiting ? kWaitStepMilliseconds : INFINITE) == WAIT_TIMEOUT) {
+    if (!stopWaiting()) continue;
+    TerminateProcess(spooler_, 1);
+    WaitForSingleObject(spooler_, INFINITE);
+    CloseHandle(spooler_);
+    spooler_ = nullptr;
+    runEndStatus_.clear();
+    return kOk;
+  }
   DWORD code = 1;
   GetExitCodeProcess(spooler_, &code);
   CloseHandle(spooler_);

@@ -35,7 +35,9 @@ class Win32Printer final : public Printer {
   bool Ready() override;
   int StartRun() override;
   int Write(std::string_view bytes) override;
-  int EndRun() override;
+  using Printer::EndRun;
+  // A cancelled job ends the command interpreter that runs the command.
+  int EndRun(const std::function<bool()>& stopWaiting) override;
   std::string RunEndStatus() const override { return runEndStatus_; }
 
  private:

@@ -1,4 +1,4 @@
-#include "menus/resize_redraw.h"
+#include "screen/resize_redraw.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
-// While a menu, pop-up or full screen of this layer is open, a change of the
-// terminal's row count redraws it: the keyboard's resize call first lets the
+// While a menu, pop-up, full screen or status-row choice is open, a change of
+// the terminal's row count redraws it: the keyboard's resize call first lets the
 // handler that was in place redraw what lies beneath (the viewer, which also
 // takes on the new row count), then redraws what is open. The handler in
 // place before is put back when the guard goes.
