@@ -12,9 +12,9 @@
 
 #include "selfdoc/commands.h"
 #include "selfdoc/compile/compiler.h"
-#include "selfdoc/inspect/decompiler.h"
 #include "selfdoc/markdown/markdown_layout.h"
 #include "selfdoc/markdown/markdown_reader.h"
+#include "selfdoc/readback/decompiler.h"
 #include "support/temp_dir.h"
 #include "tools/authoring_fixture.h"
 #include "tools/largest_prose.h"

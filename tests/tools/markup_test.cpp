@@ -5,9 +5,9 @@
 
 #include <set>
 
-#include "selfdoc/inspect/decompiler.h"
 #include "selfdoc/manuscript/cp437.h"
 #include "selfdoc/manuscript/manuscript_reader.h"
+#include "selfdoc/readback/decompiler.h"
 
 namespace selfdoc::authoring {
 namespace {

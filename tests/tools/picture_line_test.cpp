@@ -9,8 +9,8 @@
 
 #include "document/line_decoder.h"
 #include "document/payload.h"
-#include "selfdoc/inspect/decompiler.h"
 #include "selfdoc/manuscript/picture_line.h"
+#include "selfdoc/readback/decompiler.h"
 #include "tools/authoring_fixture.h"
 
 namespace selfdoc::authoring {

@@ -5,7 +5,7 @@
 
 #include "document/line_decoder.h"
 #include "document/payload.h"
-#include "selfdoc/inspect/decompiler.h"
+#include "selfdoc/readback/decompiler.h"
 #include "support/image_builder.h"
 #include "tools/authoring_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "selfdoc/inspect/wide_lines.h"
+#include "selfdoc/readback/wide_lines.h"
 #include "tools/authoring_fixture.h"
 
 namespace selfdoc::authoring {

@@ -10,10 +10,10 @@
 #include "document/image_layout.h"
 #include "document/line_format.h"
 #include "document/program_marker.h"
-#include "selfdoc/compile/text_extent.h"
 #include "selfdoc/compile/pack_dictionary_builder.h"
-#include "selfdoc/inspect/warnings.h"
-#include "selfdoc/inspect/wide_lines.h"
+#include "selfdoc/compile/text_extent.h"
+#include "selfdoc/readback/warnings.h"
+#include "selfdoc/readback/wide_lines.h"
 
 namespace selfdoc::authoring {
 

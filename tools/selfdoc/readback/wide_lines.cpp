@@ -1,9 +1,9 @@
-#include "selfdoc/inspect/wide_lines.h"
+#include "selfdoc/readback/wide_lines.h"
 
 #include <algorithm>
 
 #include "document/line_decoder.h"
-#include "selfdoc/inspect/warnings.h"
+#include "selfdoc/readback/warnings.h"
 
 namespace selfdoc::authoring {
 

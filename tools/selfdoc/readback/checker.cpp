@@ -1,10 +1,10 @@
-#include "selfdoc/inspect/checker.h"
+#include "selfdoc/readback/checker.h"
 
 #include "document/line_decoder.h"
 #include "document/program_marker.h"
 
-#include "selfdoc/inspect/decompiler.h"
 #include "selfdoc/manuscript/manuscript.h"
+#include "selfdoc/readback/decompiler.h"
 
 namespace selfdoc::authoring {
 

@@ -1,10 +1,10 @@
-#include "selfdoc/inspect/warnings.h"
+#include "selfdoc/readback/warnings.h"
 
 #include "document/line_decoder.h"
 #include "document/line_format.h"
 #include "document/program_marker.h"
-#include "selfdoc/inspect/decompiler.h"
 #include "selfdoc/manuscript/markup.h"
+#include "selfdoc/readback/decompiler.h"
 
 namespace selfdoc::authoring {
 

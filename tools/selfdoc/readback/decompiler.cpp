@@ -1,4 +1,4 @@
-#include "selfdoc/inspect/decompiler.h"
+#include "selfdoc/readback/decompiler.h"
 
 #include <algorithm>
 #include <cstdio>
