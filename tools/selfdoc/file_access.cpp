@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "selfdoc/compile/binder.h"
 #include "selfdoc/removed_on_signal.h"
 
 namespace selfdoc::authoring {

@@ -18,6 +18,9 @@
 
 namespace selfdoc::authoring {
 
+// The path by which the running program reads its own file.
+inline constexpr const char* kSelfPath = "/proc/self/exe";
+
 // A manuscript that fits the stored format is far smaller than this: the two
 // text volumes hold 129,024 bytes, a packed byte stands for at most six
 // characters and a character takes at most six bytes of manuscript ({#255}),

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "selfdoc/compile/binder.h"
+#include "selfdoc/file_access.h"
 
 #ifndef SELFDOC_HOST_TARGET
 #define SELFDOC_HOST_TARGET "linux-x86_64"

@@ -12,9 +12,6 @@
 
 namespace selfdoc::authoring {
 
-// The path by which the running program reads its own file.
-inline constexpr const char* kSelfPath = "/proc/self/exe";
-
 // True when program (a file's bytes without any payload) is a selfdoc viewer.
 bool IsViewerProgram(std::span<const std::uint8_t> program);
 
