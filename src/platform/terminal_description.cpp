@@ -2,17 +2,17 @@
 
 namespace selfdoc {
 
-const std::string& TerminalDescription::String(std::string_view name) const {
+const std::string& TerminalDescription::String(Capability capability) const {
   static const std::string kAbsent;
-  const auto found = strings.find(name);
+  const auto found = strings.find(capability);
   return found == strings.end() ? kAbsent : found->second;
 }
 
-int TerminalDescription::Number(std::string_view name) const {
-  const auto found = numbers.find(name);
+int TerminalDescription::Number(Capability capability) const {
+  const auto found = numbers.find(capability);
   return found == numbers.end() ? -1 : found->second;
 }
 
-bool TerminalDescription::Flag(std::string_view name) const { return flags.find(name) != flags.end(); }
+bool TerminalDescription::Flag(Capability capability) const { return flags.contains(capability); }
 
 }  // namespace selfdoc

@@ -1,8 +1,8 @@
 #pragma once
-// What the program knows of its terminal: the capabilities it uses, by their
-// terminfo names, read once when the terminal opens (from its terminfo entry,
-// or from a description built into the program) and handed to everything that
-// writes to the terminal or reads its keys.
+// What the program knows of its terminal: the capabilities it uses (the
+// table of terminal_capability.h), read once when the terminal opens (from
+// its terminfo entry, or from a description built into the program) and
+// handed to everything that writes to the terminal or reads its keys.
 //
 // Strings are kept as the terminal is sent them, their padding marks ("$<5>")
 // worked out; a parameterised one ("cup", "setaf") still holds its parameter
@@ -11,21 +11,22 @@
 #include <map>
 #include <set>
 #include <string>
-#include <string_view>
+
+#include "platform/terminal_capability.h"
 
 namespace selfdoc {
 
 struct TerminalDescription {
   std::string type;  // the name it was found by, e.g. "xterm-256color"
-  std::map<std::string, std::string, std::less<>> strings;
-  std::map<std::string, int, std::less<>> numbers;
-  std::set<std::string, std::less<>> flags;  // those the terminal has
+  std::map<Capability, std::string> strings;
+  std::map<Capability, int> numbers;
+  std::set<Capability> flags;  // those the terminal has
 
   // "" when the terminal lacks the capability.
-  const std::string& String(std::string_view name) const;
+  const std::string& String(Capability capability) const;
   // -1 when the terminal lacks the capability.
-  int Number(std::string_view name) const;
-  bool Flag(std::string_view name) const;
+  int Number(Capability capability) const;
+  bool Flag(Capability capability) const;
 
   friend bool operator==(const TerminalDescription&, const TerminalDescription&) = default;
 };

@@ -96,8 +96,9 @@ std::optional<TerminalDescription> DescriptionOf(const Look& look) {
     return description;
   }
   if (look.interpreted) {
-    for (const char* name : {"cup", "cuf", "cub", "hpa", "vpa", "indn", "rin", "csr"}) {
-      auto found = description->strings.find(name);
+    for (const Capability capability : {Capability::kCup, Capability::kCuf, Capability::kCub, Capability::kHpa,
+                                        Capability::kVpa, Capability::kIndn, Capability::kRin, Capability::kCsr}) {
+      auto found = description->strings.find(capability);
       if (found == description->strings.end()) continue;
       for (std::size_t at = found->second.find("%d"); at != std::string::npos; at = found->second.find("%d", at + 4)) {
         found->second.replace(at, 2, "%02d");

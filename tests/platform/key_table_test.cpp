@@ -20,8 +20,8 @@ namespace {
 class FakeTerminal final : public KeySequenceSource {
  public:
   std::map<std::string, std::string> capabilities;
-  std::string SequenceOf(const char* capability) override {
-    const auto found = capabilities.find(capability);
+  std::string SequenceOf(Capability capability) override {
+    const auto found = capabilities.find(std::string(NameOf(capability)));
     return found == capabilities.end() ? std::string() : found->second;
   }
 };
@@ -341,7 +341,7 @@ TEST(KeyTable, EachCapabilityAndSequenceAppearsOnce) {
   std::set<std::string> capabilities;
   std::set<std::string> sequences;
   for (const KeyTableEntry& entry : KeyTable()) {
-    EXPECT_TRUE(capabilities.insert(entry.capability).second) << entry.capability;
+    EXPECT_TRUE(capabilities.insert(std::string(NameOf(entry.capability))).second) << NameOf(entry.capability);
     for (const char* sequence : entry.fallbacks) {
       if (sequence != nullptr) {
         EXPECT_TRUE(sequences.insert(sequence).second) << entry.name;

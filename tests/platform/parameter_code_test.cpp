@@ -69,12 +69,13 @@ TEST_P(EntryCodes, AreWhatTheInterpreterWrites) {
   const auto entry = terminfo::Read(GetParam(), fd);
   ::close(fd);
   if (!entry) GTEST_SKIP() << GetParam() << " is not in this machine's database";
-  for (const char* name : {"cup", "cuf", "cub", "hpa", "vpa", "indn", "rin", "csr"}) {
+  for (const Capability name : {Capability::kCup, Capability::kCuf, Capability::kCub, Capability::kHpa, Capability::kVpa,
+                                Capability::kIndn, Capability::kRin, Capability::kCsr}) {
     const std::string& capability = entry->String(name);
     const ParameterCode code(capability);
     for (const auto& [a, b] : {std::pair{0, 0}, {4, 7}, {24, 79}, {120, 200}}) {
-      EXPECT_EQ(Written(code, a, b), terminfo::Expand(capability, a, b)) << GetParam() << " " << name;
-      EXPECT_EQ(code.Size(a, b), terminfo::Expand(capability, a, b).size()) << GetParam() << " " << name;
+      EXPECT_EQ(Written(code, a, b), terminfo::Expand(capability, a, b)) << GetParam() << " " << NameOf(name);
+      EXPECT_EQ(code.Size(a, b), terminfo::Expand(capability, a, b).size()) << GetParam() << " " << NameOf(name);
     }
   }
 }

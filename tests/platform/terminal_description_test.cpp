@@ -8,13 +8,15 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
+#include <set>
 #include <stdexcept>
 #include <string>
 
 #include "pipe_terminal.h"
 #include "platform/host/builtin_terminals.h"
 #include "platform/host/key_table.h"
-#include "platform/host/terminal_capabilities.h"
+#include "platform/host/capability_padding.h"
 #include "platform/host/terminfo.h"
 #include "support/key_event_text.h"
 #include "support/test_name.h"
@@ -54,20 +56,19 @@ TEST(TerminfoDescription, HoldsTheUsedCapabilitiesOfTheEntry) {
   const auto xterm = terminfo::Read("xterm", fd);
   ASSERT_TRUE(xterm.has_value());
   EXPECT_EQ(xterm->type, "xterm");
-  EXPECT_EQ(xterm->String("cup"), "\033[%i%p1%d;%p2%dH");
-  EXPECT_EQ(xterm->String("civis"), "\033[?25l");
-  EXPECT_EQ(xterm->String("kLFT5"), "\033[1;5D") << "an extended key capability";
-  EXPECT_EQ(xterm->Number("colors"), 8);
-  EXPECT_TRUE(xterm->Flag("bce"));
-  EXPECT_EQ(xterm->String("no-such-capability"), "");
-  EXPECT_EQ(xterm->Number("no-such-capability"), -1);
+  EXPECT_EQ(xterm->String(Capability::kCup), "\033[%i%p1%d;%p2%dH");
+  EXPECT_EQ(xterm->String(Capability::kCivis), "\033[?25l");
+  EXPECT_EQ(xterm->String(Capability::kVpa), "\033[%i%p1%dd") << "a move the writer plans with";
+  EXPECT_EQ(xterm->String(Capability::kKLFT5), "\033[1;5D") << "an extended key capability";
+  EXPECT_EQ(xterm->Number(Capability::kColors), 8);
+  EXPECT_TRUE(xterm->Flag(Capability::kBce));
 
   const auto vt100 = terminfo::Read("vt100", fd);
   ASSERT_TRUE(vt100.has_value());
-  EXPECT_EQ(vt100->String("clear"), "\033[H\033[J") << "padding worked out";
-  EXPECT_EQ(vt100->String("setaf"), "");
-  EXPECT_EQ(vt100->Number("colors"), -1);
-  EXPECT_FALSE(vt100->Flag("bce"));
+  EXPECT_EQ(vt100->String(Capability::kClear), "\033[H\033[J") << "padding worked out";
+  EXPECT_EQ(vt100->String(Capability::kSetaf), "");
+  EXPECT_EQ(vt100->Number(Capability::kColors), -1);
+  EXPECT_FALSE(vt100->Flag(Capability::kBce));
 
   EXPECT_FALSE(terminfo::Read("no-such-terminal-type", fd).has_value());
   ::close(fd);
@@ -79,10 +80,89 @@ TEST(TerminfoDescription, HoldsEveryKeyOfTheTable) {
   const auto xterm = terminfo::Read("xterm-256color", fd);
   ::close(fd);
   ASSERT_TRUE(xterm.has_value());
-  for (const char* name : {"kcuu1", "kf1", "kf60", "kDC5", "kNXT3"}) EXPECT_NE(xterm->String(name), "") << name;
+  for (const Capability name : {Capability::kKcuu1, Capability::kKf1, Capability::kKf60, Capability::kKDC5,
+                                Capability::kKNXT3}) {
+    EXPECT_NE(xterm->String(name), "") << NameOf(name);
+  }
   std::size_t keys = 0;
   for (const KeyTableEntry& key : KeyTable()) keys += xterm->String(key.capability).empty() ? 0U : 1U;
   EXPECT_GE(keys, KeyTable().size() - 6) << "xterm names nearly every key of the table";
+}
+
+// The capabilities infocmp lists for type, by kind ("=" a string, "#" a
+// number, "" a flag); empty when infocmp is missing or lacks the type.
+std::set<std::pair<std::string, char>> InfocmpCapabilities(const char* type) {
+  std::set<std::pair<std::string, char>> names;
+  FILE* listing = ::popen((std::string("infocmp -x -1 ") + type + " 2>/dev/null").c_str(), "r");
+  if (listing == nullptr) return names;
+  char line[4096];
+  while (std::fgets(line, sizeof line, listing) != nullptr) {
+    if (line[0] != '\t') continue;  // the comment and the entry's names
+    const std::string item(line + 1);
+    const std::size_t end = item.find_first_of("=#,");
+    if (end == std::string::npos || end == 0) continue;
+    const char kind = item[end] == ',' ? '\0' : item[end];
+    if (kind == '\0' && end > 0 && item[end - 1] == '@') continue;  // cancelled
+    names.emplace(item.substr(0, end), kind);
+  }
+  ::pclose(listing);
+  return names;
+}
+
+char KindMark(CapabilityKind kind) {
+  switch (kind) {
+    case CapabilityKind::kString:
+      return '=';
+    case CapabilityKind::kNumber:
+      return '#';
+    case CapabilityKind::kFlag:
+      break;
+  }
+  return '\0';
+}
+
+// The one table of capabilities is what the reader and the built-in
+// generator go by: every capability of the table that the entry has is in
+// the description (from terminfo and built in), of its kind, and nothing else.
+class CapabilityTable : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CapabilityTable, EveryCapabilityTheEntryHasIsKept) {
+  const auto listed = InfocmpCapabilities(GetParam());
+  if (listed.empty()) GTEST_SKIP() << "infocmp does not list " << GetParam();
+  const int fd = DevNull();
+  const auto fromTerminfo = terminfo::Read(GetParam(), fd);
+  ::close(fd);
+  ASSERT_TRUE(fromTerminfo.has_value());
+  const auto builtIn = BuiltInDescription(GetParam());
+  ASSERT_TRUE(builtIn && builtIn->type == GetParam());
+  std::size_t kept = 0;
+  for (const CapabilityInfo& info : Capabilities()) {
+    const bool has = listed.contains({std::string(info.name), KindMark(info.kind)});
+    kept += has ? 1U : 0U;
+    for (const TerminalDescription* description : {&*fromTerminfo, &*builtIn}) {
+      const bool held = description->strings.contains(info.capability) ||
+                        description->numbers.contains(info.capability) || description->flags.contains(info.capability);
+      EXPECT_EQ(held, has) << GetParam() << " " << info.name << (description == &*builtIn ? " built in" : "");
+    }
+  }
+  EXPECT_EQ(fromTerminfo->strings.size() + fromTerminfo->numbers.size() + fromTerminfo->flags.size(), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, CapabilityTable,
+                         ::testing::Values("xterm-256color", "tmux-256color", "screen", "linux", "vt100"),
+                         selfdoc::testing::TestNameOfParam);
+
+TEST(CapabilityTable, NamesEachCapabilityOnceInTheEnumsOrder) {
+  std::set<std::string_view> names;
+  for (std::size_t at = 0; at < Capabilities().size(); ++at) {
+    const CapabilityInfo& info = Capabilities()[at];
+    EXPECT_EQ(static_cast<std::size_t>(info.capability), at) << info.name;
+    EXPECT_TRUE(names.insert(info.name).second) << info.name;
+    EXPECT_EQ(&InfoOf(info.capability), &info) << info.name;
+  }
+  EXPECT_EQ(NameOf(Capability::kVpa), "vpa");
+  EXPECT_EQ(InfoOf(Capability::kBce).kind, CapabilityKind::kFlag);
+  EXPECT_EQ(InfoOf(Capability::kCols).kind, CapabilityKind::kNumber);
 }
 
 // Each open terminal keeps its own description: one opened later with another
@@ -126,7 +206,7 @@ TEST_P(ErasesInColour, OnlyWhereTheTerminalDoesSo) {
   PipeTerminal::Environment environment = {{"SELFDOC_COLOURS", "palette"}};
   if (c.insideScreen) environment.emplace_back("STY", "4242.pts-1.host");
   PipeTerminal terminal(c.type, "C.UTF-8", false, false, std::nullopt, environment);
-  EXPECT_EQ(terminal.session->description().Flag("bce"), c.erasesInColour);
+  EXPECT_EQ(terminal.session->description().Flag(Capability::kBce), c.erasesInColour);
   ScreenGrid grid(25);
   for (int x = 1; x <= ScreenGrid::kColumns; ++x) grid.SetCellAt(ScreenGrid::IndexOf(x, 2), {' ', 0x1E});
   grid.SetCellAt(ScreenGrid::IndexOf(1, 2), {'A', 0x1E});
@@ -166,7 +246,7 @@ TEST_P(BuiltInFamily, HoldsWhatTerminfoHolds) {
   EXPECT_EQ(builtIn->strings, fromTerminfo->strings);
   EXPECT_EQ(builtIn->numbers, fromTerminfo->numbers);
   EXPECT_EQ(builtIn->flags, fromTerminfo->flags);
-  EXPECT_NE(builtIn->String("cup"), "");
+  EXPECT_NE(builtIn->String(Capability::kCup), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, BuiltInFamily,

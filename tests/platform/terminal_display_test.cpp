@@ -265,7 +265,7 @@ TEST(TerminalDisplay, PcColoursReachTheTerminalInItsOrder) {
 TerminalDescription WithColours(int colours) {
   std::optional<TerminalDescription> description = BuiltInDescription("xterm-256color");
   if (!description) throw std::runtime_error("no built-in xterm-256color");
-  description->numbers["colors"] = colours;
+  description->numbers[Capability::kColors] = colours;
   return *description;
 }
 

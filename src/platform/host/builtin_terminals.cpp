@@ -1,12 +1,16 @@
 #include "platform/host/builtin_terminals.h"
 
-#include <algorithm>
-
-#include "platform/host/key_table.h"
-#include "platform/host/terminal_capabilities.h"
+#include "platform/host/capability_padding.h"
 
 namespace selfdoc {
 namespace {
+
+// The capability that begins list, taken off its front.
+Capability NextCapability(std::string_view& list) {
+  const auto capability = static_cast<Capability>(static_cast<unsigned char>(list.front()));
+  list.remove_prefix(1);
+  return capability;
+}
 
 // The next NUL-ended item of list, taken off its front.
 std::string_view Next(std::string_view& list) {
@@ -37,16 +41,6 @@ const BuiltInTerminal* FamilyOf(std::string_view type) {
   return best;
 }
 
-bool Listed(std::span<const char* const> names, std::string_view name) {
-  return std::any_of(names.begin(), names.end(), [name](const char* used) { return name == used; });
-}
-
-bool UsedString(std::string_view name) {
-  return Listed(UsedStrings(), name) || std::any_of(KeyTable().begin(), KeyTable().end(), [name](const KeyTableEntry& key) {
-           return name == key.capability;
-         });
-}
-
 }  // namespace
 
 std::optional<TerminalDescription> BuiltInDescription(std::string_view type) {
@@ -55,19 +49,14 @@ std::optional<TerminalDescription> BuiltInDescription(std::string_view type) {
   TerminalDescription description;
   description.type = entry->type;
   for (std::string_view list = entry->strings; !list.empty();) {
-    const std::string_view name = Next(list);
-    const std::string_view text = Next(list);
-    if (UsedString(name)) description.strings.emplace(name, WithoutPadding(text));
+    const Capability capability = NextCapability(list);
+    description.strings.emplace(capability, WithoutPadding(Next(list)));
   }
   for (std::string_view list = entry->numbers; !list.empty();) {
-    const std::string_view name = Next(list);
-    const int value = Decimal(Next(list));
-    if (Listed(UsedNumbers(), name)) description.numbers.emplace(name, value);
+    const Capability capability = NextCapability(list);
+    description.numbers.emplace(capability, Decimal(Next(list)));
   }
-  for (std::string_view list = entry->flags; !list.empty();) {
-    const std::string_view name = Next(list);
-    if (Listed(UsedFlags(), name)) description.flags.emplace(name);
-  }
+  for (std::string_view list = entry->flags; !list.empty();) description.flags.emplace(NextCapability(list));
   return description;
 }
 

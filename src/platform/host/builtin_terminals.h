@@ -12,13 +12,15 @@
 
 namespace selfdoc {
 
-// One entry of the table, each list as names and values that end in NULs
-// (one block of text each, so that the table needs no relocations).
+// One entry of the table, each list one block of bytes (so that the table
+// needs no relocations): a capability as the one byte of its Capability
+// value, then for a string its text (terminfo's: padding marks kept) and for
+// a number its decimal value, each ending in a NUL.
 struct BuiltInTerminal {
   std::string_view type;
-  std::string_view strings;  // name, text (terminfo's: padding marks kept), ...
-  std::string_view numbers;  // name, decimal value, ...
-  std::string_view flags;    // name, ...
+  std::string_view strings;  // capability, text, NUL, ...
+  std::string_view numbers;  // capability, decimal value, NUL, ...
+  std::string_view flags;    // capability, ...
 };
 
 // Every built-in entry; empty when the build machine had no terminfo.

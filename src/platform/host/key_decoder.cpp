@@ -47,11 +47,10 @@ std::size_t Utf8Length(unsigned char lead) {
   return 0;
 }
 
-// kf13 to kf24: the function keys with Shift in xterm's count.
-bool IsShiftedFunctionKey(std::string_view capability) {
-  if (!capability.starts_with("kf") || capability.size() != 4) return false;
-  const int n = (capability[2] - '0') * 10 + (capability[3] - '0');
-  return n >= 13 && n <= 24;
+// kf13 to kf24: the function keys with Shift in xterm's count (listed in
+// their order in the capability table).
+bool IsShiftedFunctionKey(Capability capability) {
+  return capability >= Capability::kKf13 && capability <= Capability::kKf24;
 }
 
 // What a mouse report's button number, column and row say, in the terms of
@@ -122,7 +121,7 @@ KeyMap KeyMap::Build(KeySequenceSource& terminal) {
   // Shift-F1 and Shift-F2 are F11 and F12, so their kf13.. are Shift-F3..,
   // not the Shift-F1.. of xterm's count that the table follows. Those are
   // left to the other families' forms, which know them.
-  const bool vt220Count = terminal.SequenceOf("kf13") == "\033[25~";
+  const bool vt220Count = terminal.SequenceOf(Capability::kKf13) == "\033[25~";
   for (const KeyTableEntry& entry : KeyTable()) {
     if (vt220Count && IsShiftedFunctionKey(entry.capability)) continue;
     map.Add(terminal.SequenceOf(entry.capability), entry.key);

@@ -19,7 +19,7 @@ namespace selfdoc {
 class KeySequenceSource {
  public:
   virtual ~KeySequenceSource() = default;
-  virtual std::string SequenceOf(const char* capability) = 0;
+  virtual std::string SequenceOf(Capability capability) = 0;
 };
 
 // This terminal's key sequences to PC keys, built once when it opens.

@@ -5,8 +5,9 @@
 //
 // Terminals send different sequences for the same key, and not every terminfo
 // entry names the modified ones (Ctrl-Left, Shift-F1, ...). So each row names
-// the key by its terminfo capability, whose sequence is looked up when the
-// terminal opens, and carries the common sequences as fallbacks: xterm's
+// the key by its terminfo capability (one of the capability table), whose
+// sequence is looked up when the terminal opens, and carries the common
+// sequences as fallbacks: xterm's
 // first, then those of the other families readers often run under a TERM
 // that is not theirs (rxvt, the Linux console; GNU screen and tmux send
 // xterm's and the VT220 ones), so that a key works whatever TERM says.
@@ -18,11 +19,12 @@
 #include <string_view>
 
 #include "platform/key_codes.h"
+#include "platform/terminal_capability.h"
 
 namespace selfdoc {
 
 struct KeyTableEntry {
-  const char* capability;                  // terminfo name, e.g. "kLFT5"
+  Capability capability;                   // e.g. kKLFT5, terminfo's "kLFT5"
   std::array<const char*, 3> fallbacks;    // xterm sequences; unused are null
   std::array<const char*, 1> otherForms;   // rxvt or Linux console sequence
   KeyCode key;

@@ -25,8 +25,8 @@ namespace selfdoc {
 namespace {
 
 // A capability, or fallback where the terminal's description has none.
-std::string Capability(const TerminalDescription& terminal, const char* name, const char* fallback) {
-  std::string value = terminal.String(name);
+std::string StringOr(const TerminalDescription& terminal, Capability capability, const char* fallback) {
+  std::string value = terminal.String(capability);
   return value.empty() ? fallback : value;
 }
 
@@ -46,17 +46,18 @@ std::string TerminalText(std::string_view text, bool utf8) {
 }
 
 std::string ClearScreen(const TerminalDescription& terminal) {
-  return Capability(terminal, "clear", "\033[H\033[2J");
+  return StringOr(terminal, Capability::kClear, "\033[H\033[2J");
 }
 
 std::string MoveTo(const TerminalDescription& terminal, int row, int column) {
-  const std::string& cup = terminal.String("cup");
+  const std::string& cup = terminal.String(Capability::kCup);
   if (!cup.empty()) return terminfo::Expand(cup, row - 1, column - 1);
   return "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-std::string Colour(const TerminalDescription& terminal, const char* name, const char* fallbackPrefix, int colour) {
-  const std::string& set = terminal.String(name);
+std::string Colour(const TerminalDescription& terminal, Capability capability, const char* fallbackPrefix,
+                   int colour) {
+  const std::string& set = terminal.String(capability);
   if (!set.empty()) return terminfo::Expand(set, colour);
   return std::string(fallbackPrefix) + std::to_string(colour) + "m";
 }
@@ -258,11 +259,11 @@ void PosixProgramRunner::PauseOnProgramScreen(std::string_view text, TextAttr at
   const TerminalLook look = LookOf(attr, session_.depth(), false);
   const TerminalDescription& terminal = session_.description();
   std::string bytes = MoveTo(terminal, rows, column);
-  if (look.bold) bytes += Capability(terminal, "bold", "\033[1m");
-  if (look.fg >= 0) bytes += Colour(terminal, "setaf", "\033[38;5;", look.fg);
-  if (look.bg >= 0) bytes += Colour(terminal, "setab", "\033[48;5;", look.bg);
+  if (look.bold) bytes += StringOr(terminal, Capability::kBold, "\033[1m");
+  if (look.fg >= 0) bytes += Colour(terminal, Capability::kSetaf, "\033[38;5;", look.fg);
+  if (look.bg >= 0) bytes += Colour(terminal, Capability::kSetab, "\033[48;5;", look.bg);
   bytes.append(text);
-  bytes += Capability(terminal, "sgr0", "\033[m");
+  bytes += StringOr(terminal, Capability::kSgr0, "\033[m");
   WriteToTerminal(bytes);
   ReadOneKey();
 }

@@ -30,7 +30,7 @@ TerminalDisplay::TerminalDisplay(TerminalSession& session)
     : session_(session),
       depth_(session.depth()),
       writer_(session.description(), session.columns()),
-      bell_(session.description().String("bel")) {
+      bell_(session.description().String(Capability::kBel)) {
   for (int ch = 0; ch < 256; ++ch) {
     const auto byte = static_cast<std::uint8_t>(ch);
     glyphs_[static_cast<std::size_t>(ch)] =

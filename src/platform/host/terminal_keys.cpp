@@ -11,7 +11,7 @@ namespace {
 class DescribedKeys final : public KeySequenceSource {
  public:
   explicit DescribedKeys(const TerminalDescription& terminal) : terminal_(terminal) {}
-  std::string SequenceOf(const char* capability) override { return terminal_.String(capability); }
+  std::string SequenceOf(Capability capability) override { return terminal_.String(capability); }
 
  private:
   const TerminalDescription& terminal_;

@@ -56,8 +56,8 @@ bool EnvironmentIs(const char* name, std::string_view value) {
 // the terminal's own sixteen, =exact asks for the exact ones anywhere. Eight
 // and sixteen colours use the palette; NO_COLOR is none.
 ColourDepth ChooseDepth(const TerminalDescription& description) {
-  const int colours = description.Number("colors");
-  const bool settable = !description.String("setaf").empty() && !description.String("setab").empty();
+  const int colours = description.Number(Capability::kColors);
+  const bool settable = !description.String(Capability::kSetaf).empty() && !description.String(Capability::kSetab).empty();
   if (!settable || colours < 8 || ColourRefused()) return ColourDepth::kMonochrome;
   const ColourDepth palette = colours >= 16 ? ColourDepth::kSixteen : ColourDepth::kEight;
   if (EnvironmentIs("SELFDOC_COLOURS", "palette")) return palette;
@@ -140,9 +140,9 @@ TerminalSession::TerminalSession(const Options& options) {
   // default background unless told otherwise, whatever TERM says: readers
   // there often name the outer terminal (xterm-256color, which erases in the
   // colours in force). Blanks written out show right either way.
-  if (std::getenv("STY") != nullptr) description_.flags.erase("bce");
+  if (std::getenv("STY") != nullptr) description_.flags.erase(Capability::kBce);
   // Every cell is placed by moving the cursor to it.
-  if (description_.String("cup").empty()) {
+  if (description_.String(Capability::kCup).empty()) {
     throw std::runtime_error(std::string("the terminal (TERM=") + type + ") cannot show a full-screen document");
   }
   escapeDelay_ = NumberFromEnvironment("ESCDELAY", 1, kMaxEscapeDelay, kDefaultEscapeDelay);
@@ -150,14 +150,14 @@ TerminalSession::TerminalSession(const Options& options) {
 
   depth_ = ChooseDepth(description_);
 
-  const std::string alternateScreen = description_.String("smcup");
+  const std::string alternateScreen = description_.String(Capability::kSmcup);
   ownScreen_ = !alternateScreen.empty();
-  enterBytes_ = alternateScreen + description_.String("smkx");
-  escapeAlt_ = description_.String("smm") == kXtermMetaMode;
+  enterBytes_ = alternateScreen + description_.String(Capability::kSmkx);
+  escapeAlt_ = description_.String(Capability::kSmm) == kXtermMetaMode;
   if (escapeAlt_) enterBytes_ += kSaveAndSetEscapeAlt;
   if (options.mouse) {
     // The entry's own request (XM, a parameter of 1 for on) where it has one.
-    const std::string request = description_.String("XM");
+    const std::string request = description_.String(Capability::kXM);
     mouseOn_ = request.empty() ? std::string(kMouseOn) : terminfo::Expand(request, 1);
     mouseOff_ = request.empty() ? std::string(kMouseOff) : terminfo::Expand(request, 0);
     enterBytes_ += mouseOn_;
@@ -194,8 +194,8 @@ void TerminalSession::MeasureSize() {
   auto pick = [](int fromEnvironment, int fromEntry, int otherwise) {
     return fromEnvironment > 0 ? fromEnvironment : fromEntry > 0 ? fromEntry : otherwise;
   };
-  lines_ = pick(NumberFromEnvironment("LINES", 1, kMaxSize, 0), description_.Number("lines"), 24);
-  columns_ = pick(NumberFromEnvironment("COLUMNS", 1, kMaxSize, 0), description_.Number("cols"), 80);
+  lines_ = pick(NumberFromEnvironment("LINES", 1, kMaxSize, 0), description_.Number(Capability::kLines), 24);
+  columns_ = pick(NumberFromEnvironment("COLUMNS", 1, kMaxSize, 0), description_.Number(Capability::kCols), 80);
 }
 
 void TerminalSession::BuildRestoreBytes() {
@@ -203,18 +203,18 @@ void TerminalSession::BuildRestoreBytes() {
   RestoreBytes& out = restore_[next];
   out.length = 0;
   const std::size_t capacity = sizeof out.bytes;
-  Append(out.bytes, capacity, out.length, description_.String("sgr0"));
-  Append(out.bytes, capacity, out.length, terminfo::Expand(description_.String("csr"), 0, lines_ - 1));
+  Append(out.bytes, capacity, out.length, description_.String(Capability::kSgr0));
+  Append(out.bytes, capacity, out.length, terminfo::Expand(description_.String(Capability::kCsr), 0, lines_ - 1));
   // Without a screen of its own the document stays on the shell's: the
   // shell's prompt must not land in the middle of it, on the old status row.
   if (!ownScreen_) {
-    const std::string clear = description_.String("clear");
+    const std::string clear = description_.String(Capability::kClear);
     Append(out.bytes, capacity, out.length,
-           !clear.empty() ? clear : terminfo::Expand(description_.String("cup"), lines_ - 1, 0) + "\r\n");
+           !clear.empty() ? clear : terminfo::Expand(description_.String(Capability::kCup), lines_ - 1, 0) + "\r\n");
   }
-  Append(out.bytes, capacity, out.length, description_.String("cnorm"));
-  Append(out.bytes, capacity, out.length, description_.String("rmkx"));
-  Append(out.bytes, capacity, out.length, description_.String("rmcup"));
+  Append(out.bytes, capacity, out.length, description_.String(Capability::kCnorm));
+  Append(out.bytes, capacity, out.length, description_.String(Capability::kRmkx));
+  Append(out.bytes, capacity, out.length, description_.String(Capability::kRmcup));
   if (escapeAlt_) Append(out.bytes, capacity, out.length, std::string(kRestoreAlt));
   Append(out.bytes, capacity, out.length, mouseOff_);
   currentRestore_.store(next);

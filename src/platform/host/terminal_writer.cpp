@@ -78,32 +78,31 @@ void AppendAnsiCode(std::string& out, AddParameters add) {
 }  // namespace
 
 TerminalWriter::TerminalWriter(const TerminalDescription& terminal, int columns) : columns_(columns) {
-  auto Capability = [&terminal](const char* name) { return terminal.String(name); };
-  bce_ = terminal.Flag("bce");
-  sgr0_ = Capability("sgr0");
-  bold_ = Capability("bold");
-  underline_ = Capability("smul");
-  reverse_ = Capability("rev");
-  blink_ = Capability("blink");
-  setaf_ = Capability("setaf");
-  setab_ = Capability("setab");
-  op_ = Capability("op");
-  cup_ = ParameterCode(Capability("cup"));
-  home_ = Capability("home");
-  cuf_ = ParameterCode(Capability("cuf"));
-  cub_ = ParameterCode(Capability("cub"));
-  hpa_ = ParameterCode(Capability("hpa"));
-  vpa_ = ParameterCode(Capability("vpa"));
-  el_ = Capability("el");
-  clear_ = Capability("clear");
-  csr_ = ParameterCode(Capability("csr"));
-  indn_ = ParameterCode(Capability("indn"));
-  rin_ = ParameterCode(Capability("rin"));
-  ind_ = Capability("ind");
-  ri_ = Capability("ri");
-  civis_ = Capability("civis");
-  cnorm_ = Capability("cnorm");
-  cvvis_ = Capability("cvvis");
+  bce_ = terminal.Flag(Capability::kBce);
+  sgr0_ = terminal.String(Capability::kSgr0);
+  bold_ = terminal.String(Capability::kBold);
+  underline_ = terminal.String(Capability::kSmul);
+  reverse_ = terminal.String(Capability::kRev);
+  blink_ = terminal.String(Capability::kBlink);
+  setaf_ = terminal.String(Capability::kSetaf);
+  setab_ = terminal.String(Capability::kSetab);
+  op_ = terminal.String(Capability::kOp);
+  cup_ = ParameterCode(terminal.String(Capability::kCup));
+  home_ = terminal.String(Capability::kHome);
+  cuf_ = ParameterCode(terminal.String(Capability::kCuf));
+  cub_ = ParameterCode(terminal.String(Capability::kCub));
+  hpa_ = ParameterCode(terminal.String(Capability::kHpa));
+  vpa_ = ParameterCode(terminal.String(Capability::kVpa));
+  el_ = terminal.String(Capability::kEl);
+  clear_ = terminal.String(Capability::kClear);
+  csr_ = ParameterCode(terminal.String(Capability::kCsr));
+  indn_ = ParameterCode(terminal.String(Capability::kIndn));
+  rin_ = ParameterCode(terminal.String(Capability::kRin));
+  ind_ = terminal.String(Capability::kInd);
+  ri_ = terminal.String(Capability::kRi);
+  civis_ = terminal.String(Capability::kCivis);
+  cnorm_ = terminal.String(Capability::kCnorm);
+  cvvis_ = terminal.String(Capability::kCvvis);
   // Such a move is cup, cuf, cub, CR and cuf, or hpa; without cup nothing
   // is priced (MoveCost gives 0).
   if (cup_.direct()) {
@@ -115,7 +114,7 @@ TerminalWriter::TerminalWriter(const TerminalDescription& terminal, int columns)
   }
   // One combined code per change of look, where the terminal takes ANSI codes.
   ansiColours_ = bold_ == "\033[1m" && underline_ == "\033[4m" && reverse_ == "\033[7m" && blink_ == "\033[5m";
-  for (int c = 0; ansiColours_ && !setaf_.empty() && c < 16 && c < terminal.Number("colors"); ++c) {
+  for (int c = 0; ansiColours_ && !setaf_.empty() && c < 16 && c < terminal.Number(Capability::kColors); ++c) {
     const auto fg = SgrParameters(Expand(setaf_, c));
     const auto bg = SgrParameters(Expand(setab_, c));
     const int base = c < 8 ? 30 + c : 90 + c - 8;

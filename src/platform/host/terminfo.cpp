@@ -3,8 +3,7 @@
 #include <curses.h>  // use_env
 #include <term.h>
 
-#include "platform/host/key_table.h"
-#include "platform/host/terminal_capabilities.h"
+#include "platform/host/capability_padding.h"
 
 namespace selfdoc::terminfo {
 namespace {
@@ -14,9 +13,22 @@ bool Absent(const char* text) { return text == nullptr || text == reinterpret_ca
 // The terminfo functions take non-const names in older headers.
 char* Name(const char* name) { return const_cast<char*>(name); }
 
-void AddString(TerminalDescription& description, const char* name) {
-  const char* text = tigetstr(Name(name));
-  if (!Absent(text)) description.strings.emplace(name, WithoutPadding(text));
+// The entry's value of one capability of the table, if it has one.
+void Add(TerminalDescription& description, const CapabilityInfo& info) {
+  const std::string name(info.name);
+  switch (info.kind) {
+    case CapabilityKind::kString:
+      if (const char* text = tigetstr(Name(name.c_str())); !Absent(text)) {
+        description.strings.emplace(info.capability, WithoutPadding(text));
+      }
+      break;
+    case CapabilityKind::kNumber:
+      if (const int value = tigetnum(Name(name.c_str())); value >= 0) description.numbers.emplace(info.capability, value);
+      break;
+    case CapabilityKind::kFlag:
+      if (tigetflag(Name(name.c_str())) > 0) description.flags.emplace(info.capability);
+      break;
+  }
 }
 
 }  // namespace
@@ -29,15 +41,7 @@ std::optional<TerminalDescription> Read(const char* type, int fd) {
   if (setupterm(type, fd, &error) != 0) return std::nullopt;
   TerminalDescription description;
   description.type = type;
-  for (const char* name : UsedStrings()) AddString(description, name);
-  for (const KeyTableEntry& key : KeyTable()) AddString(description, key.capability);
-  for (const char* name : UsedNumbers()) {
-    const int value = tigetnum(Name(name));
-    if (value >= 0) description.numbers.emplace(name, value);
-  }
-  for (const char* name : UsedFlags()) {
-    if (tigetflag(Name(name)) > 0) description.flags.emplace(name);
-  }
+  for (const CapabilityInfo& info : Capabilities()) Add(description, info);
   del_curterm(cur_term);
   return description;
 }

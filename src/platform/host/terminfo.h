@@ -10,8 +10,8 @@
 
 namespace selfdoc::terminfo {
 
-// The capabilities the program uses (terminal_capabilities.h and the key
-// table's) from the entry of type; nullopt when the database has no such
+// The capabilities of the table (terminal_capability.h) from the entry of
+// type; nullopt when the database has no such
 // entry. fd is the terminal. Nothing of the entry stays loaded.
 std::optional<TerminalDescription> Read(const char* type, int fd);
 

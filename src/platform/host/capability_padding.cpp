@@ -1,23 +1,9 @@
-#include "platform/host/terminal_capabilities.h"
+#include "platform/host/capability_padding.h"
 
 #include <cctype>
 
 namespace selfdoc {
 namespace {
-
-constexpr const char* kStrings[] = {
-    // Looks.
-    "sgr0", "bold", "smul", "rev", "blink", "setaf", "setab", "op",
-    // The cursor, erasing and scrolling.
-    "cup", "home", "cuf", "cub", "hpa", "el", "clear", "csr", "indn", "rin", "ind", "ri",
-    // The cursor's shape.
-    "civis", "cnorm", "cvvis",
-    // Full-screen mode and the way back.
-    "smcup", "rmcup", "smkx", "rmkx", "smm", "XM",
-    "bel",
-};
-constexpr const char* kNumbers[] = {"colors", "lines", "cols"};
-constexpr const char* kFlags[] = {"bce"};
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
@@ -38,10 +24,6 @@ std::size_t PaddingMark(std::string_view text) {
 }
 
 }  // namespace
-
-std::span<const char* const> UsedStrings() { return kStrings; }
-std::span<const char* const> UsedNumbers() { return kNumbers; }
-std::span<const char* const> UsedFlags() { return kFlags; }
 
 std::string WithoutPadding(std::string_view text) {
   std::string out;
