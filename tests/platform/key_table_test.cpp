@@ -277,6 +277,48 @@ TEST(KeyDecoder, TheRestOfACutOldFormReportIsThrownAwayToo) {
   EXPECT_EQ(DecodeAll(decoder, "\033OP"), std::vector<std::string>{"3B ext"});
 }
 
+// An old-form report cut short, its rest coming in later reads, each read
+// settled (the escape delay passed). The report is a press at column 17,
+// row 49: ESC [ M, " ", "1", "Q", each value printable, and "Q" would end the
+// viewer if it leaked as a key.
+struct CutOldReportCase {
+  const char* what;
+  std::vector<std::string> reads;
+  std::vector<std::string> keys;
+  friend std::ostream& operator<<(std::ostream& out, const CutOldReportCase& c) { return out << c.what; }
+};
+
+class CutOldReport : public ::testing::TestWithParam<CutOldReportCase> {};
+
+TEST_P(CutOldReport, LeaksNothingOfItsRest) {
+  KeyDecoder decoder = XtermLike();
+  std::vector<std::string> keys;
+  for (const std::string& read : GetParam().reads) {
+    for (const std::string& key : DecodeAll(decoder, read)) keys.push_back(key);
+  }
+  EXPECT_EQ(keys, GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, CutOldReport,
+    ::testing::Values(
+        CutOldReportCase{"after its button, the rest in two reads", {"\033[M ", "1", "Qx"}, {"78"}},
+        CutOldReportCase{"before its values, the rest in three reads", {"\033[M", " ", "1", "Qx"}, {"78"}},
+        CutOldReportCase{"before its values, the rest in two reads", {"\033[M", " 1", "Qx"}, {"78"}},
+        CutOldReportCase{"before its row", {"\033[M 1", "Qx"}, {"78"}},
+        CutOldReportCase{"after its button, the rest at once", {"\033[M ", "1Qx"}, {"78"}},
+        CutOldReportCase{"a UTF-8 column cut in two", {"\033[M ", "\xc3", "\xa8", "Qx"}, {"78"}},
+        CutOldReportCase{"the rest and then a key in the same read", {"\033[M", " 1Q", "x"}, {"78"}},
+        // A control byte where a value should be: the rest did not come, and
+        // what follows is typed.
+        CutOldReportCase{"a key in place of its rest", {"\033[M ", "\rx1"}, {"0D", "78", "31"}},
+        CutOldReportCase{"a key after part of its rest", {"\033[M", " ", "\rQ"}, {"0D", "51"}}),
+    [](const ::testing::TestParamInfo<CutOldReportCase>& param) {
+      std::string name;
+      for (const char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
 TEST(KeyDecoder, AMouseReportSplitAcrossTwoReadsIsOneEvent) {
   KeyDecoder decoder = XtermLike();
   for (const std::size_t split : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{6}, std::size_t{10}}) {
