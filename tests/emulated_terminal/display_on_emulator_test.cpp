@@ -188,10 +188,36 @@ class SeededRun {
     if (Pick(0, 3) == 0) grid_.SetCellAt(ScreenGrid::IndexOf(Pick(1, kColumns), y), AnyCell());
   }
 
+  std::vector<ScreenCell> RowOf(int y) const {
+    std::vector<ScreenCell> cells;
+    for (int x = 1; x <= kColumns; ++x) cells.push_back(grid_.Cell(x, y));
+    return cells;
+  }
+  void SetRow(int y, const std::vector<ScreenCell>& cells) {
+    for (int x = 1; x <= kColumns; ++x) grid_.SetCellAt(ScreenGrid::IndexOf(x, y), cells[static_cast<std::size_t>(x - 1)]);
+  }
+
+  // A row the scroll uncovered: new text, or (as blank lines and repeated
+  // rules do) the very row that stood there before the move, or a copy of
+  // the row it comes in beside.
+  void UncoveredRow(int y, const std::vector<ScreenCell>& before, int beside) {
+    switch (Pick(0, 3)) {
+      case 0:
+        SetRow(y, before);
+        break;
+      case 1:
+        SetRow(y, RowOf(beside));
+        break;
+      default:
+        TextRow(y);
+        break;
+    }
+  }
+
   // The text window (or another block of rows) moves by a few rows, and the
-  // rows it uncovers get new text; one or two such moves before an update,
-  // or now and then a burst of one-row moves of the window both ways (keys
-  // that came together), up to more than the window's height.
+  // rows it uncovers get new text or repeat a row; one or two such moves
+  // before an update, or now and then a burst of one-row moves of the window
+  // both ways (keys that came together), up to more than the window's height.
   void Scroll() {
     const bool burst = Pick(0, 4) == 0;
     const int moves = burst ? Pick(3, 2 * grid_.rows()) : Pick(1, 2);
@@ -203,12 +229,19 @@ class SeededRun {
       const int height = bottom - top + 1;
       const int by = burst ? 1 : Pick(1, std::min(3, height));
       const bool up = burst ? (Pick(0, 5) != 0) == burstUp : Pick(0, 1) == 0;
+      const int firstUncovered = up ? bottom - by + 1 : top;
+      std::vector<std::vector<ScreenCell>> before;
+      for (int y = firstUncovered; y < firstUncovered + by; ++y) before.push_back(RowOf(y));
       if (up) {
         grid_.MoveRows(top + by, top, height - by);
-        for (int y = bottom - by + 1; y <= bottom; ++y) TextRow(y);
       } else {
         grid_.MoveRows(top, top + by, height - by);
-        for (int y = top; y < top + by; ++y) TextRow(y);
+      }
+      // Down, the uncovered rows are filled from the bottom up, each beside
+      // the one below it.
+      for (int i = 0; i < by; ++i) {
+        const int y = up ? firstUncovered + i : firstUncovered + by - 1 - i;
+        UncoveredRow(y, before[static_cast<std::size_t>(y - firstUncovered)], up ? y - 1 : y + 1);
       }
       terminal_.display->NoteScroll(top, bottom, up ? -by : by);
       log_ << "scroll " << top << ".." << bottom << " " << (up ? "up " : "down ") << by << "; ";
