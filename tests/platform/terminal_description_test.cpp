@@ -152,6 +152,24 @@ INSTANTIATE_TEST_SUITE_P(Families, CapabilityTable,
                          ::testing::Values("xterm-256color", "tmux-256color", "screen", "linux", "vt100"),
                          selfdoc::testing::TestNameOfParam);
 
+// A description is asked only by the table's enum: no name, so that the
+// writer cannot ask for a capability the table (and so the reader and the
+// built-in descriptions) lacks.
+template <typename Key>
+concept AsksBy = requires(const TerminalDescription& description, Key key) {
+  description.String(key);
+} || requires(const TerminalDescription& description, Key key) {
+  description.Number(key);
+} || requires(const TerminalDescription& description, Key key) { description.Flag(key); };
+
+TEST(CapabilityTable, IsTheOnlyWayToAskADescription) {
+  EXPECT_TRUE(AsksBy<Capability>);
+  EXPECT_FALSE(AsksBy<const char*>);
+  EXPECT_FALSE(AsksBy<std::string_view>);
+  EXPECT_FALSE(AsksBy<std::string>);
+  EXPECT_FALSE(AsksBy<int>) << "nor by a bare number";
+}
+
 TEST(CapabilityTable, NamesEachCapabilityOnceInTheEnumsOrder) {
   std::set<std::string_view> names;
   for (std::size_t at = 0; at < Capabilities().size(); ++at) {
