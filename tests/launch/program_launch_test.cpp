@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "launch/program_search.h"
 #include "launch/shown_name.h"
 #include "launch_rig.h"
+#include "platform/path_search.h"
 #include "platform/program_runner.h"
 #include "screen/video.h"
 
@@ -245,7 +245,9 @@ TEST(FindProgram, ThePathAlone) {
   files.AddFile("/b/half", "");
   files.AddFile("/bin/sh", "");
   files.currentDirectory = "/work";
-  for (const Case& c : cases) EXPECT_EQ(FindProgram(files, c.name, c.pathVariable), c.found) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindOnPath(files, c.name, SearchRule::kProgram, c.pathVariable), c.found) << c.what;
+  }
 }
 
 TEST(RunMarkedProgram, TheNameIsShownAsWritten) {
