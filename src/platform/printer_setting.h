@@ -10,8 +10,10 @@
 
 namespace selfdoc {
 
-// What to tell a reader whose printer is not ready and who named none.
-inline constexpr std::string_view kPrinterSettingAdvice = "set SELFDOC_PRINTER: a file, a device or |command";
+// What to tell a reader whose printer is not ready and who named none (a
+// device is a file path as well). Short enough to stand after "Printer not
+// ready: " on a message row with its "Press any key".
+inline constexpr std::string_view kPrinterSettingAdvice = "set SELFDOC_PRINTER to a file or |command";
 
 struct PrinterSetting {
   // Named by the reader, not the host's default: a file of that name may be

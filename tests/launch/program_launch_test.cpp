@@ -219,6 +219,22 @@ TEST(RunProgram, TheSearchOfAShell) {
   }
 }
 
+// On a host whose PATH entries may stand in quotes (Windows), a marker's
+// program is looked for in a quoted directory too, with the host's extensions.
+TEST(RunProgram, AQuotedPathEntryIsSearchedWhereTheHostQuotesThem) {
+  Rig r("[X-P:copyin]x");
+  PathRules quoting{"/\\", ';', true, true, "", ".COM;.EXE"};
+  r.scripted.files.paths = quoting;
+  r.scripted.environment.variables["PATH"] = "/nowhere;\"/program files/x\";/bin";
+  r.scripted.files.AddFile("/program files/x/copyin.EXE", "");
+  r.scripted.files.AddFile("/bin/copyin.EXE", "");
+  r.scripted.keys.PushKey('X');
+  r.scripted.keys.PushKey(' ');
+  r.rig.Dispatch();
+  ASSERT_EQ(r.runner().runs.size(), 1u);
+  EXPECT_EQ(r.runner().runs[0].path, "/program files/x/copyin.EXE");
+}
+
 TEST(FindProgram, ThePathAlone) {
   struct Case {
     const char* what;
