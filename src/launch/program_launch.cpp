@@ -4,10 +4,10 @@
 #include <string>
 
 #include "launch/marker_parse.h"
-#include "launch/program_search.h"
 #include "launch/shown_name.h"
 #include "launch/swap_unit.h"
 #include "platform/files.h"
+#include "platform/path_search.h"
 #include "platform/program_runner.h"
 #include "screen/video.h"
 
@@ -115,8 +115,9 @@ void ProgramLaunch::RunProgram(std::string_view program, std::string_view argume
   Services& services = viewer_.services();
   // A name without a "/" that the PATH does not hold is not run at all: run
   // as written, it would be the one in the current directory.
-  const std::optional<std::string> path = FindProgram(services.files, program, services.environment.Variable("PATH"),
-                                                      services.environment.Variable("PATHEXT"));
+  const std::optional<std::string> path = FindOnPath(services.files, program, SearchRule::kProgram,
+                                                     services.environment.Variable("PATH"),
+                                                     services.environment.Variable("PATHEXT"));
   if (!path) {
     state.runResult = run_code::kNotFound;
     return;

@@ -24,7 +24,7 @@ std::string SwapRoot(const Environment& environment, FileSystem& files) {
     if (temporary && IsFixedDisk(files, *temporary)) directory = *temporary;
   }
   if (directory.empty()) directory = files.CurrentDirectory();
-  if (directory.empty() || !IsDirectorySeparator(directory.back())) directory.push_back('/');
+  if (directory.empty() || !files.Paths().IsDirectorySeparator(directory.back())) directory.push_back('/');
   return directory;
 }
 

@@ -3,8 +3,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/files.h"
+#include "platform/path_search.h"
 
 namespace selfdoc {
 
@@ -14,27 +15,17 @@ constexpr std::string_view kHelpFileName = "HELP.DOC";
 
 }  // namespace
 
-// The search goes along the list, and ends in the program's own directory,
-// where the help file is installed beside the programs. The path is kept
-// whole, however long: the host found the file by it.
+// A data file's search (the current directory, then the PATH), ending in the
+// program's own directory, where the help file is installed beside the
+// programs. The path is kept whole, however long: the host found the file by
+// it.
 void FindHelpFile(Viewer& viewer) {
   const Environment& environment = viewer.services().environment;
-  const std::optional<std::string> pathVariable = environment.Variable("PATH");
-  std::string list = PathSearchList(pathVariable.value_or(""));
-  if (const std::optional<std::string> own = environment.ProgramDirectory()) list += ";" + *own;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find(';', start);
-    if (end == std::string::npos) end = list.size();
-    const std::optional<std::string> found =
-        SearchFile(viewer.services().files, kHelpFileName, std::string_view(list).substr(start, end - start));
-    if (found) {
-      viewer.SetHelpFile(*found);
-      return;
-    }
-    start = end + 1;
-  }
-  viewer.SetHelpFile(std::nullopt);
+  FileSystem& files = viewer.services().files;
+  std::vector<std::string> directories =
+      SearchDirectories(files.Paths(), SearchRule::kDataFile, environment.Variable("PATH"));
+  if (std::optional<std::string> own = environment.ProgramDirectory()) directories.push_back(std::move(*own));
+  viewer.SetHelpFile(FindInDirectories(files, kHelpFileName, directories, SearchRule::kDataFile));
 }
 
 }  // namespace selfdoc

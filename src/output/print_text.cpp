@@ -7,6 +7,7 @@
 
 #include "output/file_text.h"
 #include "output/output.h"
+#include "platform/printer_setting.h"
 #include "screen/screen.h"
 
 namespace selfdoc {
@@ -17,6 +18,7 @@ constexpr std::string_view kFamilyQuestion = " <H>ewlett Packard laser compatibl
 constexpr std::string_view kPrintingNotice = "  PRINTING (press Esc to cancel)  ";
 constexpr TextAttr kPrintingNoticeAttr = MakeAttr(14, 1);
 constexpr std::string_view kPrinterError = "Printer error";
+constexpr std::string_view kPrinterNotReady = "Printer not ready";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kFormFeed = '\f';
 constexpr int kDefaultPageLength = 66;
@@ -53,15 +55,18 @@ void Output::PrintText() {
   state.print.pause = false;
   if (!PrinterReady()) {
     viewer_.screen().console.WriteChar('\a');
-    viewer_.ShowMessage("Printer not ready");
+    // Where the reader named no printer, how to name one.
+    viewer_.ShowMessage(printer_.Configured()
+                            ? std::string(kPrinterNotReady)
+                            : std::string(kPrinterNotReady) + ": " + std::string(kPrinterSettingAdvice));
     state.range.markedRangeOutput = false;
     return;
   }
   const Answer family = viewer_.AskQuestion(kFamilyQuestion, 'E', "EH\x1B", view.messageAttr);
-  if (!family) return;
+  if (!family) return printer_.DropIfUnused();
   state.print.laserPrinter = family == 'H';
   LoadPrinterCodes();
-  if (!AskRangeAndPageLength()) return;
+  if (!AskRangeAndPageLength()) return printer_.DropIfUnused();
   viewer_.DrawTitleAndStatus();
   AskYesNo("Pause after each page", state.print.pause);
   AskYesNo("Use alternative line drawing characters", state.print.altLineDrawing);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/path_rules.h"
 
 namespace selfdoc {
 
@@ -66,33 +67,8 @@ class FileSystem {
   virtual int ChangeDirectory(std::string_view path) = 0;
   // The name made absolute against the current directory; not resolved further.
   virtual std::string FullPath(std::string_view name) = 0;
+  // How this host writes paths and lists of directories.
+  virtual const PathRules& Paths() const = 0;
 };
-
-// Looks for name in each directory of a semicolon-separated list, in order (an
-// empty entry or "." is the current directory); gives the full path of the
-// first regular file found. The list is semicolon-separated whatever the host
-// uses in its PATH: build it with PathSearchList.
-std::optional<std::string> SearchFile(FileSystem& files, std::string_view name, std::string_view directoryList);
-
-// The search list for a program or help file: the current directory, then each
-// directory of the host's PATH value, as ".;" + the value with its separators
-// (colons on POSIX, semicolons on Windows) as semicolons.
-std::string PathSearchList(std::string_view pathVariable);
-
-// The host separates directories in a path with c ('/', and '\\' on Windows).
-bool IsDirectorySeparator(char c);
-
-// What the host separates the directories of its PATH with (':', ';' on
-// Windows).
-char PathListSeparator();
-
-// The name says where it lies (a directory part: a separator, or on Windows
-// a drive), so that it is taken as written rather than looked for.
-bool HasDirectoryPart(std::string_view name);
-
-// The file names a program name stands for, in the order they are tried: the
-// name itself; on Windows a name without an extension stands for the name
-// with each extension of PATHEXT (".COM;.EXE;.BAT;.CMD" when it is not set).
-std::vector<std::string> ProgramFileNames(std::string_view name, const std::optional<std::string>& pathExt);
 
 }  // namespace selfdoc

@@ -19,6 +19,13 @@ class Printer {
   virtual void Open() = 0;
   // Busy, deselected, out of paper, in error or not there: false.
   virtual bool Ready() = 0;
+  // The reader named this printer (SELFDOC_PRINTER); false for the host's
+  // default device.
+  virtual bool Configured() const = 0;
+  // The reader asked to print and then printed nothing: a file the printer
+  // created when it was opened is removed again (and opened anew at the next
+  // Open); a file or device that was there, or one printed to, stays.
+  virtual void DropIfUnused() = 0;
   // Result codes as for files (0 = success).
   virtual int StartRun() = 0;
   virtual int Write(std::string_view bytes) = 0;

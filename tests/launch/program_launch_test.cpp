@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "launch/program_search.h"
 #include "launch/shown_name.h"
 #include "launch_rig.h"
+#include "platform/path_search.h"
 #include "platform/program_runner.h"
 #include "screen/video.h"
 
@@ -219,6 +219,22 @@ TEST(RunProgram, TheSearchOfAShell) {
   }
 }
 
+// On a host whose PATH entries may stand in quotes (Windows), a marker's
+// program is looked for in a quoted directory too, with the host's extensions.
+TEST(RunProgram, AQuotedPathEntryIsSearchedWhereTheHostQuotesThem) {
+  Rig r("[X-P:copyin]x");
+  PathRules quoting{"/\\", ';', true, true, "", ".COM;.EXE"};
+  r.scripted.files.paths = quoting;
+  r.scripted.environment.variables["PATH"] = "/nowhere;\"/program files/x\";/bin";
+  r.scripted.files.AddFile("/program files/x/copyin.EXE", "");
+  r.scripted.files.AddFile("/bin/copyin.EXE", "");
+  r.scripted.keys.PushKey('X');
+  r.scripted.keys.PushKey(' ');
+  r.rig.Dispatch();
+  ASSERT_EQ(r.runner().runs.size(), 1u);
+  EXPECT_EQ(r.runner().runs[0].path, "/program files/x/copyin.EXE");
+}
+
 TEST(FindProgram, ThePathAlone) {
   struct Case {
     const char* what;
@@ -245,7 +261,9 @@ TEST(FindProgram, ThePathAlone) {
   files.AddFile("/b/half", "");
   files.AddFile("/bin/sh", "");
   files.currentDirectory = "/work";
-  for (const Case& c : cases) EXPECT_EQ(FindProgram(files, c.name, c.pathVariable), c.found) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindOnPath(files, c.name, SearchRule::kProgram, c.pathVariable), c.found) << c.what;
+  }
 }
 
 TEST(RunMarkedProgram, TheNameIsShownAsWritten) {

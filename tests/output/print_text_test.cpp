@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "output_fixture.h"
@@ -253,6 +254,56 @@ TEST(PrintText, ADeviceThatIsNotThereIsNotReady) {
   h.Dispatch();
   EXPECT_EQ(h.scripted.display.bellCount, 1);
   EXPECT_TRUE(Shown(status, "  Printer not ready.  Press any key.  "));
+}
+
+// Where the reader named no printer, the message says how to name one, and
+// the whole of it stands on the row.
+TEST(PrintText, APrinterNobodyNamedSaysHowToNameOne) {
+  OutputHarness h(NumberedLines(5));
+  h.scripted.printer.ready = false;
+  h.scripted.printer.configured = false;
+  std::vector<std::string>& status = h.RecordStatusAtWaits();
+  h.Key('P').Key(' ');
+  h.Dispatch();
+  EXPECT_EQ(h.scripted.display.bellCount, 1);
+  EXPECT_TRUE(Shown(status, "  Printer not ready: set SELFDOC_PRINTER to a file or |command.  Press any key."));
+
+  PosixPrinter unnamed(std::nullopt, "");
+  HarnessOptions options;
+  options.hostPrinter = &unnamed;
+  OutputHarness host(NumberedLines(5), options);
+  std::vector<std::string>& hostStatus = host.RecordStatusAtWaits();
+  host.Key('P').Key(' ');
+  host.Dispatch();
+  if (!std::filesystem::exists(kDefaultPrinterDevice)) {
+    EXPECT_TRUE(Shown(hostStatus, "  Printer not ready: set SELFDOC_PRINTER to a file or |command.  Press any key."));
+  }
+}
+
+// Asked to print, then Esc at a question: a printer file this run made goes
+// again; printed to, it stays.
+TEST(PrintText, EscBeforePrintingLetsThePrinterDropTheFileItMade) {
+  for (const std::string keys : {"\x1B", "E\x1B", "EW\x1B"}) {
+    SCOPED_TRACE(keys);
+    OutputHarness h(NumberedLines(5));
+    h.Key('P').Text(keys);
+    h.Dispatch();
+    EXPECT_EQ(h.scripted.printer.dropCount, 1);
+  }
+  OutputHarness printed(NumberedLines(5));
+  Print(printed, "E", "W", "13");
+  printed.Dispatch();
+  EXPECT_EQ(printed.scripted.printer.dropCount, 0);
+
+  const testing::TempDir directory;
+  const std::string path = directory / "new.prn";
+  PosixPrinter printer(path, "");
+  HarnessOptions options;
+  options.hostPrinter = &printer;
+  OutputHarness host(NumberedLines(5), options);
+  host.Key('P').Text("E\x1B");
+  host.Dispatch();
+  EXPECT_FALSE(std::filesystem::exists(path)) << "no empty file left behind";
 }
 
 TEST(PrintText, TheOutputPermissionDecides) {

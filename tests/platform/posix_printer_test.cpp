@@ -16,13 +16,16 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/host/posix_files.h"
 #include "platform/host/posix_printer.h"
+#include "scoped_state.h"
 #include "support/temp_dir.h"
 
 namespace selfdoc {
 namespace {
 
 using testing::ReadBytes;
+using testing::ScopedDirectory;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -115,6 +118,114 @@ TEST(PosixPrinter, ACommandIsReadyWhenItCanBeFound) {
   EXPECT_FALSE(PosixPrinter("|selfdoc-no-such-spooler -o raw", "/usr/bin:/bin").Ready());
   EXPECT_FALSE(PosixPrinter("|cat", "").Ready()) << "not along an empty path";
   EXPECT_FALSE(PosixPrinter("|", "/usr/bin:/bin").Ready());
+}
+
+// A command runs through the shell: what begins with a word the shell acts on
+// itself is the shell's to run, and runs; a program name follows the
+// programs' rule, where an empty PATH entry is not the current directory.
+TEST(PosixPrinter, AShellCommandIsReadyAndRunsAsTheShellReadsIt) {
+  const TempDir directory;
+  const ScopedDirectory here(directory.path());
+  WriteBytes(directory / "cat", "#!/bin/sh\n");
+  std::filesystem::permissions(directory / "cat", std::filesystem::perms::owner_all);
+  EXPECT_FALSE(PosixPrinter("|cat", ":").Ready()) << "an empty entry is not the current directory";
+  EXPECT_FALSE(PosixPrinter("|cat", "/no-such-dir::").Ready());
+  EXPECT_TRUE(PosixPrinter("|cat", std::nullopt).Ready()) << "no PATH: the default directories";
+  struct Case {
+    std::string command;
+    std::string written;  // to the file "out", when the job is "job"
+    int exitStatus;
+  };
+  const std::string out = directory / "out";
+  const std::vector<Case> cases = {
+      {"exec cat > '" + out + "'", "job", 0},
+      {"LC_ALL=C cat > '" + out + "'", "job", 0},
+      {"cat > /dev/null; exit 3", "", 3},
+      {"exit 3", "", 3},
+      {"{ cat; echo; } > '" + out + "'", "job\n", 0},
+      {"'cat' > '" + out + "'", "job", 0},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(out);
+    PosixPrinter printer("|" + c.command, "/usr/bin:/bin");
+    printer.Open();
+    ASSERT_TRUE(printer.Ready()) << c.command;
+    ASSERT_EQ(printer.StartRun(), kOk) << c.command;
+    printer.Write("job");
+    EXPECT_EQ(printer.EndRun() == kOk, c.exitStatus == 0) << c.command;
+    EXPECT_EQ(printer.RunEndStatus(), c.exitStatus == 0 ? "" : "exit status " + std::to_string(c.exitStatus))
+        << c.command;
+    if (!c.written.empty()) {
+      EXPECT_EQ(ReadBytes(out), c.written) << c.command;
+    }
+  }
+}
+
+TEST(PosixPrinter, TheCommandsFirstWordIsAProgramUnlessTheShellTakesIt) {
+  PosixFileSystem files;
+  const std::optional<std::string> path = "/usr/bin:/bin";
+  struct Case {
+    const char* line;
+    bool found;
+  };
+  const Case cases[] = {
+      {"cat -u", true},
+      {"  cat", true},
+      {"cat>/dev/null", true},
+      {"selfdoc-no-such-spooler -o raw", false},
+      {"selfdoc-no-such-spooler|cat", false},
+      {"exit 3", true},
+      {"exec selfdoc-no-such-spooler", true},  // the shell's word: the shell says what is missing
+      {"A=1 selfdoc-no-such-spooler", true},
+      {"\"cat\"", true},
+      {"$SPOOLER", true},
+      {"(cat)", true},
+      {"", false},
+      {"   ", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandCanBeFound(files, c.line, path), c.found) << c.line;
+}
+
+// A file the printer made when it was opened, that nothing was printed to,
+// goes again; a file that was there, or one printed to, stays.
+TEST(PosixPrinter, AFileItCreatedAndNeverPrintedToIsDropped) {
+  const TempDir directory;
+  const std::string made = directory / "made.prn";
+  PosixPrinter unused(made, "");
+  unused.Open();
+  ASSERT_TRUE(std::filesystem::exists(made));
+  unused.DropIfUnused();
+  EXPECT_FALSE(std::filesystem::exists(made)) << "asked, then nothing printed";
+  unused.Open();
+  EXPECT_TRUE(unused.Ready()) << "opened anew at the next request";
+  EXPECT_TRUE(std::filesystem::exists(made));
+  ASSERT_EQ(unused.StartRun(), kOk);
+  EXPECT_EQ(unused.Write("page"), kOk);
+  EXPECT_EQ(unused.EndRun(), kOk);
+  unused.DropIfUnused();
+  EXPECT_EQ(ReadBytes(made), "page") << "printed to: kept";
+
+  const std::string old = directory / "old.prn";
+  WriteBytes(old, "");
+  PosixPrinter existing(old, "");
+  existing.Open();
+  existing.DropIfUnused();
+  EXPECT_TRUE(std::filesystem::exists(old)) << "the reader's own file is never removed";
+
+  const std::string replaced = directory / "replaced.prn";
+  PosixPrinter moved(replaced, "");
+  moved.Open();
+  std::filesystem::remove(replaced);
+  WriteBytes(replaced, "");
+  moved.DropIfUnused();
+  EXPECT_TRUE(std::filesystem::exists(replaced)) << "another file at the name since is not this printer's";
+}
+
+TEST(PosixPrinter, ConfiguredWhenTheReaderNamedIt) {
+  EXPECT_FALSE(PosixPrinter(std::nullopt, "").Configured());
+  EXPECT_FALSE(PosixPrinter(std::string(), "").Configured());
+  EXPECT_TRUE(PosixPrinter(std::string("/tmp/x.prn"), "").Configured());
+  EXPECT_TRUE(PosixPrinter(std::string("|lp"), "").Configured());
 }
 
 TEST(PosixPrinter, EachRunOfACommandIsOneJob) {

@@ -1,10 +1,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "platform/path_search.h"
 #include "platform/host/posix_files.h"
 #include "scoped_state.h"
 
@@ -21,9 +23,14 @@ class SearchFileOnDisk : public ::testing::Test {
   SearchFileOnDisk() : here_(dir_.path()) {
     for (const char* name : {"a", "b", "c"}) std::filesystem::create_directory(dir_ / name);
   }
+  // A data file's search over the directories of a ";"-separated list.
   std::optional<std::string> Search(const std::string& name, const std::string& list) {
-    return SearchFile(fs_, name, list);
+    std::vector<std::string> directories;
+    for (const std::string_view entry : kListOfTest.SplitList(list)) directories.emplace_back(entry);
+    return FindInDirectories(fs_, name, directories, SearchRule::kDataFile);
   }
+  // The lists below are written with ";" between their directories.
+  static constexpr PathRules kListOfTest{"/", ';', false, false, "", ""};
   std::string List(std::initializer_list<std::string> names) {
     std::string list;
     for (const std::string& n : names) list += (list.empty() ? "" : ";") + (n == "." || n.empty() ? n : dir_ / n);
@@ -75,37 +82,57 @@ TEST_F(SearchFileOnDisk, ARelativeDirectoryGivesAFullPath) {
   EXPECT_EQ(Search("HELP.DOC", ".;a"), dir_ / "a/HELP.DOC");
 }
 
-TEST_F(SearchFileOnDisk, ThePathSearchListFindsTheFileOnTheHostPath) {
+TEST_F(SearchFileOnDisk, TheDataFileRuleFindsTheFileOnTheHostPath) {
   WriteBytes(dir_ / "c/HELP.DOC", "in c");
   const std::string hostPath = dir_ / "a" + ":" + dir_ / "c";
-  EXPECT_EQ(Search("HELP.DOC", PathSearchList(hostPath)), dir_ / "c/HELP.DOC");
+  EXPECT_EQ(FindOnPath(fs_, "HELP.DOC", SearchRule::kDataFile, hostPath), dir_ / "c/HELP.DOC");
   WriteBytes(dir_ / "HELP.DOC", "here");
-  EXPECT_EQ(Search("HELP.DOC", PathSearchList(hostPath)), dir_ / "HELP.DOC");
+  EXPECT_EQ(FindOnPath(fs_, "HELP.DOC", SearchRule::kDataFile, hostPath), dir_ / "HELP.DOC");
 }
 
-TEST(PathSearchList, PutsTheCurrentDirectoryFirstAndSemicolonsBetween) {
+TEST(SearchDirectories, TheDataFileRulePutsTheCurrentDirectoryFirstAndSplitsAtColons) {
   struct Case {
-    const char* path;
-    const char* expected;
+    std::optional<std::string> path;
+    std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"", ".;"},
-      {"/usr/bin", ".;/usr/bin"},
-      {"/usr/local/bin:/usr/bin:/bin", ".;/usr/local/bin;/usr/bin;/bin"},
-      {"/opt/x::/bin:", ".;/opt/x;;/bin;"},
+      {std::nullopt, {""}},
+      {"", {"", ""}},
+      {"/usr/bin", {"", "/usr/bin"}},
+      {"/usr/local/bin:/usr/bin:/bin", {"", "/usr/local/bin", "/usr/bin", "/bin"}},
+      {"/opt/x::/bin:", {"", "/opt/x", "", "/bin", ""}},
   };
-  for (const Case& c : cases) EXPECT_EQ(PathSearchList(c.path), c.expected) << c.path;
+  for (const Case& c : cases) {
+    EXPECT_EQ(SearchDirectories(kPosixPathRules, SearchRule::kDataFile, c.path), c.expected) << c.path.value_or("unset");
+  }
+}
+
+TEST(SearchDirectories, TheProgramRuleTakesThePathAloneWithoutEmptyEntries) {
+  struct Case {
+    std::optional<std::string> path;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, {"/bin", "/usr/bin"}},  // the host's default
+      {"", {}},
+      {"/opt/x::/bin:", {"/opt/x", "/bin"}},
+      {"\"/opt/q\":/bin", {"\"/opt/q\"", "/bin"}},  // quotes are a POSIX name's own
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SearchDirectories(kPosixPathRules, SearchRule::kProgram, c.path), c.expected) << c.path.value_or("unset");
+  }
 }
 
 TEST(PosixProgramNames, ANameIsItsOwnFileAndOnlyASlashGivesItADirectory) {
-  EXPECT_EQ(PathListSeparator(), ':');
-  for (const char* placed : {"/bin/ls", "./ls", "tools/run"}) EXPECT_TRUE(HasDirectoryPart(placed)) << placed;
-  for (const char* bare : {"ls", "C:ls", "a\\b", "run.exe"}) EXPECT_FALSE(HasDirectoryPart(bare)) << bare;
+  const PathRules& rules = PosixFileSystem().Paths();
+  EXPECT_EQ(rules.listSeparator, ':');
+  for (const char* placed : {"/bin/ls", "./ls", "tools/run"}) EXPECT_TRUE(rules.HasDirectoryPart(placed)) << placed;
+  for (const char* bare : {"ls", "C:ls", "a\\b", "run.exe"}) EXPECT_FALSE(rules.HasDirectoryPart(bare)) << bare;
   // PATHEXT means nothing here: no name stands for another.
-  EXPECT_EQ(ProgramFileNames("ls", std::string(".COM;.EXE")), std::vector<std::string>{"ls"});
-  EXPECT_EQ(ProgramFileNames("run.sh", std::nullopt), std::vector<std::string>{"run.sh"});
-  EXPECT_TRUE(IsDirectorySeparator('/'));
-  EXPECT_FALSE(IsDirectorySeparator('\\'));
+  EXPECT_EQ(rules.ProgramFileNames("ls", std::string(".COM;.EXE")), std::vector<std::string>{"ls"});
+  EXPECT_EQ(rules.ProgramFileNames("run.sh", std::nullopt), std::vector<std::string>{"run.sh"});
+  EXPECT_TRUE(rules.IsDirectorySeparator('/'));
+  EXPECT_FALSE(rules.IsDirectorySeparator('\\'));
 }
 
 }  // namespace

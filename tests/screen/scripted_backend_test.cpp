@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/path_search.h"
 #include "support/screen_text.h"
 
 namespace selfdoc {
@@ -126,8 +127,8 @@ TEST(MemoryFileSystemTest, SearchFileFindsFilesButNotDirectories) {
   MemoryFileSystem files;
   files.AddFile("/usr/share/HELP.DOC", "h");
   files.AddDirectory("/bin/HELP.DOC");
-  EXPECT_EQ(SearchFile(files, "HELP.DOC", ".;/bin;/usr/share"), "/usr/share/HELP.DOC");
-  EXPECT_EQ(SearchFile(files, "HELP.DOC", ".;/bin"), std::nullopt);
+  EXPECT_EQ(FindOnPath(files, "HELP.DOC", SearchRule::kDataFile, "/bin:/usr/share"), "/usr/share/HELP.DOC");
+  EXPECT_EQ(FindOnPath(files, "HELP.DOC", SearchRule::kDataFile, "/bin"), std::nullopt);
 }
 
 TEST(MemoryFileSystemTest, DiskFullStopsWrites) {

@@ -275,7 +275,10 @@ class MemoryFileSystem : public FileSystem {
   std::string CurrentDirectory() override { return currentDirectory; }
   int ChangeDirectory(std::string_view path) override;
   std::string FullPath(std::string_view name) override;
+  const PathRules& Paths() const override { return paths; }
 
+  // As a POSIX host writes paths; a test may give another host's.
+  PathRules paths{"/", ':', false, false, "/bin:/usr/bin", ""};
   std::map<std::string, File, std::less<>> files;
   std::set<std::string, std::less<>> directories;
   std::string currentDirectory = "/";
@@ -297,6 +300,8 @@ class RecordingPrinter : public Printer {
  public:
   void Open() override { ++openCount; }
   bool Ready() override { return ready; }
+  bool Configured() const override { return configured; }
+  void DropIfUnused() override { ++dropCount; }
   int StartRun() override {
     runs.emplace_back();
     inRun = true;
@@ -332,7 +337,9 @@ class RecordingPrinter : public Printer {
   int cancelledJobs = 0;
   std::function<void()> beforeJobEnds;  // once the run's last byte is written
   bool ready = true;
+  bool configured = true;  // named by the reader (SELFDOC_PRINTER)
   int openCount = 0;
+  int dropCount = 0;  // DropIfUnused calls: the reader asked and printed nothing
   bool inRun = false;
   std::string bytes;              // everything written
   std::vector<std::string> runs;  // what each run wrote

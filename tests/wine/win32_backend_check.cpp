@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/windows/program_search.h"
+#include "platform/path_search.h"
+#include "platform/windows/command_line.h"
 #include "platform/windows/win32_bookmark_store.h"
 #include "platform/windows/win32_clock.h"
 #include "platform/windows/win32_environment.h"
@@ -118,19 +119,32 @@ void CheckFiles(const std::string& dir) {
   Check(files.FullPath("rel.txt") == files.CurrentDirectory() + "\\rel.txt", "a relative name made full: " +
                                                                                  files.FullPath("rel.txt"));
   // The host's PATH list keeps its drive letters.
-  Check(PathSearchList("C:\\a;D:\\b") == ".;C:\\a;D:\\b", "PATH is split at semicolons only");
-  Check(PathListSeparator() == ';', "PATH entries are separated by semicolons");
-  Check(HasDirectoryPart("C:run") && HasDirectoryPart("dir\\run") && HasDirectoryPart("dir/run") && !HasDirectoryPart("run"),
+  const PathRules& rules = files.Paths();
+  Check(rules.SplitList("C:\\a;D:\\b") == std::vector<std::string_view>{"C:\\a", "D:\\b"},
+        "PATH is split at semicolons only");
+  Check(rules.listSeparator == ';', "PATH entries are separated by semicolons");
+  Check(rules.HasDirectoryPart("C:run") && rules.HasDirectoryPart("dir\\run") && rules.HasDirectoryPart("dir/run") &&
+            !rules.HasDirectoryPart("run"),
         "a drive or either separator places a name");
-  Check(ProgramFileNames("run", std::string(".COM;.EXE")) == std::vector<std::string>{"run.COM", "run.EXE"},
+  Check(rules.ProgramFileNames("run", std::string(".COM;.EXE")) == std::vector<std::string>{"run.COM", "run.EXE"},
         "a name without an extension stands for each of PATHEXT's");
-  Check(ProgramFileNames("run", std::nullopt).size() == 4, "PATHEXT unset: the system's four");
-  Check(ProgramFileNames("run.bat", std::string(".EXE")) == std::vector<std::string>{"run.bat"}, "an extension given");
+  Check(rules.ProgramFileNames("run", std::nullopt).size() == 4, "PATHEXT unset: the system's four");
+  Check(rules.ProgramFileNames("run.bat", std::string(".EXE")) == std::vector<std::string>{"run.bat"},
+        "an extension given");
   WriteFileBytes(dir + "\\tool.exe", "x");
   Check(files.FindFirst(dir + "\\tool.exe")->executable && !files.FindFirst(marked)->executable,
         "a program is a file with a program's extension");
   WriteFileBytes(dir + "\\HELP.DOC", "help");
-  Check(SearchFile(files, "HELP.DOC", dir + "\\") == dir + "\\HELP.DOC", "a file searched in a directory ending in \\");
+  Check(FindInDirectories(files, "HELP.DOC", {dir + "\\"}, SearchRule::kDataFile) == dir + "\\HELP.DOC",
+        "a file searched in a directory ending in \\");
+  // A quoted PATH entry (a directory with a blank) is searched without its
+  // quotes.
+  const std::string spaced = dir + "\\with space";
+  CreateDirectoryW(Utf16Of(spaced).c_str(), nullptr);
+  WriteFileBytes(spaced + "\\quoted.exe", "x");
+  Check(FindOnPath(files, "quoted", SearchRule::kProgram, "C:\\nowhere;\"" + spaced + "\"", std::string(".EXE")) ==
+            spaced + "\\quoted.EXE",
+        "a quoted PATH entry is searched");
 }
 
 void CheckSwapFile(const std::string& dir) {
@@ -192,10 +206,8 @@ void CheckPrograms(const std::string& dir) {
   const std::string selfDir = Self().substr(0, Self().find_last_of('\\'));
   std::string name = Self().substr(selfDir.size() + 1);
   name.resize(name.size() - 4);  // without .exe
-  const auto found = FindProgramFile(name, "C:\\nowhere;" + selfDir, ".COM;.EXE", [](const std::string& p) {
-    const DWORD a = GetFileAttributesW(Utf16Of(p).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
-  });
+  Win32FileSystem files;
+  const auto found = FindOnPath(files, name, SearchRule::kProgram, "C:\\nowhere;" + selfDir, std::string(".COM;.EXE"));
   Check(found && Utf8Of(Utf16Of(*found)) == selfDir + "\\" + name + ".EXE", "found along PATH with PATHEXT");
 }
 

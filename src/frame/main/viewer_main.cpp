@@ -125,7 +125,7 @@ void EndOnSignal(int signalNumber) noexcept {
   PosixFileSystem files;
   PosixEnvironment environment(argc, argv, executable);
   PosixProcess process(exits);
-  PosixPrinter printer(environment.Variable("SELFDOC_PRINTER"), environment.Variable("PATH").value_or(""));
+  PosixPrinter printer(environment.Variable("SELFDOC_PRINTER"), environment.Variable("PATH"));
   PosixProgramRunner runner(*session);
   ProgramServices programs{runner, expandedMemory, swapFiles, arena};
   FileBookmarkStore bookmarks(BookmarkFilePath(std::getenv("SELFDOC_STATE"), std::getenv("XDG_STATE_HOME"),

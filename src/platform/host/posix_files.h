@@ -12,6 +12,12 @@
 
 namespace selfdoc {
 
+// Paths on a POSIX host: "/" alone separates directories and ":" the entries
+// of PATH; a name is its own file (the executable bit, not the name, makes a
+// program); without a PATH, programs are looked for where every system keeps
+// its own.
+inline constexpr PathRules kPosixPathRules{"/", ':', false, false, "/bin:/usr/bin", ""};
+
 class PosixFileSystem final : public FileSystem {
  public:
   int Create(std::string_view path, std::unique_ptr<TextFile>& file) override;
@@ -24,6 +30,7 @@ class PosixFileSystem final : public FileSystem {
   std::string CurrentDirectory() override;
   int ChangeDirectory(std::string_view path) override;
   std::string FullPath(std::string_view name) override;
+  const PathRules& Paths() const override { return kPosixPathRules; }
 };
 
 // The result code for an errno value left by an operation on path; a missing

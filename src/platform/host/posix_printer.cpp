@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/path_search.h"
 #include "platform/host/posix_files.h"
 #include "platform/host/quiet_write.h"
 
@@ -29,11 +30,6 @@ constexpr int kPortErrorLine = 0x08;        // the port's error line, low when i
 constexpr int kPcErrorBit = 0x08;
 constexpr long kWaitStepNanoseconds = 20'000'000;
 constexpr int kStepsBeforeKill = 50;  // a second for the cancelled command to end
-
-bool IsExecutableFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
 
 bool IsParallelPort(int fd) {
   struct stat info {};
@@ -88,6 +84,24 @@ void EndCommandGroup(pid_t leader) {
   Reaped(leader, true);
 }
 
+// The words a shell acts on itself at the start of a command: its reserved
+// words and the built-in commands POSIX gives every shell.
+constexpr std::string_view kShellOwnWords[] = {
+    "!",     "{",     "}",      "case",    "do",       "done",   "elif",  "else",   "esac",  "fi",
+    "for",   "if",    "in",     "then",    "until",    "while",  ".",     ":",      "break", "continue",
+    "eval",  "exec",  "exit",   "export",  "readonly", "return", "set",   "shift",  "times", "trap",
+    "unset", "alias", "bg",     "cd",      "command",  "false",  "fg",    "getopts", "hash", "jobs",
+    "kill",  "read",  "true",   "type",    "ulimit",   "umask",  "unalias", "wait", "pwd",   "newgrp"};
+
+// A plain word that is neither the shell's own nor an assignment (NAME=...),
+// nor quoted, expanded or globbed: the name of a program to look for.
+bool NamesAProgram(std::string_view word) {
+  for (const std::string_view own : kShellOwnWords) {
+    if (word == own) return false;
+  }
+  return word.find_first_of("=\"'`$\\*?[~{}!#") == std::string_view::npos;
+}
+
 }  // namespace
 
 int PcPrinterStatus(int portStatus) {
@@ -97,28 +111,17 @@ int PcPrinterStatus(int portStatus) {
 
 bool PcPrinterStatusReady(int pcStatus) { return (pcStatus & 0xB8) == 0x90; }
 
-bool CommandCanBeFound(std::string_view commandLine, std::string_view pathVariable) {
-  const std::size_t start = commandLine.find_first_not_of(" \t");
+bool CommandCanBeFound(FileSystem& files, std::string_view commandLine, const std::optional<std::string>& pathVariable) {
+  const std::size_t start = commandLine.find_first_not_of(" \t\n");
   if (start == std::string_view::npos) return false;
-  const std::size_t end = commandLine.find_first_of(" \t", start);
-  const std::string program(commandLine.substr(start, end == std::string_view::npos ? end : end - start));
-  if (program.find('/') != std::string::npos) return IsExecutableFile(program);
-  std::size_t from = 0;
-  while (from <= pathVariable.size()) {
-    std::size_t colon = pathVariable.find(':', from);
-    if (colon == std::string_view::npos) colon = pathVariable.size();
-    std::string directory(pathVariable.substr(from, colon - from));
-    if (directory.empty()) directory = ".";
-    if (IsExecutableFile(directory + "/" + program)) return true;
-    from = colon + 1;
-  }
-  return false;
+  const std::size_t end = commandLine.find_first_of(" \t\n;&|<>()", start);
+  const std::string_view first = commandLine.substr(start, end == std::string_view::npos ? end : end - start);
+  if (first.empty() || !NamesAProgram(first)) return true;  // the shell's to run or to refuse
+  return ProgramCanBeFound(files, first, pathVariable);
 }
 
-PosixPrinter::PosixPrinter(std::optional<std::string> setting, std::string pathVariable)
-    : mayCreate_(setting && !setting->empty()),
-      target_(mayCreate_ ? std::move(*setting) : std::string(kDefaultPrinterDevice)),
-      pathVariable_(std::move(pathVariable)) {}
+PosixPrinter::PosixPrinter(std::optional<std::string> setting, std::optional<std::string> pathVariable)
+    : setting_(ReadPrinterSetting(std::move(setting), kDefaultPrinterDevice)), pathVariable_(std::move(pathVariable)) {}
 
 PosixPrinter::~PosixPrinter() {
   EndRun();
@@ -129,12 +132,14 @@ void PosixPrinter::Open() {
   if (IsCommand() || deviceFd_ >= 0) return;
   // Not blocking in open: a port or a pipe with nobody behind it would wait.
   const int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
-  deviceFd_ = ::open(target_.c_str(), flags);
-  if (deviceFd_ < 0 && errno == ENOENT && mayCreate_ && !IsUnderDev(target_)) {
+  const std::string& target = setting_.target;
+  deviceFd_ = ::open(target.c_str(), flags);
+  if (deviceFd_ < 0 && errno == ENOENT && setting_.configured && !IsUnderDev(target)) {
     // Exclusive: a dangling link is not followed to make a file where it
     // points; one made meanwhile by another is opened as it is.
-    deviceFd_ = ::open(target_.c_str(), flags | O_CREAT | O_EXCL, 0666);
-    if (deviceFd_ < 0 && errno == EEXIST) deviceFd_ = ::open(target_.c_str(), flags);
+    deviceFd_ = ::open(target.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    created_ = deviceFd_ >= 0;
+    if (deviceFd_ < 0 && errno == EEXIST) deviceFd_ = ::open(target.c_str(), flags);
   }
   if (deviceFd_ < 0) return;
   const int status = ::fcntl(deviceFd_, F_GETFL);
@@ -142,12 +147,27 @@ void PosixPrinter::Open() {
 }
 
 bool PosixPrinter::Ready() {
-  if (IsCommand()) return CommandCanBeFound(Command(), pathVariable_);
+  if (IsCommand()) {
+    return ProgramCanBeFound(files_, kPrinterShell, std::nullopt) && CommandCanBeFound(files_, Command(), pathVariable_);
+  }
   if (deviceFd_ < 0) return false;
   if (!IsParallelPort(deviceFd_)) return true;
   int portStatus = 0;
   if (::ioctl(deviceFd_, LPGETSTATUS, &portStatus) != 0) return false;
   return PcPrinterStatusReady(PcPrinterStatus(portStatus));
+}
+
+// Only the file this printer made, as it made it: still at its name and still
+// empty.
+void PosixPrinter::DropIfUnused() {
+  if (!created_ || written_ || deviceFd_ < 0) return;
+  struct stat opened {};
+  struct stat named {};
+  const bool same = ::fstat(deviceFd_, &opened) == 0 && ::lstat(setting_.target.c_str(), &named) == 0 &&
+                    opened.st_dev == named.st_dev && opened.st_ino == named.st_ino && named.st_size == 0;
+  if (same) ::unlink(setting_.target.c_str());
+  CloseQuietly(deviceFd_);
+  created_ = false;
 }
 
 int PosixPrinter::StartRun() {
@@ -156,6 +176,7 @@ int PosixPrinter::StartRun() {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return ResultCodeForErrno(errno, {});
   const std::string command(Command());
+  const std::string shell(kPrinterShell);
   const pid_t child = ::fork();
   if (child < 0) {
     const int error = errno;
@@ -172,7 +193,7 @@ int PosixPrinter::StartRun() {
       ::dup2(nowhere, STDOUT_FILENO);
       ::dup2(nowhere, STDERR_FILENO);
     }
-    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::execl(shell.c_str(), "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::setpgid(child, child);  // as the child does: whichever runs first
@@ -185,6 +206,7 @@ int PosixPrinter::StartRun() {
 int PosixPrinter::Write(std::string_view bytes) {
   const int fd = IsCommand() ? jobFd_ : deviceFd_;
   if (fd < 0) return kFileNotOpen;
+  written_ = written_ || !bytes.empty();
   const int error = WriteAllQuietly(fd, bytes.data(), bytes.size());
   return error == 0 ? kOk : ResultCodeForErrno(error, {});
 }

@@ -31,7 +31,11 @@ bool IsProgramName(std::string_view name) {
   if (dot == std::string_view::npos) return false;
   std::string extension(name.substr(dot));
   for (char& c : extension) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return extension == ".EXE" || extension == ".COM" || extension == ".BAT" || extension == ".CMD";
+  // The system's own program extensions (those of PATHEXT's default).
+  for (const std::string& program : kWindowsPathRules.ProgramFileNames("", std::nullopt)) {
+    if (extension == program) return true;
+  }
+  return false;
 }
 
 class Win32TextFile final : public TextFile {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/windows/windows_paths.h"
 
 namespace selfdoc {
 
@@ -27,6 +28,7 @@ class Win32FileSystem final : public FileSystem {
   std::string CurrentDirectory() override;
   int ChangeDirectory(std::string_view path) override;
   std::string FullPath(std::string_view name) override;
+  const PathRules& Paths() const override { return kWindowsPathRules; }
 };
 
 }  // namespace selfdoc

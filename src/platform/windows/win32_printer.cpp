@@ -1,7 +1,8 @@
 #include "platform/windows/win32_printer.h"
 
 #include "platform/files.h"
-#include "platform/windows/program_search.h"
+#include "platform/path_search.h"
+#include "platform/windows/command_line.h"
 #include "platform/windows/win32_files.h"
 #include "platform/windows/win32_text.h"
 
@@ -14,28 +15,18 @@ void CloseQuietly(HANDLE& handle) {
   handle = INVALID_HANDLE_VALUE;
 }
 
-bool IsRegularFile(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Utf16Of(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
-}
-
-std::string FirstWord(std::string_view line) {
-  const std::size_t start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  if (line[start] == '"') {
-    const std::size_t end = line.find('"', start + 1);
-    return std::string(line.substr(start + 1, end == std::string_view::npos ? end : end - start - 1));
-  }
-  const std::size_t end = line.find_first_of(" \t", start);
-  return std::string(line.substr(start, end == std::string_view::npos ? end : end - start));
-}
-
 }  // namespace
+
+// /s with the whole command in quotes: cmd takes off the outer quotes only and
+// reads the rest as it stands, so a command that begins with a quoted path
+// ("C:\dir (x86)\copyin.exe" "pipe 2.txt") keeps its quotes.
+std::string PrinterCommandLine(std::string_view interpreter, std::string_view command) {
+  return QuotedWord(interpreter) + " /d /s /c \"" + std::string(command) + "\"";
+}
 
 Win32Printer::Win32Printer(std::optional<std::string> setting, std::string pathVariable, std::string pathExt,
                            std::string commandInterpreter)
-    : mayCreate_(setting && !setting->empty()),
-      target_(mayCreate_ ? std::move(*setting) : std::string(kDefaultWindowsPrinter)),
+    : setting_(ReadPrinterSetting(std::move(setting), kDefaultWindowsPrinter)),
       pathVariable_(std::move(pathVariable)),
       pathExt_(std::move(pathExt)),
       commandInterpreter_(std::move(commandInterpreter)) {}
@@ -47,21 +38,28 @@ Win32Printer::~Win32Printer() {
 
 void Win32Printer::Open() {
   if (IsCommand() || device_ != INVALID_HANDLE_VALUE) return;
-  device_ = CreateFileW(Utf16Of(target_).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                        mayCreate_ ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  device_ = CreateFileW(Utf16Of(setting_.target).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        setting_.configured ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (device_ == INVALID_HANDLE_VALUE) return;
+  // OPEN_ALWAYS tells a file it found by ERROR_ALREADY_EXISTS; a device is
+  // never made.
+  created_ = setting_.configured && GetLastError() != ERROR_ALREADY_EXISTS && GetFileType(device_) == FILE_TYPE_DISK;
   // A file keeps its text; a device has no end to go to and ignores this.
   SetFilePointerEx(device_, LARGE_INTEGER{}, nullptr, FILE_END);
 }
 
 bool Win32Printer::Ready() {
-  if (IsCommand()) {
-    const std::string program = FirstWord(Command());
-    if (program.empty()) return false;
-    return FindProgramFile(program, pathVariable_, pathExt_, IsRegularFile).has_value() ||
-           IsRegularFile(commandInterpreter_);  // the interpreter's own commands (copy, type)
-  }
+  if (IsCommand()) return !Command().empty() && ProgramCanBeFound(files_, commandInterpreter_, pathVariable_, pathExt_);
   return device_ != INVALID_HANDLE_VALUE;
+}
+
+void Win32Printer::DropIfUnused() {
+  if (!created_ || written_ || device_ == INVALID_HANDLE_VALUE) return;
+  LARGE_INTEGER size{};
+  const bool empty = GetFileSizeEx(device_, &size) && size.QuadPart == 0;
+  CloseQuietly(device_);
+  if (empty) DeleteFileW(Utf16Of(setting_.target).c_str());
+  created_ = false;
 }
 
 int Win32Printer::StartRun() {
@@ -82,10 +80,12 @@ int Win32Printer::StartRun() {
   startup.hStdOutput = nowhere;
   startup.hStdError = nowhere;
   const std::wstring application = Utf16Of(commandInterpreter_);
-  std::wstring line = Utf16Of(QuotedWord(commandInterpreter_) + " /d /c " + std::string(Command()));
+  std::wstring line = Utf16Of(PrinterCommandLine(commandInterpreter_, Command()));
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                      &startup, &process);
+  // No console: the command would share the viewer's and read the reader's
+  // keys (more, a prompt) from it.
+  const BOOL started = CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                      nullptr, nullptr, &startup, &process);
   const DWORD error = GetLastError();
   CloseHandle(readEnd);
   CloseQuietly(nowhere);
@@ -102,6 +102,7 @@ int Win32Printer::StartRun() {
 int Win32Printer::Write(std::string_view bytes) {
   const HANDLE target = IsCommand() ? job_ : device_;
   if (target == INVALID_HANDLE_VALUE) return kFileNotOpen;
+  written_ = written_ || !bytes.empty();
   while (!bytes.empty()) {
     DWORD written = 0;
     if (!WriteFile(target, bytes.data(), static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20)), &written,

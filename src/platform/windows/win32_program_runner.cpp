@@ -4,17 +4,12 @@
 
 #include "platform/windows/console_key_translate.h"
 #include "platform/windows/console_look.h"
-#include "platform/windows/program_search.h"
+#include "platform/windows/command_line.h"
 #include "platform/windows/win32_text.h"
 
 namespace selfdoc {
 
 namespace {
-
-bool IsRegularFile(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Utf16Of(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
-}
 
 std::u16string Utf16Text(std::string_view text) {
   const std::wstring wide = Utf16Of(text);
@@ -93,14 +88,9 @@ void Win32ProgramRunner::HandOverTerminal(std::string_view firstLine) {
 }
 
 int Win32ProgramRunner::Run(std::string_view path, const std::vector<std::string>& arguments) {
+  // The path as the launch found it along the PATH: a program that is not
+  // there is told by CreateProcess, not looked for again.
   std::string program(path);
-  if (!IsRegularFile(program)) {
-    const std::optional<std::string> found =
-        FindProgramFile(program, environment_.Variable("PATH").value_or(""), environment_.Variable("PATHEXT").value_or(""),
-                        IsRegularFile);
-    if (!found) return run_code::kNotFound;
-    program = *found;
-  }
   // The program's own name as Windows writes it: a program that reads its
   // command line itself (the command interpreter does) would take a "/" in
   // it for a switch.

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <set>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "platform/windows/program_search.h"
+#include "platform/path_search.h"
+#include "platform/windows/command_line.h"
+#include "platform/windows/windows_paths.h"
+#include "support/scripted_backend.h"
 
 namespace selfdoc {
 namespace {
@@ -18,19 +22,23 @@ std::string Folded(std::string name) {
   return name;
 }
 
-struct FakeFiles {
-  std::set<std::string> names;
-  bool operator()(const std::string& name) const {
-    for (const std::string& held : names) {
-      if (Folded(held) == Folded(name)) return true;
-    }
-    return false;
+// Files in memory named as Windows names them, in any case, by its rules.
+class FakeFiles : public MemoryFileSystem {
+ public:
+  explicit FakeFiles(std::initializer_list<std::string> names) {
+    paths = kWindowsPathRules;
+    for (const std::string& name : names) AddFile(Folded(name), "");
+  }
+  std::optional<FileEntry> FindFirst(std::string_view path) override {
+    std::optional<FileEntry> entry = MemoryFileSystem::FindFirst(Folded(std::string(path)));
+    if (entry) entry->executable = true;
+    return entry;
   }
 };
 
 TEST(ProgramSearch, AlongPathWithPathExtNeverTheCurrentDirectoryFirst) {
-  const FakeFiles files{{"C:\\Windows\\system32\\notepad.EXE", "C:\\Tools\\notepad.BAT", "notepad.EXE",
-                         "C:\\Tools\\run.CMD", "C:\\Tools\\dir with space\\x.exe", "D:\\app\\tool.com"}};
+  FakeFiles files{"C:\\Windows\\system32\\notepad.EXE", "C:\\Tools\\notepad.BAT", "notepad.EXE",
+                  "C:\\Tools\\run.CMD", "C:\\Tools\\dir with space\\x.exe", "D:\\app\\tool.com"};
   const std::string path = "C:\\Windows\\system32;\"C:\\Tools\";;C:\\Tools\\dir with space";
   const struct {
     const char* name;
@@ -42,17 +50,34 @@ TEST(ProgramSearch, AlongPathWithPathExtNeverTheCurrentDirectoryFirst) {
       {"run", "", "C:\\Tools\\run.CMD"},                                // PATHEXT unset: the system's default
       {"x.exe", "", "C:\\Tools\\dir with space\\x.exe"},                // an extension given: as it is
       {"D:\\app\\tool", ".COM;.EXE", "D:\\app\\tool.com"},              // a directory part: not searched
-      {"D:\\app\\nothing", ".COM;.EXE", std::nullopt},
       {"absent", ".EXE", std::nullopt},
       {"", ".EXE", std::nullopt},
   };
   for (const auto& c : cases) {
-    const std::optional<std::string> found = FindProgramFile(c.name, path, c.pathExt, files);
+    const std::optional<std::string> found =
+        FindOnPath(files, c.name, SearchRule::kProgram, path, std::string(c.pathExt));
     EXPECT_EQ(found.has_value(), c.expected.has_value()) << c.name << " with " << c.pathExt;
     if (found && c.expected) {
       EXPECT_EQ(Folded(*found), Folded(*c.expected)) << c.name << " with " << c.pathExt;
     }
   }
+  // A placed name that is not there is taken as written: the system that
+  // starts it says that it is missing.
+  EXPECT_EQ(FindOnPath(files, "D:\\app\\nothing", SearchRule::kProgram, path, std::string(".COM;.EXE")),
+            "D:\\app\\nothing");
+}
+
+TEST(ProgramSearch, WindowsPathRules) {
+  const PathRules& rules = kWindowsPathRules;
+  EXPECT_EQ(rules.SplitList("C:\\a;\"C:\\Program Files\\x\";;D:\\b"),
+            (std::vector<std::string_view>{"C:\\a", "C:\\Program Files\\x", "", "D:\\b"}));
+  EXPECT_TRUE(rules.HasDirectoryPart("C:run") && rules.HasDirectoryPart("dir\\run") && rules.HasDirectoryPart("dir/run"));
+  EXPECT_FALSE(rules.HasDirectoryPart("run"));
+  EXPECT_EQ(rules.ProgramFileNames("run", std::string(".COM;.EXE")), (std::vector<std::string>{"run.COM", "run.EXE"}));
+  EXPECT_EQ(rules.ProgramFileNames("run", std::nullopt).size(), 4u);
+  EXPECT_EQ(rules.ProgramFileNames("run.bat", std::string(".EXE")), std::vector<std::string>{"run.bat"});
+  EXPECT_EQ(rules.Joined("C:\\Tools", "run.CMD"), "C:\\Tools\\run.CMD");
+  EXPECT_EQ(rules.Joined("C:\\Tools\\", "run.CMD"), "C:\\Tools\\run.CMD");
 }
 
 TEST(ProgramSearch, WordsAreQuotedSoThatTheCRuntimeSplitsThemBack) {
