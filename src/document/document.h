@@ -138,6 +138,10 @@ class Document {
 struct LoadResult {
   std::optional<Document> document;  // set on success
   std::string error;                 // what is wrong, when refused
+  // The refusal is of a payload that is there but does not hold (its
+  // trailer, sizes, checksum or blocks), not of a file without one or one
+  // that cannot be read.
+  bool damaged = false;
 };
 
 }  // namespace selfdoc

@@ -55,6 +55,13 @@ LoadResult Refuse(std::string error) {
   return result;
 }
 
+// A payload found whose trailer, sizes, checksum or blocks do not hold.
+LoadResult RefuseDamaged(std::string error) {
+  LoadResult result = Refuse(std::move(error));
+  result.damaged = true;
+  return result;
+}
+
 std::string SizeError(const Trailer& t) {
   using std::to_string;
   if (t.imageSize != layout::kImageSize) {
@@ -130,6 +137,7 @@ ArenaBlocks PlacesOf(DocumentBlocks& blocks) {
 LoadResult Checked(LoadResult result, const Trailer& trailer) {
   if (!result.document) {
     result.error = "the bound document is invalid: " + result.error;
+    result.damaged = true;
   } else {
     result.document->setPayloadChecksum(trailer.checksum);
   }
@@ -174,9 +182,9 @@ LoadResult LoadPayload(std::span<const std::uint8_t> fileBytes) {
   if (!HasMagic(trailerBytes)) return Refuse(std::string(kNoPayloadError));
   const Trailer trailer = ReadTrailer(trailerBytes);
   const std::uint64_t before = fileBytes.size() - kTrailerSize;
-  if (std::string error = TrailerError(trailer, before); !error.empty()) return Refuse(std::move(error));
+  if (std::string error = TrailerError(trailer, before); !error.empty()) return RefuseDamaged(std::move(error));
   const std::span<const std::uint8_t> payload = fileBytes.subspan(before - trailer.PayloadSize(), trailer.PayloadSize());
-  if (std::string error = ChecksumError(trailer, Crc32(payload)); !error.empty()) return Refuse(std::move(error));
+  if (std::string error = ChecksumError(trailer, Crc32(payload)); !error.empty()) return RefuseDamaged(std::move(error));
 
   DocumentBlocks blocks = FilledBlocks();
   const std::uint8_t* p = payload.data();
@@ -195,7 +203,7 @@ LoadResult LoadPayloadFrom(RandomAccessFile& file, const std::string& path, Memo
   if (!file.ReadAt(trailerBytes, before)) return Refuse("cannot read " + path);
   if (!HasMagic(trailerBytes.data())) return Refuse(std::string(kNoPayloadError));
   const Trailer trailer = ReadTrailer(trailerBytes.data());
-  if (std::string error = TrailerError(trailer, before); !error.empty()) return Refuse(path + ": " + error);
+  if (std::string error = TrailerError(trailer, before); !error.empty()) return RefuseDamaged(path + ": " + error);
 
   // Straight into the arena where it has room, else into blocks of our own.
   std::optional<DocumentBlocks> own;
@@ -211,12 +219,19 @@ LoadResult LoadPayloadFrom(RandomAccessFile& file, const std::string& path, Memo
     offset += part.size();
   }
   if (std::string error = ChecksumError(trailer, static_cast<std::uint32_t>(crc)); !error.empty()) {
-    return Refuse(path + ": " + error);
+    return RefuseDamaged(path + ": " + error);
   }
   LoadResult result = own ? LoadBlocks(std::move(*own), trailer)
                           : Checked(Document::LoadPlaced(*places, trailer.volume1Size, trailer.volume2Size), trailer);
   if (!result.document) result.error = path + ": " + result.error;
   return result;
+}
+
+LoadResult LoadPayloadFromFile(const std::string& path, const RandomAccessOpener& open, MemoryArena* arena) {
+  std::string error;
+  const std::unique_ptr<RandomAccessFile> file = open(path, error);
+  if (!file) return Refuse("cannot read " + path + ": " + error);
+  return LoadPayloadFrom(*file, path, arena);
 }
 
 }  // namespace selfdoc

@@ -41,11 +41,12 @@ LoadResult LoadPayload(std::span<const std::uint8_t> fileBytes);
 // LoadPayloadFromFile does; errors name the file as path.
 LoadResult LoadPayloadFrom(RandomAccessFile& file, const std::string& path, MemoryArena* arena = nullptr);
 
-// Reads a file and loads the payload at its end (only the tail it needs).
-// A file that cannot be read, or a damaged payload, gives an error that names
-// the file; a file without payload gives kNoPayloadError as it is. With an
-// arena that has room, the blocks are read straight into it and the document
-// reads them there (Document::LoadPlaced); else into blocks of its own.
-LoadResult LoadPayloadFromFile(const std::string& path, MemoryArena* arena = nullptr);
+// Opens a file through the host's open and loads the payload at its end
+// (only the tail it needs). A file that cannot be read, or a damaged payload,
+// gives an error that names the file; a file without payload gives
+// kNoPayloadError as it is. With an arena that has room, the blocks are read
+// straight into it and the document reads them there (Document::LoadPlaced);
+// else into blocks of its own.
+LoadResult LoadPayloadFromFile(const std::string& path, const RandomAccessOpener& open, MemoryArena* arena = nullptr);
 
 }  // namespace selfdoc

@@ -12,16 +12,11 @@ bool IsFixedDisk(FileSystem& files, std::string_view directory) {
 
 std::string SwapRoot(const Environment& environment, FileSystem& files) {
   std::string directory;
-  for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-    const std::optional<std::string> value = environment.Variable(variable);
-    if (value && IsFixedDisk(files, *value)) {
-      directory = *value;
+  for (std::string& place : environment.TemporaryPlaces()) {
+    if (IsFixedDisk(files, place)) {
+      directory = std::move(place);
       break;
     }
-  }
-  if (directory.empty()) {
-    const std::optional<std::string> temporary = environment.TemporaryDirectory();
-    if (temporary && IsFixedDisk(files, *temporary)) directory = *temporary;
   }
   if (directory.empty()) directory = files.CurrentDirectory();
   if (directory.empty() || !files.Paths().IsDirectorySeparator(directory.back())) directory.push_back('/');

@@ -1,7 +1,7 @@
 #pragma once
-// Where the swap file goes and what it is called: a local directory of the
-// user's (the runtime directory, else TMPDIR, else the system's temporary
-// directory, /tmp on POSIX, else the current directory) and the name
+// Where the swap file goes and what it is called: the first existing one of
+// the temporary places the host offers (on POSIX the runtime directory, else
+// TMPDIR, else /tmp), else the current directory, and the name
 // "qzswap1.$$$", whose digit moves on past files in use; a swap file left from
 // two or more days before, or by a viewer that has ended, is deleted.
 

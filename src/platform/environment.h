@@ -18,9 +18,11 @@ class Environment {
   // The directory that holds the running program's executable, where files
   // shipped beside it lie; nothing when it is not known.
   virtual std::optional<std::string> ProgramDirectory() const { return std::nullopt; }
-  // The system's directory for temporary files, for the swap file where the
-  // reader names none (TMPDIR); nothing when it has none.
-  virtual std::optional<std::string> TemporaryDirectory() const { return std::string("/tmp"); }
+  // The directories this host offers for a run's temporary files (the swap
+  // file), the one to try first first: on POSIX hosts the user's runtime
+  // directory (XDG_RUNTIME_DIR), TMPDIR and /tmp; on Windows the system's
+  // temporary directory. They may not exist.
+  virtual std::vector<std::string> TemporaryPlaces() const = 0;
   // Text files of this host are UTF-8 (the locale's character set).
   virtual bool Utf8Locale() const = 0;
 };

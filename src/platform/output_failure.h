@@ -4,11 +4,16 @@
 // failure of the program's: it stops writing and ends quietly with code 0, so
 // that a `set -o pipefail` script does not fail for it. Any other failure (a
 // full disk, an I/O error) is one line with the reason and exit code 1.
+//
+// Each host backend tells a failed write in these terms, from its own errors.
 
-#include <cerrno>
+#include <string>
 
 namespace selfdoc {
 
-inline bool ReaderWentAway(int error) { return error == EPIPE; }
+struct OutputFailure {
+  bool readerWentAway = false;  // the reader of the pipe went away
+  std::string reason;           // the system's words, for the message
+};
 
 }  // namespace selfdoc

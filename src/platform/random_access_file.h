@@ -3,7 +3,10 @@
 // payload bound to its own executable without a stream or a second copy.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
+#include <string>
 
 namespace selfdoc {
 
@@ -14,5 +17,10 @@ class RandomAccessFile {
   // Exactly bytes.size() bytes at offset; false on an error or a short file.
   virtual bool ReadAt(std::span<std::uint8_t> bytes, std::uint64_t offset) = 0;
 };
+
+// How a host opens a file for reading at any offset: the file, or nothing
+// with the reason in words in error. Each host backend has one
+// (OpenRandomAccessFile).
+using RandomAccessOpener = std::function<std::unique_ptr<RandomAccessFile>(const std::string& path, std::string& error)>;
 
 }  // namespace selfdoc

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "viewer/viewer.h"
+
 namespace selfdoc {
 
 namespace {
@@ -34,6 +36,12 @@ constexpr std::array<SchemeAttrs, kLastColourScheme + 1> kSchemes{{
 
 SchemeAttrs FixedColourScheme(int k) {
   return kSchemes[static_cast<std::size_t>(std::clamp(k, 0, kLastColourScheme))];
+}
+
+std::optional<int> ColourSchemeParameter(std::string_view parameter) {
+  const std::optional<long> scheme = Viewer::ReadWholeNumber(parameter.substr(0, 6));
+  if (!scheme || *scheme < 0 || *scheme > kLastColourScheme) return std::nullopt;
+  return static_cast<int>(*scheme);
 }
 
 }  // namespace selfdoc

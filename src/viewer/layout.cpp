@@ -71,8 +71,8 @@ void Viewer::ChooseColourScheme() {
   const auto& parameters = services_.environment.Parameters();
   if (parameters.size() != 1) return;
   // The first 6 characters of the parameter.
-  const std::optional<long> scheme = ReadWholeNumber(std::string_view(parameters.front()).substr(0, 6));
-  if (!scheme || *scheme < 0 || *scheme > kLastColourScheme) {
+  const std::optional<int> scheme = ColourSchemeParameter(parameters.front());
+  if (!scheme) {
     // Nothing has been drawn yet: the message stands on the console, and goes
     // to the shell as well, to be read there once the terminal is given back.
     constexpr std::string_view kMessage = "Valid colours 0..";
@@ -82,7 +82,7 @@ void Viewer::ChooseColourScheme() {
     services_.shell.NoteForShell(std::string("\n") + std::string(kMessage) + "18\n");
     services_.process.Exit(0);
   }
-  ApplyColourScheme(static_cast<int>(*scheme));
+  ApplyColourScheme(*scheme);
 }
 
 void Viewer::ApplyColourScheme(int scheme) {

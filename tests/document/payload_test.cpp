@@ -14,6 +14,7 @@
 
 #include "document/image_layout.h"
 #include "document/line_decoder.h"
+#include "platform/host/posix_random_access_file.h"
 #include "support/image_builder.h"
 #include "support/scripted_programs.h"
 
@@ -184,7 +185,7 @@ class PayloadFile : public ::testing::Test {
 
 TEST_F(PayloadFile, LoadsTheTailOfAFile) {
   Write(FakeExecutable(EncodePayload(TwoVolumeDocument().BuildBlocks())));
-  const LoadResult result = LoadPayloadFromFile(path());
+  const LoadResult result = LoadPayloadFromFile(path(), OpenRandomAccessFile);
   ASSERT_TRUE(result.document) << result.error;
   EXPECT_EQ(result.document->title(), "Payload");
 }
@@ -195,7 +196,7 @@ TEST_F(PayloadFile, TheDocumentCarriesItsPayloadChecksum) {
   const std::vector<std::uint8_t> payload = EncodePayload(TwoVolumeDocument().BuildBlocks());
   const std::uint32_t stored = U32(payload, payload.size() - kTrailerSize + 28);
   Write(FakeExecutable(payload));
-  LoadResult result = LoadPayloadFromFile(path());
+  LoadResult result = LoadPayloadFromFile(path(), OpenRandomAccessFile);
   ASSERT_TRUE(result.document) << result.error;
   EXPECT_EQ(result.document->payloadChecksum(), stored);
   EXPECT_EQ(LoadPayload(payload).document->payloadChecksum(), stored);
@@ -218,9 +219,9 @@ TEST_F(PayloadFile, TheDocumentCarriesItsPayloadChecksum) {
 TEST_F(PayloadFile, ReadsTheBlocksStraightIntoAnArenaWithRoom) {
   std::vector<std::uint8_t> file = FakeExecutable(EncodePayload(TwoVolumeDocument().BuildBlocks()));
   Write(file);
-  const LoadResult own = LoadPayloadFromFile(path());
+  const LoadResult own = LoadPayloadFromFile(path(), OpenRandomAccessFile);
   ScriptedArena arena;
-  const LoadResult placed = LoadPayloadFromFile(path(), &arena);
+  const LoadResult placed = LoadPayloadFromFile(path(), OpenRandomAccessFile, &arena);
   ASSERT_TRUE(placed.document) << placed.error;
   EXPECT_TRUE(placed.document->placedInArena());
   EXPECT_FALSE(own.document->placedInArena());
@@ -235,7 +236,7 @@ TEST_F(PayloadFile, ReadsTheBlocksStraightIntoAnArenaWithRoom) {
       << "the filler past the used bytes as well";
 
   ScriptedArena small(1024);
-  const LoadResult unplaced = LoadPayloadFromFile(path(), &small);
+  const LoadResult unplaced = LoadPayloadFromFile(path(), OpenRandomAccessFile, &small);
   ASSERT_TRUE(unplaced.document);
   EXPECT_FALSE(unplaced.document->placedInArena());
   EXPECT_EQ(small.Used(), 0u);
@@ -243,18 +244,18 @@ TEST_F(PayloadFile, ReadsTheBlocksStraightIntoAnArenaWithRoom) {
   file[6000] ^= 0xFF;
   Write(file);
   ScriptedArena another;
-  EXPECT_NE(LoadPayloadFromFile(path(), &another).error.find("checksum mismatch"), std::string::npos);
+  EXPECT_NE(LoadPayloadFromFile(path(), OpenRandomAccessFile, &another).error.find("checksum mismatch"), std::string::npos);
   std::vector<std::uint8_t> invalid = EncodePayload(TwoVolumeDocument().BuildBlocks());
   invalid[layout::kMenuEntryCount] = 60;
   Reseal(invalid);
   Write(FakeExecutable(invalid));
-  EXPECT_EQ(LoadPayloadFromFile(path(), &another).error,
+  EXPECT_EQ(LoadPayloadFromFile(path(), OpenRandomAccessFile, &another).error,
             path() + ": the bound document is invalid: menuEntryCount is 60; the record has room for 56");
 }
 
 TEST_F(PayloadFile, WithoutPayloadGivesTheBindHintAsItIs) {
   Write(std::vector<std::uint8_t>(4096, 0x90));
-  EXPECT_EQ(LoadPayloadFromFile(path()).error, kNoPayloadError);
+  EXPECT_EQ(LoadPayloadFromFile(path(), OpenRandomAccessFile).error, kNoPayloadError);
   EXPECT_EQ(std::string("selfdoc-viewer: ") + std::string(kNoPayloadError),
             "selfdoc-viewer: no document is bound to this program; bind one with: selfdoc build MANUSCRIPT -o "
             "OUTPUT");
@@ -264,7 +265,7 @@ TEST_F(PayloadFile, ADamagedPayloadNamesTheFile) {
   std::vector<std::uint8_t> file = FakeExecutable(EncodePayload(TwoVolumeDocument().BuildBlocks()));
   file[6000] ^= 0xFF;
   Write(file);
-  const LoadResult result = LoadPayloadFromFile(path());
+  const LoadResult result = LoadPayloadFromFile(path(), OpenRandomAccessFile);
   EXPECT_FALSE(result.document);
   EXPECT_EQ(result.error.rfind(path() + ": the bound document is damaged: checksum mismatch", 0), 0u)
       << result.error;
@@ -274,11 +275,11 @@ TEST_F(PayloadFile, ATruncatedFileIsTruncated) {
   std::vector<std::uint8_t> payload = EncodePayload(TwoVolumeDocument().BuildBlocks());
   payload.erase(payload.begin(), payload.begin() + 100);
   Write(payload);
-  EXPECT_NE(LoadPayloadFromFile(path()).error.find("truncated"), std::string::npos);
+  EXPECT_NE(LoadPayloadFromFile(path(), OpenRandomAccessFile).error.find("truncated"), std::string::npos);
 }
 
 TEST_F(PayloadFile, AMissingFileCannotBeRead) {
-  const LoadResult result = LoadPayloadFromFile(path() + "-missing");
+  const LoadResult result = LoadPayloadFromFile(path() + "-missing", OpenRandomAccessFile);
   EXPECT_FALSE(result.document);
   EXPECT_EQ(result.error.rfind("cannot read " + path() + "-missing: ", 0), 0u) << result.error;
 }

@@ -54,6 +54,24 @@ CASES = [
     ("src/platform/windows/keys.cpp", "#include <curses.h>", "ncurses is for platform/host/ only"),
     ("tools/selfdoc/writer.cpp", '#include "platform/windows/console.h"',
      "tools/selfdoc/ sees only the layers up to document/"),
+    # The system's calls and the environment belong to the host backends.
+    ("src/document/image.cpp", "#include <unistd.h>", "the system's calls are the host backends', not document/'s"),
+    ("src/search/find.cpp", "#  include <fcntl.h>", "the system's calls are the host backends', not search/'s"),
+    ("src/frame/run.cpp", "#include <unistd.h>", "not frame/'s"),
+    ("src/viewer/draw.cpp", 'const char* home = std::getenv("HOME");', "getenv: viewer/ reads the environment"),
+    ("src/menus/menu.cpp", 'if (getenv ("TERM")) {}', "getenv: menus/ reads the environment"),
+    ("src/screen/video.cpp", 'auto v = secure_getenv("X");', "getenv: screen/ reads the environment"),
+    ("src/platform/grid.cpp", "#include <unistd.h>", None),
+    ("src/platform/grid.cpp", 'const char* v = std::getenv("TERM");', None),
+    ("src/platform/host/terminal.cpp", "#include <fcntl.h>", None),
+    ("src/platform/host/terminal.cpp", 'const char* v = getenv("TERM");', None),
+    ("src/frame/main/main.cpp", "#include <unistd.h>", None),
+    ("src/frame/main/main.cpp", 'const char* path = std::getenv("PATH");', None),
+    ("src/screen/video.cpp", "// no std::getenv(...) here: the host's Environment", None),
+    ("src/screen/video.cpp", "int v = environment.getenvCount(1);", None),
+    ("src/screen/video.cpp", "#include <sys/unistd.h>", None),
+    ("tools/selfdoc/writer.cpp", "#include <unistd.h>", None),
+    ("tests/viewer/draw_test.cpp", 'const char* v = std::getenv("HOME");', None),
 ]
 
 

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,48 @@ TEST(PosixEnvironment, VariablesComeFromTheProcessEnvironmentAsTheyAreNow) {
   EXPECT_EQ(environment.Variable("SELFDOC_TEST_VARIABLE"), std::nullopt);
   EXPECT_EQ(environment.Variable(""), std::nullopt);
   EXPECT_EQ(environment.Variable("A=B"), std::nullopt);
+}
+
+// The places for the swap file: the runtime directory and TMPDIR where they
+// are set to something, then /tmp, always in that order.
+TEST(PosixEnvironment, TemporaryPlacesAreTheRuntimeDirectoryThenTmpdirThenTmp) {
+  struct Case {
+    const char* runtime;  // XDG_RUNTIME_DIR, null for unset
+    const char* tmpdir;
+    std::vector<std::string> places;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, {"/tmp"}},
+      {"/run/user/1000", nullptr, {"/run/user/1000", "/tmp"}},
+      {nullptr, "/var/tmp", {"/var/tmp", "/tmp"}},
+      {"/run/user/1000", "/var/tmp", {"/run/user/1000", "/var/tmp", "/tmp"}},
+      {"", "", {"/tmp"}},
+  };
+  std::optional<std::string> saved[2];
+  const char* names[2] = {"XDG_RUNTIME_DIR", "TMPDIR"};
+  for (int i = 0; i < 2; ++i) {
+    if (const char* value = std::getenv(names[i])) saved[i] = value;
+  }
+  const PosixEnvironment environment(0, nullptr);
+  for (const Case& c : cases) {
+    const char* values[2] = {c.runtime, c.tmpdir};
+    for (int i = 0; i < 2; ++i) {
+      if (values[i] != nullptr) {
+        ::setenv(names[i], values[i], 1);
+      } else {
+        ::unsetenv(names[i]);
+      }
+    }
+    EXPECT_EQ(environment.TemporaryPlaces(), c.places)
+        << (c.runtime != nullptr ? c.runtime : "(unset)") << " " << (c.tmpdir != nullptr ? c.tmpdir : "(unset)");
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (saved[i]) {
+      ::setenv(names[i], saved[i]->c_str(), 1);
+    } else {
+      ::unsetenv(names[i]);
+    }
+  }
 }
 
 TEST(PosixClock, NowIsTheLocalDateAndTime) {

@@ -20,6 +20,16 @@ std::size_t ScriptedKeys::Pending() const {
       std::count_if(queue_.begin(), queue_.end(), [](const Entry& e) { return !e.pause; }));
 }
 
+std::vector<std::string> ScriptedEnvironment::TemporaryPlaces() const {
+  std::vector<std::string> places;
+  for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+    const auto found = variables.find(std::string_view(variable));
+    if (found != variables.end() && !found->second.empty()) places.push_back(found->second);
+  }
+  places.emplace_back("/tmp");
+  return places;
+}
+
 std::optional<std::string> ScriptedEnvironment::Variable(std::string_view name) const {
   const auto found = variables.find(name);
   if (found == variables.end()) return std::nullopt;

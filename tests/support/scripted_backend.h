@@ -210,6 +210,9 @@ class ScriptedEnvironment : public Environment {
   std::optional<std::string> Variable(std::string_view name) const override;
   const std::vector<std::string>& Parameters() const override { return parameters; }
   std::optional<std::string> ProgramDirectory() const override { return programDirectory; }
+  // As a POSIX host offers them: XDG_RUNTIME_DIR and TMPDIR of the
+  // variables, then /tmp.
+  std::vector<std::string> TemporaryPlaces() const override;
   bool Utf8Locale() const override { return utf8Locale; }
 
   std::map<std::string, std::string, std::less<>> variables;

@@ -16,6 +16,7 @@
 #include "built_program.h"
 #include "document/payload.h"
 #include "platform/host/colour_map.h"
+#include "platform/host/posix_random_access_file.h"
 #include "screen/keyboard.h"
 #include "support/image_builder.h"
 #include "support/screen_text.h"
@@ -139,7 +140,7 @@ class GuideEndToEnd : public ::testing::Test {
   void SetUp() override {
     if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
     ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("guide", guide_));
-    LoadResult loaded = LoadPayloadFromFile(guide_.string());
+    LoadResult loaded = LoadPayloadFromFile(guide_.string(), OpenRandomAccessFile);
     ASSERT_TRUE(loaded.document.has_value()) << loaded.error;
     blocks_ = loaded.document->blocks();
   }

@@ -16,6 +16,7 @@
 
 #include "built_program.h"
 #include "document/payload.h"
+#include "platform/host/posix_random_access_file.h"
 #include "tmux_harness.h"
 
 namespace selfdoc {
@@ -64,7 +65,7 @@ TEST_F(KeptBookmarkEndToEnd, SInOneRunCtrlSInTheNext) {
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   // Kept under the guide's own checksum.
-  const LoadResult guide = LoadPayloadFromFile(guide_.string());
+  const LoadResult guide = LoadPayloadFromFile(guide_.string(), OpenRandomAccessFile);
   ASSERT_TRUE(guide.document) << guide.error;
   char key[16];
   std::snprintf(key, sizeof key, "%08x ", static_cast<unsigned>(guide.document->payloadChecksum()));

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <exception>
@@ -10,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/output_failure.h"
 #include "platform/signal_actions.h"
 #include "selfdoc/commands.h"
 #include "selfdoc/quoted_text.h"
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   // Nothing the tool wrote counts as written until it is out and standard
   // output is closed without complaint.
   if (const int error = output.Finish(); error != 0) {
-    if (!selfdoc::ReaderWentAway(error)) {
+    if (error != EPIPE) {
       err << "selfdoc: cannot write to standard output: " << std::strerror(error) << "\n";
       code = 1;
     }

@@ -1,12 +1,7 @@
 // The viewer runtime: shows the document bound to the end of its own
 // executable. selfdoc-viewer itself carries none; `selfdoc build` appends one.
-//
-// The document is loaded before the terminal is touched, so that a missing or
-// damaged one gives a single line on standard error and exit code 1 with the
-// terminal as it was.
-//
-// Into a pipe or a file, a document that allows its text to be sent to files
-// writes its whole manuscript as text instead (`./guide > guide.txt`).
+// The start-up's decisions are the frame's (RunViewerProgram); this gives it
+// the POSIX host: the standard streams, the own file and the terminal.
 
 #include <unistd.h>
 
@@ -20,12 +15,9 @@
 #include <string_view>
 
 #include "document/payload.h"
-#include "document/viewer_identity.h"
 #include "frame/entry_sequence.h"
-#include "output/manuscript_text.h"
+#include "frame/program_start.h"
 #include "platform/exit_chain.h"
-#include "platform/message_quote.h"
-#include "platform/output_failure.h"
 #include "platform/host/file_bookmark_store.h"
 #include "platform/host/host_locale.h"
 #include "platform/host/posix_clock.h"
@@ -35,8 +27,10 @@
 #include "platform/host/posix_files.h"
 #include "platform/host/posix_printer.h"
 #include "platform/host/posix_memory_arena.h"
+#include "platform/host/posix_output_failure.h"
 #include "platform/host/posix_process.h"
 #include "platform/host/posix_program_runner.h"
+#include "platform/host/posix_random_access_file.h"
 #include "platform/host/posix_swap_files.h"
 #include "platform/host/posix_shell_text.h"
 #include "platform/host/quiet_write.h"
@@ -46,44 +40,6 @@
 #include "platform/services.h"
 
 namespace {
-
-// The output permission that allows printing and sending any range to a file.
-constexpr std::uint8_t kPrintAndFilePermission = 2;
-
-// The name the program was run by (a bound document has its own name).
-std::string ProgramName(const char* argv0) {
-  const std::string_view run = argv0 != nullptr ? argv0 : "";
-  const std::size_t slash = run.find_last_of('/');
-  const std::string_view base = slash == std::string_view::npos ? run : run.substr(slash + 1);
-  return base.empty() ? "selfdoc-viewer" : std::string(base);
-}
-
-// One line on standard error, whatever the message holds; exit code 1. The
-// program's name is the document's file name, which may hold any byte: it
-// is quoted, so that it cannot act on the terminal.
-int Fail(const std::string& program, std::string_view message) {
-  std::string text = program + ": ";
-  for (const char c : message) text.push_back(c == '\n' || c == '\r' ? ' ' : c);
-  const bool utf8 = selfdoc::LocaleNamesUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
-  std::string line = selfdoc::QuotedForMessage(text, utf8);
-  line.push_back('\n');
-  std::fputs(line.c_str(), stderr);
-  return 1;
-}
-
-// The manuscript as text on standard output. A reader that goes away (`| head`)
-// ends it quietly with code 0, as a reader of a pipe expects; any other failed
-// write (a full disk) ends it with one line on standard error and code 1.
-int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document& document) {
-  int error = 0;
-  const bool written = selfdoc::WriteManuscriptText(document, selfdoc::AdoptLocaleIsUtf8(), [&error](std::string_view piece) {
-    error = selfdoc::WriteAllQuietly(STDOUT_FILENO, piece.data(), piece.size());
-    return error == 0;
-  });
-  if (!written && selfdoc::ReaderWentAway(error)) return 0;
-  if (!written) return Fail(program, std::string("cannot write the text: ") + std::strerror(error));
-  return 0;
-}
 
 // A signal that ends the viewer ends the program it runs first, so that the
 // terminal is given back once nothing else writes to it.
@@ -147,7 +103,7 @@ std::optional<OwnDocument> LoadOwnDocument(const char* argv0, selfdoc::MemoryAre
   const char* path = std::getenv("PATH");
   std::optional<OwnDocument> first;
   for (std::string& candidate : selfdoc::OwnExecutableCandidates(argv0, path != nullptr ? path : "")) {
-    selfdoc::LoadResult loaded = selfdoc::LoadPayloadFromFile(candidate, &arena);
+    selfdoc::LoadResult loaded = selfdoc::LoadPayloadFromFile(candidate, selfdoc::OpenRandomAccessFile, &arena);
     const bool carriesPayload = loaded.error != selfdoc::kNoPayloadError;
     if (carriesPayload || !first) first = OwnDocument{std::move(candidate), std::move(loaded)};
     if (carriesPayload) break;
@@ -155,44 +111,72 @@ std::optional<OwnDocument> LoadOwnDocument(const char* argv0, selfdoc::MemoryAre
   return first;
 }
 
+// The POSIX host as the start-up sees it.
+class PosixProgram final : public selfdoc::ProgramHost {
+ public:
+  PosixProgram(int argc, char** argv) : argc_(argc), argv_(argv) {
+    for (int i = 1; i < argc; ++i) {
+      if (argv[i] != nullptr) parameters_.emplace_back(argv[i]);
+    }
+  }
+
+  const std::vector<std::string>& Parameters() const override { return parameters_; }
+  std::optional<std::string> Variable(std::string_view name) const override {
+    const char* value = std::getenv(std::string(name).c_str());
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+  }
+  std::string_view TerminalWord() const override { return "terminal"; }
+
+  selfdoc::LoadResult LoadOwnDocument() override {
+    // The arena holds the viewer's memory image, the document's blocks
+    // first: they are read straight into it.
+    arena_.emplace();
+    std::optional<OwnDocument> own = ::LoadOwnDocument(Argv0(), *arena_);
+    if (!own) {
+      selfdoc::LoadResult none;
+      none.error = "cannot find this program's own executable";
+      return none;
+    }
+    executable_ = std::move(own->executable);
+    return std::move(own->loaded);
+  }
+
+  bool OutputIsTerminal() const override { return isatty(STDOUT_FILENO) != 0; }
+  bool InputIsTerminal() const override { return isatty(STDIN_FILENO) != 0; }
+  bool TextInUtf8() const override { return selfdoc::AdoptLocaleIsUtf8(); }
+  bool MessagesInUtf8() const override {
+    return selfdoc::LocaleNamesUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  }
+
+  bool WriteOutput(std::string_view text, selfdoc::OutputFailure& failure) override {
+    const int error = selfdoc::WriteAllQuietly(STDOUT_FILENO, text.data(), text.size());
+    if (error != 0) failure = selfdoc::PosixOutputFailure(error);
+    return error == 0;
+  }
+  void WriteErrorLine(std::string_view line) override {
+    std::string text(line);
+    text.push_back('\n');
+    std::fputs(text.c_str(), stderr);
+  }
+
+  [[noreturn]] void RunViewer(selfdoc::Document& document) override {
+    RunOnTerminal(argc_, argv_, executable_, *arena_, document);
+  }
+
+  const char* Argv0() const { return argc_ > 0 ? argv_[0] : nullptr; }
+
+ private:
+  int argc_;
+  char** argv_;
+  std::vector<std::string> parameters_;
+  std::optional<selfdoc::PosixMemoryArena> arena_;
+  std::string executable_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
-  // The arena holds the viewer's memory image, the document's blocks first:
-  // they are read straight into it.
-  std::optional<selfdoc::PosixMemoryArena> arena;
-  try {
-    arena.emplace();
-  } catch (const std::exception& error) {
-    return Fail(program, error.what());
-  }
-  std::optional<OwnDocument> own = LoadOwnDocument(argc > 0 ? argv[0] : nullptr, *arena);
-  if (!own) return Fail(program, "cannot find this program's own executable");
-  selfdoc::LoadResult& loaded = own->loaded;
-  if (!loaded.document) {
-    // Only a viewer without a document answers --version: a bound document
-    // takes its parameter as a colour scheme.
-    if (loaded.error == selfdoc::kNoPayloadError && argc == 2 && std::string_view(argv[1]) == "--version") {
-      std::printf("selfdoc-viewer %s\n%s\n", SELFDOC_VERSION, std::string(selfdoc::kViewerIdentity).c_str());
-      return 0;
-    }
-    return Fail(program, loaded.error);
-  }
-  const bool outputIsTerminal = isatty(STDOUT_FILENO) != 0;
-  if (!outputIsTerminal && loaded.document->outputPermission() == kPrintAndFilePermission) {
-    return WriteManuscriptToOutput(program, *loaded.document);
-  }
-  // The author's choice to forbid sending the text to files holds here as
-  // well. The viewer draws a full screen and reads keys: with a file or a pipe
-  // on either side it would only write control codes and wait for keys that
-  // never come.
-  if (!outputIsTerminal) return Fail(program, "the author of this document does not allow its text to be written out");
-  if (isatty(STDIN_FILENO) == 0) return Fail(program, "standard input and output must be a terminal");
-  try {
-    RunOnTerminal(argc, argv, own->executable, *arena, *loaded.document);
-  } catch (const std::exception& error) {
-    // A start-up failure (no usable terminal); the terminal has been given back.
-    return Fail(program, error.what());
-  }
+  PosixProgram host(argc, argv);
+  const char* argv0 = host.Argv0();
+  return selfdoc::RunViewerProgram(host, selfdoc::ProgramNameOf(argv0 != nullptr ? argv0 : "", "/"));
 }

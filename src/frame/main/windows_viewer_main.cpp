@@ -1,27 +1,21 @@
 // The viewer runtime for Windows: a console program that shows the document
 // bound to the end of its own executable, as the viewer does on other hosts.
-//
-// The document is loaded before the console is touched, so that a missing
-// or damaged one gives a single line on standard error and exit code 1 with
-// the console as it was. Into a pipe or a file, a document that allows its
-// text to be sent to files writes its whole manuscript as text instead
-// (`guide.exe > guide.txt`), with CR LF line ends.
+// The start-up's decisions are the frame's (RunViewerProgram); this gives it
+// the Windows host: the standard handles, the own file and the console. Into
+// a pipe or a file the text is written with CR LF line ends.
 
 #include <windows.h>
 
 #include <atomic>
-#include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "document/payload.h"
-#include "document/viewer_identity.h"
 #include "frame/entry_sequence.h"
-#include "output/manuscript_text.h"
+#include "frame/program_start.h"
 #include "platform/exit_chain.h"
-#include "platform/message_quote.h"
 #include "platform/services.h"
 #include "platform/windows/console_display.h"
 #include "platform/windows/console_session.h"
@@ -32,7 +26,9 @@
 #include "platform/windows/win32_environment.h"
 #include "platform/windows/win32_expanded_memory.h"
 #include "platform/windows/win32_files.h"
+#include "platform/windows/win32_lone_console.h"
 #include "platform/windows/win32_memory_arena.h"
+#include "platform/windows/win32_output_failure.h"
 #include "platform/windows/win32_printer.h"
 #include "platform/windows/win32_process.h"
 #include "platform/windows/win32_program_runner.h"
@@ -43,9 +39,6 @@
 
 namespace {
 
-// The output permission that allows printing and sending any range to a file.
-constexpr std::uint8_t kPrintAndFilePermission = 2;
-
 // The console the control thread and a crash give back.
 std::atomic<selfdoc::ConsoleSession*> heldConsole{nullptr};
 
@@ -53,68 +46,9 @@ void RestoreHeldConsole() noexcept {
   if (selfdoc::ConsoleSession* session = heldConsole.load()) session->Restore();
 }
 
-// The name the program goes by in its messages: its file's, without ".exe".
-std::string ProgramName(const std::optional<std::string>& self) {
-  std::string name = self.value_or("selfdoc-viewer");
-  const std::size_t separator = name.find_last_of("\\/");
-  if (separator != std::string::npos) name.erase(0, separator + 1);
-  if (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".exe") == 0) name.resize(name.size() - 4);
-  return name.empty() ? "selfdoc-viewer" : name;
-}
-
-// One line on standard error, whatever the message holds; exit code 1. The
-// program's name is the document's file name, which may hold any character:
-// it is quoted, so that it cannot act on a console that reads escape codes.
-int Fail(const std::string& program, std::string_view message) {
-  std::string said = program + ": ";
-  for (const char c : message) said.push_back(c == '\n' || c == '\r' ? ' ' : c);
-  std::string line = selfdoc::QuotedForMessage(said, true);
-  line += "\r\n";
-  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-  DWORD mode = 0;
-  DWORD written = 0;
-  if (GetConsoleMode(error, &mode)) {
-    const std::wstring text = selfdoc::Utf16Of(line);
-    WriteConsoleW(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  } else if (error != nullptr && error != INVALID_HANDLE_VALUE) {
-    WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  }
-  return 1;
-}
-
 bool IsConsole(DWORD which) {
   DWORD mode = 0;
   return GetConsoleMode(GetStdHandle(which), &mode) != 0;
-}
-
-// The manuscript as text on standard output, with the system's line ends. A
-// reader that goes away (`| more` ended) ends it quietly with code 0; any
-// other failed write ends it with one line on standard error and code 1.
-int WriteManuscriptToOutput(const std::string& program, const selfdoc::Document& document) {
-  const bool written = selfdoc::WriteManuscriptText(document, /*utf8=*/true, [](std::string_view piece) {
-    std::string text;
-    text.reserve(piece.size() + 8);
-    for (const char c : piece) {
-      if (c == '\n') text.push_back('\r');
-      text.push_back(c);
-    }
-    return selfdoc::WriteToStandardOutput(text);
-  });
-  const DWORD error = GetLastError();
-  if (!written && (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)) return 0;
-  if (!written) return Fail(program, "cannot write the text: " + selfdoc::LastErrorText());
-  return 0;
-}
-
-selfdoc::LoadResult LoadOwnDocument(const std::string& self, selfdoc::MemoryArena& arena) {
-  std::string error;
-  const std::unique_ptr<selfdoc::RandomAccessFile> file = selfdoc::OpenRandomAccessFile(self, error);
-  if (!file) {
-    selfdoc::LoadResult failed;
-    failed.error = "cannot read " + self + ": " + error;
-    return failed;
-  }
-  return selfdoc::LoadPayloadFrom(*file, self, &arena);
 }
 
 // Everything of the host that the program runs on. The exit chain is wired
@@ -160,45 +94,76 @@ selfdoc::LoadResult LoadOwnDocument(const std::string& self, selfdoc::MemoryAren
   RunEntrySequence(services, document);
 }
 
+// The Windows host as the start-up sees it.
+class WindowsProgram final : public selfdoc::ProgramHost {
+ public:
+  explicit WindowsProgram(std::optional<std::string> self) : self_(std::move(self)) {}
+
+  const std::vector<std::string>& Parameters() const override { return environment_.Parameters(); }
+  std::optional<std::string> Variable(std::string_view name) const override { return environment_.Variable(name); }
+  std::string_view TerminalWord() const override { return "console"; }
+
+  selfdoc::LoadResult LoadOwnDocument() override {
+    if (!self_) {
+      selfdoc::LoadResult none;
+      none.error = "cannot find this program's own executable";
+      return none;
+    }
+    // The arena holds the viewer's memory image, the document's blocks
+    // first: they are read straight into it.
+    arena_.emplace();
+    return selfdoc::LoadPayloadFromFile(*self_, selfdoc::OpenRandomAccessFile, &*arena_);
+  }
+
+  bool OutputIsTerminal() const override { return IsConsole(STD_OUTPUT_HANDLE); }
+  bool InputIsTerminal() const override { return IsConsole(STD_INPUT_HANDLE); }
+  // The program writes its text in UTF-8, which every editor on the system
+  // reads; a console is written in UTF-16.
+  bool TextInUtf8() const override { return true; }
+  bool MessagesInUtf8() const override { return true; }
+
+  bool WriteOutput(std::string_view piece, selfdoc::OutputFailure& failure) override {
+    std::string text;
+    text.reserve(piece.size() + 8);
+    for (const char c : piece) {
+      if (c == '\n') text.push_back('\r');
+      text.push_back(c);
+    }
+    if (selfdoc::WriteToStandardOutput(text)) return true;
+    failure = selfdoc::Win32OutputFailure(GetLastError());
+    return false;
+  }
+
+  void WriteErrorLine(std::string_view said) override {
+    const std::string line = std::string(said) + "\r\n";
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    DWORD written = 0;
+    if (GetConsoleMode(error, &mode)) {
+      const std::wstring text = selfdoc::Utf16Of(line);
+      WriteConsoleW(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    } else if (error != nullptr && error != INVALID_HANDLE_VALUE) {
+      WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    }
+  }
+
+  // A document started by a double click has a console of its own, which
+  // closes with it: the reader gets to read why it did not open.
+  void HoldMessage() override { selfdoc::HoldLoneConsoleForAKey(); }
+
+  [[noreturn]] void RunViewer(selfdoc::Document& document) override { RunOnConsole(*arena_, document); }
+
+ private:
+  std::optional<std::string> self_;
+  selfdoc::Win32Environment environment_;
+  std::optional<selfdoc::Win32MemoryArena> arena_;
+};
+
 }  // namespace
 
 int main() {
-  const std::optional<std::string> self = selfdoc::OwnExecutablePath();
-  const std::string program = ProgramName(self);
-  if (!self) return Fail(program, "cannot find this program's own executable");
-  // The arena holds the viewer's memory image, the document's blocks first:
-  // they are read straight into it.
-  std::optional<selfdoc::Win32MemoryArena> arena;
-  try {
-    arena.emplace();
-  } catch (const std::exception& error) {
-    return Fail(program, error.what());
-  }
-  selfdoc::LoadResult loaded = LoadOwnDocument(*self, *arena);
-  if (!loaded.document) {
-    // Only a viewer without a document answers --version: a bound document
-    // takes its parameter as a colour scheme.
-    selfdoc::Win32Environment environment;
-    if (loaded.error == selfdoc::kNoPayloadError && environment.Parameters().size() == 1 &&
-        environment.Parameters()[0] == "--version") {
-      selfdoc::WriteToStandardOutput(std::string("selfdoc-viewer ") + SELFDOC_VERSION + "\r\n" +
-                                     std::string(selfdoc::kViewerIdentity) + "\r\n");
-      return 0;
-    }
-    return Fail(program, loaded.error);
-  }
-  const bool outputIsConsole = IsConsole(STD_OUTPUT_HANDLE);
-  if (!outputIsConsole && loaded.document->outputPermission() == kPrintAndFilePermission) {
-    return WriteManuscriptToOutput(program, *loaded.document);
-  }
-  // The author's choice to forbid sending the text to files holds here as
-  // well. The viewer draws a full screen and reads keys: with a file or a pipe
-  // on either side it would only wait for keys that never come.
-  if (!outputIsConsole) return Fail(program, "the author of this document does not allow its text to be written out");
-  if (!IsConsole(STD_INPUT_HANDLE)) return Fail(program, "standard input and output must be a console");
-  try {
-    RunOnConsole(*arena, *loaded.document);
-  } catch (const std::exception& error) {
-    return Fail(program, error.what());
-  }
+  std::optional<std::string> self = selfdoc::OwnExecutablePath();
+  const std::string program = selfdoc::ProgramNameOf(self.value_or(""), "\\/", ".exe");
+  WindowsProgram host(std::move(self));
+  return selfdoc::RunViewerProgram(host, program);
 }

@@ -30,4 +30,14 @@ std::optional<std::string> PosixEnvironment::ProgramDirectory() const {
   return slash == 0 ? std::string("/") : executable->substr(0, slash);
 }
 
+std::vector<std::string> PosixEnvironment::TemporaryPlaces() const {
+  std::vector<std::string> places;
+  for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+    std::optional<std::string> value = Variable(variable);
+    if (value && !value->empty()) places.push_back(std::move(*value));
+  }
+  places.emplace_back("/tmp");
+  return places;
+}
+
 }  // namespace selfdoc

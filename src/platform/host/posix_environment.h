@@ -20,6 +20,8 @@ class PosixEnvironment final : public Environment {
   const std::vector<std::string>& Parameters() const override { return parameters_; }
   // The directory of the executable given, else of /proc/self/exe.
   std::optional<std::string> ProgramDirectory() const override;
+  // XDG_RUNTIME_DIR and TMPDIR where set and not empty, then /tmp.
+  std::vector<std::string> TemporaryPlaces() const override;
   // Taken when the environment is made, which adopts the user's locale.
   bool Utf8Locale() const override { return utf8Locale_; }
 

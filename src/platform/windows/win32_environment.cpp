@@ -61,4 +61,10 @@ std::optional<std::string> Win32Environment::TemporaryDirectory() const {
   return Utf8Of(directory);
 }
 
+std::vector<std::string> Win32Environment::TemporaryPlaces() const {
+  std::optional<std::string> temporary = TemporaryDirectory();
+  if (!temporary) return {};
+  return {std::move(*temporary)};
+}
+
 }  // namespace selfdoc

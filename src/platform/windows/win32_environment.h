@@ -24,7 +24,9 @@ class Win32Environment final : public Environment {
   std::optional<std::string> ProgramDirectory() const override;
   // GetTempPathW's (TMP, TEMP, or the user's profile), without its last
   // backslash.
-  std::optional<std::string> TemporaryDirectory() const override;
+  std::optional<std::string> TemporaryDirectory() const;
+  // The temporary directory, where the system has one.
+  std::vector<std::string> TemporaryPlaces() const override;
   // The program writes its text files in UTF-8, which every editor on the
   // system reads.
   bool Utf8Locale() const override { return true; }
