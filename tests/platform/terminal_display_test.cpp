@@ -391,9 +391,9 @@ TEST(TerminalDisplay, CrashSignalRestoresThenEndsTheProcess) {
 }
 
 TEST(TerminalDisplay, SizeNoticeSaysWhatItNeeds) {
-  EXPECT_EQ(SizeNotice(60, 20), "Make the terminal at least 80 x 12; it is 60 x 20.");
-  EXPECT_EQ(SizeNotice(50, 11), "Make the terminal at least 80 x 12; it is 50 x 11.");
-  EXPECT_EQ(SizeNotice(49, 11), "80 x 12 needed");
+  EXPECT_EQ(SizeNotice("terminal", 60, 20), "Make the terminal at least 80 x 12; it is 60 x 20.");
+  EXPECT_EQ(SizeNotice("terminal", 50, 11), "Make the terminal at least 80 x 12; it is 50 x 11.");
+  EXPECT_EQ(SizeNotice("terminal", 49, 11), "80 x 12 needed");
 }
 
 }  // namespace

@@ -143,12 +143,12 @@ TEST_F(ConsoleDisplayTest, RowsPastTheGridAndColumnsPast80AreBlank) {
 }
 
 TEST_F(ConsoleDisplayTest, AWindowTooSmallShowsWhatItNeeds) {
-  EXPECT_EQ(ConsoleSizeNotice(60, 25), "Make the window at least 80 x 12; it is 60 x 25.");
+  EXPECT_EQ(SizeNotice("window", 60, 25), "Make the window at least 80 x 12; it is 60 x 25.");
   console.info.window = ConsoleRect{0, 100, 39, 124};  // 40 columns: the short form
   session.Measure();
   Write(1, 1, "grid text", 0x07);
   display.Present(grid, cursor);
-  const std::string notice = ConsoleSizeNotice(40, 25);
+  const std::string notice = SizeNotice("window", 40, 25);
   EXPECT_EQ(notice, "80 x 12 needed");
   const int column = (40 - static_cast<int>(notice.size())) / 2;
   EXPECT_EQ(console.Text(column, 100 + 12, static_cast<int>(notice.size())), u"80 x 12 needed");

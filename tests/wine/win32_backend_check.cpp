@@ -273,7 +273,17 @@ void CheckMemory() {
     Check(memory.RestorePageMap(*handle) && frame[0] == 'C', "the saved map comes back");
     Check(!memory.MapPage(*handle, 3), "a page past the allocation");
     memory.FreePages(*handle);
-    Check(memory.AllocatePages(2).has_value(), "freed pages can be had again");
+    const std::optional<std::uint16_t> again = memory.AllocatePages(2);
+    Check(again.has_value(), "freed pages can be had again");
+    if (again) {
+      memory.SavePageMap(*again);  // no page shown
+      memory.MapPage(*again, 0);
+      frame[0] = 'Z';
+      memory.RestorePageMap(*again);
+      frame[0] = 'Q';  // reaches no page
+      memory.MapPage(*again, 1);
+      Check(memory.MapPage(*again, 0) && frame[0] == 'Z', "a map saved with no page shown comes back as no page");
+    }
   }
   Win32MemoryArena arena;
   std::uint8_t* start = arena.Start();

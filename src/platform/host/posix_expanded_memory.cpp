@@ -17,20 +17,14 @@ bool PosixExpandedMemory::DriverPresent() {
   return fd_ >= 0;
 }
 
-std::optional<std::uint16_t> PosixExpandedMemory::AllocatePages(std::size_t pages) {
-  if (!DriverPresent() || pages_ != 0 || pages == 0 || pages > capacityPages_) return std::nullopt;
-  if (ftruncate(fd_, static_cast<off_t>(pages * kPageSize)) != 0) return std::nullopt;
-  pages_ = pages;
-  return kHandle;
+bool PosixExpandedMemory::Reserve(std::size_t pages) {
+  return DriverPresent() && ftruncate(fd_, static_cast<off_t>(pages * kPageSize)) == 0;
 }
 
-void PosixExpandedMemory::FreePages(std::uint16_t handle) {
-  if (handle != kHandle || pages_ == 0) return;
-  ShowPage(kNoPage);
+void PosixExpandedMemory::Release() {
+  Show(kNoPage, kNoPage);
   // The pages' memory goes back to the system with the file's length.
-  if (ftruncate(fd_, 0) != 0) return;
-  pages_ = 0;
-  saved_ = kNoPage;
+  [[maybe_unused]] const int truncated = ftruncate(fd_, 0);
 }
 
 std::uint8_t* PosixExpandedMemory::PageFrame() {
@@ -42,31 +36,14 @@ std::uint8_t* PosixExpandedMemory::PageFrame() {
   return frame_;
 }
 
-bool PosixExpandedMemory::ShowPage(std::size_t page) {
+// The frame is a shared mapping of the page: nothing to copy back.
+bool PosixExpandedMemory::Show(std::size_t page, std::size_t /*shown*/) {
   if (frame_ == nullptr) return false;
   void* mapped = page == kNoPage
                      ? mmap(frame_, kPageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0)
                      : mmap(frame_, kPageSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd_,
                             static_cast<off_t>(page * kPageSize));
-  if (mapped == MAP_FAILED) return false;
-  shown_ = page;
-  return true;
-}
-
-bool PosixExpandedMemory::MapPage(std::uint16_t handle, std::size_t page) {
-  if (handle != kHandle || page >= pages_) return false;
-  return ShowPage(page);
-}
-
-bool PosixExpandedMemory::SavePageMap(std::uint16_t handle) {
-  if (handle != kHandle || pages_ == 0) return false;
-  saved_ = shown_;
-  return true;
-}
-
-bool PosixExpandedMemory::RestorePageMap(std::uint16_t handle) {
-  if (handle != kHandle || pages_ == 0) return false;
-  return saved_ == shown_ || ShowPage(saved_);
+  return mapped != MAP_FAILED;
 }
 
 }  // namespace selfdoc

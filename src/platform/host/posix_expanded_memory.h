@@ -8,40 +8,31 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/expanded_memory.h"
+#include "platform/paged_expanded_memory.h"
 
 namespace selfdoc {
 
-class PosixExpandedMemory final : public ExpandedMemory {
+class PosixExpandedMemory final : public PagedExpandedMemory {
  public:
   // 4 MB of pages unless told otherwise.
   static constexpr std::size_t kDefaultCapacityPages = 256;
 
-  explicit PosixExpandedMemory(std::size_t capacityPages = kDefaultCapacityPages) : capacityPages_(capacityPages) {}
+  explicit PosixExpandedMemory(std::size_t capacityPages = kDefaultCapacityPages) : PagedExpandedMemory(capacityPages) {}
   ~PosixExpandedMemory() override;
   PosixExpandedMemory(const PosixExpandedMemory&) = delete;
   PosixExpandedMemory& operator=(const PosixExpandedMemory&) = delete;
 
   bool DriverPresent() override;
-  std::optional<std::uint16_t> AllocatePages(std::size_t pages) override;
-  void FreePages(std::uint16_t handle) override;
   std::uint8_t* PageFrame() override;
-  bool MapPage(std::uint16_t handle, std::size_t page) override;
-  bool SavePageMap(std::uint16_t handle) override;
-  bool RestorePageMap(std::uint16_t handle) override;
 
  private:
-  static constexpr std::uint16_t kHandle = 1;
-  // The frame shows no page of the file: anonymous memory of its own.
-  static constexpr std::size_t kNoPage = static_cast<std::size_t>(-1);
-  bool ShowPage(std::size_t page);
+  bool Reserve(std::size_t pages) override;
+  void Release() override;
+  // No page: anonymous memory of the frame's own.
+  bool Show(std::size_t page, std::size_t shown) override;
 
-  std::size_t capacityPages_;
   int fd_ = -1;
   std::uint8_t* frame_ = nullptr;
-  std::size_t pages_ = 0;  // of the allocation held; 0 when none is
-  std::size_t shown_ = kNoPage;
-  std::size_t saved_ = kNoPage;
 };
 
 }  // namespace selfdoc

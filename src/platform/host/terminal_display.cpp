@@ -17,15 +17,6 @@ int CellKey(ScreenCell cell) { return cell.ch | (cell.attr << 8); }
 
 }  // namespace
 
-std::string SizeNotice(int columns, int rows) {
-  const std::string needed = std::to_string(kColumns) + " x " + std::to_string(TerminalDisplay::kMinRows);
-  std::string notice = "Make the terminal at least " + needed + "; it is " + std::to_string(columns) + " x " +
-                       std::to_string(rows) + ".";
-  // On a very narrow terminal the short form, so that it is read whole.
-  if (static_cast<int>(notice.size()) > columns) notice = needed + " needed";
-  return notice;
-}
-
 TerminalDisplay::TerminalDisplay(TerminalSession& session)
     : session_(session),
       depth_(session.depth()),
@@ -118,7 +109,7 @@ void TerminalDisplay::ShowSizeNotice() {
   noticeLines_ = lines;
   StartOver(0);
   shownRows_ = 0;
-  const std::string notice = SizeNotice(columns, lines);
+  const std::string notice = SizeNotice("terminal", columns, lines);
   const int length = std::min(static_cast<int>(notice.size()), columns);
   writer_.SetColumns(columns);
   writer_.SetCursorVisibility(0);

@@ -16,17 +16,14 @@
 #include "platform/host/colour_map.h"
 #include "platform/host/terminal_session.h"
 #include "platform/host/terminal_writer.h"
+#include "platform/size_notice.h"
 
 namespace selfdoc {
 
-// The line shown instead of the grid on a terminal that is too small, cut
-// to a short form where the long one would not fit the width.
-std::string SizeNotice(int columns, int rows);
-
 class TerminalDisplay final : public Display {
  public:
-  static constexpr int kMinRows = 12;
-  static constexpr int kMaxRows = 255;
+  static constexpr int kMinRows = kMinScreenRows;
+  static constexpr int kMaxRows = kMaxScreenRows;
 
   explicit TerminalDisplay(TerminalSession& session);
 

@@ -14,14 +14,6 @@ std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin
 
 }  // namespace
 
-std::string ConsoleSizeNotice(int columns, int rows) {
-  const std::string needed = std::to_string(ScreenGrid::kColumns) + " x " + std::to_string(ConsoleDisplay::kMinRows);
-  std::string notice = "Make the window at least " + needed + "; it is " + std::to_string(columns) + " x " +
-                       std::to_string(rows) + ".";
-  if (static_cast<int>(notice.size()) > columns) notice = needed + " needed";
-  return notice;
-}
-
 ConsoleDisplay::ConsoleDisplay(ConsoleSession& session, bool colour) : session_(session), colour_(colour) {}
 
 int ConsoleDisplay::RowCount() const { return std::clamp(session_.lines(), kMinRows, kMaxRows); }
@@ -51,7 +43,7 @@ void ConsoleDisplay::ShowSizeNotice() {
   const ConsoleRect& window = session_.window();
   std::vector<ConsoleCell> cells(static_cast<std::size_t>(window.width()) * static_cast<std::size_t>(window.height()),
                                  kBlank);
-  const std::string notice = ConsoleSizeNotice(window.width(), window.height());
+  const std::string notice = SizeNotice("window", window.width(), window.height());
   const int length = std::min(static_cast<int>(notice.size()), window.width());
   const int row = window.height() / 2;
   const int column = (window.width() - length) / 2;

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/size_notice.h"
 #include "platform/windows/console_session.h"
 
 namespace selfdoc {
 
 class ConsoleDisplay final : public Display {
  public:
-  static constexpr int kMinRows = 12;
-  static constexpr int kMaxRows = 255;
+  static constexpr int kMinRows = kMinScreenRows;
+  static constexpr int kMaxRows = kMaxScreenRows;
 
   // colour: false shows the monochrome looks (NO_COLOR set).
   ConsoleDisplay(ConsoleSession& session, bool colour);
@@ -53,8 +54,5 @@ class ConsoleDisplay final : public Display {
   bool cursorKnown_ = false;
   CursorState shownCursor_{};
 };
-
-// The line shown instead of the grid in a window that is too small.
-std::string ConsoleSizeNotice(int columns, int rows);
 
 }  // namespace selfdoc

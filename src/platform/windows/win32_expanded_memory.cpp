@@ -9,25 +9,16 @@ Win32ExpandedMemory::~Win32ExpandedMemory() {
   if (frame_ != nullptr) VirtualFree(frame_, 0, MEM_RELEASE);
 }
 
-std::optional<std::uint16_t> Win32ExpandedMemory::AllocatePages(std::size_t pages) {
-  if (pages_ != 0 || pages == 0 || pages > capacityPages_) return std::nullopt;
+bool Win32ExpandedMemory::Reserve(std::size_t pages) {
   const std::uint64_t bytes = std::uint64_t{pages} * kPageSize;
   section_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, static_cast<DWORD>(bytes >> 32),
                                 static_cast<DWORD>(bytes), nullptr);
-  if (section_ == nullptr) return std::nullopt;
-  pages_ = pages;
-  shown_ = kNoPage;
-  saved_ = kNoPage;
-  return kHandle;
+  return section_ != nullptr;
 }
 
-void Win32ExpandedMemory::FreePages(std::uint16_t handle) {
-  if (handle != kHandle || pages_ == 0) return;
+void Win32ExpandedMemory::Release() {
   CloseHandle(section_);
   section_ = nullptr;
-  pages_ = 0;
-  shown_ = kNoPage;
-  saved_ = kNoPage;
 }
 
 std::uint8_t* Win32ExpandedMemory::PageFrame() {
@@ -54,29 +45,10 @@ bool Win32ExpandedMemory::Transfer(std::size_t page, bool toSection) {
   return true;
 }
 
-bool Win32ExpandedMemory::ShowPage(std::size_t page) {
+bool Win32ExpandedMemory::Show(std::size_t page, std::size_t shown) {
   if (PageFrame() == nullptr) return false;
-  if (page == shown_) return true;
-  if (shown_ != kNoPage && !Transfer(shown_, true)) return false;
-  if (!Transfer(page, false)) return false;
-  shown_ = page;
-  return true;
-}
-
-bool Win32ExpandedMemory::MapPage(std::uint16_t handle, std::size_t page) {
-  if (handle != kHandle || page >= pages_) return false;
-  return ShowPage(page);
-}
-
-bool Win32ExpandedMemory::SavePageMap(std::uint16_t handle) {
-  if (handle != kHandle || pages_ == 0) return false;
-  saved_ = shown_;
-  return true;
-}
-
-bool Win32ExpandedMemory::RestorePageMap(std::uint16_t handle) {
-  if (handle != kHandle || pages_ == 0) return false;
-  return saved_ == kNoPage || ShowPage(saved_);
+  if (shown != kNoPage && !Transfer(shown, true)) return false;
+  return page == kNoPage || Transfer(page, false);
 }
 
 }  // namespace selfdoc

@@ -11,40 +11,33 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/expanded_memory.h"
+#include "platform/paged_expanded_memory.h"
 
 namespace selfdoc {
 
-class Win32ExpandedMemory final : public ExpandedMemory {
+class Win32ExpandedMemory final : public PagedExpandedMemory {
  public:
   static constexpr std::size_t kDefaultCapacityPages = 256;
 
-  explicit Win32ExpandedMemory(std::size_t capacityPages = kDefaultCapacityPages) : capacityPages_(capacityPages) {}
+  explicit Win32ExpandedMemory(std::size_t capacityPages = kDefaultCapacityPages) : PagedExpandedMemory(capacityPages) {}
   ~Win32ExpandedMemory() override;
   Win32ExpandedMemory(const Win32ExpandedMemory&) = delete;
   Win32ExpandedMemory& operator=(const Win32ExpandedMemory&) = delete;
 
   bool DriverPresent() override { return true; }
-  std::optional<std::uint16_t> AllocatePages(std::size_t pages) override;
-  void FreePages(std::uint16_t handle) override;
   std::uint8_t* PageFrame() override;
-  bool MapPage(std::uint16_t handle, std::size_t page) override;
-  bool SavePageMap(std::uint16_t handle) override;
-  bool RestorePageMap(std::uint16_t handle) override;
 
  private:
-  static constexpr std::uint16_t kHandle = 1;
-  static constexpr std::size_t kNoPage = static_cast<std::size_t>(-1);
+  bool Reserve(std::size_t pages) override;
+  void Release() override;
+  // The frame goes back to the page it showed, then takes the new one's
+  // bytes; no page leaves the frame's bytes as they are, kept by no page.
+  bool Show(std::size_t page, std::size_t shown) override;
   // Copies between the frame and a page of the section.
   bool Transfer(std::size_t page, bool toSection);
-  bool ShowPage(std::size_t page);
 
-  std::size_t capacityPages_;
   HANDLE section_ = nullptr;
   std::uint8_t* frame_ = nullptr;
-  std::size_t pages_ = 0;
-  std::size_t shown_ = kNoPage;
-  std::size_t saved_ = kNoPage;
 };
 
 }  // namespace selfdoc
