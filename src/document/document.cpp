@@ -74,7 +74,7 @@ std::string_view Document::infoLine(int i) const {
   return String(layout::InfoLineOffset(static_cast<std::size_t>(i)));
 }
 
-std::uint8_t Document::outputPermission() const { return Byte(layout::kOutputPermission); }
+std::uint8_t Document::storedOutputPermission() const { return Byte(layout::kOutputPermission); }
 std::uint8_t Document::hiddenChar() const { return Byte(layout::kHiddenChar); }
 std::uint8_t Document::menuScreenFlag() const { return Byte(layout::kMenuScreenFlag); }
 std::uint16_t Document::maxMarkedLines() const { return Word(layout::kMaxMarkedLines); }

@@ -16,6 +16,7 @@
 
 #include "document/document_blocks.h"
 #include "document/image_layout.h"
+#include "document/output_permission.h"
 #include "platform/memory_arena.h"
 
 namespace selfdoc {
@@ -72,7 +73,10 @@ class Document {
   std::uint8_t packed() const { return Byte(layout::kPacked); }
   std::uint8_t infoLineCount() const;
   std::string_view infoLine(int i) const;  // 1..infoLineCount
-  std::uint8_t outputPermission() const;
+  // The permission the stored byte grants, and the byte as stored (which
+  // may lie above 3).
+  OutputPermission outputPermission() const { return OutputPermissionOf(storedOutputPermission()); }
+  std::uint8_t storedOutputPermission() const;
   std::uint8_t hiddenChar() const;
   std::uint8_t menuScreenFlag() const;
   // The checksum of the payload the document was loaded from (0 for one made

@@ -126,14 +126,14 @@ std::string Viewer::TitleLine() const {
 std::string Viewer::StatusLine() const {
   std::string outputKeys;
   switch (image_.outputPermission()) {
-    case 1:
+    case OutputPermission::kPrint:
       outputKeys = "<P>rint, ";
       break;
-    case 2:
-    case 3:
+    case OutputPermission::kFile:
+    case OutputPermission::kMarked:
       outputKeys = "<P>rint, <T>o file,";
       break;
-    default:
+    case OutputPermission::kNone:
       break;
   }
   outputKeys.resize(19, ' ');

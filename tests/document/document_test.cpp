@@ -65,7 +65,7 @@ TEST(Document, ReadsBackEveryField) {
   EXPECT_EQ(d.packed(), 1);
   EXPECT_EQ(d.infoLineCount(), 2);
   EXPECT_EQ(d.infoLine(2), "Info 2");
-  EXPECT_EQ(d.outputPermission(), 3);
+  EXPECT_EQ(d.outputPermission(), OutputPermission::kMarked);
   EXPECT_EQ(d.hiddenChar(), '^');
   EXPECT_EQ(d.maxMarkedLines(), 1234);
   EXPECT_EQ(d.lineCountWord(), 3);

@@ -47,9 +47,6 @@
 
 namespace {
 
-// The output permission that allows printing and sending any range to a file.
-constexpr std::uint8_t kPrintAndFilePermission = 2;
-
 // The name the program was run by (a bound document has its own name).
 std::string ProgramName(const char* argv0) {
   const std::string_view run = argv0 != nullptr ? argv0 : "";
@@ -180,7 +177,7 @@ int main(int argc, char** argv) {
     return Fail(program, loaded.error);
   }
   const bool outputIsTerminal = isatty(STDOUT_FILENO) != 0;
-  if (!outputIsTerminal && loaded.document->outputPermission() == kPrintAndFilePermission) {
+  if (!outputIsTerminal && loaded.document->outputPermission() == selfdoc::OutputPermission::kFile) {
     return WriteManuscriptToOutput(program, *loaded.document);
   }
   // The author's choice to forbid sending the text to files holds here as

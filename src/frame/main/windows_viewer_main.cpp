@@ -43,9 +43,6 @@
 
 namespace {
 
-// The output permission that allows printing and sending any range to a file.
-constexpr std::uint8_t kPrintAndFilePermission = 2;
-
 // The console the control thread and a crash give back.
 std::atomic<selfdoc::ConsoleSession*> heldConsole{nullptr};
 
@@ -188,7 +185,7 @@ int main() {
     return Fail(program, loaded.error);
   }
   const bool outputIsConsole = IsConsole(STD_OUTPUT_HANDLE);
-  if (!outputIsConsole && loaded.document->outputPermission() == kPrintAndFilePermission) {
+  if (!outputIsConsole && loaded.document->outputPermission() == selfdoc::OutputPermission::kFile) {
     return WriteManuscriptToOutput(program, *loaded.document);
   }
   // The author's choice to forbid sending the text to files holds here as
