@@ -8,6 +8,7 @@
 
 #include "platform/bounded_string.h"
 #include "platform/screen_grid.h"
+#include "viewer/run_settings.h"
 
 namespace selfdoc {
 
@@ -53,6 +54,8 @@ struct ViewerState {
   std::string helpFilePath;  // the full path, as long as the host allows
 
   std::uint8_t lastKey = 0;
+
+  RunSettings settings;  // from the document, changed for this run only
 };
 
 }  // namespace selfdoc
