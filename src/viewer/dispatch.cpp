@@ -81,7 +81,6 @@ void Viewer::DispatchKeys() {
 
 bool Viewer::RunKey(KeyCode key) {
   KeyCode pressed = Keyboard::UpperCaseKey(key);
-  state_.lastKey = pressed.code;
   if (pressed == Extended(scan::kF10)) pressed = kMenuKey;
   if (pressed == Ordinary(key::kEnter)) pressed = kRepeatSearchKey;
   commands_.Run(pressed);

@@ -153,7 +153,7 @@ TEST(Dispatch, QEndsTheLoopWithoutAQuestion) {
     EXPECT_EQ(h.Dispatch().kind, RunOutcome::Kind::kReturned);
     EXPECT_EQ(h.state().firstLine, 2);
     EXPECT_EQ(h.scripted.keys.Pending(), 1u);  // the key after Q is not read
-    EXPECT_EQ(h.state().lastKey, 'Q');
+    EXPECT_TRUE(h.viewer.RunKey(KeyCode{q, false})) << "the key is read upper-cased, as Q";
   }
 }
 
