@@ -22,7 +22,6 @@ std::string_view Document::String(std::size_t offset) const {
 
 std::uint8_t Document::leftMargin() const { return Byte(layout::kLeftMargin); }
 std::uint8_t Document::colourScheme() const { return Byte(layout::kColourScheme); }
-void Document::setColourScheme(std::uint8_t scheme) { bytes_.image[layout::kColourScheme] = scheme; }
 std::uint8_t Document::ownStatusAttr() const { return Byte(layout::kOwnStatusAttr); }
 std::uint8_t Document::ownTextAttr() const { return Byte(layout::kOwnTextAttr); }
 std::uint8_t Document::ownEmphasisAttr1() const { return Byte(layout::kOwnEmphasisAttr1); }
@@ -39,20 +38,11 @@ std::string_view Document::titleLine(int i) const {
 }
 
 std::uint8_t Document::menuStyle() const { return Byte(layout::kMenuStyle); }
-void Document::setMenuStyle(std::uint8_t style) { bytes_.image[layout::kMenuStyle] = style; }
 std::uint8_t Document::menuEntryCount() const { return Byte(layout::kMenuEntryCount); }
 
 std::string_view Document::menuEntry(int i) const {
   if (!InRange(i, menuEntryCount())) return {};
   return String(layout::MenuEntryOffset(static_cast<std::size_t>(i)));
-}
-
-void Document::setMenuEntry(int i, std::string_view text) {
-  if (!InRange(i, menuEntryCount())) return;
-  const std::size_t offset = layout::MenuEntryOffset(static_cast<std::size_t>(i));
-  const std::size_t length = std::min(text.size(), layout::kMenuEntryMax);
-  bytes_.image[offset] = static_cast<std::uint8_t>(length);
-  std::copy_n(text.begin(), length, bytes_.image + offset + 1);
 }
 
 std::uint16_t Document::lineIndex(int n) const {
@@ -74,7 +64,7 @@ std::string_view Document::infoLine(int i) const {
   return String(layout::InfoLineOffset(static_cast<std::size_t>(i)));
 }
 
-std::uint8_t Document::outputPermission() const { return Byte(layout::kOutputPermission); }
+std::uint8_t Document::storedOutputPermission() const { return Byte(layout::kOutputPermission); }
 std::uint8_t Document::hiddenChar() const { return Byte(layout::kHiddenChar); }
 std::uint8_t Document::menuScreenFlag() const { return Byte(layout::kMenuScreenFlag); }
 std::uint16_t Document::maxMarkedLines() const { return Word(layout::kMaxMarkedLines); }

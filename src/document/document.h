@@ -3,8 +3,8 @@
 // TextVolumes, checked once at load. Every accessor is safe afterwards: no
 // offset, length byte or count can lead outside the blocks.
 //
-// Read-only, apart from three fields the viewer changes in memory and never
-// saves: the colour scheme, the menu entries and the menu style.
+// Read-only: what the viewer changes while it runs (the colour scheme, the
+// menu style and entries) it keeps in settings of its own.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +16,7 @@
 
 #include "document/document_blocks.h"
 #include "document/image_layout.h"
+#include "document/output_permission.h"
 #include "platform/memory_arena.h"
 
 namespace selfdoc {
@@ -48,7 +49,6 @@ class Document {
   // string or 0: no accessor reads outside the blocks.
   std::uint8_t leftMargin() const;
   std::uint8_t colourScheme() const;
-  void setColourScheme(std::uint8_t scheme);
   std::uint8_t ownStatusAttr() const;
   std::uint8_t ownTextAttr() const;
   std::uint8_t ownEmphasisAttr1() const;
@@ -60,10 +60,8 @@ class Document {
   std::uint8_t titleLineCount() const;
   std::string_view titleLine(int i) const;  // 1..titleLineCount
   std::uint8_t menuStyle() const;
-  void setMenuStyle(std::uint8_t style);
   std::uint8_t menuEntryCount() const;
   std::string_view menuEntry(int i) const;  // 1..menuEntryCount
-  void setMenuEntry(int i, std::string_view text);  // cut to 40 characters
   std::uint16_t volumeSplit() const { return Word(layout::kVolumeSplit); }
   std::uint16_t lineCountWord() const { return Word(layout::kLineCountWord); }
   std::uint16_t lineIndex(int n) const;  // 1..lineCount + menuScreenLines
@@ -72,7 +70,10 @@ class Document {
   std::uint8_t packed() const { return Byte(layout::kPacked); }
   std::uint8_t infoLineCount() const;
   std::string_view infoLine(int i) const;  // 1..infoLineCount
-  std::uint8_t outputPermission() const;
+  // The permission the stored byte grants, and the byte as stored (which
+  // may lie above 3).
+  OutputPermission outputPermission() const { return OutputPermissionOf(storedOutputPermission()); }
+  std::uint8_t storedOutputPermission() const;
   std::uint8_t hiddenChar() const;
   std::uint8_t menuScreenFlag() const;
   // The checksum of the payload the document was loaded from (0 for one made
@@ -122,7 +123,7 @@ class Document {
 
   // Where the blocks' bytes are read: blocks_, or the arena once placed.
   struct Bytes {
-    std::uint8_t* image = nullptr;
+    const std::uint8_t* image = nullptr;
     const std::uint8_t* dictionary = nullptr;
     const std::uint8_t* volume1 = nullptr;
     const std::uint8_t* volume2 = nullptr;

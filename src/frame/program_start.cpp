@@ -13,9 +13,6 @@ namespace selfdoc {
 
 namespace {
 
-// The output permission that allows printing and sending any range to a file.
-constexpr std::uint8_t kPrintAndFilePermission = 2;
-
 // One line on standard error, whatever the message holds; exit code 1. The
 // program's name is the document's file name, which may hold any byte: it is
 // quoted, so that it cannot act on the terminal.
@@ -106,7 +103,7 @@ int RunViewerProgram(ProgramHost& host, const std::string& program) {
       // as well. The viewer draws a full screen and reads keys: with a file
       // or a pipe on either side it would only write control codes and wait
       // for keys that never come.
-      if (loaded.document->outputPermission() != kPrintAndFilePermission) {
+      if (loaded.document->outputPermission() != OutputPermission::kFile) {
         return Fail(host, program, "the author of this document does not allow its text to be written out");
       }
       // A colour parameter is refused here as the viewer refuses it on the

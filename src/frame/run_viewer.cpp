@@ -78,7 +78,7 @@ void BindSearchCommands(Viewer& viewer, TextSearch& search) {
   viewer.BindCommand(KeyCode{key::kCtrlL, false}, [&search] { search.RepeatSearch(); });
 }
 
-void RunViewer(Services& services, Screen& screen, Document& document, const SwapHooks& hooks) {
+void RunViewer(Services& services, Screen& screen, const Document& document, const SwapHooks& hooks) {
   Viewer viewer(services, screen, document);
   // The commands of search/, output/, menus/ and launch/ are bound here, to
   // objects made here, before the first key: viewer.BindCommand(key, ...).

@@ -16,7 +16,7 @@ namespace selfdoc {
 
 // Runs the viewer on document until the reader quits with Q; ends the process
 // itself (through services.process) when the reader quits otherwise.
-void RunViewer(Services& services, Screen& screen, Document& document, const SwapHooks& hooks);
+void RunViewer(Services& services, Screen& screen, const Document& document, const SwapHooks& hooks);
 
 // Prepares the screen, the viewer's state and the first display: the entry
 // menu when the document has two or more entries, else the first page. Ends

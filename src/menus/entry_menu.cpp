@@ -29,31 +29,32 @@ constexpr std::string_view kPrompt =
 }  // namespace
 
 void EntryMenu::PrepareMenuEntries() {
-  Document& image = viewer_.image();
-  const int count = image.menuEntryCount();
+  const RunSettings& settings = viewer_.state().settings;
+  const int count = settings.menuEntryCount();
   state.menuEntryWidth = 0;
   for (int i = 1; i <= count; ++i) {
-    LineText entry(image.menuEntry(i));
+    LineText entry(settings.menuEntry(i));
     TrimTrailingBlanks(entry);
-    image.setMenuEntry(i, entry.view());
+    viewer_.SetMenuEntry(i, entry.view());
     state.menuEntryWidth = std::max(state.menuEntryWidth, static_cast<int>(entry.size()));
   }
   for (int i = 1; i <= count; ++i) {
-    std::string entry(image.menuEntry(i));
+    std::string entry(settings.menuEntry(i));
     entry.resize(static_cast<std::size_t>(state.menuEntryWidth), ' ');
-    image.setMenuEntry(i, entry);
+    viewer_.SetMenuEntry(i, entry);
   }
 }
 
 MenuLayout EntryMenu::Layout() {
-  Document& image = viewer_.image();
-  const int count = image.menuEntryCount();
+  const Document& image = viewer_.image();
+  const RunSettings& settings = viewer_.state().settings;
+  const int count = settings.menuEntryCount();
   const int titles = image.titleLineCount();
   const MenuScreen screen{viewer_.state().screenRows, image.menuScreenFlag() == 0 && titles > 0 ? titles + 2 : 0};
   MenuLayout layout = WorkOutMenuLayout(count, state.menuEntryWidth, screen);
   if (layout.columns == 3 && state.menuEntryWidth > kThreeColumnEntryWidth) {
     // The entries share one width, so all of them are cut.
-    for (int i = 1; i <= count; ++i) image.setMenuEntry(i, image.menuEntry(i).substr(0, kThreeColumnEntryWidth));
+    for (int i = 1; i <= count; ++i) viewer_.SetMenuEntry(i, settings.menuEntry(i).substr(0, kThreeColumnEntryWidth));
     state.menuEntryWidth = kThreeColumnEntryWidth;
     layout = WorkOutMenuLayout(count, state.menuEntryWidth, screen);
   }
@@ -65,10 +66,11 @@ MenuLayout EntryMenu::Layout() {
 }
 
 bool EntryMenu::ShowMenu() {
-  Document& image = viewer_.image();
+  const Document& image = viewer_.image();
   if (image.menuEntryCount() < 2) return false;
   viewer_.screen().video.BlinkOff(viewer_.state().displayType);
-  colours_ = ChooseMenuColours(image, viewer_.ColourDisplay());
+  viewer_.SetMenuStyle(KeptMenuStyle(viewer_.state().settings.menuStyle, viewer_.ColourDisplay()));
+  colours_ = ChooseMenuColours(viewer_.state().settings.menuStyle, image, viewer_.ColourDisplay());
   bool accepted = false;
   {
     const RedrawOnResize redraw(viewer_.screen().keyboard, [this](const std::function<void()>& beneath) {
@@ -155,7 +157,7 @@ void EntryMenu::DrawBuiltInScreen() {
   video.DrawBox({1, 1, kColumns, s.screenRows}, colours_.fg(), colours_.bg(), 1);
   const int titles = image.titleLineCount();
   if (titles == 0) return;
-  const std::uint8_t style = image.menuStyle();
+  const std::uint8_t style = viewer_.state().settings.menuStyle;
   const auto bannerRow = [&](int y, char middle) {
     const std::string row = MenuBanner(style, 1) + std::string(kBannerMiddle, middle) + MenuBanner(style, 2);
     video.PutString(1, y, colours_.normal, row);
@@ -191,7 +193,7 @@ void EntryMenu::DrawScrollMarks() {
 void EntryMenu::DrawEntry(int s, TextAttr attr) {
   if (!EntryShown(layout_, s, viewer_.image().menuEntryCount())) return;
   const EntryPlace at = EntryPosition(layout_, s);
-  viewer_.screen().video.PutString(at.x, at.y, attr, viewer_.image().menuEntry(s));
+  viewer_.screen().video.PutString(at.x, at.y, attr, viewer_.state().settings.menuEntry(s));
 }
 
 int EntryMenu::EntryAt(int x, int y) const {
@@ -199,7 +201,7 @@ int EntryMenu::EntryAt(int x, int y) const {
   for (int s = 1; s <= count; ++s) {
     if (!EntryShown(layout_, s, count)) continue;
     const EntryPlace at = EntryPosition(layout_, s);
-    const int width = static_cast<int>(viewer_.image().menuEntry(s).size());
+    const int width = static_cast<int>(viewer_.state().settings.menuEntry(s).size());
     if (y == at.y && x >= at.x && x < at.x + width) return s;
   }
   return 0;

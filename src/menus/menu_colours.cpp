@@ -36,10 +36,13 @@ std::string Run(std::uint8_t ch, int count) { return std::string(static_cast<std
 
 }  // namespace
 
-MenuColours ChooseMenuColours(Document& image, bool colourDisplay) {
+std::uint8_t KeptMenuStyle(std::uint8_t menuStyle, bool colourDisplay) {
+  return colourDisplay && menuStyle > kHighestKeptStyle ? 1 : menuStyle;
+}
+
+MenuColours ChooseMenuColours(std::uint8_t menuStyle, const Document& image, bool colourDisplay) {
   if (!colourDisplay) return {MakeAttr(15, 0), MakeAttr(0, 7)};
-  if (image.menuStyle() > kHighestKeptStyle) image.setMenuStyle(1);
-  int scheme = image.menuStyle() % 10;
+  int scheme = menuStyle % 10;
   if (scheme == 0) scheme = 10;
   if (scheme == 1) return {image.customMenuAttr(), image.customMenuHighlightAttr()};
   const SchemePair& pair = kFixedSchemes[static_cast<std::size_t>(scheme - 2)];

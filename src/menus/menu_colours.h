@@ -18,9 +18,12 @@ struct MenuColours {
   std::uint8_t bg() const { return normal >> 4; }
 };
 
-// On a colour display a menu style above 50 is stored back as 1 first; the
-// scheme is the style's last digit (0 counts as 10).
-MenuColours ChooseMenuColours(Document& image, bool colourDisplay);
+// The style the run keeps once the menu is shown: on a colour display a style
+// above 50 becomes 1; on a monochrome one every style stays.
+std::uint8_t KeptMenuStyle(std::uint8_t menuStyle, bool colourDisplay);
+// The colours of a kept style: the scheme is its last digit (0 counts as 10),
+// scheme 1 the document's own pair.
+MenuColours ChooseMenuColours(std::uint8_t menuStyle, const Document& image, bool colourDisplay);
 
 // The left (side 1, 20 characters) or right (side 2, 19 characters) piece of a
 // banner row for the menu style.

@@ -27,8 +27,6 @@ class Output {
   // Binds T and P in the viewer's command table; each does nothing where the
   // document's output permission does not allow it.
   void BindCommands();
-  static bool MayPrint(std::uint8_t outputPermission) { return outputPermission >= 1 && outputPermission <= 3; }
-  static bool MaySendToFile(std::uint8_t outputPermission) { return outputPermission == 2 || outputPermission == 3; }
 
   // The range question; false when the reader cancelled it, or chose the
   // marked block where there is none.

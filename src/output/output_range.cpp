@@ -12,7 +12,6 @@ namespace selfdoc {
 
 namespace {
 
-constexpr std::uint8_t kForcedMarkedBlock = 3;  // the permission that allows only the marked block
 constexpr std::string_view kRangeQuestion =
     " <W>hole manuscript, <S>ection, s<C>reen, or <M>arked text? (or Esc) ";
 
@@ -44,7 +43,7 @@ bool Output::AskOutputRange() {
 
   const char defaultChoice = view.markActive ? 'M' : 'S';
   char choice = 'M';
-  if (viewer_.image().outputPermission() != kForcedMarkedBlock) {
+  if (viewer_.image().outputPermission() != OutputPermission::kMarked) {
     const Answer answer = viewer_.AskQuestion(kRangeQuestion, defaultChoice, "CMSW\x1B", view.messageAttr);
     choice = answer ? static_cast<char>(*answer) : '\0';
   }

@@ -81,7 +81,6 @@ void Viewer::DispatchKeys() {
 
 bool Viewer::RunKey(KeyCode key) {
   KeyCode pressed = Keyboard::UpperCaseKey(key);
-  state_.lastKey = pressed.code;
   if (pressed == Extended(scan::kF10)) pressed = kMenuKey;
   if (pressed == Ordinary(key::kEnter)) pressed = kRepeatSearchKey;
   commands_.Run(pressed);
@@ -160,12 +159,19 @@ void Viewer::GoToEnd() {
 
 void Viewer::NextColourScheme() {
   if (!ColourDisplay()) return;
-  const std::uint8_t scheme = image_.colourScheme();
-  image_.setColourScheme(scheme >= kLastColourScheme ? 0 : static_cast<std::uint8_t>(scheme + 1));
-  ApplyColourScheme(image_.colourScheme());
+  std::uint8_t& scheme = state_.settings.colourScheme;
+  scheme = scheme >= kLastColourScheme ? 0 : static_cast<std::uint8_t>(scheme + 1);
+  ApplyColourScheme(scheme);
   SetMessageAttr();
   DrawTitleAndStatus();
   DrawWindow();
+}
+
+void Viewer::SetMenuStyle(std::uint8_t style) { state_.settings.menuStyle = style; }
+
+void Viewer::SetMenuEntry(int i, std::string_view text) {
+  if (i < 1 || i > state_.settings.menuEntryCount()) return;
+  state_.settings.menuEntries[static_cast<std::size_t>(i - 1)].assign(text);
 }
 
 void Viewer::MenuOrQuit() {

@@ -39,8 +39,9 @@ std::optional<long> Viewer::ReadWholeNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-Viewer::Viewer(Services& services, Screen& screen, Document& image)
+Viewer::Viewer(Services& services, Screen& screen, const Document& image)
     : decoder_(image), services_(services), screen_(screen), image_(image) {
+  state_.settings = RunSettingsOf(image);
   BindViewerCommands();
 }
 
@@ -67,7 +68,7 @@ void Viewer::DetectDisplayType() {
 bool Viewer::ColourDisplay() const { return state_.displayType != 1; }
 
 void Viewer::ChooseColourScheme() {
-  ApplyColourScheme(ColourDisplay() ? image_.colourScheme() : 0);
+  ApplyColourScheme(ColourDisplay() ? state_.settings.colourScheme : 0);
   const auto& parameters = services_.environment.Parameters();
   if (parameters.size() != 1) return;
   // The first 6 characters of the parameter.
@@ -101,7 +102,7 @@ void Viewer::ApplyColourScheme(int scheme) {
 }
 
 void Viewer::SetMessageAttr() {
-  const std::uint8_t scheme = image_.colourScheme();
+  const std::uint8_t scheme = state_.settings.colourScheme;
   state_.messageAttr = (scheme == 4 || scheme == 7) ? MakeAttr(15, 0) : MakeAttr(15, 1);
 }
 
@@ -126,14 +127,14 @@ std::string Viewer::TitleLine() const {
 std::string Viewer::StatusLine() const {
   std::string outputKeys;
   switch (image_.outputPermission()) {
-    case 1:
+    case OutputPermission::kPrint:
       outputKeys = "<P>rint, ";
       break;
-    case 2:
-    case 3:
+    case OutputPermission::kFile:
+    case OutputPermission::kMarked:
       outputKeys = "<P>rint, <T>o file,";
       break;
-    default:
+    case OutputPermission::kNone:
       break;
   }
   outputKeys.resize(19, ' ');
@@ -222,7 +223,7 @@ void Viewer::RefreshPosition() {
 }
 
 void Viewer::ShowSectionCaption(int h, int x0, int x1) {
-  LineText entry(image_.menuEntry(h));
+  LineText entry(state_.settings.menuEntry(h));
   TrimTrailingBlanks(entry);
   const int length = static_cast<int>(entry.size());
   const int titleLength = static_cast<int>(image_.title().size());

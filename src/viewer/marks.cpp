@@ -37,7 +37,7 @@ void Viewer::UpdateMark() {
   // maxMarkedLines lines: when it would hold more it becomes that many lines
   // from where it began before this move. A limit of 0 would leave a block that
   // ends before it starts, so it counts as 1: a block always holds a line.
-  if (image_.outputPermission() == 3) {
+  if (image_.outputPermission() == OutputPermission::kMarked) {
     const int limit = std::max<int>(image_.maxMarkedLines(), 1);
     if (s.markLast - s.markFirst >= limit) {
       s.markFirst = old;

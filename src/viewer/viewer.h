@@ -35,7 +35,7 @@ using Answer = std::optional<std::uint8_t>;
 
 class Viewer {
  public:
-  Viewer(Services& services, Screen& screen, Document& image);
+  Viewer(Services& services, Screen& screen, const Document& image);
   // The command table holds handlers bound to this viewer.
   Viewer(const Viewer&) = delete;
   Viewer& operator=(const Viewer&) = delete;
@@ -153,6 +153,10 @@ class Viewer {
   void GoToStart();
   void GoToEnd();
   void NextColourScheme();  // on a colour display only
+  // The run's menu style and entry i (1..menuEntryCount, cut to 40
+  // characters; any other i is passed over), as the entry menu keeps them.
+  void SetMenuStyle(std::uint8_t style);
+  void SetMenuEntry(int i, std::string_view text);
   // Esc: the entry menu (the command bound to M) when the document has more
   // than one menu entry, else the quit question.
   void MenuOrQuit();
@@ -170,7 +174,7 @@ class Viewer {
 
   Services& services() { return services_; }
   Screen& screen() { return screen_; }
-  Document& image() { return image_; }
+  const Document& image() const { return image_; }
 
  private:
   friend class ViewerTestAccess;  // tests and fuzzers set up states directly
@@ -184,7 +188,7 @@ class Viewer {
   CommandTable commands_;
   Services& services_;
   Screen& screen_;
-  Document& image_;
+  const Document& image_;
   // Draws the status-row question, prompt or message that is open; empty
   // when none is.
   std::function<void()> redrawQuestion_;

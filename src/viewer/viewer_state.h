@@ -8,6 +8,7 @@
 
 #include "platform/bounded_string.h"
 #include "platform/screen_grid.h"
+#include "viewer/run_settings.h"
 
 namespace selfdoc {
 
@@ -45,14 +46,13 @@ struct ViewerState {
   TextAttr statusAttr = 0x70;
   TextAttr messageAttr = 0x1F;
   TextAttr markAttr = 0x70;
-  TextAttr lineAttr = 0x07;
   TextAttr savedTextAttr = 0x07;
 
   BoundedString<80> marginBlanks;
   bool helpFileFound = false;
   std::string helpFilePath;  // the full path, as long as the host allows
 
-  std::uint8_t lastKey = 0;
+  RunSettings settings;  // from the document, changed for this run only
 };
 
 }  // namespace selfdoc

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +31,11 @@ TEST(DocumentPlaceIn, ReadsTheSameFromTheArenaAndWritesThere) {
   EXPECT_EQ(document.volume(1), arena.Start() + layout::kImageSize + layout::kDictionarySize);
   EXPECT_EQ(document.title(), "In the arena");
   EXPECT_EQ(LineDecoder(document).FetchLine(2, false).view(), "Line 2");
-  document.setMenuEntry(1, "Changed");
+  // Written into the arena behind the document's back: it reads from there.
+  constexpr std::string_view kChanged = "Changed";
+  std::uint8_t* entry = arena.Start() + layout::MenuEntryOffset(1);
+  entry[0] = static_cast<std::uint8_t>(kChanged.size());
+  std::copy(kChanged.begin(), kChanged.end(), entry + 1);
   EXPECT_EQ(document.menuEntry(1), "Changed");
   EXPECT_THROW((void)document.blocks(), std::logic_error) << "the blocks were given away";
 

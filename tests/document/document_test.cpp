@@ -65,7 +65,7 @@ TEST(Document, ReadsBackEveryField) {
   EXPECT_EQ(d.packed(), 1);
   EXPECT_EQ(d.infoLineCount(), 2);
   EXPECT_EQ(d.infoLine(2), "Info 2");
-  EXPECT_EQ(d.outputPermission(), 3);
+  EXPECT_EQ(d.outputPermission(), OutputPermission::kMarked);
   EXPECT_EQ(d.hiddenChar(), '^');
   EXPECT_EQ(d.maxMarkedLines(), 1234);
   EXPECT_EQ(d.lineCountWord(), 3);
@@ -102,22 +102,6 @@ TEST(Document, OutOfRangeIndicesGiveEmptyOrZero) {
   EXPECT_EQ(d.dictionaryEntry(255), "");
   EXPECT_EQ(d.volume(2), d.blocks().volume2.data());
   EXPECT_EQ(d.volume(7), d.blocks().volume1.data());
-}
-
-TEST(Document, InMemoryChangesStayInTheirFields) {
-  Document d = EveryField().Build();
-  d.setColourScheme(12);
-  d.setMenuStyle(2);
-  d.setMenuEntry(1, "Introduction, padded with blanks to beyond forty columns");
-  d.setMenuEntry(0, "ignored");
-  d.setMenuEntry(3, "ignored");
-  EXPECT_EQ(d.colourScheme(), 12);
-  EXPECT_EQ(d.menuStyle(), 2);
-  EXPECT_EQ(d.menuEntry(1), std::string("Introduction, padded with blanks to beyond forty columns").substr(0, 40));
-  EXPECT_EQ(d.menuEntry(2), "Body");
-  EXPECT_EQ(d.menuEntryCount(), 2);
-  EXPECT_EQ(d.menuStyle(), 2);
-  EXPECT_EQ(d.leftMargin(), 3);
 }
 
 }  // namespace

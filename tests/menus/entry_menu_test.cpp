@@ -80,7 +80,7 @@ TEST(EntryMenu, BuiltInScreenWithFrameBannerEntriesAndPrompt) {
   for (int s = 1; s <= 6; ++s) {
     std::string entry = s == 3 ? "Entry 3, the longest" : "Entry " + std::to_string(s);
     entry.resize(20, ' ');
-    EXPECT_EQ(h.document.menuEntry(s), entry);
+    EXPECT_EQ(h.viewer.state().settings.menuEntry(s), entry);
     EXPECT_EQ(RowText(h.grid(), 10 + s, 31, 50, true), entry) << h.Dump();
     EXPECT_TRUE(AttrsAt(h.grid(), 31, 10 + s, kLegend, std::string(20, s == 1 ? 'H' : 'n'))) << "entry " << s;
   }
@@ -348,7 +348,7 @@ TEST(EntryMenu, ThreeColumnsCutTheEntriesForTheRestOfTheRun) {
   h.Extended(scan::kDown).Enter();
   h.StartAndDispatch();
   EXPECT_EQ(h.menus.menu.state.menuEntryWidth, 22);
-  for (int i = 1; i <= 34; ++i) EXPECT_EQ(h.document.menuEntry(i), "A rather long menu ent") << "entry " << i;
+  for (int i = 1; i <= 34; ++i) EXPECT_EQ(h.viewer.state().settings.menuEntry(i), "A rather long menu ent") << "entry " << i;
   // Columns 6, 30 and 54: the first entry of each on row 14 - 6 + 1.
   h.menus.menu.state.menuSelection = 1;
   EXPECT_EQ(h.scripted.Run([&h] { h.menus.menu.ShowMenu(); }).kind, RunOutcome::Kind::kScriptExhausted);

@@ -64,7 +64,7 @@ TEST(MenuColours, StylesPickOneOfTenSchemesOnAColourDisplay) {
     ViewerHarness h(doc.BuildBlocks());
     EXPECT_EQ(h.StartAndDispatch().kind, RunOutcome::Kind::kScriptExhausted);
     ExpectMenuColours(h, c.normal, c.highlight);
-    EXPECT_EQ(h.document.menuStyle(), c.storedStyle);
+    EXPECT_EQ(h.viewer.state().settings.menuStyle, c.storedStyle);
     EXPECT_FALSE(h.scripted.display.Blinking()) << "bit 7 is a bright background";
   }
 }
@@ -77,7 +77,7 @@ TEST(MenuColours, MonochromeHasOnePairAndKeepsTheStyle) {
     ViewerHarness h(doc.BuildBlocks(), HarnessOptions::Monochrome());
     h.StartAndDispatch();
     ExpectMenuColours(h, MakeAttr(15, 0), MakeAttr(0, 7));
-    EXPECT_EQ(h.document.menuStyle(), style);
+    EXPECT_EQ(h.viewer.state().settings.menuStyle, style);
   }
 }
 

@@ -64,7 +64,7 @@ void WalkTheMenu(int rows, int count, int titles) {
     const int s = h.menus.menu.state.menuSelection;
     const Highlight lit = FindHighlight(h);
     ASSERT_EQ(lit.cells, h.menus.menu.state.menuEntryWidth) << "one entry highlighted, entry " << s << "\n" << h.Dump();
-    EXPECT_EQ(lit.text, h.document.menuEntry(s)) << h.Dump();
+    EXPECT_EQ(lit.text, h.viewer.state().settings.menuEntry(s)) << h.Dump();
     EXPECT_GE(lit.y, firstRow) << "entry " << s << " off the frame's top and the banner\n" << h.Dump();
     EXPECT_LE(lit.y, rows - 1) << "entry " << s << " off the prompt row\n" << h.Dump();
     if (rows >= 25) {

@@ -41,7 +41,7 @@ TEST_P(RoundTrip, SettingsReachTheirFields) {
   EXPECT_EQ(d.ownEmphasisAttr3(), 0x1C);
   EXPECT_EQ(d.ownStatusAttr(), 0x70);
   EXPECT_EQ(d.leftMargin(), 2);
-  EXPECT_EQ(d.outputPermission(), 3);
+  EXPECT_EQ(d.outputPermission(), OutputPermission::kMarked);
   EXPECT_EQ(d.maxMarkedLines(), 15);
   EXPECT_EQ(d.menuStyle(), 14);
   EXPECT_EQ(d.customMenuAttr(), 0x4F);
@@ -175,7 +175,7 @@ TEST(RoundTrip, EveryConstructComesBackByteForByte) {
   ASSERT_TRUE(built.document) << built.error;
   const Document& d = *built.document;
   EXPECT_EQ(d.title(), std::string("\x03 \x09 \x0D ") + '\0' + " {");
-  EXPECT_EQ(d.outputPermission(), 3);
+  EXPECT_EQ(d.outputPermission(), OutputPermission::kMarked);
   EXPECT_EQ(d.maxMarkedLines(), 0);
   EXPECT_EQ(d.hiddenChar(), 3);
   EXPECT_EQ(d.menuEntryCount(), 4);

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "document/output_permission.h"
+
 namespace selfdoc::authoring {
 
-// Output permission as the manuscript names it; the numbers are the stored ones.
-enum class OutputPermission : std::uint8_t { kNone = 0, kPrint = 1, kFile = 2, kMarked = 3 };
+// The output permission (document/output_permission.h) is named in the
+// manuscript as the document stores it.
 
 struct SourceText {
   std::string bytes;  // code page 437

@@ -84,8 +84,8 @@ void CheckLine(const LineDecoder& decoder, int n, std::vector<std::string>& prob
 std::vector<std::string> CheckDocument(const Document& d) {
   std::vector<std::string> problems;
   if (d.colourScheme() > 18) problems.push_back("colour scheme " + to_string(d.colourScheme()) + " is above 18");
-  if (d.outputPermission() > 3) {
-    problems.push_back("output permission " + to_string(d.outputPermission()) + " is above 3 (it acts as 0)");
+  if (d.storedOutputPermission() > kHighestOutputPermission) {
+    problems.push_back("output permission " + to_string(d.storedOutputPermission()) + " is above 3 (it acts as 0)");
   }
   if (d.leftMargin() > 80) problems.push_back("the left margin " + to_string(d.leftMargin()) + " is wider than the screen");
   CheckSections(d, problems);

@@ -44,10 +44,10 @@ void Header(std::string& out, const Document& d) {
   }
   if (d.leftMargin() != defaults.leftMargin) Directive(out, directive::kLeftMargin, std::to_string(d.leftMargin()));
   switch (d.outputPermission()) {
-    case 1: Directive(out, directive::kOutput, "print"); break;
-    case 2: Directive(out, directive::kOutput, "file"); break;
-    case 3: Directive(out, directive::kOutput, "marked " + std::to_string(d.maxMarkedLines())); break;
-    default: break;  // 0, and values above 3, which act as 0
+    case OutputPermission::kPrint: Directive(out, directive::kOutput, "print"); break;
+    case OutputPermission::kFile: Directive(out, directive::kOutput, "file"); break;
+    case OutputPermission::kMarked: Directive(out, directive::kOutput, "marked " + std::to_string(d.maxMarkedLines())); break;
+    case OutputPermission::kNone: break;  // also a stored value above 3, which acts as none
   }
   if (d.menuStyle() != defaults.menuStyle) Directive(out, directive::kMenuStyle, std::to_string(d.menuStyle()));
   if (d.customMenuAttr() != defaults.customMenuAttr || d.customMenuHighlightAttr() != defaults.customMenuHighlightAttr) {

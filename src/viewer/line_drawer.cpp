@@ -1,0 +1,167 @@
+#include "viewer/line_drawer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace selfdoc {
+
+namespace {
+
+constexpr int kColumns = ScreenGrid::kColumns;
+constexpr char kRightMark = '\xAF';  // the line goes on beyond column 80
+constexpr char kLeftMark = '\xAE';   // columns are hidden at the left
+
+constexpr std::string_view kBlanks =
+    "                                                                                ";
+static_assert(kBlanks.size() == kColumns);
+
+// count copies of ch for one PutString; count is cut to the 80 columns.
+class CharRun {
+ public:
+  CharRun(char ch, int count) : count_(std::clamp(count, 0, kColumns)) { chars_.fill(ch); }
+  std::string_view view() const { return {chars_.data(), static_cast<std::size_t>(count_)}; }
+
+ private:
+  std::array<char, kColumns> chars_;  // filled whole by the constructor
+  int count_;
+};
+
+// The covered width and the last element taken by SkipColumns.
+struct Skipped {
+  int width = 0;
+  LineElement last;
+};
+
+// Walks the elements while the covered width (from startColumn) is at most
+// columnOffset, and stops before the first element not taken into account.
+// Control bytes and the hidden character take no column; their colour is not
+// applied, so the visible part starts in the line's first colour.
+Skipped SkipColumns(LineElements& elements, int startColumn, int columnOffset, std::uint8_t hiddenChar) {
+  Skipped skipped{startColumn, {}};
+  while (!elements.AtEnd() && skipped.width <= columnOffset) {
+    const LineElement e = elements.Next();
+    if (e.kind == ElementKind::kPictureRun && !e.run.complete) break;  // cut short by the CR: it adds nothing
+    skipped.last = e;
+    if (e.kind != ElementKind::kPlain || e.byte != hiddenChar) skipped.width += e.width;
+  }
+  return skipped;
+}
+
+TextAttr EmphasisAttr(const LineColours& colours, line_format::Emphasis emphasis) {
+  switch (emphasis) {
+    case line_format::Emphasis::kEmphasis1: return colours.emphasis1;
+    case line_format::Emphasis::kEmphasis2: return colours.emphasis2;
+    case line_format::Emphasis::kEmphasis3: return colours.emphasis3;
+    case line_format::Emphasis::kText: break;
+  }
+  return colours.text;
+}
+
+}  // namespace
+
+void LineDrawer::DrawBlank(int row, bool inMark) {
+  row_ = row;
+  attr_ = inMark ? setting_.colours.mark : setting_.colours.text;
+  Put(1, kBlanks);
+}
+
+void LineDrawer::Draw(int n, int row, int columnOffset, bool inMark) {
+  const LineColours& colours = setting_.colours;
+  row_ = row;
+  inMark_ = inMark;
+  attr_ = inMark ? colours.mark : colours.text;
+  // Until a run is read, the "run" is a blank in the line's colour.
+  LineElements elements = decoder_.ScreenElements(n, colours.text, StoredRun{.attr = attr_, .character = ' '});
+  const bool pictureLine = elements.shape().pictureLine();
+  const int startColumn = pictureLine ? 0 : setting_.leftMargin;
+
+  col_ = startColumn + 1;
+  bool wholeLineHidden = false;
+  Skipped skipped;
+  if (columnOffset > 0) {
+    skipped = SkipColumns(elements, startColumn, columnOffset, setting_.hiddenChar);
+    wholeLineHidden = elements.AtEnd() && skipped.width <= columnOffset;
+    col_ = wholeLineHidden ? 1 : skipped.width - columnOffset + 1;
+  }
+
+  if (!wholeLineHidden) {
+    if (!pictureLine) Put(1, setting_.marginBlanks);
+    if (columnOffset > 0) DrawStraddling(elements, skipped.last, col_ - 1);
+    if (DrawElements(elements)) Put(kColumns, std::string_view(&kRightMark, 1));
+  }
+
+  col_ = std::min(col_, kColumns + 1);
+  Put(col_, kBlanks.substr(0, static_cast<std::size_t>(kColumns + 1 - col_)));
+  if (columnOffset > 0) Put(1, std::string_view(&kLeftMark, 1));
+}
+
+// In the line's first colour: the last letters of a dictionary entry; blanks
+// for a tab; a picture line's run in its own character and attribute.
+void LineDrawer::DrawStraddling(const LineElements& elements, const LineElement& last, int visible) {
+  if (last.kind == ElementKind::kDictionaryEntry) {
+    const std::string_view entry = last.text;
+    Put(1, entry.substr(entry.size() - static_cast<std::size_t>(visible)));
+    return;
+  }
+  const StoredRun& run = elements.run();
+  const TextAttr attr = inMark_ ? setting_.colours.mark : run.attr;
+  video_.PutString(1, row_, attr, CharRun(static_cast<char>(run.character), visible).view());
+}
+
+bool LineDrawer::DrawElements(LineElements& elements) {
+  bool leftOver = false;
+  while (DrawElement(elements.Next(), elements, leftOver)) {
+  }
+  return col_ > kColumns && leftOver;
+}
+
+bool LineDrawer::DrawElement(const LineElement& e, const LineElements& elements, bool& leftOver) {
+  switch (e.kind) {
+    case ElementKind::kEnd:
+      return false;
+    case ElementKind::kPictureRun:
+      // A run cut short by the CR draws nothing, as it adds nothing to the
+      // line's text; it is the line's last element.
+      if (e.run.complete && col_ <= kColumns) DrawRun(e.run);
+      return true;
+    case ElementKind::kControl:
+      if (!inMark_) attr_ = EmphasisAttr(setting_.colours, line_format::EmphasisOf(e.byte));
+      return true;
+    case ElementKind::kTab:
+      if (col_ <= kColumns) Put(col_, kBlanks.substr(0, static_cast<std::size_t>(std::min(e.width, kColumns + 1 - col_))));
+      col_ += e.width;
+      return true;
+    case ElementKind::kDictionaryEntry:
+      // An entry that does not fit before column 81 is written as far as it
+      // fits and still advances col_ by its whole length, like a tab: the
+      // columns after it stay where SkipColumns counts them, and col_ passes
+      // 80, so text that follows stops the walk and brings the edge mark.
+      if (col_ <= kColumns) Put(col_, e.text.substr(0, static_cast<std::size_t>(kColumns + 1 - col_)));
+      col_ += e.width;
+      return true;
+    case ElementKind::kPlain:
+      if (col_ > kColumns) {
+        leftOver = !elements.AtEnd();
+        return false;
+      }
+      if (e.byte != setting_.hiddenChar) {
+        video_.PutChar(col_, row_, attr_, e.byte == line_format::kFormFeed ? ' ' : static_cast<char>(e.byte));
+        ++col_;
+      }
+      return true;
+    case ElementKind::kLiteralMarker:
+    case ElementKind::kPictureMarker:
+    case ElementKind::kHiddenPrefix:
+      return true;  // not drawn
+  }
+  return true;
+}
+
+void LineDrawer::DrawRun(const StoredRun& run) {
+  const int k = std::min<int>(run.count, kColumns + 1 - col_);
+  const TextAttr attr = inMark_ ? setting_.colours.mark : run.attr;
+  video_.PutString(col_, row_, attr, CharRun(static_cast<char>(run.character), k).view());
+  col_ += k;
+}
+
+}  // namespace selfdoc
