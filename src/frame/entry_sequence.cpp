@@ -7,10 +7,6 @@
 namespace selfdoc {
 
 void RunEntrySequence(Services& services, Document& document, const EntryOptions& options) {
-  auto done = [&options](EntryStep step, const ProgramUnits& units) {
-    if (options.afterStep) options.afterStep(step, units);
-  };
-
   // The console comes with the screen bundle; the printer is opened only
   // when the reader prints. The document's blocks go into the arena, the part
   // of the viewer's memory that is swapped out while a program runs (where
@@ -19,40 +15,30 @@ void RunEntrySequence(Services& services, Document& document, const EntryOptions
   document.PlaceIn(services.programs.arena);
   ProgramUnits units(services);
   Screen& screen = units.screen;
-  done(EntryStep::kConsole, units);
 
   screen.video.InitVideo();
-  done(EntryStep::kInitVideo, units);
   screen.windows.InitWindows();
-  done(EntryStep::kInitWindows, units);
   screen.keyboard.InitKeyboard();
-  done(EntryStep::kInitKeyboard, units);
 
   units.swapUnit = std::make_shared<SwapUnit>(services.programs, services.process);
   StartSwapUnit(units.swapUnit, services.exits);
-  done(EntryStep::kStartSwapUnit, units);
 
   // The hooks hold the unit too: the launch may call them as long as it lives.
   const std::shared_ptr<SwapUnit> unit = units.swapUnit;
   units.hooks.ExecSwappedHook = [unit](std::string_view path, std::string_view tail) {
     return unit->ExecSwapped(path, tail);
   };
-  done(EntryStep::kExecSwappedHook, units);
   units.hooks.PrepareSwapHook = [unit](std::uintptr_t memoryEnd, std::string_view name) {
     return unit->PrepareSwap(memoryEnd, name);
   };
-  done(EntryStep::kPrepareSwapHook, units);
   units.hooks.ReleaseSwapHook = [unit] { unit->ReleaseSwap(); };
-  done(EntryStep::kReleaseSwapHook, units);
   unit->useExpandedMemory = 1;
-  done(EntryStep::kUseExpandedMemory, units);
 
   if (options.runViewer) {
     options.runViewer(services, screen, document, units.hooks);
   } else {
     RunViewer(services, screen, document, units.hooks);
   }
-  done(EntryStep::kRunViewer, units);
 
   services.process.Exit(0);
   std::abort();  // Exit does not return; the call through the interface hides that from the compiler

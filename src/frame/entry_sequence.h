@@ -19,20 +19,6 @@
 
 namespace selfdoc {
 
-// The steps, in the order the entry sequence takes them.
-enum class EntryStep : std::uint8_t {
-  kConsole,            // the console (and the grid it writes into)
-  kInitVideo,
-  kInitWindows,
-  kInitKeyboard,
-  kStartSwapUnit,      // its exit handler registered
-  kExecSwappedHook,
-  kPrepareSwapHook,
-  kReleaseSwapHook,
-  kUseExpandedMemory,  // set to 1
-  kRunViewer,          // RunViewer returned (the reader pressed Q)
-};
-
 // What the entry sequence builds, in the order it builds it. Lives until the
 // process ends.
 struct ProgramUnits {
@@ -46,9 +32,6 @@ struct ProgramUnits {
 using RunViewerRoutine = std::function<void(Services&, Screen&, Document&, const SwapHooks&)>;
 
 struct EntryOptions {
-  // Told after each step is done, with the units as they stand then: lets a
-  // caller trace the start-up.
-  std::function<void(EntryStep, const ProgramUnits&)> afterStep;
   // The run of the application; RunViewer when empty.
   RunViewerRoutine runViewer;
 };

@@ -1,7 +1,9 @@
 #include "frame/entry_sequence.h"
 
-#include <memory>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,33 +15,6 @@
 namespace selfdoc {
 namespace {
 
-// What a step had done to the units when it reported.
-struct Snapshot {
-  EntryStep step;
-  bool monochromeBuffer;  // InitVideo on a mode 7 display
-  int cursorStartLine;    // InitWindows: 12 only when InitVideo came first
-  bool monoDisplay;       // InitKeyboard
-  bool swapUnitStarted;
-  bool chainEmpty;
-  bool execHook, prepareHook, releaseHook;
-  int useExpandedMemory;  // -1 before the unit exists
-  friend bool operator==(const Snapshot&, const Snapshot&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
-  return out << "step " << static_cast<int>(s.step) << " mono buffer " << s.monochromeBuffer << " cursor start "
-             << s.cursorStartLine << " mono display " << s.monoDisplay << " unit " << s.swapUnitStarted
-             << " chain empty " << s.chainEmpty << " hooks " << s.execHook << s.prepareHook << s.releaseHook
-             << " EMS " << s.useExpandedMemory;
-}
-
-// Scripted services on a monochrome display, which the entry sequence takes
-// for a monochrome adapter in mode 7, where each of the three screen
-// initialisations leaves its own mark.
-struct MonochromeServices : ScriptedServices {
-  MonochromeServices() { display.SetShowsColour(false); }
-};
-
 Document SmallDocument() {
   fixtures::FixtureDocument doc;
   doc.title = "Entry Test";
@@ -47,104 +22,138 @@ Document SmallDocument() {
   return doc.Build();
 }
 
-TEST(EntrySequence, StartsTheUnitsInOrderFillsTheHooksRunsTheViewerAndEndsWithZero) {
-  MonochromeServices scripted;
-  Document document = SmallDocument();
-  std::vector<Snapshot> snapshots;
-  EntryOptions options;
-  options.afterStep = [&](EntryStep step, const ProgramUnits& units) {
-    snapshots.push_back({step, units.screen.video.MonochromeBuffer(), units.screen.windows.CursorStartLine(),
-                         units.screen.keyboard.MonoDisplay, units.swapUnit != nullptr, scripted.exits.empty(),
-                         static_cast<bool>(units.hooks.ExecSwappedHook), static_cast<bool>(units.hooks.PrepareSwapHook),
-                         static_cast<bool>(units.hooks.ReleaseSwapHook),
-                         units.swapUnit ? units.swapUnit->useExpandedMemory : -1});
-  };
-  int viewerRuns = 0;
-  options.runViewer = [&](Services& services, Screen& screen, Document& doc, const SwapHooks& hooks) {
-    ++viewerRuns;
-    EXPECT_EQ(&services, &scripted.services());
-    EXPECT_EQ(&doc, &document);
-    EXPECT_TRUE(screen.keyboard.MonoDisplay);
-    EXPECT_TRUE(hooks.ExecSwappedHook && hooks.PrepareSwapHook && hooks.ReleaseSwapHook);
-    EXPECT_FALSE(scripted.process.exitCode.has_value());
-  };
+// The top of a small image in the arena, for the swap hooks.
+std::uintptr_t ImageTop(Services& services) {
+  return reinterpret_cast<std::uintptr_t>(services.programs.arena.Start()) + 4096;
+}
 
-  const RunOutcome outcome = scripted.Run([&] { RunEntrySequence(scripted.services(), document, options); });
+// The cursor's first and last scan lines.
+std::pair<int, int> Shape(const CursorState& cursor) { return {cursor.start, cursor.end}; }
+
+struct DisplayKindCase {
+  const char* name;
+  bool colour;
+  TextAttr fieldAttr;       // the find prompt's field
+  CursorState editCursor;   // the cursor's shape in the field
+  CursorState askCursor;    // and at the quit question
+};
+
+class EntrySequenceOnDisplay : public ::testing::TestWithParam<DisplayKindCase> {};
+
+// The screen units start on the display's kind: the line editor's field and
+// the cursor's shape, in a field and at a question, are those of a colour or
+// a monochrome display.
+TEST_P(EntrySequenceOnDisplay, ThePromptsFieldAndTheCursorFollowTheDisplaysKind) {
+  const DisplayKindCase& c = GetParam();
+  ScriptedServices scripted;
+  scripted.display.SetShowsColour(c.colour);
+  Document document = SmallDocument();
+  std::optional<TextAttr> fieldAttr;
+  std::optional<CursorState> editCursor, askCursor;
+  scripted.keys.onWait = [&] {
+    const CursorState cursor = scripted.display.lastCursor;
+    if (scripted.keys.Pending() == 3) {  // the find prompt is open
+      editCursor = cursor;
+      fieldAttr = scripted.display.lastPresented.Cell(cursor.x, cursor.y).attr;
+    }
+    if (scripted.keys.Pending() == 1) askCursor = cursor;  // "Quit?"
+  };
+  scripted.keys.PushKey('F');
+  scripted.keys.PushEsc();  // leaves the prompt
+  scripted.keys.PushEsc();  // asks whether to quit
+  scripted.keys.PushKey('Y');
+
+  const RunOutcome outcome = scripted.Run([&] { RunEntrySequence(scripted.services(), document); });
 
   EXPECT_EQ(outcome.kind, RunOutcome::Kind::kProgramEnded);
   EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_EQ(viewerRuns, 1);
-  using S = EntryStep;
-  const std::vector<Snapshot> expected = {
-      {S::kConsole, false, 6, false, false, true, false, false, false, -1},
-      {S::kInitVideo, true, 6, false, false, true, false, false, false, -1},
-      {S::kInitWindows, true, 12, false, false, true, false, false, false, -1},
-      {S::kInitKeyboard, true, 12, true, false, true, false, false, false, -1},
-      {S::kStartSwapUnit, true, 12, true, true, false, false, false, false, 1},
-      {S::kExecSwappedHook, true, 12, true, true, false, true, false, false, 1},
-      {S::kPrepareSwapHook, true, 12, true, true, false, true, true, false, 1},
-      {S::kReleaseSwapHook, true, 12, true, true, false, true, true, true, 1},
-      {S::kUseExpandedMemory, true, 12, true, true, false, true, true, true, 1},
-      {S::kRunViewer, true, 12, true, true, false, true, true, true, 1},
-  };
-  EXPECT_EQ(snapshots, expected);
+  EXPECT_EQ(fieldAttr, c.fieldAttr);
+  ASSERT_TRUE(editCursor && askCursor);
+  EXPECT_EQ(Shape(*editCursor), Shape(c.editCursor)) << "in the field";
+  EXPECT_EQ(Shape(*askCursor), Shape(c.askCursor)) << "at the question";
 }
 
-TEST(EntrySequence, SetsUseExpandedMemoryToOneAgain) {
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EntrySequenceOnDisplay,
+    ::testing::Values(DisplayKindCase{"Colour", true, 0x1F, {.start = 6, .end = 7}, {.start = 6, .end = 7}},
+                      DisplayKindCase{"Monochrome", false, 0x70, {.start = 12, .end = 13}, {.start = 12, .end = 13}}),
+    [](const ::testing::TestParamInfo<DisplayKindCase>& param) { return std::string(param.param.name); });
+
+// A program named in the text runs with the viewer swapped out to expanded
+// memory, which the swap unit gives back after the run.
+TEST(EntrySequence, AProgramInTheTextRunsWithTheViewerInExpandedMemory) {
   ScriptedServices scripted;
-  Document document = SmallDocument();
-  std::vector<int> seen;
-  EntryOptions options;
-  options.afterStep = [&](EntryStep step, const ProgramUnits& units) {
-    // Whatever the unit held after its start, the entry sequence sets it to 1.
-    if (step == EntryStep::kReleaseSwapHook) units.swapUnit->useExpandedMemory = 0;
-    if (step == EntryStep::kUseExpandedMemory) seen.push_back(units.swapUnit->useExpandedMemory);
+  scripted.files.AddDirectory("/tmp");
+  scripted.files.AddFile("/bin/tool", "");
+  scripted.environment.variables["PATH"] = "/bin";
+  fixtures::FixtureDocument doc;
+  doc.title = "Entry Test";
+  doc.AddLine("[X-P:tool]Run the tool");
+  doc.AddLines(40);
+  Document document = doc.Build();
+  bool swappedOut = false;
+  scripted.programs.runner.onRun = [&](const RunRecord&) {
+    swappedOut = scripted.programs.arena.givenBack && scripted.programs.expandedMemory.allocations.size() == 1;
+    return 0;
   };
-  options.runViewer = [](Services&, Screen&, Document&, const SwapHooks&) {};
-  scripted.Run([&] { RunEntrySequence(scripted.services(), document, options); });
-  EXPECT_EQ(seen, std::vector<int>{1});
+  scripted.keys.PushKey('X');
+  scripted.keys.PushKey('Q');
+
+  const RunOutcome outcome = scripted.Run([&] { RunEntrySequence(scripted.services(), document); });
+
+  EXPECT_EQ(outcome.kind, RunOutcome::Kind::kProgramEnded);
+  EXPECT_EQ(outcome.exitCode, 0);
+  ASSERT_EQ(scripted.programs.runner.runs.size(), 1u);
+  EXPECT_EQ(scripted.programs.runner.runs[0].path, "/bin/tool");
+  EXPECT_TRUE(swappedOut) << "the viewer's image was in expanded memory while the program ran";
+  EXPECT_TRUE(scripted.programs.swapFiles.freeSpaceAsked.empty()) << "no swap file was considered";
+  EXPECT_EQ(scripted.programs.expandedMemory.freeCount, 1);
 }
 
-TEST(EntrySequence, TheHooksLeadToTheSwapUnit) {
+TEST(EntrySequence, TheHooksLeadToOneSwapUnit) {
   ScriptedServices scripted;
   Document document = SmallDocument();
-  std::shared_ptr<SwapUnit> unit;
+  bool ran = false;
   EntryOptions options;
-  options.afterStep = [&](EntryStep, const ProgramUnits& units) { unit = units.swapUnit; };
-  options.runViewer = [&](Services&, Screen&, Document&, const SwapHooks& hooks) {
-    ASSERT_NE(unit, nullptr);
-    EXPECT_FALSE(hooks.PrepareSwapHook(0x9FFF0, "C:\\qzswap1.$$$"));
-    EXPECT_EQ(hooks.ExecSwappedHook("C:\\TOOLS\\EDIT.COM", " notes.txt"), SwapUnit::kNotRun);
-    unit->swapFileInUse = true;
-    unit->emsInUse = true;
+  options.runViewer = [&](Services& services, Screen&, Document&, const SwapHooks& hooks) {
+    ran = true;
+    ASSERT_TRUE(hooks.ExecSwappedHook && hooks.PrepareSwapHook && hooks.ReleaseSwapHook);
+    EXPECT_EQ(hooks.ExecSwappedHook("/bin/tool", ""), SwapUnit::kNotRun) << "nothing prepared yet";
+    EXPECT_TRUE(hooks.PrepareSwapHook(ImageTop(services), "/tmp/qzswap1.$$$"));
+    EXPECT_FALSE(hooks.PrepareSwapHook(ImageTop(services), "/tmp/qzswap1.$$$")) << "the unit holds its area";
+    EXPECT_EQ(hooks.ExecSwappedHook("/bin/tool", " notes.txt"), 0);
     hooks.ReleaseSwapHook();
-    EXPECT_FALSE(unit->swapFileInUse);
-    EXPECT_FALSE(unit->emsInUse);
+    EXPECT_EQ(scripted.programs.expandedMemory.freeCount, 1);
+    EXPECT_TRUE(hooks.PrepareSwapHook(ImageTop(services), "/tmp/qzswap1.$$$")) << "free again after the release";
+    hooks.ReleaseSwapHook();
   };
   const RunOutcome outcome = scripted.Run([&] { RunEntrySequence(scripted.services(), document, options); });
+  EXPECT_TRUE(ran);
   EXPECT_EQ(outcome.exitCode, 0);
+  ASSERT_EQ(scripted.programs.runner.runs.size(), 1u);
+  EXPECT_EQ(scripted.programs.runner.runs[0].arguments, std::vector<std::string>{"notes.txt"});
 }
 
 TEST(EntrySequence, TheSwapUnitsExitHandlerRunsBeforeTheOnesRegisteredEarlier) {
   ScriptedServices scripted;
   Document document = SmallDocument();
-  std::shared_ptr<SwapUnit> unit;
   std::vector<std::string> ran;
   // Registered before the entry sequence, like the host's terminal restore.
   scripted.exits.Push([&] {
-    ran.push_back(unit && !unit->swapFileInUse ? "terminal after release" : "terminal before release");
+    ran.push_back(scripted.programs.expandedMemory.freeCount == 1 ? "terminal after release"
+                                                                   : "terminal before release");
   });
   EntryOptions options;
-  options.afterStep = [&](EntryStep, const ProgramUnits& units) { unit = units.swapUnit; };
-  options.runViewer = [&](Services&, Screen&, Document&, const SwapHooks&) { unit->swapFileInUse = true; };
+  // The viewer ends with the swap area still held.
+  options.runViewer = [&](Services& services, Screen&, Document&, const SwapHooks& hooks) {
+    ASSERT_TRUE(hooks.PrepareSwapHook(ImageTop(services), "/tmp/qzswap1.$$$"));
+  };
 
   const RunOutcome outcome = scripted.Run([&] { RunEntrySequence(scripted.services(), document, options); });
 
   EXPECT_EQ(outcome.kind, RunOutcome::Kind::kProgramEnded);
+  EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(ran, std::vector<std::string>{"terminal after release"});
-  // The handler kept the unit alive after the entry sequence was gone.
-  ASSERT_NE(unit, nullptr);
-  EXPECT_FALSE(unit->swapFileInUse);
   EXPECT_TRUE(scripted.exits.empty());
 }
 

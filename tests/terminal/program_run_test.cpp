@@ -23,23 +23,13 @@
 #include "support/image_builder.h"
 #include "support/temp_dir.h"
 #include "tmux_harness.h"
+#include "watched_run.h"
 
 namespace selfdoc {
 namespace {
 
 namespace fs = std::filesystem;
 using selfdoc::testing::TmuxHarness;
-
-// Runs the document under a shell that notes its pid and then becomes it, and
-// says how it ended and whether the shell's tty modes came back.
-constexpr const char* kScript =
-    "dir=$1; doc=$2\n"
-    "stty -g > \"$dir/before\"\n"
-    "sh -c 'echo $$ > \"$1\"; exec \"$2\"' sh \"$dir/pid\" \"$doc\"\n"
-    "code=$?\n"
-    "stty -g > \"$dir/after\"\n"
-    "if cmp -s \"$dir/before\" \"$dir/after\"; then modes=same; else modes=changed; fi\n"
-    "echo \"document ended $code, tty modes $modes\"\n";
 
 constexpr const char* kReturn = " - press any key to return to text viewer";
 
@@ -74,7 +64,7 @@ class ProgramRun : public ::testing::Test {
     fs::path viewer;
     ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("selfdoc-viewer", viewer));
     viewer_ = viewer;
-    testing::WriteBytes(directory_ / "run.sh", kScript);
+    testing::WriteBytes(directory_ / "run.sh", testing::WatchedRunScript({.name = "document"}));
   }
 
   // Binds a document of one marker line amid text and starts it in the pane.
@@ -95,11 +85,7 @@ class ProgramRun : public ::testing::Test {
     ASSERT_TRUE(tmux_.WaitForText("A program to run:")) << tmux_.ScreenText();
   }
 
-  pid_t ReadPid() {
-    pid_t pid = 0;
-    std::ifstream(directory_ / "pid") >> pid;
-    return pid;
-  }
+  pid_t ReadPid() { return testing::NotedPid(directory_.path()); }
 
   void WriteProgram(const std::string& name, const std::string& text) {
     testing::WriteBytes(directory_ / name, text);

@@ -11,7 +11,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "built_program.h"
 #include "support/temp_dir.h"
 #include "tmux_harness.h"
+#include "watched_run.h"
 
 namespace selfdoc {
 namespace {
@@ -26,27 +26,18 @@ namespace {
 namespace fs = std::filesystem;
 using selfdoc::testing::TmuxHarness;
 
-// The guide run by a small script: it notes the shell's tty modes, runs the
-// guide under a shell that writes its own pid and then becomes the guide (so
-// that the pid is the guide's), and says how the guide ended and whether the
-// modes came back.
-constexpr const char* kScript =
-    "dir=$1; guide=$2\n"
-    "ulimit -c 0\n"  // SIGQUIT would leave a core file
-    "echo 'the shell before the guide'\n"
-    "stty -g > \"$dir/before\"\n"
-    "sh -c 'echo $$ > \"$1\"; exec \"$2\"' sh \"$dir/pid\" \"$guide\"\n"
-    "code=$?\n"
-    "stty -g > \"$dir/after\"\n"
-    "if cmp -s \"$dir/before\" \"$dir/after\"; then modes=same; else modes=changed; fi\n"
-    "echo \"guide ended $code, tty modes $modes\"\n";
+// A core file is not wanted (SIGQUIT would leave one); the shell's own line
+// before the guide shows that the shell's screen came back.
+const testing::WatchedRun kRun{.name = "guide",
+                               .setUp = "ulimit -c 0\n"
+                                        "echo 'the shell before the guide'\n"};
 
 class SignalEnd : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
     ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("guide", guide_));
-    testing::WriteBytes(directory_ / "run.sh", kScript);
+    testing::WriteBytes(directory_ / "run.sh", testing::WatchedRunScript(kRun));
   }
 
   // The guide's pid, once it has drawn its first screen.
@@ -56,7 +47,7 @@ class SignalEnd : public ::testing::TestWithParam<int> {
       if (tmux_.Format("#{alternate_on}") != "1") return false;
       const std::vector<std::string> rows = tmux_.CaptureText();
       if (rows.size() < 25 || rows[24].empty()) return false;  // the status line is drawn
-      std::ifstream(directory_ / "pid") >> pid;
+      pid = testing::NotedPid(directory_.path());
       return pid > 0;
     });
     return pid;

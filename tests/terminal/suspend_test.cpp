@@ -11,7 +11,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "built_program.h"
 #include "support/temp_dir.h"
 #include "tmux_harness.h"
+#include "watched_run.h"
 
 namespace selfdoc {
 namespace {
@@ -29,19 +29,12 @@ using selfdoc::testing::TmuxHarness;
 // Job control (set -m) puts the guide in a process group of its own, which
 // can stop; the script then notes the shell's tty modes, waits for a line and
 // lets the guide go on in the foreground.
-constexpr const char* kScript =
-    "dir=$1; guide=$2\n"
-    "set -m\n"
-    "stty -g > \"$dir/before\"\n"
-    "sh -c 'echo $$ > \"$1\"; exec \"$2\"' sh \"$dir/pid\" \"$guide\"\n"
-    "echo \"guide stopped $?\"\n"
-    "stty -g > \"$dir/during\"\n"
-    "read answer\n"
-    "fg > /dev/null\n"
-    "code=$?\n"
-    "stty -g > \"$dir/after\"\n"
-    "if cmp -s \"$dir/before\" \"$dir/after\"; then modes=same; else modes=changed; fi\n"
-    "echo \"guide ended $code, tty modes $modes\"\n";
+const testing::WatchedRun kRun{.name = "guide",
+                               .setUp = "set -m\n",
+                               .afterRun = "echo \"guide stopped $?\"\n"
+                                           "stty -g > \"$dir/during\"\n"
+                                           "read answer\n"
+                                           "fg > /dev/null\n"};
 
 struct StopCase {
   const char* name;
@@ -55,7 +48,7 @@ class Suspend : public ::testing::TestWithParam<StopCase> {
   void SetUp() override {
     if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
     ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("guide", guide_));
-    testing::WriteBytes(directory_ / "run.sh", kScript);
+    testing::WriteBytes(directory_ / "run.sh", testing::WatchedRunScript(kRun));
   }
 
   std::string Read(const char* name) { return testing::ReadBytes(directory_ / name); }
@@ -69,8 +62,7 @@ TEST_P(Suspend, GivesTheShellItsTerminalAndDrawsEverythingAgainAfter) {
   ASSERT_TRUE(tmux_.Start(80, 25, {"sh", directory_ / "run.sh", directory_.path(), guide_.string()},
                           {{"PATH", "/usr/bin:/bin"}, {"SELFDOC_MOUSE", "1"}}));
   ASSERT_TRUE(tmux_.WaitForText("Select with arrow keys")) << tmux_.ScreenText();
-  pid_t guide = 0;
-  std::ifstream(directory_ / "pid") >> guide;
+  const pid_t guide = testing::NotedPid(directory_.path());
   ASSERT_GT(guide, 0);
   // Into the text, so that the title and status rows are the viewer's own.
   tmux_.SendKeys({"Enter"});

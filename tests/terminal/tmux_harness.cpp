@@ -1,6 +1,7 @@
 #include "tmux_harness.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +17,6 @@ namespace selfdoc::testing {
 namespace {
 
 constexpr const char* kTarget = "probe";
-
-std::atomic<int> harnessCount{0};
 
 // Runs argv with its standard output captured; standard error is kept.
 std::string RunCapturing(const std::vector<std::string>& argv, int* status) {
@@ -124,6 +123,29 @@ std::string TmuxPath() {
   return "tmux";
 }
 
+// Where the harnesses of this run make their server folders: the build's
+// tmux-scratch folder when the test run made one (ctest does, and checks at
+// the end that nothing is left in it), else TMPDIR or /tmp.
+std::string ScratchBase() {
+  if (const char* build = std::getenv("SELFDOC_BUILD_DIR")) {
+    const std::string scratch = std::string(build) + "/tmux-scratch";
+    struct stat info {};
+    if (stat(scratch.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return scratch;
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+}
+
+// Text quoted as one word for sh.
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// A socket's path has room for about a hundred bytes.
+constexpr std::size_t kSocketPathRoom = 100;
+
 }  // namespace
 
 PaneCells ParseCapture(const std::string& captured) {
@@ -173,15 +195,27 @@ bool TmuxHarness::Available() {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-TmuxHarness::TmuxHarness()
-    : socket_("selfdoc-test-" + std::to_string(getpid()) + "-" + std::to_string(harnessCount++)) {}
+TmuxHarness::TmuxHarness() = default;
 
 TmuxHarness::~TmuxHarness() {
   if (started_) Tmux({"kill-server"});
+  // tmux leaves its socket file behind when the server ends.
+  if (!socket_.empty()) unlink(socket_.c_str());
+  if (!folder_.empty()) rmdir(folder_.c_str());
+}
+
+bool TmuxHarness::MakeServerFolder() {
+  std::string base = ScratchBase();
+  if (base.size() + 16 > kSocketPathRoom) base = "/tmp";
+  std::string pattern = base + "/tmux-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return false;
+  folder_ = pattern;
+  socket_ = folder_ + "/server";
+  return true;
 }
 
 std::string TmuxHarness::Tmux(const std::vector<std::string>& args, int* status) {
-  std::vector<std::string> argv = {"tmux", "-L", socket_, "-f", "/dev/null"};
+  std::vector<std::string> argv = {"tmux", "-S", socket_, "-f", "/dev/null"};
   argv.insert(argv.end(), args.begin(), args.end());
   return RunCapturing(argv, status);
 }
@@ -195,11 +229,17 @@ bool TmuxHarness::Start(int columns, int rows, const std::vector<std::string>& a
                                       // Colours compared as the terminal's sixteen numbers.
                                       "SELFDOC_COLOURS=palette"};
   for (const auto& [name, value] : environment) command.push_back(name + "=" + value);
+  if (folder_.empty() && !MakeServerFolder()) return false;
   // The pane's shell keeps the pane open after the program ends. Beside it a
-  // watcher stops the server once this test process is gone, also when it
-  // was killed or crashed before its destructor could.
-  const std::string watcher = "( while kill -0 " + std::to_string(getpid()) + " 2>/dev/null; do sleep 1; done; " +
-                              TmuxPath() + " -L " + socket_ + " kill-server ) </dev/null >/dev/null 2>&1 & ";
+  // watcher stops the server and removes its folder once this test process
+  // is gone, also when it was killed or crashed before its destructor could;
+  // it outlives the hang-up and TERM the server sends its panes at its end,
+  // and ends by itself once the destructor has removed the socket.
+  const std::string socket = ShellQuoted(socket_);
+  const std::string watcher = "( trap '' HUP TERM; while kill -0 " + std::to_string(getpid()) + " 2>/dev/null && [ -S " +
+                              socket + " ]; do sleep 1; done; [ -S " + socket + " ] && " + ShellQuoted(TmuxPath()) +
+                              " -S " + socket + " kill-server; rm -f " + socket + "; rmdir " + ShellQuoted(folder_) +
+                              " ) </dev/null >/dev/null 2>&1 & ";
   command.insert(command.end(), {"sh", "-c", watcher + "\"$@\"; echo \"[exit $?]\"; exec sleep 100000", "sh"});
   command.insert(command.end(), argv.begin(), argv.end());
 

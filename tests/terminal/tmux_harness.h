@@ -1,11 +1,11 @@
 #pragma once
-// A program in a real terminal: a tmux server on a private socket (tmux -L),
-// one pane of a given size with TERM=tmux-256color, SELFDOC_STATE=off (no
+// A program in a real terminal: a tmux server on a private socket (tmux -S, in
+// a folder of its own under the run's scratch folder), one pane of a given size with TERM=tmux-256color, SELFDOC_STATE=off (no
 // bookmark file kept), SELFDOC_COLOURS=palette (colours as the terminal's
 // sixteen numbers) and LINES, COLUMNS, COLORTERM and STY unset; the extra
 // environment of Start overrides these, keys sent by name, the pane captured as text or as cells with their
-// colours. The server is killed when the harness goes. Never touches another
-// tmux server.
+// colours. The server is killed and its socket and folder removed when the
+// harness goes. Never touches another tmux server.
 
 #include <chrono>
 #include <functional>
@@ -69,7 +69,9 @@ class TmuxHarness {
 
  private:
   std::string Tmux(const std::vector<std::string>& args, int* status = nullptr);
+  bool MakeServerFolder();
 
+  std::string folder_;
   std::string socket_;
   bool started_ = false;
 };
