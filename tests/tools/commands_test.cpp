@@ -311,7 +311,10 @@ TEST_F(Commands, CommandLineMistakesGiveUsageAndCodeTwo) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.args), c.code) << ::testing::PrintToString(c.args);
-    EXPECT_NE(err_.str().find("Try 'selfdoc --help'."), std::string::npos);
+    // A mistake in a command's line points at that command's own help.
+    const bool ofACommand = !c.args.empty() && c.args[0] != "frobnicate";
+    const std::string help = ofACommand ? "Try 'selfdoc " + c.args[0] + " --help'.\n" : "Try 'selfdoc --help'.\n";
+    EXPECT_TRUE(err_.str().ends_with(help)) << err_.str();
   }
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_EQ(out_.str(), HelpText());
