@@ -120,7 +120,7 @@ TEST_F(Commands, ARefusedManuscriptLeavesNoOutputAndSaysWhere) {
   const std::string output = dir_ + "/book";
   WriteBytes(manuscript, "@title T\n@body\nfine\n@whatever\n");
   EXPECT_EQ(Run({"build", manuscript, "-o", output, "--viewer", viewer_}), 1);
-  EXPECT_EQ(err_.str(), manuscript + ":4: unknown directive @whatever\n");
+  EXPECT_EQ(err_.str(), manuscript + ":4:1: unknown directive @whatever\n");
   EXPECT_TRUE(Leftovers({"book.txt", "selfdoc-viewer"}).empty());
 }
 
@@ -268,7 +268,7 @@ TEST_F(View, ARefusedManuscriptRunsNothing) {
   ScriptViewer("exit 0");
   WriteBytes(manuscript_, "@body\nfine\n@picture 1E:█x300\n");
   EXPECT_EQ(Run({"view", manuscript_, "--viewer", viewer_}), 1);
-  EXPECT_EQ(err_.str(), manuscript_ + ":3: picture run 1: the count must be a number from 0 to 255, not \"300\"\n");
+  EXPECT_EQ(err_.str(), manuscript_ + ":3:10: picture run 1: the count must be a number from 0 to 255, not \"300\"\n");
   EXPECT_FALSE(fs::exists(dir_ + "/how"));
   EXPECT_TRUE(TemporaryFiles().empty());
 }
