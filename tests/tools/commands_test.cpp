@@ -120,7 +120,7 @@ TEST_F(Commands, ARefusedManuscriptLeavesNoOutputAndSaysWhere) {
   const std::string output = dir_ + "/book";
   WriteBytes(manuscript, "@title T\n@body\nfine\n@whatever\n");
   EXPECT_EQ(Run({"build", manuscript, "-o", output, "--viewer", viewer_}), 1);
-  EXPECT_EQ(err_.str(), manuscript + ":4: unknown directive @whatever\n");
+  EXPECT_EQ(err_.str(), manuscript + ":4:1: unknown directive @whatever\n");
   EXPECT_TRUE(Leftovers({"book.txt", "selfdoc-viewer"}).empty());
 }
 
@@ -268,7 +268,7 @@ TEST_F(View, ARefusedManuscriptRunsNothing) {
   ScriptViewer("exit 0");
   WriteBytes(manuscript_, "@body\nfine\n@picture 1E:█x300\n");
   EXPECT_EQ(Run({"view", manuscript_, "--viewer", viewer_}), 1);
-  EXPECT_EQ(err_.str(), manuscript_ + ":3: picture run 1: the count must be a number from 0 to 255, not \"300\"\n");
+  EXPECT_EQ(err_.str(), manuscript_ + ":3:10: picture run 1: the count must be a number from 0 to 255, not \"300\"\n");
   EXPECT_FALSE(fs::exists(dir_ + "/how"));
   EXPECT_TRUE(TemporaryFiles().empty());
 }
@@ -311,7 +311,10 @@ TEST_F(Commands, CommandLineMistakesGiveUsageAndCodeTwo) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.args), c.code) << ::testing::PrintToString(c.args);
-    EXPECT_NE(err_.str().find("Try 'selfdoc --help'."), std::string::npos);
+    // A mistake in a command's line points at that command's own help.
+    const bool ofACommand = !c.args.empty() && c.args[0] != "frobnicate";
+    const std::string help = ofACommand ? "Try 'selfdoc " + c.args[0] + " --help'.\n" : "Try 'selfdoc --help'.\n";
+    EXPECT_TRUE(err_.str().ends_with(help)) << err_.str();
   }
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_EQ(out_.str(), HelpText());

@@ -140,9 +140,9 @@ TEST_F(FileRefusals, EachRefusalKeepsEverythingAsItWas) {
       {{"check", "/dev/zero"}, 1, "selfdoc: cannot read /dev/zero: is not a regular file\n"},
       // An option given twice.
       {{"build", "@/book.txt", "-o", "@/out", "-o", "@/other"}, 2,
-       "selfdoc: build: -o is given twice\nTry 'selfdoc --help'.\n"},
+       "selfdoc: build: -o is given twice\nTry 'selfdoc build --help'.\n"},
       {{"view", "@/book.txt", kViewer, "@/a", kViewer, "@/b"}, 2,
-       "selfdoc: view: --viewer is given twice\nTry 'selfdoc --help'.\n"},
+       "selfdoc: view: --viewer is given twice\nTry 'selfdoc view --help'.\n"},
   };
   for (const RefusalCase& c : cases) {
     std::vector<std::string> args;

@@ -118,7 +118,7 @@ TEST(CheckOfAManuscript, SaysWhatBuildSaysAndWritesNothing) {
        "%:2: warning: {1} is opened and not closed in its line\n"
        "%:3: warning: the text of line 3 is wider than the 80-column screen (up to 90 columns, the left margin "
        "included): the reader scrolls sideways to see its end\n"},
-      {"typo.txt", "@title T\n@bodyx\ntext\n", 1, "%:2: unknown directive @bodyx\n"},
+      {"typo.txt", "@title T\n@bodyx\ntext\n", 1, "%:2:1: unknown directive @bodyx (did you mean @body?)\n"},
       {"README", "plain text, no settings\n", 0, ""},
       {"link.md", "# T\n\n## One\n\nSee [nowhere](#nowhere).\n", 0,
        "%:5: warning: the link to \"#nowhere\" leads to no heading of this document\n"},
@@ -172,7 +172,7 @@ TEST(StandardInput, DashReadsTheManuscriptFromAPipe) {
 
   const auto checked = run("cat typo.txt | " + Tool() + " check -");
   EXPECT_EQ(checked.code, 1);
-  EXPECT_EQ(checked.err, "(standard input):1: unknown directive @bodyx\n");
+  EXPECT_EQ(checked.err, "(standard input):1:1: unknown directive @bodyx (did you mean @body?)\n");
   const auto ok = run("cat notes.md | " + Tool() + " check --markdown -");
   EXPECT_EQ(ok.code, 0) << ok.err;
   const auto okFromFile = run(Tool() + " check notes.md");

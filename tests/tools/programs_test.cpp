@@ -110,12 +110,12 @@ TEST(Programs, BuildRefusesATargetItDoesNotKnowOrOneGivenWithAViewer) {
   selfdoc::testing::WriteBytes(dir / "book.txt", "@title T\n@body\nHello.\n");
   const std::string build = BuildDir() + "/selfdoc build " + (dir / "book.txt") + " -o " + (dir / "book");
   const Ran unknown = Shell(build + " --target windows-arm");
-  EXPECT_EQ(unknown.code, 1);
+  EXPECT_EQ(unknown.code, 2);
   EXPECT_EQ(unknown.out.rfind("selfdoc: unknown target windows-arm (the targets are linux-x86_64, linux-arm64, windows-x64", 0), 0u)
       << unknown.out;
   const Ran both = Shell(build + " --target linux-x86_64 --viewer " + BuildDir() + "/selfdoc-viewer");
-  EXPECT_EQ(both.code, 1);
-  EXPECT_EQ(both.out, "selfdoc: give --target or --viewer, not both\n");
+  EXPECT_EQ(both.code, 2);
+  EXPECT_EQ(both.out, "selfdoc: give --target or --viewer, not both\nTry 'selfdoc build --help'.\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "book"));
 }
 
@@ -152,9 +152,9 @@ TEST(Programs, AWindowsDocumentsNameMustEndInExe) {
   const std::string build = BuildDir() + "/selfdoc build " + (dir / "book.txt") + " --target windows-x64 -o ";
   for (const std::string name : {"book", "book.ex", "book.exe.txt"}) {
     const Ran refused = Shell(build + (dir / name));
-    EXPECT_EQ(refused.code, 1) << name;
+    EXPECT_EQ(refused.code, 2) << name;
     EXPECT_EQ(refused.out, "selfdoc: a document for windows-x64 is run by its name, which must end in .exe: give -o " +
-                               (dir / name) + ".exe\n")
+                               (dir / name) + ".exe\nTry 'selfdoc build --help'.\n")
         << name;
     EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
   }

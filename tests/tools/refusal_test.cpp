@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Refused,
     ::testing::Values(
         Refusal{"UnknownDirective", "@title T\n@colour 3\n", "book.txt:2: unknown directive @colour"},
-        Refusal{"UnknownDirectiveInBody", "@body\ntext\n@sectoin A\n", "book.txt:3: unknown directive @sectoin"},
+        Refusal{"UnknownDirectiveInBody", "@body\ntext\n@sectoin A\n", "book.txt:3: unknown directive @sectoin (did you mean @section?)"},
         Refusal{"PictureBadAttribute", "@body\n@picture 1G:█x5\n",
                 "book.txt:2: picture run 1: a run begins with its attribute in two hexadecimal digits and a colon, as in 1E:█x20"},
         Refusal{"PictureAttributeWithoutColon", "@body\ntext\n@picture 1E:█x5 0x1E:█x5\n",

@@ -13,32 +13,34 @@ struct CommandText {
 };
 
 constexpr std::array<CommandText, 6> kCommands = {{
-    {"build", "selfdoc build MANUSCRIPT -o OUTPUT [--target TARGET | --viewer PATH] [--verbose]\n"
+    {"build", "selfdoc build MANUSCRIPT -o OUTPUT [-t TARGET | --viewer PATH] [-v]\n"
               "       [--markdown | --manuscript]\n"
               "       selfdoc build --list-targets",
      "Compile MANUSCRIPT (UTF-8 text, see docs/manuscript-format.md; a file\n"
      "ending in .md, .markdown, .mdown, .mkd or .mkdn is read as Markdown; -\n"
      "reads standard input) and bind it to a copy of the viewer, giving the\n"
      "program OUTPUT. A manuscript that\n"
-     "cannot be stored is refused with FILE:LINE and the reason, and nothing is\n"
-     "written; what is stored but probably not meant is warned of the same way.\n"
+     "cannot be stored is refused with FILE:LINE:COLUMN and the reason of every\n"
+     "fault at once, and nothing is written; what is stored but probably not\n"
+     "meant is warned of the same way. @include FILE takes in another file.\n"
      "OUTPUT is replaced atomically (through a symbolic link, the file it names)\n"
      "and keeps its permission bits; it may not be the manuscript, the viewer,\n"
      "selfdoc itself, a directory or any other file that is not a regular one.\n"
      "\n"
-     "  -o OUTPUT        the program to write; - for standard output (not a\n"
+     "  -o, --output OUTPUT  the program to write; - for standard output (not a\n"
      "                   terminal)\n"
-     "  --target TARGET  the system the document is for: linux-x86_64 (the\n"
+     "  -t, --target TARGET  the system the document is for: linux-x86_64 (the\n"
      "                   default), linux-arm64 or windows-x64 (OUTPUT then ends\n"
      "                   in .exe); it takes the viewer installed for it. The\n"
      "                   document needs nothing of the reader's system but its\n"
      "                   kernel (or Windows).\n"
      "  --viewer PATH    the viewer to copy, instead of the target's\n"
      "  --list-targets   name each target whose viewer is installed, with its path\n"
-     "  --verbose        say how many lines and sections, the packed size and\n"
+     "  -v, --verbose    say how many lines and sections, the packed size and\n"
      "                   the saving, and how full each text volume is\n"
      "  --markdown       read MANUSCRIPT as Markdown, whatever its name\n"
-     "  --manuscript     read MANUSCRIPT as a manuscript, whatever its name\n"},
+     "  --manuscript     read MANUSCRIPT as a manuscript, whatever its name\n"
+     "  -h, --help       this help\n"},
     {"view", "selfdoc view MANUSCRIPT [--viewer PATH] [--markdown | --manuscript]",
      "Compile MANUSCRIPT (- for standard input) and show it in the viewer at\n"
      "once, without writing a program that stays. The exit code is the\n"
@@ -47,7 +49,8 @@ constexpr std::array<CommandText, 6> kCommands = {{
      "\n"
      "  --viewer PATH  the viewer to run (default: the one build takes by default)\n"
      "  --markdown     read MANUSCRIPT as Markdown, whatever its name\n"
-     "  --manuscript   read MANUSCRIPT as a manuscript, whatever its name\n"},
+     "  --manuscript   read MANUSCRIPT as a manuscript, whatever its name\n"
+     "  -h, --help     this help\n"},
     {"convert", "selfdoc convert MANUSCRIPT [--markdown | --manuscript]",
      "Compile MANUSCRIPT (- for standard input) as build does and write the\n"
      "manuscript it made to standard output, in canonical form: for a Markdown\n"
@@ -55,30 +58,40 @@ constexpr std::array<CommandText, 6> kCommands = {{
      "warnings are build's.\n"
      "\n"
      "  --markdown     read MANUSCRIPT as Markdown, whatever its name\n"
-     "  --manuscript   read MANUSCRIPT as a manuscript, whatever its name\n"},
+     "  --manuscript   read MANUSCRIPT as a manuscript, whatever its name\n"
+     "  -h, --help     this help\n"},
     {"dump", "selfdoc dump FILE",
-     "Write the manuscript of the document bound to FILE to standard output, in\n"
+     "Write the manuscript of the document bound to FILE (- for standard input)\n"
+     "to standard output, in\n"
      "canonical form: `selfdoc build` of it gives the same document. What the\n"
      "manuscript cannot keep (a line longer than the viewer shows) is said on\n"
-     "standard error with its line.\n"},
+     "standard error with its line.\n"
+     "\n"
+     "  -h, --help     this help\n"},
     {"check", "selfdoc check FILE [--markdown | --manuscript]",
      "Check the document bound to FILE: the viewer's load checks, what the\n"
      "viewer would show wrongly (exit code 1), and warnings of what is stored\n"
      "but probably not meant (an emphasis left open, a picture line or text\n"
      "wider than the screen, an empty document), each with its line.\n"
      "\n"
-     "A manuscript is checked instead, writing nothing, when FILE is - or has\n"
-     "a Markdown name, when --markdown or --manuscript is given, or when no\n"
-     "document is bound to FILE and it is no program: every refusal and\n"
-     "warning of build, with exit code 1 where build would refuse it.\n"
+     "A manuscript is checked instead, writing nothing, when FILE has a\n"
+     "Markdown name, when --markdown or --manuscript is given, or when no\n"
+     "document is bound to FILE (- for standard input) and it is no program:\n"
+     "every refusal and warning of build, with exit code 1 where build would\n"
+     "refuse it.\n"
      "\n"
      "  --markdown     read FILE as a Markdown manuscript\n"
-     "  --manuscript   read FILE as a manuscript\n"},
+     "  --manuscript   read FILE as a manuscript\n"
+     "  -h, --help     this help\n"},
     {"bind", "selfdoc bind --image F --dictionary F --volume1 F --volume2 F -o OUTPUT [--viewer PATH]",
      "Bind document blocks made elsewhere to a copy of the viewer: the\n"
      "DocumentImage (36960 bytes), the PackDictionary (896 bytes) and the used\n"
      "bytes of the two text volumes (at most 64512 each). They pass the viewer's\n"
-     "load checks before anything is written.\n"},
+     "load checks before anything is written.\n"
+     "\n"
+     "  -o, --output OUTPUT  the program to write; - for standard output\n"
+     "  --viewer PATH        the viewer to copy, instead of the default target's\n"
+     "  -h, --help           this help\n"},
 }};
 
 }  // namespace
@@ -90,8 +103,8 @@ std::string HelpText() {
     text += std::string(command.usage) + "\n";
   }
   text +=
-      "       selfdoc COMMAND --help\n"
-      "       selfdoc --help | --version\n"
+      "       selfdoc COMMAND --help | selfdoc help COMMAND\n"
+      "       selfdoc --help | --version | -V\n"
       "\n"
       "selfdoc makes self-displaying documents: one program that carries a\n"
       "manuscript and shows it in a full-screen text viewer.\n"
@@ -106,6 +119,10 @@ std::string HelpText() {
       "MANUSCRIPT is a file, or - for standard input; it is read as Markdown\n"
       "when its name ends in .md, .markdown, .mdown, .mkd or .mkdn, else as a\n"
       "manuscript, unless --markdown or --manuscript says which.\n"
+      "\n"
+      "Options take their value as --name VALUE or --name=VALUE (a short one as\n"
+      "-o VALUE or -oVALUE), a long name may be cut to a beginning that is its\n"
+      "alone, and -- ends the options.\n"
       "\n"
       "Exit codes: 0 done, 1 refused or failed, 2 wrong command line; view\n"
       "gives the viewer's own. The manual page is selfdoc(1).\n";

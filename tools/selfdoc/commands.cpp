@@ -10,6 +10,7 @@
 #include "selfdoc/compile/binder.h"
 #include "selfdoc/compile/compiler.h"
 #include "selfdoc/file_access.h"
+#include "selfdoc/manuscript/closest_names.h"
 #include "selfdoc/manuscript_source.h"
 #include "selfdoc/preview.h"
 #include "selfdoc/quoted_text.h"
@@ -28,19 +29,23 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-constexpr std::string_view kOutput = "-o";
-constexpr std::string_view kViewer = "--viewer";
-constexpr std::string_view kTarget = "--target";
-constexpr std::string_view kVerbose = "--verbose";
-constexpr std::string_view kImage = "--image";
-constexpr std::string_view kDictionary = "--dictionary";
-constexpr std::string_view kVolume1 = "--volume1";
-constexpr std::string_view kVolume2 = "--volume2";
-constexpr std::string_view kMarkdown = "--markdown";
-constexpr std::string_view kManuscript = "--manuscript";
+// The options by their long names.
+constexpr std::string_view kOutput = "output";
+constexpr std::string_view kViewer = "viewer";
+constexpr std::string_view kTarget = "target";
+constexpr std::string_view kVerbose = "verbose";
+constexpr std::string_view kListTargets = "list-targets";
+constexpr std::string_view kImage = "image";
+constexpr std::string_view kDictionary = "dictionary";
+constexpr std::string_view kVolume1 = "volume1";
+constexpr std::string_view kVolume2 = "volume2";
+constexpr std::string_view kMarkdown = "markdown";
+constexpr std::string_view kManuscript = "manuscript";
 
-int Usage(std::ostream& err, const std::string& problem) {
-  err << "selfdoc: " << problem << "\n" << "Try 'selfdoc --help'.\n";
+// A wrong command line: what is wrong, and where the help for it is.
+int Usage(std::ostream& err, const std::string& problem, std::string_view command = {}) {
+  err << "selfdoc: " << problem << "\n"
+      << "Try 'selfdoc " << (command.empty() ? "" : std::string(command) + " ") << "--help'.\n";
   return kUsage;
 }
 
@@ -49,20 +54,32 @@ int Failed(std::ostream& err, const std::string& message) {
   return kFailed;
 }
 
+// "; did you mean windows-x64?" for a target name that is near one.
+std::string NearTarget(const std::string& name) {
+  std::vector<std::string_view> names;
+  for (const ViewerTarget& target : kViewerTargets) names.push_back(target.name);
+  const std::vector<std::string> nearest = ClosestNames(name, names);
+  return nearest.empty() ? std::string() : "; did you mean " + nearest.front() + "?";
+}
+
 // The viewer the command names, or the one installed for the target it
-// names (by default the default target's).
-std::optional<std::string> ViewerPath(const CommandLine& line, std::ostream& err) {
+// names (by default the default target's). A wrong command line gives
+// kUsage in code, a viewer that is not there kFailed.
+std::optional<std::string> ViewerPath(const CommandLine& line, std::ostream& err, int& code) {
+  code = kUsage;
   if (line.Has(kViewer) && line.Has(kTarget)) {
-    Failed(err, "give --target or --viewer, not both");
+    Usage(err, "give --target or --viewer, not both", line.command);
     return std::nullopt;
   }
   if (line.Has(kViewer)) return line.Value(kViewer);
   const std::string name = line.Has(kTarget) ? line.Value(kTarget) : std::string(kDefaultTarget);
   const ViewerTarget* target = FindViewerTarget(name);
   if (target == nullptr) {
-    Failed(err, "unknown target " + name + " (the targets are " + ViewerTargetNames() + ")");
+    Usage(err, "unknown target " + name + " (the targets are " + ViewerTargetNames() + NearTarget(name) + ")",
+          line.command);
     return std::nullopt;
   }
+  code = kFailed;
   std::optional<std::string> path = FindInstalledViewer(*target, ToolDirectory(), HostTarget());
   if (!path) {
     Failed(err, "the viewer for " + name + " is not installed (selfdoc build --list-targets names those that are); give it with --viewer PATH");
@@ -132,10 +149,11 @@ int WriteProgram(const DocumentBlocks& blocks, const std::string& viewerPath, co
 int Build(const CommandLine& line, std::ostream& out, std::ostream& err) {
   // A Windows document runs only by a name that ends in .exe.
   if (const ViewerTarget* named = line.Has(kTarget) ? FindViewerTarget(line.Value(kTarget)) : nullptr) {
-    if (const auto problem = OutputNameProblem(*named, line.Value(kOutput))) return Failed(err, *problem);
+    if (const auto problem = OutputNameProblem(*named, line.Value(kOutput))) return Usage(err, *problem, line.command);
   }
-  const auto viewer = ViewerPath(line, err);
-  if (!viewer) return kFailed;
+  int refusal = kFailed;
+  const auto viewer = ViewerPath(line, err, refusal);
+  if (!viewer) return refusal;
   // The output first: nothing is read when it may not be written.
   const ManuscriptSource source = SourceOf(line);
   const OutputTarget target =
@@ -151,8 +169,9 @@ int Build(const CommandLine& line, std::ostream& out, std::ostream& err) {
 
 // Runs the document and gives back its exit code; 1 when it could not run.
 int View(const CommandLine& line, std::ostream& err, int* endingSignal) {
-  const auto viewer = ViewerPath(line, err);
-  if (!viewer) return kFailed;
+  int refusal = kFailed;
+  const auto viewer = ViewerPath(line, err, refusal);
+  if (!viewer) return refusal;
   const ManuscriptSource source = SourceOf(line);
   const auto compiled = CompileSource(source, err);
   if (!compiled) return kFailed;
@@ -165,6 +184,16 @@ int View(const CommandLine& line, std::ostream& err, int* endingSignal) {
   return shown.exitCode;
 }
 
+// A bound document's file, or standard input for "-".
+InputResult ReadProgram(const std::string& path) {
+  return path == kStandardInputName ? ReadStandardInput(InputKind::kProgram) : ReadInput(path, InputKind::kProgram);
+}
+
+// The name messages give a file: "(standard input)" for "-".
+std::string FileShown(const std::string& path) {
+  return path == kStandardInputName ? "(standard input)" : path;
+}
+
 std::string BoundLoadError(const std::string& path, const std::string& error) {
   return path + ": " + (error == kNoPayloadError ? "no document is bound to this file" : error);
 }
@@ -172,14 +201,14 @@ std::string BoundLoadError(const std::string& path, const std::string& error) {
 // The document bound to path, read as the viewer reads it; the file's
 // bytes are kept in fileBytes.
 std::optional<Document> LoadBound(const std::string& path, std::vector<std::uint8_t>& fileBytes, std::ostream& err) {
-  InputResult read = ReadInput(path, InputKind::kProgram);
+  InputResult read = ReadProgram(path);
   if (!read.ok()) {
     Failed(err, read.error);
     return std::nullopt;
   }
   LoadResult loaded = LoadPayload(read.bytes);
   if (!loaded.document) {
-    Failed(err, BoundLoadError(path, loaded.error));
+    Failed(err, BoundLoadError(FileShown(path), loaded.error));
     return std::nullopt;
   }
   fileBytes = std::move(read.bytes);
@@ -209,7 +238,7 @@ int Dump(const CommandLine& line, std::ostream& out, std::ostream& err) {
   std::vector<std::uint8_t> bytes;
   const auto document = LoadBound(line.operand, bytes, err);
   if (!document) return kFailed;
-  return WriteManuscript(*document, line.operand, out, err);
+  return WriteManuscript(*document, FileShown(line.operand), out, err);
 }
 
 // "12 lines, 3 sections, 3 menu entries, packed, 4096 bytes of text".
@@ -256,13 +285,13 @@ bool LooksLikeProgram(std::span<const std::uint8_t> bytes) {
 // read, as a bound document is one.
 int Check(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const ManuscriptSource source = SourceOf(line);
-  const std::string& path = line.operand;
-  if (source.form != SourceForm::kByName || source.standardInput() || source.markdown()) {
+  const std::string path = FileShown(line.operand);
+  if (source.form != SourceForm::kByName || source.markdown()) {
     const auto bytes = ReadSourceBytes(source, err);
     if (!bytes) return kFailed;
     return CheckManuscript(source, *bytes, out, err);
   }
-  InputResult read = ReadInput(path, InputKind::kProgram);
+  InputResult read = ReadProgram(line.operand);
   if (!read.ok()) return Failed(err, read.error);
   LoadResult loaded = LoadPayload(read.bytes);
   if (loaded.document) return CheckBound(path, *loaded.document, std::move(read.bytes), out, err);
@@ -282,7 +311,7 @@ bool ReadBlock(const CommandLine& line, std::string_view option, std::size_t siz
     return false;
   }
   if (exact ? read.bytes.size() != size : read.bytes.size() > size) {
-    Failed(err, path + " is " + std::to_string(read.bytes.size()) + " bytes; the block of " + std::string(option) +
+    Failed(err, path + " is " + std::to_string(read.bytes.size()) + " bytes; the block of --" + std::string(option) +
                     (exact ? " is " : " holds at most ") + std::to_string(size));
     return false;
   }
@@ -292,11 +321,12 @@ bool ReadBlock(const CommandLine& line, std::string_view option, std::size_t siz
 }
 
 int Bind(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const auto viewer = ViewerPath(line, err);
-  if (!viewer) return kFailed;
+  int refusal = kFailed;
+  const auto viewer = ViewerPath(line, err, refusal);
+  if (!viewer) return refusal;
   std::vector<ProtectedInput> inputs = {{*viewer, "the viewer"}};
   for (const std::string_view option : {kImage, kDictionary, kVolume1, kVolume2}) {
-    inputs.push_back({line.Value(option), "the block given with " + std::string(option)});
+    inputs.push_back({line.Value(option), "the block given with --" + std::string(option)});
   }
   const OutputTarget target = ResolveOutput(line.Value(kOutput), inputs);
   if (!target.error.empty()) return Failed(err, target.error);
@@ -314,29 +344,54 @@ int Bind(const CommandLine& line, std::ostream& out, std::ostream& err) {
   return WriteProgram(loaded.document->blocks(), *viewer, target, out, err);
 }
 
+OptionForm Flag(std::string_view name, char shortName = 0) { return {name, shortName, {}, false}; }
+OptionForm Valued(std::string_view name, char shortName, std::string_view valueName, bool required = false) {
+  return {name, shortName, valueName, required};
+}
+
 const std::vector<CommandForm>& Commands() {
+  const OptionForm output = Valued(kOutput, 'o', "OUTPUT", true);
+  const OptionForm viewer = Valued(kViewer, 0, "PATH");
+  const OptionForm markdown = Flag(kMarkdown);
+  const OptionForm manuscript = Flag(kManuscript);
   static const std::vector<CommandForm> kForms = {
       {"build",
-       {{kOutput, true, true}, {kViewer}, {kTarget}, {kVerbose, false}, {kMarkdown, false}, {kManuscript, false}},
-       "MANUSCRIPT"},
-      {"view", {{kViewer}, {kMarkdown, false}, {kManuscript, false}}, "MANUSCRIPT"},
-      {"convert", {{kMarkdown, false}, {kManuscript, false}}, "MANUSCRIPT"},
-      {"dump", {}, "FILE"},
-      {"check", {{kMarkdown, false}, {kManuscript, false}}, "FILE"},
+       {output, viewer, Valued(kTarget, 't', "TARGET"), Flag(kVerbose, 'v'), markdown, manuscript, Flag(kListTargets)},
+       "MANUSCRIPT",
+       kListTargets},
+      {"view", {viewer, markdown, manuscript}, "MANUSCRIPT", {}},
+      {"convert", {markdown, manuscript}, "MANUSCRIPT", {}},
+      {"dump", {}, "FILE", {}},
+      {"check", {markdown, manuscript}, "FILE", {}},
       {"bind",
-       {{kImage, true, true},
-        {kDictionary, true, true},
-        {kVolume1, true, true},
-        {kVolume2, true, true},
-        {kOutput, true, true},
-        {kViewer}},
-       ""},
+       {Valued(kImage, 0, "FILE", true), Valued(kDictionary, 0, "FILE", true), Valued(kVolume1, 0, "FILE", true),
+        Valued(kVolume2, 0, "FILE", true), output, viewer},
+       "",
+       {}},
   };
   return kForms;
 }
 
-int Run(const CommandLine& line, std::string_view command, std::ostream& out, std::ostream& err,
-        int* endingSignal) {
+const CommandForm* FindCommand(std::string_view name) {
+  for (const CommandForm& form : Commands()) {
+    if (form.name == name) return &form;
+  }
+  return nullptr;
+}
+
+// "unknown command biuld (did you mean build?)".
+std::string UnknownCommand(const std::string& name) {
+  std::vector<std::string_view> names = {"help"};
+  for (const CommandForm& form : Commands()) names.push_back(form.name);
+  return "unknown command " + name + DidYouMean(name, names);
+}
+
+int Run(const CommandLine& line, std::ostream& out, std::ostream& err, int* endingSignal) {
+  const std::string& command = line.command;
+  if (command == "build" && line.Has(kListTargets)) {
+    out << InstalledTargetsText(ToolDirectory(), HostTarget());
+    return kOk;
+  }
   if (command == "build") return Build(line, out, err);
   if (command == "view") return View(line, err, endingSignal);
   if (command == "convert") return Convert(line, out, err);
@@ -345,37 +400,55 @@ int Run(const CommandLine& line, std::string_view command, std::ostream& out, st
   return Bind(line, out, err);
 }
 
+// selfdoc help [COMMAND]: the help of the tool, or of one command.
+int Help(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 1) {
+    out << HelpText();
+    return kOk;
+  }
+  if (args.size() > 2) return Usage(err, "help takes one COMMAND");
+  if (FindCommand(args[1]) == nullptr) return Usage(err, "help: " + UnknownCommand(args[1]));
+  out << CommandHelp(args[1]);
+  return kOk;
+}
+
+// An option before any command: --help and --version, or a mistake.
+int TopOption(const std::string& option, std::ostream& out, std::ostream& err) {
+  if (option == "-h" || option == "--help") {
+    out << HelpText();
+    return kOk;
+  }
+  if (option == "-V" || option == "--version") {
+    out << VersionText();
+    return kOk;
+  }
+  constexpr std::string_view kTopOptions[] = {"help", "version"};
+  const std::string_view name = std::string_view(option).substr(option.starts_with("--") ? 2 : 1);
+  return Usage(err, "unknown option " + option + (option.starts_with("--") ? DidYouMean(name, kTopOptions, "--") : ""));
+}
+
 }  // namespace
 
 int RunSelfdoc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, int* endingSignal) {
   if (args.empty()) return Usage(err, "no command given");
   const std::string& command = args[0];
-  if (command == "--help" || command == "-h" || command == "help") {
-    out << HelpText();
+  if (command == "help") return Help(args, out, err);
+  if (command.size() > 1 && command[0] == '-') {
+    if (args.size() > 1) return Usage(err, command + " takes nothing after it");
+    return TopOption(command, out, err);
+  }
+  const CommandForm* form = FindCommand(command);
+  if (form == nullptr) return Usage(err, UnknownCommand(command));
+  const ParsedCommandLine parsed = ParseCommandLine(*form, args);
+  if (!parsed.line) return Usage(err, parsed.problem, command);
+  if (parsed.line->help) {
+    out << CommandHelp(command);
     return kOk;
   }
-  if (command == "--version") {
-    out << VersionText();
-    return kOk;
+  if (parsed.line->Has(kMarkdown) && parsed.line->Has(kManuscript)) {
+    return Usage(err, command + ": --markdown and --manuscript cannot both be given", command);
   }
-  if (command == "build" && args.size() == 2 && args[1] == "--list-targets") {
-    out << InstalledTargetsText(ToolDirectory(), HostTarget());
-    return kOk;
-  }
-  for (const CommandForm& form : Commands()) {
-    if (form.name != command) continue;
-    const ParsedCommandLine parsed = ParseCommandLine(form, args);
-    if (!parsed.line) return Usage(err, parsed.problem);
-    if (parsed.line->Has(kMarkdown) && parsed.line->Has(kManuscript)) {
-      return Usage(err, command + ": --markdown and --manuscript cannot both be given");
-    }
-    if (parsed.line->help) {
-      out << CommandHelp(command);
-      return kOk;
-    }
-    return Run(*parsed.line, command, out, err, endingSignal);
-  }
-  return Usage(err, "unknown command " + command);
+  return Run(*parsed.line, out, err, endingSignal);
 }
 
 }  // namespace selfdoc::authoring

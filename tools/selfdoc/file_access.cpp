@@ -110,7 +110,7 @@ InputResult ReadInput(const std::string& path, InputKind kind) {
   return ReadToEnd(fd, kind, result, refuse);
 }
 
-InputResult ReadStandardInput() {
+InputResult ReadStandardInput(InputKind kind) {
   InputResult result;
   const auto refuse = [&](const std::string& why) {
     result.bytes.clear();
@@ -122,10 +122,11 @@ InputResult ReadStandardInput() {
   if (fstat(STDIN_FILENO, &info) != 0) return refuse(Reason(errno));
   if (S_ISDIR(info.st_mode)) return refuse("is a directory");
   if (!Acceptable(InputKind::kManuscript, info.st_mode)) return refuse("is not a regular file, a pipe or a terminal");
-  if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > kMaxManuscriptBytes) {
-    return refuse("it is " + std::to_string(info.st_size) + " bytes" + TooLarge(InputKind::kManuscript));
+  const std::size_t limit = kind == InputKind::kManuscript ? kMaxManuscriptBytes : kMaxProgramBytes;
+  if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > limit) {
+    return refuse("it is " + std::to_string(info.st_size) + " bytes" + TooLarge(kind));
   }
-  return ReadToEnd(STDIN_FILENO, InputKind::kManuscript, result, refuse);
+  return ReadToEnd(STDIN_FILENO, kind, result, refuse);
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {

@@ -46,9 +46,10 @@ InputResult ReadInput(const std::string& path, InputKind kind);
 // The manuscript name that stands for standard input.
 inline constexpr const char* kStandardInputName = "-";
 
-// Standard input read to its end as a manuscript is: a regular file, a pipe
-// or a terminal (until its end of file), at most kMaxManuscriptBytes.
-InputResult ReadStandardInput();
+// Standard input read to its end: a regular file, a pipe or a terminal
+// (until its end of file), at most the bound of kind (kMaxManuscriptBytes
+// for a manuscript, kMaxProgramBytes for a bound document).
+InputResult ReadStandardInput(InputKind kind = InputKind::kManuscript);
 
 // A file as the system knows it, whatever name it is reached by.
 struct FileIdentity {

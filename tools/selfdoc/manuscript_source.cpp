@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "selfdoc/file_access.h"
+#include "selfdoc/manuscript_includes.h"
 #include "selfdoc/manuscript/manuscript_reader.h"
 #include "selfdoc/markdown/markdown_reader.h"
 
@@ -11,11 +12,12 @@ namespace selfdoc::authoring {
 
 namespace {
 
-// The manuscript model of the text, with the warnings of what a Markdown
-// text left out or changed.
+// The manuscript model of the text, every refusal of it, and the warnings of
+// what a Markdown text left out or changed.
 struct SourceRead {
   std::optional<Manuscript> manuscript;
-  Diagnostic error;
+  std::vector<Diagnostic> errors;  // the first of them, when there are many
+  std::size_t errorCount = 0;
   std::vector<Diagnostic> warnings;
 };
 
@@ -24,14 +26,32 @@ SourceRead ReadText(std::string_view text, const std::string& name, bool markdow
   if (markdown) {
     MarkdownResult result = ReadMarkdown(text, name);
     read.manuscript = std::move(result.manuscript);
-    read.error = result.error;
+    if (!read.manuscript) {
+      read.errors.push_back(result.error);
+      read.errorCount = 1;
+    }
     read.warnings = std::move(result.warnings);
     return read;
   }
   ReadResult result = ReadManuscript(text, name);
   read.manuscript = std::move(result.manuscript);
-  read.error = result.error;
+  read.errors = std::move(result.errors);
+  read.errorCount = result.errorCount;
   return read;
+}
+
+bool ByLine(const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; }
+
+// Every refusal at its file, line and column, up to a limit, then how many more.
+void TellRefusals(const IncludedManuscript& whole, std::vector<Diagnostic> errors, std::size_t count,
+                  std::ostream& err) {
+  std::stable_sort(errors.begin(), errors.end(), ByLine);
+  const std::size_t shown = std::min({errors.size(), count, kMaxShownRefusals});
+  for (std::size_t i = 0; i < shown; ++i) err << whole.Locate(errors[i]) << "\n";
+  if (count > shown) {
+    const std::size_t more = count - shown;
+    err << whole.files.front() << ": and " << more << " more " << (more == 1 ? "refusal" : "refusals") << "\n";
+  }
 }
 
 }  // namespace
@@ -57,32 +77,41 @@ std::optional<std::vector<std::uint8_t>> ReadSourceBytes(const ManuscriptSource&
 }
 
 std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::span<const std::uint8_t> bytes,
-                                           std::ostream& err) {
+                                           std::ostream& err, std::vector<std::string>* includedFiles) {
   const std::string name = source.shownName();
   const bool markdown = source.markdown();
-  const SourceRead read =
-      ReadText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name, markdown);
-  if (!read.manuscript) {
-    err << FormatDiagnostic(name, read.error) << "\n";
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const IncludedManuscript whole =
+      markdown ? WithoutIncludes(text, name) : ExpandIncludes(text, name, source.standardInput() ? "" : source.path);
+  if (includedFiles != nullptr) *includedFiles = whole.includedPaths;
+  const SourceRead read = ReadText(whole.text, name, markdown);
+  if (!whole.errors.empty() || !read.manuscript) {
+    std::vector<Diagnostic> errors = whole.errors;
+    errors.insert(errors.end(), read.errors.begin(), read.errors.end());
+    TellRefusals(whole, std::move(errors), whole.errors.size() + read.errorCount, err);
     return std::nullopt;
   }
   CompileResult compiled = Compile(*read.manuscript, markdown ? Packing::kWhenNeeded : Packing::kAsWritten);
   if (!compiled.blocks) {
-    err << FormatDiagnostic(name, compiled.error) << "\n";
-    for (const Diagnostic& note : compiled.notes) err << FormatDiagnostic(name, note) << "\n";
+    err << whole.Locate(compiled.error) << "\n";
+    for (const Diagnostic& note : compiled.notes) err << whole.Locate(note) << "\n";
     return std::nullopt;
   }
   std::vector<Diagnostic> warnings = read.warnings;
   warnings.insert(warnings.end(), compiled.warnings.begin(), compiled.warnings.end());
-  std::stable_sort(warnings.begin(), warnings.end(), [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
-  for (const Diagnostic& warning : warnings) err << FormatDiagnostic(name, {warning.line, "warning: " + warning.reason}) << "\n";
+  std::stable_sort(warnings.begin(), warnings.end(), ByLine);
+  for (Diagnostic warning : warnings) {
+    warning.reason = "warning: " + warning.reason;
+    err << whole.Locate(warning) << "\n";
+  }
   return compiled;
 }
 
-std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::ostream& err) {
+std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::ostream& err,
+                                           std::vector<std::string>* includedFiles) {
   const auto bytes = ReadSourceBytes(source, err);
   if (!bytes) return std::nullopt;
-  return CompileSource(source, *bytes, err);
+  return CompileSource(source, *bytes, err, includedFiles);
 }
 
 }  // namespace selfdoc::authoring

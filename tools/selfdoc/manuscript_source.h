@@ -34,13 +34,20 @@ struct ManuscriptSource {
 // The source's bytes; none, with the reason told on err, when it cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadSourceBytes(const ManuscriptSource& source, std::ostream& err);
 
-// Compiles the source's bytes. A refusal and its notes, and any warnings, are
-// told on err at their lines; Markdown is packed when it does not fit
-// otherwise.
+// The most refusals of a manuscript told at once; the rest are counted.
+inline constexpr std::size_t kMaxShownRefusals = 20;
+
+// Compiles the source's bytes, a plain manuscript with the files it
+// includes. Every refusal of the reading (up to kMaxShownRefusals), or the
+// compiler's refusal and its notes, and any warnings are told on err at
+// their files, lines and columns; Markdown is packed when it does not fit
+// otherwise. includedFiles, if given, gets the paths of the files included,
+// whether or not the manuscript compiles.
 std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::span<const std::uint8_t> bytes,
-                                           std::ostream& err);
+                                           std::ostream& err, std::vector<std::string>* includedFiles = nullptr);
 
 // Reads the source and compiles it.
-std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::ostream& err);
+std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::ostream& err,
+                                           std::vector<std::string>* includedFiles = nullptr);
 
 }  // namespace selfdoc::authoring

@@ -26,6 +26,9 @@ inline constexpr std::string_view kPicture = "picture";
 inline constexpr std::string_view kPictureChars = "picture-chars";
 inline constexpr std::string_view kMenuPicture = "menu-picture";
 inline constexpr std::string_view kMenuEntry = "menu-entry";
+// Stands for the lines of another file; the tool puts them in its place
+// before the manuscript is read.
+inline constexpr std::string_view kInclude = "include";
 }  // namespace directive
 
 // Where a directive stands in a manuscript.

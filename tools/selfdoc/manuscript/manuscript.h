@@ -78,6 +78,7 @@ inline constexpr std::size_t kMaxDecodedLine = 255;
 struct Diagnostic {
   int line = 0;
   std::string reason;
+  int column = 0;  // from 1, in characters, where the fault begins; 0: the line as a whole
 };
 
 // "FILE:LINE: reason" (or "FILE: reason" for line 0).

@@ -1,11 +1,13 @@
 #include "selfdoc/manuscript/manuscript_reader.h"
 
 #include <charconv>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "document/line_format.h"
+#include "selfdoc/manuscript/closest_names.h"
 #include "selfdoc/manuscript/cp437.h"
 #include "selfdoc/manuscript/directives.h"
 #include "selfdoc/manuscript/markup.h"
@@ -111,14 +113,18 @@ class Reader {
     manuscript_.fileName = fileName;
   }
 
+  // A refused line is left out and the reading goes on, so that every
+  // refusal is told at once.
   ReadResult Run() {
     LineSplitter lines(text_);
     while (const std::optional<SourceLine> line = lines.Next()) {
+      line_ = line->text;
       const HeaderLine header = inHeader_ ? TakeHeaderLine(line->text, line->number) : HeaderLine::kNotOne;
-      if (header == HeaderLine::kWrong) return Failed();
-      if (header == HeaderLine::kTaken) continue;
-      if (!BodyLine(line->text, line->number)) return Failed();
+      if (header == HeaderLine::kWrong) Refused();
+      if (header != HeaderLine::kNotOne) continue;
+      if (!BodyLine(line->text, line->number)) Refused();
     }
+    if (errorCount_ > 0) return Failed();
     // Blank lines after the last setting, with no text after them, are part
     // of the header: the document has no lines.
     ReadResult result;
@@ -164,21 +170,42 @@ class Reader {
     return manuscript_.menuPicture ? manuscript_.menuPictureLines : manuscript_.lines;
   }
 
-  bool Fail(int line, std::string reason) {
-    error_ = {line, std::move(reason)};
+  // A refusal of the line, at the part at begins with (a view into the
+  // line; by default its start).
+  bool Fail(int line, std::string reason, std::string_view at = {}) {
+    error_ = {line, std::move(reason), ColumnOf(at)};
     return false;
+  }
+  void Refused() {
+    ++errorCount_;
+    if (errors_.size() < kMaxKeptErrors) errors_.push_back(error_);
   }
   ReadResult Failed() {
     ReadResult result;
-    result.error = error_;
+    result.error = errors_.front();
+    result.errors = std::move(errors_);
+    result.errorCount = errorCount_;
     return result;
+  }
+
+  // The column, in characters from 1, where at begins in the line read.
+  int ColumnOf(std::string_view at) const {
+    const std::less_equal<const char*> notAfter;
+    if (at.data() == nullptr || !notAfter(line_.data(), at.data()) || !notAfter(at.data(), line_.data() + line_.size())) {
+      return 1;
+    }
+    int column = 1;
+    for (const char* p = line_.data(); p != at.data(); ++p) {
+      if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++column;
+    }
+    return column;
   }
 
   // The stored bytes of a setting's string.
   std::optional<std::string> SettingText(std::string_view text, int line) {
     MarkupResult parsed = ParseMarkup(text, false);
     if (!parsed.bytes) {
-      Fail(line, parsed.error);
+      Fail(line, parsed.error, text.substr(parsed.errorOffset));
       return std::nullopt;
     }
     return parsed.bytes;
@@ -192,7 +219,9 @@ class Reader {
 
   bool Number(std::string_view word, unsigned low, unsigned high, std::string_view what, int line, unsigned& out) {
     const auto value = ParseNumber(word, low, high);
-    if (!value) return Fail(line, std::string(what) + " must be a number from " + RangeText(low, high) + ", not \"" + std::string(word) + "\"");
+    if (!value) {
+      return Fail(line, std::string(what) + " must be a number from " + RangeText(low, high) + ", not \"" + std::string(word) + "\"", word);
+    }
     out = *value;
     return true;
   }
@@ -209,7 +238,7 @@ class Reader {
   bool Attributes(std::string_view argument, std::string_view name, std::vector<std::uint8_t*> targets, int line) {
     const auto words = Words(argument);
     if (words.size() != targets.size()) {
-      return Fail(line, "@" + std::string(name) + " takes " + std::to_string(targets.size()) + " colour attributes");
+      return Fail(line, "@" + std::string(name) + " takes " + std::to_string(targets.size()) + " colour attributes", argument);
     }
     for (std::size_t i = 0; i < words.size(); ++i) {
       unsigned value = 0;
@@ -289,14 +318,14 @@ class Reader {
   bool PageBreak(std::string_view, std::string_view argument, int lineNumber) {
     auto bytes = SettingText(argument, lineNumber);
     if (!bytes) return false;
-    if (bytes->size() != 1) return Fail(lineNumber, "@page-break takes one character");
+    if (bytes->size() != 1) return Fail(lineNumber, "@page-break takes one character", argument);
     manuscript_.settings.hiddenChar = static_cast<std::uint8_t>((*bytes)[0]);
     return true;
   }
 
   bool Packed(std::string_view, std::string_view argument, int lineNumber) {
     const std::string_view word = Trim(argument);
-    if (word != "yes" && word != "no") return Fail(lineNumber, "@packed takes \"yes\" or \"no\"");
+    if (word != "yes" && word != "no") return Fail(lineNumber, "@packed takes \"yes\" or \"no\"", argument);
     manuscript_.settings.packed = word == "yes";
     return true;
   }
@@ -307,7 +336,7 @@ class Reader {
     const std::string_view kind = words.empty() ? std::string_view() : words[0];
     if (kind == "marked") {
       unsigned value = 0;
-      if (words.size() != 2) return Fail(lineNumber, "@output marked takes the largest block in lines");
+      if (words.size() != 2) return Fail(lineNumber, "@output marked takes the largest block in lines", argument);
       // 0 acts as 1: the viewer always lets one line be marked.
       if (!Number(words[1], 0, 65535, "the largest marked block", lineNumber, value)) return false;
       s.outputPermission = OutputPermission::kMarked;
@@ -315,7 +344,7 @@ class Reader {
       return true;
     }
     if (words.size() != 1 || (kind != "none" && kind != "print" && kind != "file")) {
-      return Fail(lineNumber, "@output takes none, print, file or marked N");
+      return Fail(lineNumber, "@output takes none, print, file or marked N", argument);
     }
     s.outputPermission = kind == "none" ? OutputPermission::kNone
                          : kind == "print" ? OutputPermission::kPrint
@@ -330,7 +359,15 @@ class Reader {
     if (IsSetting(name)) {
       return Fail(lineNumber, "@" + std::string(name) + " is a setting; settings belong in the header, before the first text line");
     }
-    return Fail(lineNumber, "unknown directive @" + std::string(name));
+    return Fail(lineNumber, "unknown directive @" + std::string(name) + NearDirectives(name));
+  }
+
+  // " (did you mean @title?)" for a slip of a directive's name.
+  static std::string NearDirectives(std::string_view name) {
+    std::vector<std::string_view> names;
+    for (const DirectiveEntry& entry : kDirectives) names.push_back(entry.name);
+    names.push_back(directive::kInclude);
+    return DidYouMean(name, names, "@");
   }
 
   bool BodyLine(std::string_view line, int lineNumber) {
@@ -374,7 +411,7 @@ class Reader {
 
   bool TextLineOf(std::string_view line, int lineNumber) {
     MarkupResult parsed = ParseMarkup(line, true);
-    if (!parsed.bytes) return Fail(lineNumber, parsed.error);
+    if (!parsed.bytes) return Fail(lineNumber, parsed.error, line.substr(parsed.errorOffset));
     const std::string& bytes = *parsed.bytes;
     // Packed, such a line is stored behind a dictionary code.
     if (!bytes.empty() && line_format::IsPictureMarker(static_cast<std::uint8_t>(bytes[0])) &&
@@ -388,7 +425,7 @@ class Reader {
 
   bool AddPictureLine(std::string_view argument, bool withAttributes, int lineNumber) {
     PictureParse parsed = ParsePictureRuns(argument, withAttributes);
-    if (!parsed.line) return Fail(lineNumber, parsed.error);
+    if (!parsed.line) return Fail(lineNumber, parsed.error, argument);
     Lines().push_back({EncodePictureLine(*parsed.line), lineNumber, true});
     return true;
   }
@@ -404,7 +441,7 @@ class Reader {
   }
 
   bool MenuPicture(std::string_view argument, int lineNumber) {
-    if (!Trim(argument).empty()) return Fail(lineNumber, "@menu-picture takes no argument; the picture's lines follow it");
+    if (!Trim(argument).empty()) return Fail(lineNumber, "@menu-picture takes no argument; the picture's lines follow it", argument);
     if (!Once(directive::kMenuPicture, lineNumber)) return false;
     manuscript_.menuPicture = true;
     return true;
@@ -415,7 +452,10 @@ class Reader {
   bool inHeader_ = true;
   std::vector<int> pendingBlanks_;  // blank lines in the header, body lines unless @body follows
   std::map<std::string, int> seen_;
+  std::string_view line_;  // the line being read
   Diagnostic error_;
+  std::vector<Diagnostic> errors_;
+  std::size_t errorCount_ = 0;
 };
 
 }  // namespace
@@ -424,6 +464,12 @@ MarkupResult ParseMarkup(std::string_view text, bool allowControls) {
   MarkupResult result;
   std::string bytes;
   std::size_t position = 0;
+  // A refusal of the part of the text that begins at offset.
+  const auto refuse = [&](std::string error, std::size_t offset) {
+    result.error = std::move(error);
+    result.errorOffset = offset;
+    return result;
+  };
   while (position < text.size()) {
     const char first = text[position];
     if (first == kMarkupOpen) {
@@ -434,22 +480,18 @@ MarkupResult ParseMarkup(std::string_view text, bool allowControls) {
       }
       const std::size_t close = text.find('}', position);
       if (close == std::string_view::npos) {
-        result.error = "markup \"{\" without its \"}\" (write {{ for a brace)";
-        return result;
+        return refuse("markup \"{\" without its \"}\" (write {{ for a brace)", position);
       }
       const std::string_view name = text.substr(position + 1, close - position - 1);
       const auto byte = ByteForMarkup(name);
       if (byte && allowControls && *byte == line_format::kCarriageReturn) {
-        result.error = "{" + std::string(name) + "} is code 13, which ends a stored line; it cannot stand in a text line";
-        return result;
+        return refuse("{" + std::string(name) + "} is code 13, which ends a stored line; it cannot stand in a text line", position);
       }
       if (!byte) {
-        result.error = "unknown markup {" + std::string(name) + "} (write {{ for a brace)";
-        return result;
+        return refuse("unknown markup {" + std::string(name) + "} (write {{ for a brace)", position);
       }
       if (!allowControls && IsAttributeControlByte(*byte) && name[0] != kByteMarkup) {
-        result.error = "emphasis markup {" + std::string(name) + "} works only in text lines";
-        return result;
+        return refuse("emphasis markup {" + std::string(name) + "} works only in text lines", position);
       }
       bytes.push_back(static_cast<char>(*byte));
       position = close + 1;
@@ -458,30 +500,25 @@ MarkupResult ParseMarkup(std::string_view text, bool allowControls) {
     const std::size_t start = position;
     const auto c = NextUtf8(text, position);
     if (!c) {
-      result.error = "malformed UTF-8 (byte " + std::to_string(static_cast<unsigned char>(text[start])) + ")";
-      return result;
+      return refuse("malformed UTF-8 (byte " + std::to_string(static_cast<unsigned char>(text[start])) + ")", start);
     }
     if (*c == '\t') {
       if (!allowControls) {
-        result.error = "a tab works only in text lines";
-        return result;
+        return refuse("a tab works only in text lines", start);
       }
       bytes.push_back(static_cast<char>(kTab));
       continue;
     }
     if (*c < 0x20 || *c == 0x7F) {
-      result.error = "control character " + CodePointName(*c) + " in the manuscript; write characters as their code page 437 glyphs";
-      return result;
+      return refuse("control character " + CodePointName(*c) + " in the manuscript; write characters as their code page 437 glyphs", start);
     }
     const auto byte = UnicodeToCp437(*c);
     if (!byte) {
-      result.error = "character " + Glyph(*c) + " (" + CodePointName(*c) + ") is not in code page 437";
-      return result;
+      return refuse("character " + Glyph(*c) + " (" + CodePointName(*c) + ") is not in code page 437", start);
     }
     // A setting's text is drawn as it stands: every glyph is its byte there.
     if (auto refused = RefusedGlyph(*byte, *c); refused && allowControls) {
-      result.error = *refused;
-      return result;
+      return refuse(*refused, start);
     }
     bytes.push_back(static_cast<char>(*byte));
   }

@@ -7,14 +7,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "selfdoc/manuscript/manuscript.h"
 
 namespace selfdoc::authoring {
 
+// The most refusals a read keeps; the rest are counted.
+inline constexpr std::size_t kMaxKeptErrors = 50;
+
 struct ReadResult {
   std::optional<Manuscript> manuscript;
-  Diagnostic error;  // when manuscript is empty
+  Diagnostic error;  // when manuscript is empty: the first refusal
+  // Every refusal, each line read on after one: the first kMaxKeptErrors of
+  // them, and how many there were.
+  std::vector<Diagnostic> errors;
+  std::size_t errorCount = 0;
 };
 
 ReadResult ReadManuscript(std::string_view text, const std::string& fileName);
@@ -24,6 +32,7 @@ ReadResult ReadManuscript(std::string_view text, const std::string& fileName);
 struct MarkupResult {
   std::optional<std::string> bytes;
   std::string error;
+  std::size_t errorOffset = 0;  // where in the text the refused part begins
 };
 MarkupResult ParseMarkup(std::string_view text, bool allowControls);
 
