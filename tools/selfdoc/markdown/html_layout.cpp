@@ -3,7 +3,9 @@
 #include <cctype>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "selfdoc/markdown/html_guard.h"
 #include "selfdoc/markdown/html_tree.h"
 #include "selfdoc/markdown/inline_text.h"
 
@@ -77,8 +79,44 @@ class HtmlLayout {
       case GUMBO_NODE_TEXT:
       case GUMBO_NODE_CDATA:
       case GUMBO_NODE_WHITESPACE: Text(node, style); return;
-      case GUMBO_NODE_ELEMENT: Element(node, style); return;
+      case GUMBO_NODE_ELEMENT: Nested(node, style, [&] { Element(node, style); }); return;
       default: return;  // comments, the document
+    }
+  }
+
+  // An element one level down; below the deepest level, its text.
+  template <typename LayOut>
+  void Nested(const GumboNode* node, Style style, LayOut layOut) {
+    if (depth_ >= kMaxLayoutNesting) {
+      c_.WarnFlattened(LineOf(node));
+      FlatText(node, style);
+      return;
+    }
+    ++depth_;
+    layOut();
+    --depth_;
+  }
+
+  static bool IsLeftOut(std::string_view tag) { return tag == "script" || tag == "style" || tag == "template" || tag == "head"; }
+
+  // The running text of node's subtree, walked without recursion.
+  void FlatText(const GumboNode* top, Style style) {
+    std::vector<const GumboNode*> pending{top};
+    while (!pending.empty()) {
+      const GumboNode* node = pending.back();
+      pending.pop_back();
+      if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA || node->type == GUMBO_NODE_WHITESPACE) {
+        Text(node, style);
+        continue;
+      }
+      if (node->type != GUMBO_NODE_ELEMENT) continue;
+      const std::string_view tag = TagName(node);
+      CountLeftOut(node);
+      if (IsLeftOut(tag)) continue;
+      if (tag == "br") text_.AppendBreak();
+      if (tag == "img") Image(node, LineOf(node));
+      const GumboVector& children = node->v.element.children;
+      for (unsigned k = children.length; k > 0; --k) pending.push_back(static_cast<const GumboNode*>(children.data[k - 1]));
     }
   }
 
@@ -92,7 +130,7 @@ class HtmlLayout {
     const std::string_view tag = TagName(node);
     const int line = LineOf(node);
     CountLeftOut(node);
-    if (tag == "script" || tag == "style" || tag == "template" || tag == "head") return;
+    if (IsLeftOut(tag)) return;
     if (tag == "br") {
       text_.AppendBreak();
       return;
@@ -149,15 +187,21 @@ class HtmlLayout {
     text_.Append("[image: " + c_.transliterator.Bytes(said, line) + "]", Style::kText);
   }
 
-  static void CollectText(const GumboNode* node, std::string& out) {
-    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
-      out += node->v.text.text;
-      return;
+  // The text of a <pre>, its line breaks as line ends; without recursion.
+  static void CollectText(const GumboNode* top, std::string& out) {
+    std::vector<const GumboNode*> pending{top};
+    while (!pending.empty()) {
+      const GumboNode* node = pending.back();
+      pending.pop_back();
+      if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
+        out += node->v.text.text;
+        continue;
+      }
+      if (node->type != GUMBO_NODE_ELEMENT) continue;
+      if (TagName(node) == "br") out += '\n';
+      const GumboVector& children = node->v.element.children;
+      for (unsigned k = children.length; k > 0; --k) pending.push_back(static_cast<const GumboNode*>(children.data[k - 1]));
     }
-    if (node->type != GUMBO_NODE_ELEMENT) return;
-    if (TagName(node) == "br") out += '\n';
-    const GumboVector& children = node->v.element.children;
-    for (unsigned k = 0; k < children.length; ++k) CollectText(static_cast<const GumboNode*>(children.data[k]), out);
   }
 
   void Pre(const GumboNode* node, int line) {
@@ -250,7 +294,7 @@ class HtmlLayout {
       const auto* child = static_cast<const GumboNode*>(children.data[k]);
       if (IsBlock(TagName(child))) {
         if (!text_.empty()) text_.AppendBreak();
-        CellChildren(child, style);
+        Nested(child, style, [&] { CellChildren(child, style); });
       } else {
         Node(child, style);
       }
@@ -276,11 +320,18 @@ class HtmlLayout {
   InlineText inline_;
   StyledText text_;
   int textLine_ = 0;
+  int depth_ = 0;  // elements open around the one laid out
 };
 
 }  // namespace
 
 bool LayOutHtml(std::string_view html, int firstLine, bool blank, LayoutContext& context, BlockSink& sink) {
+  std::string text;
+  if (!IsTameHtml(ScanHtml(html))) {
+    WarnUntamedHtml(context, firstLine);
+    text = HtmlWithoutTags(html);
+    html = text;
+  }
   const HtmlTree tree(html);
   const GumboNode* body = tree.Body();
   if (body == nullptr) return false;

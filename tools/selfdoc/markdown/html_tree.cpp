@@ -24,11 +24,21 @@ const GumboNode* FirstElementIn(const GumboNode* node) {
   return nullptr;
 }
 
+// The parser's errors are not read, and keeping them costs a copy of the
+// open elements for each.
+GumboOptions Options() {
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;
+  return options;
+}
+
+const GumboOptions kOptions = Options();
+
 }  // namespace
 
-HtmlTree::HtmlTree(std::string_view html) : text_(html), output_(gumbo_parse_with_options(&kGumboDefaultOptions, text_.c_str(), text_.size())) {}
+HtmlTree::HtmlTree(std::string_view html) : text_(html), output_(gumbo_parse_with_options(&kOptions, text_.c_str(), text_.size())) {}
 
-HtmlTree::~HtmlTree() { gumbo_destroy_output(&kGumboDefaultOptions, output_); }
+HtmlTree::~HtmlTree() { gumbo_destroy_output(&kOptions, output_); }
 
 const GumboNode* HtmlTree::Body() const { return Child(output_->root, GUMBO_TAG_BODY); }
 

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "selfdoc/markdown/cmark_node.h"
+#include "selfdoc/markdown/html_guard.h"
 #include "selfdoc/markdown/html_tree.h"
 
 namespace selfdoc::authoring {
@@ -73,6 +75,8 @@ void InlineText::AppendText(std::string_view utf8, Style style, int line, Styled
 }
 
 void InlineText::Append(cmark_node* parent, Style style, int line, StyledText& out) {
+  if (depth_ >= kMaxLayoutNesting) return AppendFlat(parent, style, line, out);
+  ++depth_;
   for (cmark_node* node = cmark_node_first_child(parent); node != nullptr; node = cmark_node_next(node)) {
     switch (cmark_node_get_type(node)) {
       case CMARK_NODE_TEXT: AppendText(Literal(node), style, line, out); break;
@@ -86,6 +90,25 @@ void InlineText::Append(cmark_node* parent, Style style, int line, StyledText& o
       case CMARK_NODE_IMAGE: Image(node, line, out); break;
       case CMARK_NODE_FOOTNOTE_REFERENCE: FootnoteReference(node, style, line, out); break;
       default: Append(node, style, line, out); break;  // strikethrough shows its text
+    }
+  }
+  --depth_;
+}
+
+void InlineText::AppendFlat(cmark_node* parent, Style style, int line, StyledText& out) {
+  c_.WarnFlattened(line);
+  const std::unique_ptr<cmark_iter, IterDeleter> iter(cmark_iter_new(parent));
+  for (cmark_event_type event = cmark_iter_next(iter.get()); event != CMARK_EVENT_DONE; event = cmark_iter_next(iter.get())) {
+    cmark_node* node = cmark_iter_get_node(iter.get());
+    if (event != CMARK_EVENT_ENTER) continue;
+    switch (cmark_node_get_type(node)) {
+      case CMARK_NODE_TEXT: AppendText(Literal(node), style, line, out); break;
+      case CMARK_NODE_SOFTBREAK: out.Append(" ", style); break;
+      case CMARK_NODE_LINEBREAK: out.AppendBreak(); break;
+      case CMARK_NODE_CODE: AppendText(Literal(node), Style::kEmphasis3, line, out); break;
+      case CMARK_NODE_HTML_INLINE: Html(Literal(node), style, line, out); break;
+      case CMARK_NODE_FOOTNOTE_REFERENCE: FootnoteReference(node, style, line, out); break;
+      default: break;  // a container: its text follows
     }
   }
 }
@@ -132,17 +155,24 @@ void InlineText::Html(std::string_view tag, Style style, int line, StyledText& o
   const std::string name = TagOf(tag);
   if (name == "br") {
     out.AppendBreak();
-  } else if (name == "img") {
-    const HtmlTree tree(tag);
+    return;
+  }
+  if (name != "img" && name != "a") {
+    if (name == "/a" && !openLinks_.empty()) {
+      Address(openLinks_.back(), StyledText(), style, line, out);
+      openLinks_.pop_back();
+    }
+    return;
+  }
+  const bool tame = IsTameHtml(ScanHtml(tag));
+  if (!tame) WarnUntamedHtml(c_, line);
+  const HtmlTree tree(tame ? tag : std::string_view());
+  if (name == "img") {
     const std::string_view alt = Attribute(tree.FirstElement(), "alt");
     const std::string said = alt.empty() ? FileNameOf(Attribute(tree.FirstElement(), "src")) : std::string(alt);
     out.Append("[image: " + c_.transliterator.Bytes(said, line) + "]", Style::kText);
-  } else if (name == "a") {
-    const HtmlTree tree(tag);
+  } else {
     openLinks_.emplace_back(Attribute(tree.FirstElement(), "href"));
-  } else if (name == "/a" && !openLinks_.empty()) {
-    Address(openLinks_.back(), StyledText(), style, line, out);
-    openLinks_.pop_back();
   }
 }
 

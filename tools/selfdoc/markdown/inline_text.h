@@ -27,6 +27,8 @@ class InlineText {
   void AppendText(std::string_view utf8, Style style, int line, StyledText& out);
 
  private:
+  // parent's text walked without recursion, below the deepest level.
+  void AppendFlat(cmark_node* parent, Style style, int line, StyledText& out);
   void Link(cmark_node* node, Style style, int line, StyledText& out);
   void Image(cmark_node* node, int line, StyledText& out);
   void Html(std::string_view tag, Style style, int line, StyledText& out);
@@ -36,6 +38,7 @@ class InlineText {
 
   LayoutContext& c_;
   bool dropEmoji_ = false;
+  int depth_ = 0;  // inlines open around the one appended
   std::vector<std::string> openLinks_;  // the addresses of inline <a href> not yet closed
 };
 

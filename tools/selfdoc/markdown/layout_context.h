@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "selfdoc/manuscript/manuscript.h"
+#include "selfdoc/markdown/html_guard.h"
 #include "selfdoc/markdown/outline.h"
 #include "selfdoc/markdown/transliteration.h"
 
@@ -45,6 +46,11 @@ struct LeftOut {
   }
 };
 
+// Quotes, lists, emphasis and HTML elements nested deeper than this are laid
+// out at this level, as their text: every level costs a frame of the walk
+// and the width of its prefix, and no screen shows more.
+inline constexpr int kMaxLayoutNesting = 32;
+
 struct LayoutContext {
   Transliterator transliterator;
   WarningList warnings;
@@ -56,6 +62,21 @@ struct LayoutContext {
   LeftOut styles;                   // <style> elements of raw HTML
 
   explicit LayoutContext(std::vector<Diagnostic>& list) : warnings(list) {}
+
+  // Tells that what is nested below line's level is laid out flat.
+  void WarnFlattened(int line) {
+    const std::string levels = std::to_string(kMaxLayoutNesting);
+    warnings.Add(line, "the text nested deeper than " + levels + " levels (quotes, lists, emphasis, HTML elements) is shown at level " +
+                           levels + ", without the bars, markers and emphasis of the levels below");
+  }
 };
+
+// Tells that raw HTML at line is too deep or too wide to parse, and is shown
+// as its text.
+inline void WarnUntamedHtml(LayoutContext& context, int line) {
+  context.warnings.Add(line, "the raw HTML nests deeper than " + std::to_string(kMaxHtmlNesting) +
+                                 " elements or has a tag of more than " + std::to_string(kMaxHtmlAttributes) +
+                                 " attributes: its tags are left out and its text shown as it stands");
+}
 
 }  // namespace selfdoc::authoring

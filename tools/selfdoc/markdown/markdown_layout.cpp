@@ -4,6 +4,7 @@
 #include <cmark-gfm.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "document/image_layout.h"
 #include "document/line_format.h"
@@ -132,15 +133,58 @@ class Layout final : public BlockSink {
       case CMARK_NODE_HEADING: return MarkdownHeading(node, cmark_node_get_type(parent) == CMARK_NODE_DOCUMENT, line);
       case CMARK_NODE_THEMATIC_BREAK: Rule(line); return true;
       case CMARK_NODE_CODE_BLOCK: return CodeBlock(node, line);
-      case CMARK_NODE_LIST: return List(node);
-      case CMARK_NODE_BLOCK_QUOTE: return Quote(node);
+      case CMARK_NODE_LIST: return Nested(node, line, [&] { return List(node); });
+      case CMARK_NODE_BLOCK_QUOTE: return Nested(node, line, [&] { return Quote(node); });
       default: break;
     }
     if (TypeName(node) == "table") {
       Table(ReadTable(node));
       return true;
     }
-    return Blocks(node, false);
+    return Nested(node, line, [&] { return Blocks(node, false); });
+  }
+
+  // A container one level down; below the deepest level, its blocks flat.
+  template <typename LayOut>
+  bool Nested(cmark_node* container, int line, LayOut layOut) {
+    if (depth_ >= kMaxLayoutNesting) return Flat(container, line);
+    ++depth_;
+    const bool done = layOut();
+    --depth_;
+    return done;
+  }
+
+  static bool IsLeafBlock(cmark_node* node) {
+    switch (cmark_node_get_type(node)) {
+      case CMARK_NODE_PARAGRAPH:
+      case CMARK_NODE_HEADING:
+      case CMARK_NODE_THEMATIC_BREAK:
+      case CMARK_NODE_CODE_BLOCK:
+      case CMARK_NODE_HTML_BLOCK: return true;
+      default: return TypeName(node) == "table";
+    }
+  }
+
+  // The blocks that hold text under container, in their order, at this
+  // level: walked without recursion, however deep they lie.
+  bool Flat(cmark_node* container, int line) {
+    c_.WarnFlattened(line);
+    const std::unique_ptr<cmark_iter, IterDeleter> iter(cmark_iter_new(container));
+    bool first = true;
+    for (cmark_event_type event = cmark_iter_next(iter.get()); event != CMARK_EVENT_DONE; event = cmark_iter_next(iter.get())) {
+      cmark_node* node = cmark_iter_get_node(iter.get());
+      if (event != CMARK_EVENT_ENTER || !IsLeafBlock(node)) continue;
+      const int at = cmark_node_get_start_line(node);
+      if (cmark_node_get_type(node) == CMARK_NODE_HTML_BLOCK) {
+        if (LayOutHtml(Literal(node), at, !first, c_, *this)) first = false;
+      } else {
+        if (!first) lines_.AddBlank(at);
+        first = false;
+        if (!Block(node, cmark_node_parent(node), at)) return false;
+      }
+      cmark_iter_reset(iter.get(), node, CMARK_EVENT_EXIT);  // its inlines are the block's
+    }
+    return true;
   }
 
   bool Quote(cmark_node* node) {
@@ -432,6 +476,7 @@ class Layout final : public BlockSink {
   LayoutContext c_;
   InlineText inline_;
   int bulletDepth_ = 0;
+  int depth_ = 0;  // containers open around the block laid out
 };
 
 }  // namespace

@@ -4,28 +4,29 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "selfdoc/manuscript/cp437.h"
+#include "selfdoc/markdown/cmark_node.h"
 
 namespace selfdoc::authoring {
 
 namespace {
 
+// Walked without recursion: inlines nest as deep as the text makes them.
 void AppendPlain(cmark_node* node, std::string& out) {
-  for (cmark_node* child = cmark_node_first_child(node); child != nullptr; child = cmark_node_next(child)) {
+  const std::unique_ptr<cmark_iter, IterDeleter> iter(cmark_iter_new(node));
+  for (cmark_event_type event = cmark_iter_next(iter.get()); event != CMARK_EVENT_DONE; event = cmark_iter_next(iter.get())) {
+    if (event != CMARK_EVENT_ENTER) continue;
+    cmark_node* child = cmark_iter_get_node(iter.get());
     switch (cmark_node_get_type(child)) {
       case CMARK_NODE_TEXT:
-      case CMARK_NODE_CODE: {
-        const char* literal = cmark_node_get_literal(child);
-        if (literal != nullptr) out += literal;
-        break;
-      }
+      case CMARK_NODE_CODE: out += Literal(child); break;
       case CMARK_NODE_SOFTBREAK:
       case CMARK_NODE_LINEBREAK: out += ' '; break;
-      case CMARK_NODE_HTML_INLINE: break;
-      default: AppendPlain(child, out); break;
+      default: break;
     }
   }
 }
