@@ -25,8 +25,8 @@ using selfdoc::KeyMap;
 // prefix of another's.
 class Entry final : public selfdoc::KeySequenceSource {
  public:
-  std::string SequenceOf(const char* capability) override {
-    const std::string_view name = capability;
+  std::string SequenceOf(selfdoc::Capability capability) override {
+    const std::string_view name = selfdoc::NameOf(capability);
     if (name == "kf1") return "\033OP";
     if (name == "kbs") return "\177";
     if (name == "kcuu1") return "\033[A";
