@@ -191,5 +191,30 @@ TEST_F(MarkerCommands, CheckWarnsOfEachMalformedMarkerOfABoundDocument) {
   EXPECT_EQ(err_, expected);
 }
 
+TEST_F(MarkerCommands, DumpWritesAMarkerThatIsOnlyTextSoThatItBuildsBackAsText) {
+  BlockWriter writer;
+  writer.setPacked(true);
+  ASSERT_EQ(writer.setDictionaryEntry(127, "[X:tou"), WriteResult::kOk);
+  ASSERT_EQ(writer.setDictionaryEntry(128, "-C-"), WriteResult::kOk);
+  ASSERT_EQ(writer.addLine("\x7F" "ch RAN]Looks like text"), WriteResult::kOk);
+  ASSERT_EQ(writer.addLine("\x80" "printed too"), WriteResult::kOk);
+  ASSERT_EQ(writer.addLine("[X:ls]A marker by its bytes"), WriteResult::kOk);
+  const std::string hand = Bind(writer);
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(RunSelfdoc({"dump", hand}, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("@body\n [X:touch RAN]Looks like text\n -C-printed too\n[X:ls]A marker by its bytes\n"), std::string::npos)
+      << out.str();
+  EXPECT_NE(err.str().find("line 1 begins with \"[X\" only once decoded"), std::string::npos) << err.str();
+  const testing::Built rebuilt = testing::BuildText(out.str());
+  ASSERT_TRUE(rebuilt.document) << rebuilt.error;
+  const Document& d = *rebuilt.document;
+  const LineDecoder decoder(d);
+  // X finds a marker by the shape of the stored bytes: only line 3 is one.
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(ScreenShape(decoder.Line(n), d.packed() != 0).programMarker, n == 3) << "line " << n;
+  EXPECT_EQ(ScreenShape(decoder.Line(2), d.packed() != 0).hiddenPrefix, 0u);
+  EXPECT_EQ(decoder.FetchLine(1, true).view(), " [X:touch RAN]Looks like text");
+}
+
 }  // namespace
 }  // namespace selfdoc::authoring
