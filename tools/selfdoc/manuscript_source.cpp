@@ -6,8 +6,17 @@
 #include "selfdoc/file_access.h"
 #include "selfdoc/manuscript/manuscript_reader.h"
 #include "selfdoc/markdown/markdown_reader.h"
+#include "selfdoc/quoted_text.h"
 
 namespace selfdoc::authoring {
+
+namespace {
+
+// A message line as safe as the terminal needs: a file name's line feed
+// cannot start a line of its own.
+std::string Shown(const std::string& message) { return QuotedForMessage(message, EnvironmentLocaleIsUtf8()); }
+
+}  // namespace
 
 namespace {
 
@@ -50,7 +59,7 @@ std::string ManuscriptSource::identityPath() const { return standardInput() ? "/
 std::optional<std::vector<std::uint8_t>> ReadSourceBytes(const ManuscriptSource& source, std::ostream& err) {
   InputResult read = source.standardInput() ? ReadStandardInput() : ReadInput(source.path, InputKind::kManuscript);
   if (!read.ok()) {
-    err << "selfdoc: " << read.error << "\n";
+    err << "selfdoc: " << Shown(read.error) << "\n";
     return std::nullopt;
   }
   return std::move(read.bytes);
@@ -63,19 +72,19 @@ std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::
   const SourceRead read =
       ReadText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name, markdown);
   if (!read.manuscript) {
-    err << FormatDiagnostic(name, read.error) << "\n";
+    err << Shown(FormatDiagnostic(name, read.error)) << "\n";
     return std::nullopt;
   }
   CompileResult compiled = Compile(*read.manuscript, markdown ? Packing::kWhenNeeded : Packing::kAsWritten);
   if (!compiled.blocks) {
-    err << FormatDiagnostic(name, compiled.error) << "\n";
-    for (const Diagnostic& note : compiled.notes) err << FormatDiagnostic(name, note) << "\n";
+    err << Shown(FormatDiagnostic(name, compiled.error)) << "\n";
+    for (const Diagnostic& note : compiled.notes) err << Shown(FormatDiagnostic(name, note)) << "\n";
     return std::nullopt;
   }
   std::vector<Diagnostic> warnings = read.warnings;
   warnings.insert(warnings.end(), compiled.warnings.begin(), compiled.warnings.end());
   std::stable_sort(warnings.begin(), warnings.end(), [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
-  for (const Diagnostic& warning : warnings) err << FormatDiagnostic(name, {warning.line, "warning: " + warning.reason}) << "\n";
+  for (const Diagnostic& warning : warnings) err << Shown(FormatDiagnostic(name, {warning.line, "warning: " + warning.reason})) << "\n";
   return compiled;
 }
 
