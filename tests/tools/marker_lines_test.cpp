@@ -1,11 +1,13 @@
 // Program marker lines as the tool writes and checks them: the marker and its
 // command are never packed into dictionary entries (the viewer finds a marker
 // by its stored bytes), a command longer than the viewer runs is refused by
-// build and reported by check, and a stored line that reads as a marker only
-// once decoded is warned of.
+// build and reported by check, a marker that hides its line or names no
+// program is refused by build and warned of by check, and a stored line that
+// reads as a marker only once decoded is warned of.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "document/payload.h"
 #include "document/program_marker.h"
 #include "selfdoc/commands.h"
+#include "selfdoc/readback/marker_form.h"
 #include "support/temp_dir.h"
 #include "tools/authoring_fixture.h"
 
@@ -137,6 +140,80 @@ TEST_F(MarkerCommands, CheckWarnsOfALineThatReadsAsAMarkerOnlyOnceDecoded) {
   EXPECT_EQ(Run({"check", hand}), 0) << err_;
   EXPECT_EQ(err_, hand + ": warning: line 2: the line reads as a program marker once decoded, but its stored bytes "
                          "do not begin with \"[X\": the viewer shows it as text and does not run it\n");
+}
+
+struct MalformedMarker {
+  const char* name;
+  std::string line;
+  std::string fault;  // the message before the rule
+};
+
+const std::vector<MalformedMarker>& MalformedMarkers() {
+  static const std::vector<MalformedMarker> cases = {
+      {"no bracket, a command", "[X:touch RAN-unseen",
+       "the program marker has no \"]\": the screen hides the whole line, and X runs it unseen"},
+      {"no bracket, no command", "[Xunclosed words", "the program marker has no \"]\": the screen hides the whole line"},
+      {"no colon", "[Xtouch y]Run it", "the program marker has no \":\" before a command: X runs nothing"},
+      {"a blank after the colon", "[X: touch x]Run it",
+       "the program marker's command begins with a blank or is empty: it names no program"},
+      {"an empty command", "[X-P:]Run it", "the program marker's command begins with a blank or is empty: it names no program"},
+  };
+  return cases;
+}
+
+TEST(MarkerLines, WellFormedMarkersAndOtherLinesHaveNoFault) {
+  for (const char* line : {"[X:ls -l]List", "[X -P -S:vi notes]Edit", "[X-p:a]", "Text [X:ls", " [Xunclosed", ""}) {
+    EXPECT_EQ(MarkerFault(line), "") << line;
+  }
+}
+
+TEST_F(MarkerCommands, BuildRefusesAMarkerThatHidesItsLineOrNamesNoProgram) {
+  for (const MalformedMarker& c : MalformedMarkers()) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir_ / "book.txt", "@body\nText\n" + c.line + "\n");
+    EXPECT_EQ(Run({"build", dir_ / "book.txt", "-o", dir_ / "book", "--viewer", viewer_}), 1);
+    EXPECT_EQ(err_, dir_ / "book.txt" + ":3: " + c.fault + " (" + std::string(kMarkerRule) + ")\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "book"));
+  }
+}
+
+TEST_F(MarkerCommands, CheckWarnsOfEachMalformedMarkerOfABoundDocument) {
+  BlockWriter writer;
+  ASSERT_EQ(writer.addLine("[X:ls]A good one"), WriteResult::kOk);
+  for (const MalformedMarker& c : MalformedMarkers()) ASSERT_EQ(writer.addLine(c.line), WriteResult::kOk);
+  const std::string hand = Bind(writer);
+  EXPECT_EQ(Run({"check", hand}), 0) << err_;
+  std::string expected;
+  int n = 2;
+  for (const MalformedMarker& c : MalformedMarkers()) {
+    expected += hand + ": warning: line " + std::to_string(n++) + ": " + c.fault + " (" + std::string(kMarkerRule) + ")\n";
+  }
+  EXPECT_EQ(err_, expected);
+}
+
+TEST_F(MarkerCommands, DumpWritesAMarkerThatIsOnlyTextSoThatItBuildsBackAsText) {
+  BlockWriter writer;
+  writer.setPacked(true);
+  ASSERT_EQ(writer.setDictionaryEntry(127, "[X:tou"), WriteResult::kOk);
+  ASSERT_EQ(writer.setDictionaryEntry(128, "-C-"), WriteResult::kOk);
+  ASSERT_EQ(writer.addLine("\x7F" "ch RAN]Looks like text"), WriteResult::kOk);
+  ASSERT_EQ(writer.addLine("\x80" "printed too"), WriteResult::kOk);
+  ASSERT_EQ(writer.addLine("[X:ls]A marker by its bytes"), WriteResult::kOk);
+  const std::string hand = Bind(writer);
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(RunSelfdoc({"dump", hand}, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("@body\n [X:touch RAN]Looks like text\n -C-printed too\n[X:ls]A marker by its bytes\n"), std::string::npos)
+      << out.str();
+  EXPECT_NE(err.str().find("line 1 begins with \"[X\" only once decoded"), std::string::npos) << err.str();
+  const testing::Built rebuilt = testing::BuildText(out.str());
+  ASSERT_TRUE(rebuilt.document) << rebuilt.error;
+  const Document& d = *rebuilt.document;
+  const LineDecoder decoder(d);
+  // X finds a marker by the shape of the stored bytes: only line 3 is one.
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(ScreenShape(decoder.Line(n), d.packed() != 0).programMarker, n == 3) << "line " << n;
+  EXPECT_EQ(ScreenShape(decoder.Line(2), d.packed() != 0).hiddenPrefix, 0u);
+  EXPECT_EQ(decoder.FetchLine(1, true).view(), " [X:touch RAN]Looks like text");
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ int Usage(std::ostream& err, const std::string& problem, std::string_view comman
 }
 
 int Failed(std::ostream& err, const std::string& message) {
-  err << "selfdoc: " << message << "\n";
+  err << "selfdoc: " << QuotedForMessage(message, EnvironmentLocaleIsUtf8()) << "\n";
   return kFailed;
 }
 
@@ -219,7 +219,7 @@ std::optional<Document> LoadBound(const std::string& path, std::vector<std::uint
 int WriteManuscript(const Document& document, const std::string& name, std::ostream& out, std::ostream& err) {
   const DecompileResult text = Decompile(document);
   if (!text.manuscript) return Failed(err, name + ": " + text.error);
-  for (const std::string& note : text.notes) err << "selfdoc: " << name << ": " << note << "\n";
+  for (const std::string& note : text.notes) err << "selfdoc: " << Shown(name) << ": " << note << "\n";
   out << *text.manuscript;
   return kOk;
 }
@@ -265,9 +265,10 @@ int CheckBound(const std::string& path, const Document& d, std::vector<std::uint
   if (const RuntimeResult runtime = ViewerRuntime(std::move(bytes), path); !runtime.error.empty()) {
     problems.push_back("the program that carries the document is not a selfdoc viewer: running it does not show the document");
   }
-  for (const auto& problem : problems) err << path << ": " << problem << "\n";
-  for (const Warning& warning : DocumentWarnings(d)) err << path << ": warning: " << WarningText(warning) << "\n";
-  if (const auto wide = WideLinesWarning(d)) err << path << ": warning: " << *wide << "\n";
+  const std::string shown = Shown(path);
+  for (const auto& problem : problems) err << shown << ": " << problem << "\n";
+  for (const Warning& warning : DocumentWarnings(d)) err << shown << ": warning: " << WarningText(warning) << "\n";
+  if (const auto wide = WideLinesWarning(d)) err << shown << ": warning: " << *wide << "\n";
   if (!problems.empty()) return kFailed;
   out << Shown(path) << ": ok: " << Summary(d) << "\n";
   return kOk;

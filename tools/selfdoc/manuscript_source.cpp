@@ -7,10 +7,15 @@
 #include "selfdoc/manuscript_includes.h"
 #include "selfdoc/manuscript/manuscript_reader.h"
 #include "selfdoc/markdown/markdown_reader.h"
+#include "selfdoc/quoted_text.h"
 
 namespace selfdoc::authoring {
 
 namespace {
+
+// A message line as safe as the terminal needs: a file name's line feed
+// cannot start a line of its own.
+std::string Shown(const std::string& message) { return QuotedForMessage(message, EnvironmentLocaleIsUtf8()); }
 
 // The manuscript model of the text, every refusal of it, and the warnings of
 // what a Markdown text left out or changed.
@@ -47,10 +52,10 @@ void TellRefusals(const IncludedManuscript& whole, std::vector<Diagnostic> error
                   std::ostream& err) {
   std::stable_sort(errors.begin(), errors.end(), ByLine);
   const std::size_t shown = std::min({errors.size(), count, kMaxShownRefusals});
-  for (std::size_t i = 0; i < shown; ++i) err << whole.Locate(errors[i]) << "\n";
+  for (std::size_t i = 0; i < shown; ++i) err << Shown(whole.Locate(errors[i])) << "\n";
   if (count > shown) {
     const std::size_t more = count - shown;
-    err << whole.files.front() << ": and " << more << " more " << (more == 1 ? "refusal" : "refusals") << "\n";
+    err << Shown(whole.files.front()) << ": and " << more << " more " << (more == 1 ? "refusal" : "refusals") << "\n";
   }
 }
 
@@ -70,7 +75,7 @@ std::string ManuscriptSource::identityPath() const { return standardInput() ? "/
 std::optional<std::vector<std::uint8_t>> ReadSourceBytes(const ManuscriptSource& source, std::ostream& err) {
   InputResult read = source.standardInput() ? ReadStandardInput() : ReadInput(source.path, InputKind::kManuscript);
   if (!read.ok()) {
-    err << "selfdoc: " << read.error << "\n";
+    err << "selfdoc: " << Shown(read.error) << "\n";
     return std::nullopt;
   }
   return std::move(read.bytes);
@@ -93,8 +98,8 @@ std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::
   }
   CompileResult compiled = Compile(*read.manuscript, markdown ? Packing::kWhenNeeded : Packing::kAsWritten);
   if (!compiled.blocks) {
-    err << whole.Locate(compiled.error) << "\n";
-    for (const Diagnostic& note : compiled.notes) err << whole.Locate(note) << "\n";
+    err << Shown(whole.Locate(compiled.error)) << "\n";
+    for (const Diagnostic& note : compiled.notes) err << Shown(whole.Locate(note)) << "\n";
     return std::nullopt;
   }
   std::vector<Diagnostic> warnings = read.warnings;
@@ -102,7 +107,7 @@ std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::
   std::stable_sort(warnings.begin(), warnings.end(), ByLine);
   for (Diagnostic warning : warnings) {
     warning.reason = "warning: " + warning.reason;
-    err << whole.Locate(warning) << "\n";
+    err << Shown(whole.Locate(warning)) << "\n";
   }
   return compiled;
 }

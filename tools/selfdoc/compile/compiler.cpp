@@ -12,6 +12,7 @@
 #include "document/program_marker.h"
 #include "selfdoc/compile/pack_dictionary_builder.h"
 #include "selfdoc/compile/text_extent.h"
+#include "selfdoc/readback/marker_form.h"
 #include "selfdoc/readback/warnings.h"
 #include "selfdoc/readback/wide_lines.h"
 
@@ -300,6 +301,8 @@ class Compilation {
         decoded.push_back(c);
       }
     }
+    // A marker that hides its line, or names no program, is refused.
+    if (std::string fault = MarkerFault(decoded); !fault.empty()) return Fail(Refuse(line.sourceLine, std::move(fault)));
     const std::size_t length = MarkerCommand(decoded).size();
     if (length <= kMaxMarkerCommand) return true;
     return Fail(Refuse(line.sourceLine, "the program marker's command is " + std::to_string(length) +

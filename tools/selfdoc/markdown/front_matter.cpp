@@ -69,50 +69,208 @@ struct Entry {
   bool scalar = true;  // a text or a list of texts
 };
 
-std::string ScalarText(const yaml_node_t* node) {
-  return std::string(reinterpret_cast<const char*>(node->data.scalar.value), node->data.scalar.length);
-}
+// Deeper than this, front matter is refused: no setting nests at all, and
+// the YAML parser's time grows with the depth at each step.
+constexpr int kMaxYamlNesting = 16;
+// The most texts that the aliases of front matter may repeat.
+constexpr std::size_t kMaxYamlTexts = 65536;
 
-// The mapping's entries in their order, or nothing when the text is no
-// YAML mapping. line0: the file's line of the text's first line.
-std::optional<std::vector<Entry>> ReadYaml(std::string_view text, int line0) {
-  yaml_parser_t parser;
-  yaml_document_t document;
-  if (yaml_parser_initialize(&parser) == 0) return std::nullopt;
-  yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-  const bool loaded = yaml_parser_load(&parser, &document) != 0;
-  yaml_parser_delete(&parser);
-  if (!loaded) return std::nullopt;
-  std::optional<std::vector<Entry>> entries;
-  const yaml_node_t* root = yaml_document_get_root_node(&document);
-  if (root == nullptr) {
-    entries.emplace();  // nothing but comments
-  } else if (root->type == YAML_MAPPING_NODE) {
-    entries.emplace();
-    for (const yaml_node_pair_t* pair = root->data.mapping.pairs.start; pair < root->data.mapping.pairs.top; ++pair) {
-      const yaml_node_t* key = yaml_document_get_node(&document, pair->key);
-      const yaml_node_t* value = yaml_document_get_node(&document, pair->value);
-      if (key == nullptr || value == nullptr || key->type != YAML_SCALAR_NODE) continue;
-      Entry entry{ScalarText(key), {}, line0 + static_cast<int>(key->start_mark.line), true};
-      if (value->type == YAML_SCALAR_NODE) {
-        entry.values.push_back(ScalarText(value));
-      } else if (value->type == YAML_SEQUENCE_NODE) {
-        for (const yaml_node_item_t* item = value->data.sequence.items.start; item < value->data.sequence.items.top; ++item) {
-          const yaml_node_t* element = yaml_document_get_node(&document, *item);
-          if (element == nullptr || element->type != YAML_SCALAR_NODE) {
-            entry.scalar = false;
-            break;
-          }
-          entry.values.push_back(ScalarText(element));
-        }
-      } else {
-        entry.scalar = false;
-      }
-      entries->push_back(std::move(entry));
-    }
+// The events of a YAML text, one at a time, held to kMaxYamlNesting.
+class YamlEvents {
+ public:
+  explicit YamlEvents(std::string_view text) : ready_(yaml_parser_initialize(&parser_) != 0) {
+    if (ready_) yaml_parser_set_input_string(&parser_, reinterpret_cast<const unsigned char*>(text.data()), text.size());
   }
-  yaml_document_delete(&document);
-  return entries;
+  ~YamlEvents() {
+    Release();
+    if (ready_) yaml_parser_delete(&parser_);
+  }
+  YamlEvents(const YamlEvents&) = delete;
+  YamlEvents& operator=(const YamlEvents&) = delete;
+
+  // The next event; false at the text's first fault, or past the depth.
+  bool Next() {
+    Release();
+    if (!ready_ || tooDeep_ || yaml_parser_parse(&parser_, &event_) == 0) return false;
+    held_ = true;
+    if (Is(YAML_MAPPING_START_EVENT) || Is(YAML_SEQUENCE_START_EVENT)) tooDeep_ = ++depth_ > kMaxYamlNesting;
+    if (Is(YAML_MAPPING_END_EVENT) || Is(YAML_SEQUENCE_END_EVENT)) --depth_;
+    return !tooDeep_;
+  }
+
+  bool Is(yaml_event_type_t type) const { return held_ && event_.type == type; }
+  bool IsCollectionStart() const { return Is(YAML_MAPPING_START_EVENT) || Is(YAML_SEQUENCE_START_EVENT); }
+  int Line() const { return static_cast<int>(event_.start_mark.line); }
+  bool tooDeep() const { return tooDeep_; }
+  int depth() const { return depth_; }
+
+  std::string Scalar() const {
+    return std::string(reinterpret_cast<const char*>(event_.data.scalar.value), event_.data.scalar.length);
+  }
+  // The anchor a scalar or collection is given, or "".
+  std::string Anchor() const {
+    const yaml_char_t* anchor = Is(YAML_SCALAR_EVENT)           ? event_.data.scalar.anchor
+                                : Is(YAML_SEQUENCE_START_EVENT) ? event_.data.sequence_start.anchor
+                                : Is(YAML_MAPPING_START_EVENT)  ? event_.data.mapping_start.anchor
+                                                                : nullptr;
+    return anchor == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(anchor));
+  }
+  std::string Alias() const { return reinterpret_cast<const char*>(event_.data.alias.anchor); }
+
+  // Passes over the rest of the collection that the current event opens.
+  bool SkipCollection() {
+    const int outside = depth_ - 1;
+    while (depth_ > outside) {
+      if (!Next()) return false;
+    }
+    return true;
+  }
+
+ private:
+  void Release() {
+    if (held_) yaml_event_delete(&event_);
+    held_ = false;
+  }
+
+  yaml_parser_t parser_{};
+  yaml_event_t event_{};
+  bool ready_;
+  bool held_ = false;
+  bool tooDeep_ = false;
+  int depth_ = 0;
+};
+
+// A value as the settings take it: a text, or a list of texts.
+struct Value {
+  std::vector<std::string> texts;
+  bool scalar = true;  // a text, or a list of texts only
+  bool list = false;
+};
+
+// Reads the top-level mapping's entries from the event stream, resolving
+// aliases to the texts their anchors name.
+class MappingReader {
+ public:
+  MappingReader(YamlEvents& events, int line0) : events_(events), line0_(line0) {}
+
+  // The entries up to the mapping's end; false at a fault.
+  bool Entries(std::vector<Entry>& entries) {
+    while (events_.Next()) {
+      if (events_.Is(YAML_MAPPING_END_EVENT)) return true;
+      const bool scalarKey = events_.Is(YAML_SCALAR_EVENT);
+      Entry entry{scalarKey ? events_.Scalar() : std::string(), {}, line0_ + events_.Line(), true};
+      if (!scalarKey && !Skip()) return false;
+      Value value;
+      if (!events_.Next() || !ReadValue(value)) return false;
+      if (!scalarKey) continue;  // a key that is a list or mapping names no setting
+      entry.values = std::move(value.texts);
+      entry.scalar = value.scalar;
+      entries.push_back(std::move(entry));
+    }
+    return false;
+  }
+
+ private:
+  bool Skip() { return !events_.IsCollectionStart() || events_.SkipCollection(); }
+
+  // The value whose first event is the current one.
+  bool ReadValue(Value& value) {
+    if (events_.Is(YAML_ALIAS_EVENT)) {
+      const auto named = anchors_.find(events_.Alias());
+      if (named == anchors_.end()) return false;  // an alias of nothing is no YAML
+      if (!Spend(named->second.texts.size())) return false;
+      value = named->second;
+      return true;
+    }
+    const std::string anchor = events_.Anchor();
+    if (events_.Is(YAML_SCALAR_EVENT)) {
+      value.texts.push_back(events_.Scalar());
+    } else if (events_.Is(YAML_SEQUENCE_START_EVENT)) {
+      value.list = true;
+      if (!Items(value)) return false;
+    } else {
+      value.scalar = false;
+      if (!Skip()) return false;
+    }
+    if (!anchor.empty()) anchors_[anchor] = value;
+    return true;
+  }
+
+  // A list's items, texts unless one is not.
+  bool Items(Value& value) {
+    while (events_.Next()) {
+      if (events_.Is(YAML_SEQUENCE_END_EVENT)) return true;
+      Value item;
+      if (!ReadValue(item)) return false;
+      if (item.list || !item.scalar) {
+        value.scalar = false;
+      } else {
+        value.texts.push_back(std::move(item.texts.front()));
+      }
+    }
+    return false;
+  }
+
+  // Takes n texts of what aliases may repeat: each copies its anchor's.
+  bool Spend(std::size_t n) {
+    if (n > budget_) {
+      tooMany_ = true;
+      return false;
+    }
+    budget_ -= n;
+    return true;
+  }
+
+ public:
+  bool tooMany() const { return tooMany_; }
+
+ private:
+  YamlEvents& events_;
+  int line0_;
+  std::map<std::string, Value> anchors_;
+  std::size_t budget_ = kMaxYamlTexts;
+  bool tooMany_ = false;
+};
+
+// What the YAML reading gives: the mapping's entries in their order, none
+// when the text is no YAML mapping, or a refusal.
+struct YamlRead {
+  std::optional<std::vector<Entry>> entries;
+  std::optional<Diagnostic> refusal;
+};
+
+// line0: the file's line of the text's first line.
+YamlRead ReadYaml(std::string_view text, int line0) {
+  YamlRead read;
+  YamlEvents events(text);
+  std::vector<Entry> entries;
+  bool mapping = false;
+  bool tooMany = false;
+  bool wellFormed = events.Next() && events.Is(YAML_STREAM_START_EVENT) && events.Next();
+  if (wellFormed && events.Is(YAML_STREAM_END_EVENT)) {
+    read.entries.emplace();  // nothing but comments
+    return read;
+  }
+  wellFormed = wellFormed && events.Is(YAML_DOCUMENT_START_EVENT) && events.Next();
+  if (wellFormed && events.Is(YAML_MAPPING_START_EVENT)) {
+    mapping = true;
+    MappingReader reader(events, line0);
+    wellFormed = reader.Entries(entries);
+    tooMany = reader.tooMany();
+  } else if (wellFormed && events.IsCollectionStart()) {
+    wellFormed = events.SkipCollection();
+  }
+  wellFormed = wellFormed && events.Next() && events.Is(YAML_DOCUMENT_END_EVENT);
+  if (events.tooDeep()) {
+    read.refusal = Diagnostic{line0 + events.Line(), "the front matter nests deeper than " + std::to_string(kMaxYamlNesting) +
+                                                         " levels, which no setting needs"};
+  } else if (tooMany) {
+    read.refusal = Diagnostic{line0 + events.Line(), "the front matter holds more than " + std::to_string(kMaxYamlTexts) +
+                                                         " texts through aliases"};
+  } else if (wellFormed && mapping) {
+    read.entries = std::move(entries);
+  }
+  return read;
 }
 
 // The block's lines as "key: value" pairs, for a block that YAML cannot
@@ -141,23 +299,29 @@ std::vector<Entry> ReadLines(std::string_view text, int line0, std::vector<Diagn
 
 }  // namespace
 
-FrontMatterResult ReadFrontMatter(std::string_view text) {
-  FrontMatterResult result;
-  FrontMatter matter;
-  // The fences: the first line, and the next line that is one.
+namespace {
+
+// Where the block lies: its text between the fences, and the lines and
+// bytes up to the closing fence's end.
+struct Block {
+  std::string_view text;
+  int lineCount = 0;
+  std::size_t size = 0;
+};
+
+// The fences: the first line, and the next line that is one. Gives false
+// (with an error) when the first has no closing one, and no block when the
+// text begins with none.
+bool FindBlock(std::string_view text, std::optional<Block>& block, Diagnostic& error) {
+  const Diagnostic unclosed{1, "the front matter that begins here has no closing \"---\" line"};
   const std::size_t firstEnd = text.find('\n');
-  if (TrimBlanks(text.substr(0, firstEnd == std::string_view::npos ? text.size() : firstEnd)) != kFence ||
-      firstEnd == std::string_view::npos) {
-    if (TrimBlanks(text) == kFence) {
-      result.error = {1, "the front matter that begins here has no closing \"---\" line"};
-      return result;
-    }
-    result.frontMatter = matter;  // none
-    return result;
+  if (firstEnd == std::string_view::npos || TrimBlanks(text.substr(0, firstEnd)) != kFence) {
+    if (TrimBlanks(text) != kFence) return true;
+    error = unclosed;
+    return false;
   }
   std::size_t position = firstEnd + 1;
   int lineNumber = 1;
-  std::size_t blockEnd = std::string_view::npos;
   while (position < text.size()) {
     std::size_t end = text.find('\n', position);
     const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
@@ -166,67 +330,84 @@ FrontMatterResult ReadFrontMatter(std::string_view text) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     ++lineNumber;
     if (TrimBlanks(line) == kFence) {
-      blockEnd = position;
-      position = next;
-      break;
+      block = Block{text.substr(firstEnd + 1, position - firstEnd - 1), lineNumber, next};
+      return true;
     }
     position = next;
   }
-  if (blockEnd == std::string_view::npos) {
-    result.error = {1, "the front matter that begins here has no closing \"---\" line"};
-    return result;
+  error = unclosed;
+  return false;
+}
+
+// A text setting's value in the characters of the document; a title cut to
+// what fits, with a warning.
+std::string TextValue(const Entry& entry, const std::string& value, Transliterator& transliterator,
+                      std::vector<Diagnostic>& warnings) {
+  std::string bytes = Cp437Text(value, entry.line, transliterator);
+  // A title written for a web page may be longer than the document's.
+  if (entry.key == directive::kTitle && bytes.size() > layout::kTitleMax) {
+    const std::string cut = CutAtWord(bytes, layout::kTitleMax);
+    warnings.push_back({entry.line, "the title is cut to the " + std::to_string(layout::kTitleMax) +
+                                        " characters that fit, leaving out " + std::to_string(bytes.size() - cut.size()) +
+                                        " of its " + std::to_string(bytes.size()) + ": \"" + value + "\""});
+    bytes = cut;
   }
-  const std::string_view block = text.substr(firstEnd + 1, blockEnd - firstEnd - 1);
-  std::optional<std::vector<Entry>> entries = ReadYaml(block, 2);
-  if (!entries) entries = ReadLines(block, 2, result.warnings);
-  // The settings as manuscript header lines, at their lines, so that the
-  // manuscript reader's refusals name the Markdown file's lines.
-  std::map<int, std::string> header;
+  return Utf8Text(bytes);
+}
+
+// The keys that are no settings of ours, told in one warning.
+struct ForeignKeys {
+  std::string names;
+  int count = 0;
+  int firstLine = 0;
+
+  void Add(const Entry& entry) {
+    names += (names.empty() ? "" : ", ") + entry.key;
+    if (count++ == 0) firstLine = entry.line;
+  }
+  void Tell(std::vector<Diagnostic>& warnings) const {
+    if (count == 0) return;
+    warnings.push_back({firstLine, (count == 1 ? "the front matter's key " + names + " is not selfdoc's and is"
+                                               : "the front matter's keys " + names + " are not selfdoc's and are") +
+                                       " left out (selfdoc's are the settings of a manuscript)"});
+  }
+};
+
+// The settings as manuscript header lines by their line, so that the
+// manuscript reader's refusals name the Markdown file's lines; false (with
+// an error) for a setting that is not a text.
+bool HeaderLines(const std::vector<Entry>& entries, FrontMatter& matter, std::map<int, std::string>& header,
+                 FrontMatterResult& result) {
   Transliterator transliterator;
-  std::string foreign;
-  int foreignCount = 0;
-  int firstForeign = 0;
-  for (const Entry& entry : *entries) {
+  ForeignKeys foreign;
+  for (const Entry& entry : entries) {
     if (!IsSetting(entry.key)) {
-      foreign += (foreign.empty() ? "" : ", ") + entry.key;
-      ++foreignCount;
-      if (firstForeign == 0) firstForeign = entry.line;
+      foreign.Add(entry);
       continue;
     }
     if (!entry.scalar) {
       result.error = {entry.line, "the front-matter key \"" + entry.key + "\" takes a text (or a list of texts)"};
-      return result;
+      return false;
     }
     if (entry.key == directive::kTitle) matter.titleGiven = true;
     if (entry.key == directive::kPageBreak) matter.pageBreakGiven = true;
     if (entry.key == directive::kOutput) matter.outputGiven = true;
     int at = entry.line;
-    for (std::string value : entry.values) {
-      if (IsTextSetting(entry.key)) {
-        std::string bytes = Cp437Text(value, entry.line, transliterator);
-        // A title written for a web page may be longer than the document's.
-        if (entry.key == directive::kTitle && bytes.size() > layout::kTitleMax) {
-          const std::string cut = CutAtWord(bytes, layout::kTitleMax);
-          result.warnings.push_back({entry.line, "the title is cut to the " + std::to_string(layout::kTitleMax) +
-                                                     " characters that fit, leaving out " +
-                                                     std::to_string(bytes.size() - cut.size()) + " of its " +
-                                                     std::to_string(bytes.size()) + ": \"" + value + "\""});
-          bytes = cut;
-        }
-        value = Utf8Text(bytes);
-      }
+    for (const std::string& value : entry.values) {
+      const std::string text = IsTextSetting(entry.key) ? TextValue(entry, value, transliterator, result.warnings) : value;
       while (header.contains(at)) ++at;  // a list's items, or a key given twice on one line
-      header[at] = "@" + entry.key + (value.empty() ? "" : " " + value);
+      header[at] = "@" + entry.key + (text.empty() ? "" : " " + text);
     }
   }
   if (const std::string summary = TransliterationSummary(transliterator); !summary.empty()) {
     result.warnings.push_back({transliterator.Replacements().front().firstLine, "in the front matter, " + summary});
   }
-  if (!foreign.empty()) {
-    result.warnings.push_back({firstForeign, (foreignCount == 1 ? "the front matter's key " + foreign + " is not selfdoc's and is"
-                                                                  : "the front matter's keys " + foreign + " are not selfdoc's and are") +
-                                                 " left out (selfdoc's are the settings of a manuscript)"});
-  }
+  foreign.Tell(result.warnings);
+  return true;
+}
+
+// The header lines as a manuscript, each at its line.
+std::string HeaderManuscript(const std::map<int, std::string>& header) {
   std::string lines = "@# front matter\n";
   int written = 1;
   for (const auto& [line, setting] : header) {
@@ -234,14 +415,36 @@ FrontMatterResult ReadFrontMatter(std::string_view text) {
     lines += setting + "\n";
     ++written;
   }
-  const ReadResult read = ReadManuscript(lines, "");
+  return lines;
+}
+
+}  // namespace
+
+FrontMatterResult ReadFrontMatter(std::string_view text) {
+  FrontMatterResult result;
+  FrontMatter matter;
+  std::optional<Block> block;
+  if (!FindBlock(text, block, result.error)) return result;
+  if (!block) {
+    result.frontMatter = matter;  // none
+    return result;
+  }
+  YamlRead yaml = ReadYaml(block->text, 2);
+  if (yaml.refusal) {
+    result.error = *yaml.refusal;
+    return result;
+  }
+  if (!yaml.entries) yaml.entries = ReadLines(block->text, 2, result.warnings);
+  std::map<int, std::string> header;
+  if (!HeaderLines(*yaml.entries, matter, header, result)) return result;
+  const ReadResult read = ReadManuscript(HeaderManuscript(header), "");
   if (!read.manuscript) {
     result.error = read.error;
     return result;
   }
   matter.settings = read.manuscript->settings;
-  matter.lineCount = lineNumber;
-  matter.size = position;
+  matter.lineCount = block->lineCount;
+  matter.size = block->size;
   result.frontMatter = std::move(matter);
   return result;
 }

@@ -15,6 +15,9 @@ namespace {
 
 constexpr char kBullet = '\x07';     // •
 constexpr char kQuoteBar = '\xB3';  // │
+// As CommonMark's lists, whose start has at most nine digits.
+constexpr std::size_t kMaxListStartDigits = 9;
+constexpr int kMaxListStart = 999999999;
 
 bool IsBlock(std::string_view tag) {
   static const std::set<std::string_view> kBlocks = {
@@ -231,10 +234,7 @@ class HtmlLayout {
   }
 
   void List(const GumboNode* node, bool ordered) {
-    int number = 1;
-    if (const std::string_view start = Attribute(node, "start"); !start.empty() && std::isdigit(static_cast<unsigned char>(start[0]))) {
-      number = std::stoi(std::string(start));
-    }
+    int number = ordered ? ListStart(node) : 1;
     const GumboVector& children = node->v.element.children;
     for (unsigned k = 0; k < children.length; ++k) {
       const auto* child = static_cast<const GumboNode*>(children.data[k]);
@@ -248,6 +248,20 @@ class HtmlLayout {
     }
     Flush();
     blankPending_ = true;
+  }
+
+  // An <ol>'s first number: its start's leading digits, 1 without them,
+  // and at most what a Markdown list starts from (the items count on).
+  int ListStart(const GumboNode* node) {
+    const std::string_view start = Attribute(node, "start");
+    const std::size_t digits = std::min(start.find_first_not_of("0123456789"), start.size());
+    if (digits == 0) return 1;
+    const std::size_t first = std::min(start.find_first_not_of('0'), digits - 1);
+    const std::string_view value = start.substr(first, digits - first);
+    if (value.size() <= kMaxListStartDigits) return std::stoi(std::string(value));
+    c_.warnings.Add(LineOf(node), "the list's start " + std::string(value) + " is more than " + std::to_string(kMaxListStart) +
+                                      ", the most a list starts from: it starts there");
+    return kMaxListStart;
   }
 
   void Rows(const GumboNode* node, TextTable& table) {

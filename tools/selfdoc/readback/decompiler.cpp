@@ -134,6 +134,21 @@ std::string CutToDecodedLimit(const std::string& text, std::size_t& decoded) {
   return text.substr(0, kept);
 }
 
+// A line whose "-C-" or "[X" comes out of dictionary entries, which the
+// viewer shows as text: written as it stands, it would build into a
+// screen-only line or a live marker. The manuscript gives it a blank in
+// front, as the Markdown reader does to such lines of its text.
+void EscapeSpecialStart(std::string& text, int n, std::vector<std::string>& notes) {
+  for (const std::string_view start : {line_format::kProgramMarkerOpen, line_format::kScreenOnlyPrefix}) {
+    if (!text.starts_with(start)) continue;
+    text.insert(text.begin(), ' ');
+    notes.push_back("line " + to_string(n) + " begins with \"" + std::string(start) +
+                    "\" only once decoded, which the viewer shows as text; the manuscript writes it after a blank, "
+                    "so that it stays text");
+    return;
+  }
+}
+
 void WriteTextLine(std::string& out, std::string text, int n, std::vector<std::string>& notes) {
   // A carriage return can come only from a dictionary entry, and cannot be
   // stored in a line: it is left out.
@@ -173,6 +188,8 @@ void WritePictureLine(std::string& out, PictureLine picture, int n, std::vector<
 // Line n as a manuscript line; false (with error) when it cannot be written.
 bool WriteLine(std::string& out, const Document& document, int n, DecompileResult& result) {
   if (auto text = StoredLineText(document, n)) {
+    const LineDecoder decoder(document);
+    if (ScreenShape(decoder.Line(n), document.packed() != 0).hiddenPrefix == 0) EscapeSpecialStart(*text, n, result.notes);
     WriteTextLine(out, std::move(*text), n, result.notes);
     return true;
   }

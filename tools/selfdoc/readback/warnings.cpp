@@ -5,6 +5,7 @@
 #include "document/program_marker.h"
 #include "selfdoc/manuscript/markup.h"
 #include "selfdoc/readback/decompiler.h"
+#include "selfdoc/readback/marker_form.h"
 
 namespace selfdoc::authoring {
 
@@ -72,6 +73,15 @@ void CheckMarkerBytes(const LineDecoder& decoder, int n, std::vector<Warning>& w
                       "the viewer shows it as text and does not run it"});
 }
 
+// A marker by its bytes that hides its whole line or names no program.
+void CheckMarkerForm(const LineDecoder& decoder, int n, std::vector<Warning>& warnings) {
+  const StoredLine stored = decoder.Line(n);
+  if (!ScreenShape(stored, decoder.document().packed() != 0).programMarker) return;
+  if (std::string fault = MarkerFault(decoder.FetchLine(n, true)); !fault.empty()) {
+    warnings.push_back({Warning::Place::kLine, n, std::move(fault)});
+  }
+}
+
 // An entry's bytes are drawn as glyphs: a byte that means something else in
 // the text reads one way on the screen and another in files and finds.
 void CheckDictionary(const Document& d, std::vector<Warning>& warnings) {
@@ -105,6 +115,7 @@ std::vector<Warning> DocumentWarnings(const Document& d) {
   for (int n = 1; n <= d.storedLineCount(); ++n) {
     CheckEmphasis(decoder, n, warnings);
     CheckMarkerBytes(decoder, n, warnings);
+    CheckMarkerForm(decoder, n, warnings);
     CheckPictureWidth(d, n, warnings);
   }
   return warnings;
