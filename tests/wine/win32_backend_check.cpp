@@ -229,15 +229,30 @@ void CheckPrinterCommandLine(const std::string& dir, const std::string& interpre
         "a command with a quoted program path runs: " + quoted.RunEndStatus());
   Check(ReadAll(job) == "quoted job", "its quoted argument arrived whole: " + ReadAll(job));
 
+  // Where this program has a console: keys left waiting in it, which a
+  // command on the same console would see (and could read).
+  const HANDLE own = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+  if (own == INVALID_HANDLE_VALUE) return;
+  FlushConsoleInputBuffer(own);
+  INPUT_RECORD keys[3] = {};
+  for (INPUT_RECORD& key : keys) {
+    key.EventType = KEY_EVENT;
+    key.Event.KeyEvent.bKeyDown = TRUE;
+    key.Event.KeyEvent.wRepeatCount = 1;
+    key.Event.KeyEvent.uChar.UnicodeChar = L'q';
+  }
+  DWORD written = 0;
+  const bool left = WriteConsoleInputW(own, keys, 3, &written) && written == 3;
   const std::string seen = dir + "\\console.txt";
   Win32Printer asking("|" + QuotedWord(Self()) + " --console-input " + QuotedWord(seen), pathVariable, "", interpreter);
-  Check(asking.StartRun() == kOk && asking.EndRun() == kOk, "a command run to look for a console");
-  const HANDLE own = CreateFileW(L"CONIN$", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                 nullptr);
-  if (own != INVALID_HANDLE_VALUE) {
-    CloseHandle(own);
-    Check(ReadAll(seen) == "none", "the command cannot read the viewer's console: " + ReadAll(seen));
+  Check(asking.StartRun() == kOk && asking.EndRun() == kOk, "a command run to look at its console");
+  if (left) {
+    Check(ReadAll(seen) == "none" || ReadAll(seen) == "events 0",
+          "the command does not share the viewer's console: " + ReadAll(seen));
   }
+  FlushConsoleInputBuffer(own);
+  CloseHandle(own);
 }
 
 // A printer file made on opening and never printed to goes again.
@@ -350,8 +365,15 @@ int Helper(int count, wchar_t** words) {
   } else if (mode == "--console-input") {
     const HANDLE console = CreateFileW(L"CONIN$", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                        OPEN_EXISTING, 0, nullptr);
-    text = console == INVALID_HANDLE_VALUE ? "none" : "console";
-    if (console != INVALID_HANDLE_VALUE) CloseHandle(console);
+    // How many input events wait in the console it can read: the starter's
+    // console shows the events the starter left there.
+    DWORD events = 0;
+    text = console == INVALID_HANDLE_VALUE ? "none" : "events ";
+    if (console != INVALID_HANDLE_VALUE) {
+      GetNumberOfConsoleInputEvents(console, &events);
+      text += std::to_string(events);
+      CloseHandle(console);
+    }
   } else {
     char buffer[4096];
     DWORD read = 0;
