@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "menus/builtin_help.h"
 #include "menus/help_file.h"
 #include "menus/help_text.h"
 #include "menus/popup_layout.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kColumns = ScreenGrid::kColumns;
 constexpr std::uint8_t kLabelForeground = 14;
-constexpr std::string_view kNoHelpFile = "Cannot find HELP.DOC";
 // Help lines start at column 2 and stop at column 79, inside the frame.
 constexpr int kHelpFirstColumn = 2;
 constexpr int kHelpWidth = 78;
@@ -30,6 +30,15 @@ constexpr int kInfoTextLeft = 10, kInfoTextRight = 70;
 
 PopupColours HelpScreens::Colours() const {
   return viewer_.ColourDisplay() ? PopupColours{15, 1} : PopupColours{7, 0};
+}
+
+std::vector<LineText> HelpScreens::HelpLines() {
+  if (viewer_.state().helpFileFound) {
+    if (std::optional<std::vector<LineText>> lines = ReadHelpLines()) return *lines;
+  }
+  std::vector<std::string> raw = BuiltInHelpLines();
+  raw.resize(std::min(raw.size(), static_cast<std::size_t>(std::max(0, HelpLineRows(viewer_.state().screenRows)))));
+  return HelpLinesToCp437(raw);
 }
 
 std::optional<std::vector<LineText>> HelpScreens::ReadHelpLines() {
@@ -79,20 +88,12 @@ void HelpScreens::ShowHelp() {
   // A document without menu entries has not looked at start (its title line
   // does not say whether there is help): it looks now, each time.
   if (viewer_.image().menuEntryCount() == 0) FindHelpFile(viewer_);
-  const ViewerState& s = viewer_.state();
-  std::optional<std::vector<LineText>> lines;
-  if (s.helpFileFound) lines = ReadHelpLines();
-  if (!lines) {
-    viewer_.ShowMessage(kNoHelpFile);
-    return;
-  }
-  DrawHelp(*lines);
+  DrawHelp(HelpLines());
   {
-    // A resize reads the file again for the new row count; a file gone since
-    // leaves the frame without lines.
+    // A resize reads the help again for the new row count.
     const RedrawOnResize redraw(viewer_.screen().keyboard, [this](const std::function<void()>& beneath) {
       beneath();
-      DrawHelp(ReadHelpLines().value_or(std::vector<LineText>{}));
+      DrawHelp(HelpLines());
     });
     viewer_.screen().keyboard.GetKey();
   }

@@ -1,6 +1,6 @@
 #pragma once
 // The two screens beside the viewer: the help screen (the first screenful of
-// the help file HELP.DOC, over the whole screen) and the information
+// the help file HELP.DOC, or of the help built in, over the whole screen) and the information
 // screen (the document's information lines in a pop-up window that gives back
 // what lay beneath it).
 
@@ -24,8 +24,8 @@ class HelpScreens {
   HelpScreens(const HelpScreens&) = delete;
   HelpScreens& operator=(const HelpScreens&) = delete;
 
-  // "Cannot find HELP.DOC" on the status row when there is none or it cannot
-  // be opened; else the help screen until a key, then the viewer redrawn.
+  // The help screen until a key, then the viewer redrawn: the help file's
+  // lines, or the help built in where there is none or it cannot be opened.
   void ShowHelp();
   // The information lines until a key; the screen beneath comes back as it was.
   void ShowInfo();
@@ -33,6 +33,9 @@ class HelpScreens {
   PopupColours Colours() const;
 
  private:
+  // The lines that fit on the screen: of the help file where one was found
+  // and opens, else of the built-in help.
+  std::vector<LineText> HelpLines();
   // Opens the help file anew and reads the lines that fit on the screen;
   // nothing when it cannot be opened.
   std::optional<std::vector<LineText>> ReadHelpLines();

@@ -109,7 +109,7 @@ void Viewer::SetMessageAttr() {
 std::string Viewer::TitleLine() const {
   std::string keys;
   if (image_.menuEntryCount() > 0) {
-    if (state_.helpFileFound) keys += " F1, ";
+    keys += " F1, ";  // help is always there: the built-in help where no file is
     // M opens the menu only where there are two entries or more to choose from.
     if (image_.menuEntryCount() > 1) keys += "<M>enu, ";
     keys += "<I>nfo ";
@@ -219,7 +219,7 @@ void Viewer::RefreshPosition() {
     }
   }
   const int titleLength = static_cast<int>(image_.title().size());
-  ShowSectionCaption(h, titleLength + 3, state_.helpFileFound ? 60 : 65);
+  ShowSectionCaption(h, titleLength + 3, 60);
 }
 
 void Viewer::ShowSectionCaption(int h, int x0, int x1) {

@@ -223,7 +223,12 @@ TEST(RunProgram, TheSearchOfAShell) {
 // program is looked for in a quoted directory too, with the host's extensions.
 TEST(RunProgram, AQuotedPathEntryIsSearchedWhereTheHostQuotesThem) {
   Rig r("[X-P:copyin]x");
-  PathRules quoting{"/\\", ';', true, true, "", ".COM;.EXE"};
+  const PathRules quoting{.directorySeparators = "/\\",
+                          .listSeparator = ';',
+                          .drives = true,
+                          .quotedEntries = true,
+                          .defaultProgramPath = "",
+                          .defaultProgramExtensions = ".COM;.EXE"};
   r.scripted.files.paths = quoting;
   r.scripted.environment.variables["PATH"] = "/nowhere;\"/program files/x\";/bin";
   r.scripted.files.AddFile("/program files/x/copyin.EXE", "");

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "frame/run_viewer.h"
+#include "menus/builtin_help.h"
 #include "menus/popup_layout.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
@@ -70,7 +74,9 @@ std::string HelpText(int count) {
   return text;
 }
 
-TEST(HelpScreen, WithoutTheFileSaysSoOnTheStatusRow) {
+// Without a help file (never found, or gone since the start) the help built
+// into the viewer is shown, framed as a file's would be.
+TEST(HelpScreen, WithoutTheFileShowsTheHelpBuiltIn) {
   for (const bool goneSinceStart : {false, true}) {
     SCOPED_TRACE(goneSinceStart ? "removed after start-up" : "never found");
     HarnessOptions options;
@@ -86,12 +92,40 @@ TEST(HelpScreen, WithoutTheFileSaysSoOnTheStatusRow) {
     }
     const std::vector<std::string> before = ScreenRows(h.grid());
     const HelpRun run = ShowHelpWith(h);
-    EXPECT_EQ(RowText(run.grid, 25, 1, 80, true), "  Cannot find HELP.DOC.  Press any key.  " + Blanks(39));
-    EXPECT_TRUE(RectHasAttr(run.grid, 1, 25, 80, 25, h.state().messageAttr)) << "the message owns the whole row";
-    EXPECT_EQ(std::vector<std::string>(run.rows.begin(), run.rows.begin() + 24),
-              std::vector<std::string>(before.begin(), before.begin() + 24));
-    EXPECT_EQ(ScreenRows(h.grid()), before) << "the status line comes back";
+    const std::vector<std::string> builtIn = BuiltInHelpLines();
+    ASSERT_GE(builtIn.size(), 2u);
+    EXPECT_EQ(run.rows[2], HelpRow(builtIn[0])) << "the first line of the help built in";
+    EXPECT_EQ(run.rows[3], HelpRow(builtIn[1]));
+    EXPECT_TRUE(RowText(run.grid, 1, 1, 80, true).find(" Help ") != std::string::npos);
+    EXPECT_EQ(ScreenRows(h.grid()), before) << "the viewer comes back";
   }
+}
+
+// A HELP.DOC that is found wins over the help built in.
+TEST(HelpScreen, AHelpFileWinsOverTheHelpBuiltIn) {
+  HarnessOptions options;
+  options.helpFile = "Own: the document's own help\r\n";
+  ViewerHarness h(Lines(100).BuildBlocks(), options);
+  h.ShowFirstPage();
+  const HelpRun run = ShowHelpWith(h);
+  EXPECT_EQ(run.rows[2], HelpRow("Own: the document's own help"));
+  EXPECT_EQ(run.rows[3], Frame(78));
+}
+
+// The text built in is the project's help file, line for line, and fits the
+// help screen's 78 columns.
+TEST(HelpScreen, TheHelpBuiltInIsTheProjectsHelpFile) {
+  const char* build = std::getenv("SELFDOC_BUILD_DIR");
+  ASSERT_NE(build, nullptr);
+  std::ifstream file(std::string(build) + "/HELP.DOC", std::ios::binary);
+  ASSERT_TRUE(file) << "the build root's copy of the help file";
+  const std::string project((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(BuiltInHelpText(), project);
+  const std::vector<std::string> lines = BuiltInHelpLines();
+  EXPECT_GT(lines.size(), 10u);
+  EXPECT_EQ(lines.front().substr(0, 6), "Lines:");
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 78u) << line;
+  EXPECT_EQ(BuiltInHelpText().find('\t'), std::string_view::npos);
 }
 
 TEST(HelpScreen, EmptyFileShowsTheFrameAndTheTwoCaptions) {

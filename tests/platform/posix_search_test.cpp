@@ -30,7 +30,12 @@ class SearchFileOnDisk : public ::testing::Test {
     return FindInDirectories(fs_, name, directories, SearchRule::kDataFile);
   }
   // The lists below are written with ";" between their directories.
-  static constexpr PathRules kListOfTest{"/", ';', false, false, "", ""};
+  static constexpr PathRules kListOfTest{.directorySeparators = "/",
+                                         .listSeparator = ';',
+                                         .drives = false,
+                                         .quotedEntries = false,
+                                         .defaultProgramPath = "",
+                                         .defaultProgramExtensions = ""};
   std::string List(std::initializer_list<std::string> names) {
     std::string list;
     for (const std::string& n : names) list += (list.empty() ? "" : ";") + (n == "." || n.empty() ? n : dir_ / n);

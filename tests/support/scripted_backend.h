@@ -281,7 +281,12 @@ class MemoryFileSystem : public FileSystem {
   const PathRules& Paths() const override { return paths; }
 
   // As a POSIX host writes paths; a test may give another host's.
-  PathRules paths{"/", ':', false, false, "/bin:/usr/bin", ""};
+  PathRules paths{.directorySeparators = "/",
+                  .listSeparator = ':',
+                  .drives = false,
+                  .quotedEntries = false,
+                  .defaultProgramPath = "/bin:/usr/bin",
+                  .defaultProgramExtensions = ""};
   std::map<std::string, File, std::less<>> files;
   std::set<std::string, std::less<>> directories;
   std::string currentDirectory = "/";

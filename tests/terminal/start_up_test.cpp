@@ -1,6 +1,7 @@
 // What the viewer leaves until it is needed: the printer is opened (and a
-// missing printer file made) only when the reader prints, and a document
-// without menu entries looks for HELP.DOC only when H asks for it.
+// missing printer file made) only when the reader prints, and dropped again
+// when nothing is printed; a document without menu entries looks for HELP.DOC
+// only when H asks for it, and shows the help built in where there is none.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,7 @@ TEST_F(StartUp, ThePrinterFileIsMadeOnlyWhenTheReaderPrints) {
   ASSERT_TRUE(again.WaitUntil([&again] { return again.ScreenText().find("<H>ewlett Packard") == std::string::npos; }));
   again.SendKeys({"Q"});
   EXPECT_TRUE(again.WaitForText("[exit 0]")) << again.ScreenText();
+  EXPECT_FALSE(fs::exists(printer())) << "P then Esc left the printer file it made";
 }
 
 TEST_F(StartUp, HelpIsLookedForWhenHAsksForIt) {
@@ -67,6 +69,17 @@ TEST_F(StartUp, HelpIsLookedForWhenHAsksForIt) {
   WriteBytes(dir_ / "HELP.DOC", "Help made after the start\r\n");
   tmux_.SendKeys({"H"});
   EXPECT_TRUE(tmux_.WaitForText("Help made after the start")) << tmux_.ScreenText();
+  tmux_.SendKeys({"x", "Q"});
+  EXPECT_TRUE(tmux_.WaitForText("[exit 0]")) << tmux_.ScreenText();
+}
+
+// Away from the build tree, with no HELP.DOC anywhere it looks: the help
+// built into the viewer.
+TEST_F(StartUp, WithoutAHelpFileHShowsTheHelpBuiltIn) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  tmux_.SendKeys({"H"});
+  EXPECT_TRUE(tmux_.WaitForText("Sections:     + the next section")) << tmux_.ScreenText();
+  EXPECT_EQ(tmux_.ScreenText().find("Cannot find HELP.DOC"), std::string::npos);
   tmux_.SendKeys({"x", "Q"});
   EXPECT_TRUE(tmux_.WaitForText("[exit 0]")) << tmux_.ScreenText();
 }

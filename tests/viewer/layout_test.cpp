@@ -50,7 +50,7 @@ TEST(Layout, TitleAndStatusLinesWithoutMenuEntries) {
   }
 }
 
-TEST(Layout, TitleLineWithMenuEntriesDependsOnTheHelpFile) {
+TEST(Layout, TitleLineWithMenuEntriesOffersHelpWithOrWithoutTheHelpFile) {
   FixtureDocument doc = Lines(100);
   doc.sections = {1};
   doc.menuEntries = {"Intro"};
@@ -65,9 +65,8 @@ TEST(Layout, TitleLineWithMenuEntriesDependsOnTheHelpFile) {
   {
     ViewerHarness h(doc.BuildBlocks());
     h.ShowFirstPage();
-    // Without the help file the hints lose " F1, " and the caption has up to
-    // column 65: "§-Intro" from column 33.
-    EXPECT_EQ(h.Row(1, true), "Guide" + Blanks(27) + "\u00a7-Intro" + Blanks(34) + "<I>nfo ") << h.Dump(1, 1);
+    // Without the help file the built-in help stands in: the same line.
+    EXPECT_EQ(h.Row(1, true), "Guide" + Blanks(25) + "\u00a7-Intro" + Blanks(31) + " F1, <I>nfo ") << h.Dump(1, 1);
   }
 }
 
@@ -80,8 +79,8 @@ TEST(Layout, TitleLineOffersTheMenuOnlyWhereThereIsOne) {
   };
   const std::vector<OfferCase> cases = {
       {0, false, "     <H>elp, <I>nfo "}, {0, true, "     <H>elp, <I>nfo "},
-      {1, false, "             <I>nfo "}, {1, true, "         F1, <I>nfo "},
-      {2, false, "     <M>enu, <I>nfo "}, {2, true, " F1, <M>enu, <I>nfo "},
+      {1, false, "         F1, <I>nfo "}, {1, true, "         F1, <I>nfo "},
+      {2, false, " F1, <M>enu, <I>nfo "}, {2, true, " F1, <M>enu, <I>nfo "},
   };
   for (const OfferCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.entries) + " entries, help file " + std::to_string(c.help));
@@ -157,14 +156,14 @@ TEST(Layout, SectionCaptionFollowsTheTopLine) {
   doc.sections = {10, 20, 30, 40, 50};
   doc.menuEntries = {"One", "Two", "Three", "Four", "Five"};
   const std::vector<CaptionCase> cases = {
-      {1, "One", 34},      // before the first section: section 1
-      {9, "One", 34},
-      {10, "One", 34},
-      {35, "Three", 33},   // inside section 3 of 5
-      {30, "Three", 33},   // at its start
-      {29, "Two", 34},
-      {50, "Five", 34},    // the last section, at its start
-      {78, "Five", 34},
+      {1, "One", 32},      // before the first section: section 1
+      {9, "One", 32},
+      {10, "One", 32},
+      {35, "Three", 31},   // inside section 3 of 5
+      {30, "Three", 31},   // at its start
+      {29, "Two", 32},
+      {50, "Five", 31},    // the last section, at its start
+      {78, "Five", 31},
   };
   ViewerHarness h(doc.BuildBlocks());
   h.ShowFirstPage();
@@ -177,7 +176,7 @@ TEST(Layout, SectionCaptionFollowsTheTopLine) {
     const std::string caption = "\u00a7-" + c.caption;
     const int width = static_cast<int>(c.caption.size()) + 2;
     EXPECT_EQ(h.Row(1, true),
-              "Guide" + Blanks(c.column - 6) + caption + Blanks(65 - (c.column + width - 1)) + "<M>enu, <I>nfo ")
+              "Guide" + Blanks(c.column - 6) + caption + Blanks(60 - (c.column + width - 1)) + " F1, <M>enu, <I>nfo ")
         << "top line " << c.firstLine << "\n"
         << h.Dump(1, 1);
   }

@@ -189,7 +189,8 @@ TEST(Start, HelpFileShowsInTheTitleLine) {
     h.RunWholeViewer();
     const std::string title = h.Row(1, true);
     // One entry: no menu to offer.
-    EXPECT_EQ(title.substr(title.size() - 20), present ? "         F1, <I>nfo " : "             <I>nfo ")
+    // F1 either way: the help built in where there is no file.
+    EXPECT_EQ(title.substr(title.size() - 20), "         F1, <I>nfo ")
         << h.Dump(1, 1);
   }
 }

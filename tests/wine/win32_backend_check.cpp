@@ -211,6 +211,73 @@ void CheckPrograms(const std::string& dir) {
   Check(found && Utf8Of(Utf16Of(*found)) == selfDir + "\\" + name + ".EXE", "found along PATH with PATHEXT");
 }
 
+// The command as cmd reads it: a quoted program path with blanks and
+// parentheses and a quoted argument, as the reader wrote them; the command
+// has no console to read keys from.
+void CheckPrinterCommandLine(const std::string& dir, const std::string& interpreter, const std::string& pathVariable) {
+  Check(PrinterCommandLine("C:\\cmd.exe", "\"C:\\a b\\x.exe\" \"p 2\"") ==
+            "C:\\cmd.exe /d /s /c \"\"C:\\a b\\x.exe\" \"p 2\"\"",
+        "the command in outer quotes after /s");
+  const std::string folder = dir + "\\dir (x86)";
+  CreateDirectoryW(Utf16Of(folder).c_str(), nullptr);
+  const std::string copy = folder + "\\copy in.exe";
+  CopyFileW(Utf16Of(Self()).c_str(), Utf16Of(copy).c_str(), FALSE);
+  const std::string job = dir + "\\pipe 2.txt";
+  Win32Printer quoted("|\"" + copy + "\" --copy-input \"" + job + "\"", pathVariable, "", interpreter);
+  quoted.Open();
+  Check(quoted.Ready() && quoted.StartRun() == kOk && quoted.Write("quoted job") == kOk && quoted.EndRun() == kOk,
+        "a command with a quoted program path runs: " + quoted.RunEndStatus());
+  Check(ReadAll(job) == "quoted job", "its quoted argument arrived whole: " + ReadAll(job));
+
+  // Where this program has a console: keys left waiting in it, which a
+  // command on the same console would see (and could read).
+  const HANDLE own = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+  if (own == INVALID_HANDLE_VALUE) return;
+  FlushConsoleInputBuffer(own);
+  INPUT_RECORD keys[3] = {};
+  for (INPUT_RECORD& key : keys) {
+    key.EventType = KEY_EVENT;
+    key.Event.KeyEvent.bKeyDown = TRUE;
+    key.Event.KeyEvent.wRepeatCount = 1;
+    key.Event.KeyEvent.uChar.UnicodeChar = L'q';
+  }
+  DWORD written = 0;
+  const bool left = WriteConsoleInputW(own, keys, 3, &written) && written == 3;
+  const std::string seen = dir + "\\console.txt";
+  Win32Printer asking("|" + QuotedWord(Self()) + " --console-input " + QuotedWord(seen), pathVariable, "", interpreter);
+  Check(asking.StartRun() == kOk && asking.EndRun() == kOk, "a command run to look at its console");
+  if (left) {
+    Check(ReadAll(seen) == "none" || ReadAll(seen) == "events 0",
+          "the command does not share the viewer's console: " + ReadAll(seen));
+  }
+  FlushConsoleInputBuffer(own);
+  CloseHandle(own);
+}
+
+// A printer file made on opening and never printed to goes again.
+void CheckPrinterFileDrop(const std::string& dir) {
+  const std::string made = dir + "\\made.prn";
+  {
+    Win32Printer unused(made, "", "", "");
+    unused.Open();
+    Check(Exists(made) && unused.Configured(), "the named printer file is made when opened");
+    unused.DropIfUnused();
+    Check(!Exists(made), "asked, nothing printed: the file goes again");
+    unused.Open();
+    Check(unused.StartRun() == kOk && unused.Write("page") == kOk && unused.EndRun() == kOk, "printed after all");
+    unused.DropIfUnused();
+  }
+  Check(ReadAll(made) == "page", "printed to: kept");
+  const std::string old = dir + "\\old.prn";
+  WriteFileBytes(old, "");
+  Win32Printer existing(old, "", "", "");
+  existing.Open();
+  existing.DropIfUnused();
+  Check(Exists(old), "a file that was there stays");
+  Check(!Win32Printer(std::nullopt, "", "", "").Configured(), "the default device is nobody's choice");
+}
+
 void CheckPrinter(const std::string& dir) {
   const std::string target = dir + "\\printer.txt";
   WriteFileBytes(target, "before\r\n");
@@ -238,6 +305,8 @@ void CheckPrinter(const std::string& dir) {
   Check(ReadAll(job) == "one job\r\n", "the command read the whole job: " + ReadAll(job));
   Win32Printer missing("|no-such-spooler-program", pathVariable, "", "C:\\no\\cmd.exe");
   Check(!missing.Ready(), "a command whose program is nowhere is not ready");
+  CheckPrinterCommandLine(dir, interpreter, pathVariable);
+  CheckPrinterFileDrop(dir);
 }
 
 void CheckEnvironment() {
@@ -303,6 +372,18 @@ int Helper(int count, wchar_t** words) {
   std::string text;
   if (mode == "--write-args") {
     for (int i = 3; i < count; ++i) text += Utf8Of(words[i]) + "|";
+  } else if (mode == "--console-input") {
+    const HANDLE console = CreateFileW(L"CONIN$", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       OPEN_EXISTING, 0, nullptr);
+    // How many input events wait in the console it can read: the starter's
+    // console shows the events the starter left there.
+    DWORD events = 0;
+    text = console == INVALID_HANDLE_VALUE ? "none" : "events ";
+    if (console != INVALID_HANDLE_VALUE) {
+      GetNumberOfConsoleInputEvents(console, &events);
+      text += std::to_string(events);
+      CloseHandle(console);
+    }
   } else {
     char buffer[4096];
     DWORD read = 0;
@@ -319,7 +400,8 @@ int Helper(int count, wchar_t** words) {
 int main() {
   int count = 0;
   wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (count >= 3 && (std::wcscmp(words[1], L"--write-args") == 0 || std::wcscmp(words[1], L"--copy-input") == 0)) {
+  if (count >= 3 && (std::wcscmp(words[1], L"--write-args") == 0 || std::wcscmp(words[1], L"--copy-input") == 0 ||
+                     std::wcscmp(words[1], L"--console-input") == 0)) {
     return Helper(count, words);
   }
   if (count != 2) {

@@ -219,6 +219,25 @@ TEST_F(WindowsGuide, AProgramRunsInTheConsoleAndTheViewerComesBack) {
   fs::remove_all(dir);
 }
 
+// The Win32 checks again, this time in a console of their own (Wine's, in the
+// pane): what only a console shows is checked too (a printer command started
+// by the viewer cannot read the console's input).
+TEST_F(WindowsGuide, TheWin32ChecksPassInAConsole) {
+  const fs::path check = buildDir_ / "cross/windows-x64/src/win32_backend_check.exe";
+  if (!fs::exists(check)) GTEST_SKIP() << check << " is not built";
+  const fs::path dir = buildDir_ / "wine-scratch-console";
+  fs::remove_all(dir);
+  std::string windowsDir = "Z:" + dir.string();
+  for (char& c : windowsDir) c = c == '/' ? '\\' : c;
+  ASSERT_TRUE(windows_.Start(100, 25,
+                             {"sh", "-c", "set -m; wine \"$0\" \"$1\"; exit $?", check.string(), windowsDir},
+                             wineEnvironment_));
+  ASSERT_TRUE(windows_.WaitForText(" passed, ", std::chrono::seconds(60))) << windows_.ScreenText();
+  EXPECT_TRUE(Shows(windows_, " passed, 0 failed")) << windows_.ScreenText();
+  EXPECT_FALSE(Shows(windows_, "FAILED")) << windows_.ScreenText();
+  fs::remove_all(dir);
+}
+
 std::string ReadFile(const fs::path& path) {
   std::string bytes;
   if (std::FILE* file = std::fopen(path.c_str(), "rb")) {

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/host/posix_files.h"
+
 namespace selfdoc {
 
 namespace {
@@ -38,18 +40,16 @@ std::vector<std::string> OwnExecutableCandidates(const char* argv0, std::string_
   return ExecutablesNamedBy(argv0 != nullptr ? argv0 : "", pathVariable);
 }
 
+// Not a search for something to run but the shell's own rule retraced (an
+// empty entry is the current directory, as execvp takes it), every match
+// kept: the PATH is split as every search splits it.
 std::vector<std::string> ExecutablesNamedBy(std::string_view name, std::string_view pathVariable) {
   if (name.empty()) return {};
-  if (name.find('/') != std::string_view::npos) return {std::string(name)};
+  if (kPosixPathRules.HasDirectoryPart(name)) return {std::string(name)};
   std::vector<std::string> found;
-  std::size_t start = 0;
-  while (start <= pathVariable.size()) {
-    std::size_t end = pathVariable.find(':', start);
-    if (end == std::string_view::npos) end = pathVariable.size();
-    const std::string_view directory = pathVariable.substr(start, end - start);
-    std::string candidate = directory.empty() ? std::string(name) : std::string(directory) + "/" + std::string(name);
+  for (const std::string_view directory : kPosixPathRules.SplitList(pathVariable)) {
+    std::string candidate = directory.empty() ? std::string(name) : kPosixPathRules.Joined(directory, name);
     if (IsExecutableFile(candidate)) found.push_back(std::move(candidate));
-    start = end + 1;
   }
   return found;
 }

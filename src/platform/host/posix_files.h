@@ -16,7 +16,12 @@ namespace selfdoc {
 // of PATH; a name is its own file (the executable bit, not the name, makes a
 // program); without a PATH, programs are looked for where every system keeps
 // its own.
-inline constexpr PathRules kPosixPathRules{"/", ':', false, false, "/bin:/usr/bin", ""};
+inline constexpr PathRules kPosixPathRules{.directorySeparators = "/",
+                                          .listSeparator = ':',
+                                          .drives = false,
+                                          .quotedEntries = false,
+                                          .defaultProgramPath = "/bin:/usr/bin",
+                                          .defaultProgramExtensions = ""};
 
 class PosixFileSystem final : public FileSystem {
  public:

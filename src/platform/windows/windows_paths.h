@@ -14,6 +14,11 @@ namespace selfdoc {
 
 inline constexpr std::string_view kDefaultPathExt = ".COM;.EXE;.BAT;.CMD";
 
-inline constexpr PathRules kWindowsPathRules{"\\/", ';', true, true, "", kDefaultPathExt};
+inline constexpr PathRules kWindowsPathRules{.directorySeparators = "\\/",
+                                            .listSeparator = ';',
+                                            .drives = true,
+                                            .quotedEntries = true,
+                                            .defaultProgramPath = "",
+                                            .defaultProgramExtensions = kDefaultPathExt};
 
 }  // namespace selfdoc
