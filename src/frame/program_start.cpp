@@ -38,10 +38,13 @@ std::string RefusalOf(const LoadResult& loaded) {
 // The manuscript as text on standard output. A reader that goes away (`| head`)
 // ends it quietly with code 0, as a reader of a pipe expects; any other failed
 // write (a full disk) ends it with one line on standard error and code 1.
+// The emphasis marks, which break code lines and tables, only where the
+// reader asks for them (SELFDOC_PLAIN=marks).
 int WriteTextOut(ProgramHost& host, const std::string& program, const Document& document) {
   OutputFailure failure;
-  const bool written = WriteManuscriptText(document, host.TextInUtf8(),
-                                           [&](std::string_view piece) { return host.WriteOutput(piece, failure); });
+  const ManuscriptTextForm form{host.TextInUtf8(), host.Variable("SELFDOC_PLAIN") == std::optional<std::string>("marks")};
+  const bool written =
+      WriteManuscriptText(document, form, [&](std::string_view piece) { return host.WriteOutput(piece, failure); });
   if (written || failure.readerWentAway) return 0;
   return Fail(host, program, "cannot write the text: " + failure.reason);
 }

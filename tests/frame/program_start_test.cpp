@@ -103,6 +103,32 @@ TEST(ProgramStart, IntoAPipeTheTextIsWrittenAndAColourParameterIsCheckedAsOnTheT
   }
 }
 
+// Code set in the third emphasis, and a table cell in the first: written out
+// as they read, unless the reader asks for the marks.
+TEST(ProgramStart, TheTextOutIsWithoutEmphasisMarksUnlessAsked) {
+  fixtures::FixtureDocument doc;
+  doc.AddLine(fixtures::kEmphasis3 + "int main() { return 0; }" + fixtures::kControl5);
+  doc.AddLine("| " + fixtures::kEmphasis1 + "Key" + fixtures::kControl5 + "   |");
+  const LoadResult code = LoadPayload(EncodePayload(doc.BuildBlocks()));
+  struct Case {
+    std::optional<std::string> plain;
+    std::string out;
+  };
+  const Case cases[] = {
+      {std::nullopt, "int main() { return 0; }\n| Key   |\n"},
+      {"", "int main() { return 0; }\n| Key   |\n"},
+      {"MARKS", "int main() { return 0; }\n| Key   |\n"},
+      {"marks", "<int main() { return 0; }>\n| <Key>   |\n"},
+  };
+  for (const Case& c : cases) {
+    ScriptedProgram host;
+    host.loaded = code;
+    if (c.plain) host.variables["SELFDOC_PLAIN"] = *c.plain;
+    EXPECT_EQ(Start(host), 0);
+    EXPECT_EQ(host.out, c.out) << c.plain.value_or("(unset)");
+  }
+}
+
 TEST(ProgramStart, OnATerminalTheViewerRunsWhateverTheParameter) {
   for (const std::vector<std::string>& parameters :
        {std::vector<std::string>{}, std::vector<std::string>{"99"}, std::vector<std::string>{"12"}}) {

@@ -252,7 +252,7 @@ TEST(ViewerProgram, IntoAPipeWritesTheManuscriptAsText) {
   EXPECT_EQ(WEXITSTATUS(utf8.status), 0) << utf8.err;
   EXPECT_EQ(utf8.err, "");
   EXPECT_EQ(utf8.out,
-            "  Plain <bold> word\n"
+            "  Plain bold word\n"
             "  \n"
             "  a b\n"
             "  \u2554\u2550\u2557\u263A\n"
@@ -262,7 +262,16 @@ TEST(ViewerProgram, IntoAPipeWritesTheManuscriptAsText) {
   // a terminal, which would act on the bytes themselves.
   const ProgramRun bytes = RunProgram(copy.path(), StandardOutput::kCollected, "C");
   EXPECT_EQ(WEXITSTATUS(bytes.status), 0) << bytes.err;
-  EXPECT_EQ(bytes.out, "  Plain <bold> word\n  \n  a b\n  +=+@\n  ###\n");
+  EXPECT_EQ(bytes.out, "  Plain bold word\n  \n  a b\n  +=+@\n  ###\n");
+
+  // The emphasis marked as T marks it, where the reader asks.
+  for (const char* setting : {"SELFDOC_PLAIN=marks", "SELFDOC_PLAIN=other"}) {
+    const ProgramRun marked =
+        RunProgram("/usr/bin/env", StandardOutput::kCollected, "C.UTF-8", {setting, copy.path()});
+    EXPECT_EQ(WEXITSTATUS(marked.status), 0) << marked.err;
+    const bool marks = std::string_view(setting) == "SELFDOC_PLAIN=marks";
+    EXPECT_EQ(marked.out.substr(0, marked.out.find('\n')), marks ? "  Plain <bold> word" : "  Plain bold word") << setting;
+  }
 }
 
 TEST(ViewerProgram, AFullDiskEndsWithAMessageAndCodeOne) {
