@@ -168,6 +168,12 @@ TEST(ProgramStart, HelpAndVersionAreAnsweredWithCodeZeroWhereverTheOutputGoes) {
   bare.parameters = {"--version"};
   EXPECT_EQ(Start(bare), 0);
   EXPECT_EQ(bare.out, kVersion);
+
+  ScriptedProgram bareHelp;
+  bareHelp.loaded.error = std::string(kNoPayloadError);
+  bareHelp.parameters = {"--help"};
+  EXPECT_EQ(Start(bareHelp), 0);
+  EXPECT_EQ(bareHelp.out, "guide: " + std::string(kNoPayloadError) + "\n");
 }
 
 TEST(ProgramStart, HelpIsAFewLinesOfTheScreensWidth) {
