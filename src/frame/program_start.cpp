@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "document/payload.h"
 #include "document/viewer_identity.h"
 #include "output/manuscript_text.h"
 #include "platform/ascii_case.h"
@@ -35,10 +36,13 @@ std::string RefusalOf(const LoadResult& loaded) {
 // The manuscript as text on standard output. A reader that goes away (`| head`)
 // ends it quietly with code 0, as a reader of a pipe expects; any other failed
 // write (a full disk) ends it with one line on standard error and code 1.
+// The emphasis marks, which break code lines and tables, only where the
+// reader asks for them (SELFDOC_PLAIN=marks).
 int WriteTextOut(ProgramHost& host, const std::string& program, const Document& document) {
   OutputFailure failure;
-  const bool written = WriteManuscriptText(document, host.TextInUtf8(),
-                                           [&](std::string_view piece) { return host.WriteOutput(piece, failure); });
+  const ManuscriptTextForm form{host.TextInUtf8(), host.Variable("SELFDOC_PLAIN") == std::optional<std::string>("marks")};
+  const bool written =
+      WriteManuscriptText(document, form, [&](std::string_view piece) { return host.WriteOutput(piece, failure); });
   if (written || failure.readerWentAway) return 0;
   return Fail(host, program, "cannot write the text: " + failure.reason);
 }
@@ -79,41 +83,60 @@ std::string HelpText(const HelpFacts& facts) {
   return text;
 }
 
+namespace {
+
+// --version and --help, which every viewer answers, whatever its document and
+// wherever its output goes; nothing for any other parameters.
+std::optional<int> AnswerAsked(ProgramHost& host, const std::string& program, const LoadResult& loaded) {
+  const std::vector<std::string>& parameters = host.Parameters();
+  if (parameters.size() != 1) return std::nullopt;
+  OutputFailure ignored;
+  if (parameters.front() == "--version") {
+    // The identity goes out from where it lies, whole: the authoring tool
+    // knows a viewer by it.
+    host.WriteOutput("selfdoc-viewer " SELFDOC_VERSION "\n", ignored) && host.WriteOutput(kViewerIdentity, ignored) &&
+        host.WriteOutput("\n", ignored);
+    return 0;
+  }
+  if (parameters.front() != "--help") return std::nullopt;
+  if (loaded.error == kNoPayloadError) {
+    // The viewer itself, which carries no document: what `build` copies.
+    host.WriteOutput(QuotedForMessage(program, host.TextInUtf8()) + ": " + std::string(kNoPayloadError) + "\n",
+                     ignored);
+  } else {
+    const std::string title = loaded.document ? std::string(loaded.document->title()) : std::string();
+    host.WriteOutput(HelpText({program, title, host.TerminalWord(), host.TextInUtf8()}), ignored);
+  }
+  return 0;
+}
+
+// Into a pipe or a file, a document that allows its text to be sent to files
+// writes its whole manuscript as text instead. The author's choice to forbid
+// that holds here as well: the viewer draws a full screen and reads keys, and
+// with a file or a pipe on either side it would only write control codes and
+// wait for keys that never come.
+int WriteOutOrRefuse(ProgramHost& host, const std::string& program, const Document& document) {
+  if (document.outputPermission() != OutputPermission::kFile) {
+    return Fail(host, program, "the author of this document does not allow its text to be written out");
+  }
+  // A colour parameter is refused here as the viewer refuses it on the
+  // terminal, with code 0 and the same words.
+  const std::vector<std::string>& parameters = host.Parameters();
+  if (parameters.size() == 1 && !ColourSchemeParameter(parameters.front())) {
+    host.WriteErrorLine("Valid colours 0.." + std::to_string(kLastColourScheme));
+    return 0;
+  }
+  return WriteTextOut(host, program, document);
+}
+
+}  // namespace
+
 int RunViewerProgram(ProgramHost& host, const std::string& program) {
   try {
     LoadResult loaded = host.LoadOwnDocument();
-    const std::vector<std::string>& parameters = host.Parameters();
-    const std::string_view asked = parameters.size() == 1 ? std::string_view(parameters.front()) : std::string_view();
-    OutputFailure ignored;
-    if (asked == "--version") {
-      // The identity goes out from where it lies, whole: the authoring tool
-      // knows a viewer by it.
-      host.WriteOutput("selfdoc-viewer " SELFDOC_VERSION "\n", ignored) && host.WriteOutput(kViewerIdentity, ignored) &&
-          host.WriteOutput("\n", ignored);
-      return 0;
-    }
-    if (asked == "--help") {
-      const std::string title = loaded.document ? std::string(loaded.document->title()) : std::string();
-      host.WriteOutput(HelpText({program, title, host.TerminalWord(), host.TextInUtf8()}), ignored);
-      return 0;
-    }
+    if (const std::optional<int> answered = AnswerAsked(host, program, loaded)) return *answered;
     if (!loaded.document) return Fail(host, program, RefusalOf(loaded));
-    if (!host.OutputIsTerminal()) {
-      // The author's choice to forbid sending the text to files holds here
-      // as well. The viewer draws a full screen and reads keys: with a file
-      // or a pipe on either side it would only write control codes and wait
-      // for keys that never come.
-      if (loaded.document->outputPermission() != OutputPermission::kFile) {
-        return Fail(host, program, "the author of this document does not allow its text to be written out");
-      }
-      // A colour parameter is refused here as the viewer refuses it on the
-      // terminal, with code 0 and the same words.
-      if (parameters.size() == 1 && !ColourSchemeParameter(parameters.front())) {
-        host.WriteErrorLine("Valid colours 0.." + std::to_string(kLastColourScheme));
-        return 0;
-      }
-      return WriteTextOut(host, program, *loaded.document);
-    }
+    if (!host.OutputIsTerminal()) return WriteOutOrRefuse(host, program, *loaded.document);
     if (!host.InputIsTerminal()) {
       return Fail(host, program, "standard input and output must be a " + std::string(host.TerminalWord()));
     }

@@ -12,23 +12,24 @@ namespace {
 
 using namespace line_format;
 
-// The character a file holds for c; nothing for the hidden character. The
-// emphasis bytes and the form feed are translated even when one of them is
-// the hidden character.
-std::optional<std::uint8_t> FileCharacter(std::uint8_t c, std::uint8_t hiddenChar) {
+// The character a file holds for c; nothing for the hidden character, and for
+// the emphasis bytes where the rules leave out their marks. The emphasis
+// bytes and the form feed are translated even when one of them is the hidden
+// character.
+std::optional<std::uint8_t> FileCharacter(std::uint8_t c, const FileTextRules& rules) {
   switch (c) {
     case kEmphasis1Begin:
     case kEmphasis2Begin:
     case kEmphasis3Begin:
-      return '<';
+      return rules.emphasisMarks ? std::optional<std::uint8_t>('<') : std::nullopt;
     case kEmphasis1End:
     case kEmphasis2End:
     case kEmphasis3End:
-      return '>';
+      return rules.emphasisMarks ? std::optional<std::uint8_t>('>') : std::nullopt;
     case kFormFeed:
       return ' ';
     default:
-      if (c == hiddenChar) return std::nullopt;
+      if (c == rules.hiddenChar) return std::nullopt;
       return c;
   }
 }
@@ -37,7 +38,7 @@ std::optional<std::uint8_t> FileCharacter(std::uint8_t c, std::uint8_t hiddenCha
 
 void AppendFileText(std::string& out, std::string_view line, const FileTextRules& rules) {
   for (const char raw : line) {
-    const std::optional<std::uint8_t> written = FileCharacter(static_cast<std::uint8_t>(raw), rules.hiddenChar);
+    const std::optional<std::uint8_t> written = FileCharacter(static_cast<std::uint8_t>(raw), rules);
     if (!written) continue;
     if (rules.utf8) {
       AppendUtf8(out, GlyphOf(*written));

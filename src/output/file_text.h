@@ -19,6 +19,9 @@ struct FileTextRules {
   // Outside UTF-8, each character as its printable ASCII stand-in instead of
   // its byte: for text that may end on a terminal, which would act on them.
   bool asciiStandIns = false;
+  // Emphasis as "<" and ">" (the file's own form, which T writes); without
+  // them the text as it reads, for code and tables that must stay whole.
+  bool emphasisMarks = true;
 };
 
 // Appends line (margin included) to out as the file holds it, without a line end.

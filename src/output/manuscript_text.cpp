@@ -13,11 +13,12 @@ constexpr std::size_t kPieceSize = 64 * 1024;
 
 }  // namespace
 
-bool WriteManuscriptText(const Document& document, bool utf8, const std::function<bool(std::string_view)>& write) {
+bool WriteManuscriptText(const Document& document, const ManuscriptTextForm& form,
+                         const std::function<bool(std::string_view)>& write) {
   LineDecoder decoder(document);
   // Standard output usually ends on a terminal: outside UTF-8 no byte of the
   // text may go out raw there.
-  const FileTextRules rules{document.hiddenChar(), utf8, !utf8};
+  const FileTextRules rules{document.hiddenChar(), form.utf8, !form.utf8, form.emphasisMarks};
   const BoundedString<80> margin(std::string(document.leftMargin(), ' '));  // as the viewer's marginBlanks
   std::string piece;
   for (int n = 1; n <= document.lineCount(); ++n) {

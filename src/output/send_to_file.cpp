@@ -18,7 +18,6 @@ namespace selfdoc {
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kExistsQuestion = " File already exists, <A>ppend or <O>verwrite ? (or Esc) ";
 constexpr std::string_view kWriteError = "File write error";
 
@@ -46,6 +45,8 @@ void Output::SendToFile() {
   const ViewerState& view = viewer_.state();
   Screen& screen = viewer_.screen();
   FileSystem& files = viewer_.services().files;
+  // The text file is one of this host's: its line end is the host's.
+  const std::string_view lineEnd = viewer_.services().environment.TextLineEnd();
   SendState& send = state.send;
 
   if (!AskOutputRange()) return;
@@ -85,9 +86,9 @@ void Output::SendToFile() {
     viewer_.ShowMessage(kWriteError);
     buffer.Close();
   };
-  NoteWriteResult(buffer.Put(kLineEnd));
+  NoteWriteResult(buffer.Put(lineEnd));
   bool failed = state.writeFailed;
-  NoteWriteResult(buffer.Put(kLineEnd));
+  NoteWriteResult(buffer.Put(lineEnd));
   if (failed || state.writeFailed) return fail();
 
   const FileTextRules rules{viewer_.image().hiddenChar(), viewer_.services().environment.Utf8Locale()};
@@ -101,7 +102,7 @@ void Output::SendToFile() {
     AppendFileText(bytes, text, rules);
     NoteWriteResult(buffer.Put(bytes));
     failed = state.writeFailed;
-    NoteWriteResult(buffer.Put(kLineEnd));
+    NoteWriteResult(buffer.Put(lineEnd));
     state.writeFailed = state.writeFailed || failed;
 
     // Polled: a resize that comes is followed (the notice drawn again) and

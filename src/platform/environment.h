@@ -25,6 +25,9 @@ class Environment {
   virtual std::vector<std::string> TemporaryPlaces() const = 0;
   // Text files of this host are UTF-8 (the locale's character set).
   virtual bool Utf8Locale() const = 0;
+  // The line end of this host's text files: "\n" on POSIX hosts, "\r\n" on
+  // Windows.
+  virtual std::string_view TextLineEnd() const = 0;
 };
 
 }  // namespace selfdoc

@@ -17,6 +17,7 @@
 #include "platform/host/posix_random_access_file.h"
 #include "support/image_builder.h"
 #include "support/scripted_programs.h"
+#include "support/temp_dir.h"
 
 namespace selfdoc {
 namespace {
@@ -124,6 +125,23 @@ TEST_P(LoadPayloadRefuses, ADamagedFile) {
   const LoadResult result = LoadPayload(file);
   EXPECT_FALSE(result.document);
   EXPECT_NE(result.error.find(GetParam().error), std::string::npos) << result.error;
+}
+
+// A payload that is there but does not hold is told apart from a file that
+// carries none, from memory and from a file alike: the reader is told of a
+// damaged file, not of binding.
+TEST_P(LoadPayloadRefuses, AsDamagedOnlyWhereAPayloadIsThere) {
+  std::vector<std::uint8_t> file = EncodePayload(TwoVolumeDocument().BuildBlocks());
+  GetParam().damage(file);
+  const bool unbound = GetParam().error == kNoPayloadError;
+  EXPECT_EQ(LoadPayload(file).damaged, !unbound);
+  const testing::TempDir dir;
+  const std::string path = dir.path() + "/document";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                              static_cast<std::streamsize>(file.size()));
+  const LoadResult fromFile = LoadPayloadFromFile(path, OpenRandomAccessFile);
+  EXPECT_FALSE(fromFile.document);
+  EXPECT_EQ(fromFile.damaged, !unbound) << fromFile.error;
 }
 
 std::size_t TrailerAt(const std::vector<std::uint8_t>& f) { return f.size() - kTrailerSize; }
@@ -281,6 +299,7 @@ TEST_F(PayloadFile, ATruncatedFileIsTruncated) {
 TEST_F(PayloadFile, AMissingFileCannotBeRead) {
   const LoadResult result = LoadPayloadFromFile(path() + "-missing", OpenRandomAccessFile);
   EXPECT_FALSE(result.document);
+  EXPECT_FALSE(result.damaged);
   EXPECT_EQ(result.error.rfind("cannot read " + path() + "-missing: ", 0), 0u) << result.error;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,12 +17,14 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "document/image_layout.h"
 #include "document/payload.h"
+#include "document/viewer_identity.h"
 #include "support/image_builder.h"
 #include "support/temp_dir.h"
 
@@ -189,6 +192,43 @@ TEST(ViewerProgram, ATerminalOnOutputWithoutOneOnInputSaysBothMustBeTerminals) {
   }
 }
 
+// --help and --version answer with code 0 on a terminal and into a pipe,
+// whatever the author allows; --help in a few lines.
+TEST(ViewerProgram, HelpAndVersionAreAnsweredWithCodeZero) {
+  for (const std::uint8_t permission : std::initializer_list<std::uint8_t>{0, 2}) {
+    SCOPED_TRACE(static_cast<int>(permission));
+    const BoundCopy copy(FixturePayload(permission));
+    for (const StandardOutput output : {StandardOutput::kCollected, StandardOutput::kTerminal}) {
+      for (const char* asked : {"--help", "--version"}) {
+        const ProgramRun run = RunProgram(copy.path(), output, nullptr, {asked});
+        ASSERT_TRUE(WIFEXITED(run.status)) << asked;
+        EXPECT_EQ(WEXITSTATUS(run.status), 0) << asked << ": " << run.err;
+        EXPECT_EQ(run.err, "") << asked;
+      }
+    }
+    const ProgramRun help = RunProgram(copy.path(), StandardOutput::kCollected, nullptr, {"--help"});
+    EXPECT_EQ(help.out.rfind("guide-copy: Fixture\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("SELFDOC_PRINTER"), std::string::npos) << help.out;
+    EXPECT_LE(std::count(help.out.begin(), help.out.end(), '\n'), 10);
+    const ProgramRun version = RunProgram(copy.path(), StandardOutput::kCollected, nullptr, {"--version"});
+    EXPECT_EQ(version.out, "selfdoc-viewer " SELFDOC_VERSION "\n" + std::string(kViewerIdentity) + "\n");
+  }
+}
+
+// A colour parameter out of range is refused into a pipe as on a terminal,
+// with the same words and code; one in range writes the text.
+TEST(ViewerProgram, ABadColourParameterIsRefusedIntoAPipeToo) {
+  const BoundCopy copy(FixturePayload(2));
+  const ProgramRun bad = RunProgram(copy.path(), StandardOutput::kCollected, nullptr, {"99"});
+  ASSERT_TRUE(WIFEXITED(bad.status));
+  EXPECT_EQ(WEXITSTATUS(bad.status), 0);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, "Valid colours 0..18\n");
+  const ProgramRun good = RunProgram(copy.path(), StandardOutput::kCollected, nullptr, {"12"});
+  EXPECT_EQ(WEXITSTATUS(good.status), 0);
+  EXPECT_EQ(good.out.rfind("Line 1\n", 0), 0u) << good.out.substr(0, 40);
+}
+
 // A document that allows files: margin, emphasis, a screen-only line, the
 // hidden page-break character, a form feed, box lines and a picture line.
 std::vector<std::uint8_t> TextPayload() {
@@ -212,7 +252,7 @@ TEST(ViewerProgram, IntoAPipeWritesTheManuscriptAsText) {
   EXPECT_EQ(WEXITSTATUS(utf8.status), 0) << utf8.err;
   EXPECT_EQ(utf8.err, "");
   EXPECT_EQ(utf8.out,
-            "  Plain <bold> word\n"
+            "  Plain bold word\n"
             "  \n"
             "  a b\n"
             "  \u2554\u2550\u2557\u263A\n"
@@ -222,7 +262,16 @@ TEST(ViewerProgram, IntoAPipeWritesTheManuscriptAsText) {
   // a terminal, which would act on the bytes themselves.
   const ProgramRun bytes = RunProgram(copy.path(), StandardOutput::kCollected, "C");
   EXPECT_EQ(WEXITSTATUS(bytes.status), 0) << bytes.err;
-  EXPECT_EQ(bytes.out, "  Plain <bold> word\n  \n  a b\n  +=+@\n  ###\n");
+  EXPECT_EQ(bytes.out, "  Plain bold word\n  \n  a b\n  +=+@\n  ###\n");
+
+  // The emphasis marked as T marks it, where the reader asks.
+  for (const char* setting : {"SELFDOC_PLAIN=marks", "SELFDOC_PLAIN=other"}) {
+    const ProgramRun marked =
+        RunProgram("/usr/bin/env", StandardOutput::kCollected, "C.UTF-8", {setting, copy.path()});
+    EXPECT_EQ(WEXITSTATUS(marked.status), 0) << marked.err;
+    const bool marks = std::string_view(setting) == "SELFDOC_PLAIN=marks";
+    EXPECT_EQ(marked.out.substr(0, marked.out.find('\n')), marks ? "  Plain <bold> word" : "  Plain bold word") << setting;
+  }
 }
 
 TEST(ViewerProgram, AFullDiskEndsWithAMessageAndCodeOne) {
@@ -280,6 +329,20 @@ TEST_P(ViewerProgramDamaged, RefusesInOneLineNamedAfterTheProgramAndExitsWithOne
   const BoundCopy copy(payload);
   SCOPED_TRACE(GetParam().what);
   ExpectOneLineRefusal(RunProgram(copy.path()), "guide-copy: ", GetParam().says);
+}
+
+// A payload that is there but does not hold is told to the reader as a
+// damaged file; only a program without one speaks of binding.
+TEST_P(ViewerProgramDamaged, TellsTheReaderThatTheFileIsDamaged) {
+  std::vector<std::uint8_t> payload = FixturePayload();
+  GetParam().damage(payload);
+  const BoundCopy copy(payload);
+  SCOPED_TRACE(GetParam().what);
+  const ProgramRun run = RunProgram(copy.path());
+  const bool unbound = std::string_view(GetParam().says) == "no document is bound";
+  EXPECT_EQ(run.err.rfind("guide-copy: this file is damaged (" + copy.path() + ": the bound document ", 0) == 0, !unbound)
+      << run.err;
+  EXPECT_EQ(run.err.find("selfdoc build") != std::string::npos, unbound) << run.err;
 }
 
 // Where the trailer starts; its fields: magic (8), version, image size,

@@ -110,5 +110,25 @@ TEST(SwapRoot, TheRuntimeDirectoryThenTmpdirThenTmpThenTheCurrentDirectory) {
   EXPECT_EQ(SwapRoot(environment, files), "/run/user/1000/");
 }
 
+// The places are the host's: the launch reads no variable of its own, and
+// takes the first place that exists in the host's order.
+TEST(SwapRoot, ThePlacesTheHostOffersInItsOrder) {
+  class OtherHost final : public ScriptedEnvironment {
+   public:
+    std::vector<std::string> TemporaryPlaces() const override { return {"/host/missing", "/host/temp", "/var/tmp"}; }
+  };
+  OtherHost environment;
+  environment.variables["TMPDIR"] = "/var/tmp";
+  environment.variables["XDG_RUNTIME_DIR"] = "/run/user/1000";
+  MemoryFileSystem files;
+  files.AddDirectory("/var/tmp");
+  files.AddDirectory("/run/user/1000");
+  files.AddDirectory("/work");
+  files.currentDirectory = "/work";
+  EXPECT_EQ(SwapRoot(environment, files), "/var/tmp/");
+  files.AddDirectory("/host/temp");
+  EXPECT_EQ(SwapRoot(environment, files), "/host/temp/");
+}
+
 }  // namespace
 }  // namespace selfdoc

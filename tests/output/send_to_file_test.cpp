@@ -164,6 +164,18 @@ INSTANTIATE_TEST_SUITE_P(
                       EscCase{"an appended file keeps its old text", "old\r\n", "A", "old\r\n"},
                       EscCase{"its end-of-file mark is not brought back", "old\r\n\x1A", "A", "old\r\n"}));
 
+// The file is a text file of the host: each line, the two blank ones before
+// the text among them, ends in the host's line end.
+TEST(SendToFile, EachLineEndsInTheHostsLineEnd) {
+  for (const std::string end : {"\r\n", "\n"}) {
+    OutputHarness h(NumberedLines(3));
+    h.scripted.environment.textLineEnd = end;
+    h.Key('T').Key('W').Text("out.txt").Enter();
+    h.Dispatch();
+    EXPECT_EQ(h.scripted.files.Content("/out.txt"), end + end + "Line 1" + end + "Line 2" + end + "Line 3" + end);
+  }
+}
+
 TEST(SendToFile, OtherKeysDuringARunAreThrownAway) {
   OutputHarness h(NumberedLines(3));
   h.Key('T').Key('W').Text("out.txt").Enter().Key('B');

@@ -39,6 +39,10 @@ TEST(PosixEnvironment, VariablesComeFromTheProcessEnvironmentAsTheyAreNow) {
   EXPECT_EQ(environment.Variable("A=B"), std::nullopt);
 }
 
+TEST(PosixEnvironment, TextFilesEndTheirLinesInLineFeedAlone) {
+  EXPECT_EQ(PosixEnvironment(0, nullptr).TextLineEnd(), "\n");
+}
+
 // The places for the swap file: the runtime directory and TMPDIR where they
 // are set to something, then /tmp, always in that order.
 TEST(PosixEnvironment, TemporaryPlacesAreTheRuntimeDirectoryThenTmpdirThenTmp) {

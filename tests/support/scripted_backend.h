@@ -214,11 +214,15 @@ class ScriptedEnvironment : public Environment {
   // variables, then /tmp.
   std::vector<std::string> TemporaryPlaces() const override;
   bool Utf8Locale() const override { return utf8Locale; }
+  std::string_view TextLineEnd() const override { return textLineEnd; }
 
   std::map<std::string, std::string, std::less<>> variables;
   std::vector<std::string> parameters;
   std::optional<std::string> programDirectory;
   bool utf8Locale = true;
+  // CR LF, as the Windows host and the text files of the PC the viewer
+  // comes from; "\n" for a POSIX host.
+  std::string textLineEnd = "\r\n";
 };
 
 class ScriptedProcess : public Process {

@@ -470,7 +470,8 @@ TEST_F(GuideEndToEnd, TSendsToANewFileAndPPrintsIntoThePrinterFile) {
   ASSERT_TRUE(tmux.WaitForText("Filename to send to:"));
   tmux.SendLiteral("out.txt");
   tmux.SendKeys({"Enter"});
-  const std::string text = "\r\n\r\nFirst line\r\nSecond <bold>\r\n";
+  // A text file of this host: its lines end in LF alone.
+  const std::string text = "\n\nFirst line\nSecond <bold>\n";
   EXPECT_TRUE(tmux.WaitUntil(contentIs(directory / "out.txt", text))) << selfdoc::testing::ReadBytes(directory / "out.txt");
 
   tmux.SendKeys({"P", "Enter", "W"});  // the dot-matrix family, the whole manuscript

@@ -316,6 +316,11 @@ void CheckEnvironment() {
   Check(!environment.Variable("SELFDOC_NOT_SET"), "an unset variable");
   const std::optional<std::string> temporary = environment.TemporaryDirectory();
   Check(temporary && !temporary->empty() && temporary->back() != '\\', "the temporary directory, without its last \\");
+  SetEnvironmentVariableW(L"TMPDIR", L"C:\\not-the-place");
+  Check(temporary && environment.TemporaryPlaces() == std::vector<std::string>{*temporary},
+        "the swap file's place is the system's temporary directory alone");
+  SetEnvironmentVariableW(L"TMPDIR", nullptr);
+  Check(environment.TextLineEnd() == "\r\n", "text files end their lines in CR LF");
   Check(environment.ProgramDirectory() == Self().substr(0, Self().find_last_of('\\')), "the program's directory");
   Check(environment.Parameters().size() == 1, "the parameters after the program's name");
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,16 @@ std::vector<std::string> Settled(TmuxHarness& pane) {
     return same;
   });
   return last;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::string bytes;
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+    std::fclose(file);
+  }
+  return bytes;
 }
 
 bool Shows(TmuxHarness& pane, const std::string& text) {
@@ -189,6 +200,38 @@ TEST_F(WindowsGuide, CtrlCEndsItAsCtrlBreakDoesOnLinux) {
   EXPECT_FALSE(Shows(windows_, "Keys at a glance")) << windows_.ScreenText();
 }
 
+// A damaged document started in a console of its own (as a double click
+// starts it) says why in words for its reader and waits for a key before its
+// window closes; started from a shell, it ends at once.
+TEST_F(WindowsGuide, ADamagedDocumentInAConsoleOfItsOwnWaitsForAKey) {
+  const fs::path damaged = buildDir_ / "wine-damaged-guide.exe";
+  std::string bytes = ReadFile(windowsGuide_);
+  ASSERT_GT(bytes.size(), 6000u);
+  bytes[bytes.size() - 5000] = static_cast<char>(bytes[bytes.size() - 5000] ^ 0x55);
+  {
+    std::ofstream out(damaged, std::ios::binary);
+    out << bytes;
+  }
+  ASSERT_TRUE(windows_.Start(80, 25, {"sh", "-c", "cd \"$0\" && wine wine-damaged-guide.exe; exit $?", buildDir_.string()},
+                             wineEnvironment_));
+  ASSERT_TRUE(windows_.WaitForText("Press a key to close this window.", std::chrono::seconds(30))) << windows_.ScreenText();
+  EXPECT_TRUE(Shows(windows_, "wine-damaged-guide: this file is damaged (")) << windows_.ScreenText();
+  EXPECT_FALSE(Shows(windows_, "selfdoc build")) << windows_.ScreenText();
+  usleep(500 * 1000);
+  EXPECT_FALSE(Shows(windows_, "[exit")) << "still waiting\n" << windows_.ScreenText();
+  windows_.SendKeys({"x"});
+  EXPECT_TRUE(windows_.WaitForText("[exit 1]")) << windows_.ScreenText();
+
+  TmuxHarness fromShell;
+  ASSERT_TRUE(fromShell.Start(80, 25, {"sh", "-c", "cd \"$0\" && wine cmd /c wine-damaged-guide.exe; exit $?",
+                                       buildDir_.string()},
+                              wineEnvironment_));
+  ASSERT_TRUE(fromShell.WaitForText("[exit 1]", std::chrono::seconds(30))) << fromShell.ScreenText();
+  EXPECT_TRUE(Shows(fromShell, "this file is damaged (")) << fromShell.ScreenText();
+  EXPECT_FALSE(Shows(fromShell, "Press a key")) << fromShell.ScreenText();
+  fs::remove(damaged);
+}
+
 TEST_F(WindowsGuide, AProgramRunsInTheConsoleAndTheViewerComesBack) {
   // A document of its own, bound for Windows by the tool as an author does.
   const fs::path dir = buildDir_ / "wine-scratch-program";
@@ -236,16 +279,6 @@ TEST_F(WindowsGuide, TheWin32ChecksPassInAConsole) {
   EXPECT_TRUE(Shows(windows_, " passed, 0 failed")) << windows_.ScreenText();
   EXPECT_FALSE(Shows(windows_, "FAILED")) << windows_.ScreenText();
   fs::remove_all(dir);
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::string bytes;
-  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
-    std::fclose(file);
-  }
-  return bytes;
 }
 
 TEST_F(WindowsGuide, IntoAFileItWritesTheLinuxGuidesTextWithCrLf) {

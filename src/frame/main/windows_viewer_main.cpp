@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -24,6 +24,7 @@ class PosixEnvironment final : public Environment {
   std::vector<std::string> TemporaryPlaces() const override;
   // Taken when the environment is made, which adopts the user's locale.
   bool Utf8Locale() const override { return utf8Locale_; }
+  std::string_view TextLineEnd() const override { return "\n"; }
 
  private:
   std::vector<std::string> parameters_;

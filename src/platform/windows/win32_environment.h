@@ -30,6 +30,7 @@ class Win32Environment final : public Environment {
   // The program writes its text files in UTF-8, which every editor on the
   // system reads.
   bool Utf8Locale() const override { return true; }
+  std::string_view TextLineEnd() const override { return "\r\n"; }
 
  private:
   std::vector<std::string> parameters_;
