@@ -140,7 +140,8 @@ TerminalSession::TerminalSession(const Options& options) {
   // default background unless told otherwise, whatever TERM says: readers
   // there often name the outer terminal (xterm-256color, which erases in the
   // colours in force). Blanks written out show right either way.
-  if (std::getenv("STY") != nullptr) description_.flags.erase(Capability::kBce);
+  const bool insideScreen = std::getenv("STY") != nullptr;
+  if (insideScreen) description_.flags.erase(Capability::kBce);
   // Every cell is placed by moving the cursor to it.
   if (description_.String(Capability::kCup).empty()) {
     throw std::runtime_error(std::string("the terminal (TERM=") + type + ") cannot show a full-screen document");
@@ -151,7 +152,9 @@ TerminalSession::TerminalSession(const Options& options) {
   depth_ = ChooseDepth(description_);
 
   const std::string alternateScreen = description_.String(Capability::kSmcup);
-  ownScreen_ = !alternateScreen.empty();
+  // GNU screen ignores the alternate screen unless its altscreen setting is
+  // on, whatever the entry says: there the document may stay on the shell's.
+  ownScreen_ = !alternateScreen.empty() && !insideScreen;
   enterBytes_ = alternateScreen + description_.String(Capability::kSmkx);
   escapeAlt_ = description_.String(Capability::kSmm) == kXtermMetaMode;
   if (escapeAlt_) enterBytes_ += kSaveAndSetEscapeAlt;
@@ -161,6 +164,7 @@ TerminalSession::TerminalSession(const Options& options) {
     mouseOn_ = request.empty() ? std::string(kMouseOn) : terminfo::Expand(request, 1);
     mouseOff_ = request.empty() ? std::string(kMouseOff) : terminfo::Expand(request, 0);
     enterBytes_ += mouseOn_;
+    holdsEscape_ = insideScreen;
   }
 
   BuildRestoreBytes();
@@ -205,12 +209,14 @@ void TerminalSession::BuildRestoreBytes() {
   const std::size_t capacity = sizeof out.bytes;
   Append(out.bytes, capacity, out.length, description_.String(Capability::kSgr0));
   Append(out.bytes, capacity, out.length, terminfo::Expand(description_.String(Capability::kCsr), 0, lines_ - 1));
-  // Without a screen of its own the document stays on the shell's: the
-  // shell's prompt must not land in the middle of it, on the old status row.
+  // Without a screen of its own the document stays on the shell's: it is
+  // cleared, and the shell's prompt comes on the last row, as after any
+  // output. Where the terminal keeps an alternate screen after all, that is
+  // what is cleared.
   if (!ownScreen_) {
-    const std::string clear = description_.String(Capability::kClear);
-    Append(out.bytes, capacity, out.length,
-           !clear.empty() ? clear : terminfo::Expand(description_.String(Capability::kCup), lines_ - 1, 0) + "\r\n");
+    const std::string& clear = description_.String(Capability::kClear);
+    const std::string lastRow = terminfo::Expand(description_.String(Capability::kCup), lines_ - 1, 0);
+    Append(out.bytes, capacity, out.length, !clear.empty() ? clear + lastRow : lastRow + "\r\n");
   }
   Append(out.bytes, capacity, out.length, description_.String(Capability::kCnorm));
   Append(out.bytes, capacity, out.length, description_.String(Capability::kRmkx));
