@@ -134,6 +134,13 @@ TerminalSession::TerminalSession(const Options& options) {
   std::optional<TerminalDescription> description = options.description;
   if (!description) description = terminfo::Read(type, outputFd_);
   if (!description) description = BuiltInDescription(type);
+  // A type known nowhere (a new emulator's own, as foot's and wezterm's):
+  // most likely an emulator that reads what every current one does. A dumb
+  // terminal says so, and is no such emulator.
+  const bool dumb = std::string_view(type).starts_with("dumb");
+  if (!description && !dumb && (description = AnsiDescription())) {
+    std::fprintf(stderr, "Unknown terminal type \"%s\": taken as ANSI (set TERM to choose another).\n", type);
+  }
   if (!description) throw std::runtime_error(std::string("cannot use the terminal type \"") + type + "\"");
   description_ = std::move(*description);
   // GNU screen (which names its session in STY) erases in the terminal's
