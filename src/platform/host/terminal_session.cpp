@@ -116,6 +116,22 @@ termios RawModes(const termios& shell) {
 }
 
 
+// The terminal's description: the one given, else the type's terminfo entry,
+// else the built-in one of its family. A type known nowhere (a new emulator's
+// own, as foot's and wezterm's may be) is most likely an emulator that reads
+// what every current one does; a dumb terminal says it is none.
+TerminalDescription DescriptionOf(const char* type, const std::optional<TerminalDescription>& given, int fd) {
+  std::optional<TerminalDescription> description = given;
+  if (!description) description = terminfo::Read(type, fd);
+  if (!description) description = BuiltInDescription(type);
+  const bool dumb = std::string_view(type).starts_with("dumb");
+  if (!description && !dumb && (description = AnsiDescription())) {
+    std::fprintf(stderr, "Unknown terminal type \"%s\": taken as ANSI (set TERM to choose another).\n", type);
+  }
+  if (!description) throw std::runtime_error(std::string("cannot use the terminal type \"") + type + "\"");
+  return std::move(*description);
+}
+
 }  // namespace
 
 TerminalSession::TerminalSession() : TerminalSession(Options{}) {}
@@ -131,18 +147,7 @@ TerminalSession::TerminalSession(const Options& options) {
   if (type == nullptr || *type == '\0') throw std::runtime_error("TERM is not set; cannot open the terminal");
   // The terminal's own entry where the machine has one; else the built-in
   // one of its family.
-  std::optional<TerminalDescription> description = options.description;
-  if (!description) description = terminfo::Read(type, outputFd_);
-  if (!description) description = BuiltInDescription(type);
-  // A type known nowhere (a new emulator's own, as foot's and wezterm's):
-  // most likely an emulator that reads what every current one does. A dumb
-  // terminal says so, and is no such emulator.
-  const bool dumb = std::string_view(type).starts_with("dumb");
-  if (!description && !dumb && (description = AnsiDescription())) {
-    std::fprintf(stderr, "Unknown terminal type \"%s\": taken as ANSI (set TERM to choose another).\n", type);
-  }
-  if (!description) throw std::runtime_error(std::string("cannot use the terminal type \"") + type + "\"");
-  description_ = std::move(*description);
+  description_ = DescriptionOf(type, options.description, outputFd_);
   // GNU screen (which names its session in STY) erases in the terminal's
   // default background unless told otherwise, whatever TERM says: readers
   // there often name the outer terminal (xterm-256color, which erases in the
