@@ -116,6 +116,22 @@ termios RawModes(const termios& shell) {
 }
 
 
+// The terminal's description: the one given, else the type's terminfo entry,
+// else the built-in one of its family. A type known nowhere (a new emulator's
+// own, as foot's and wezterm's may be) is most likely an emulator that reads
+// what every current one does; a dumb terminal says it is none.
+TerminalDescription DescriptionOf(const char* type, const std::optional<TerminalDescription>& given, int fd) {
+  std::optional<TerminalDescription> description = given;
+  if (!description) description = terminfo::Read(type, fd);
+  if (!description) description = BuiltInDescription(type);
+  const bool dumb = std::string_view(type).starts_with("dumb");
+  if (!description && !dumb && (description = AnsiDescription())) {
+    std::fprintf(stderr, "Unknown terminal type \"%s\": taken as ANSI (set TERM to choose another).\n", type);
+  }
+  if (!description) throw std::runtime_error(std::string("cannot use the terminal type \"") + type + "\"");
+  return std::move(*description);
+}
+
 }  // namespace
 
 TerminalSession::TerminalSession() : TerminalSession(Options{}) {}
@@ -131,16 +147,13 @@ TerminalSession::TerminalSession(const Options& options) {
   if (type == nullptr || *type == '\0') throw std::runtime_error("TERM is not set; cannot open the terminal");
   // The terminal's own entry where the machine has one; else the built-in
   // one of its family.
-  std::optional<TerminalDescription> description = options.description;
-  if (!description) description = terminfo::Read(type, outputFd_);
-  if (!description) description = BuiltInDescription(type);
-  if (!description) throw std::runtime_error(std::string("cannot use the terminal type \"") + type + "\"");
-  description_ = std::move(*description);
+  description_ = DescriptionOf(type, options.description, outputFd_);
   // GNU screen (which names its session in STY) erases in the terminal's
   // default background unless told otherwise, whatever TERM says: readers
   // there often name the outer terminal (xterm-256color, which erases in the
   // colours in force). Blanks written out show right either way.
-  if (std::getenv("STY") != nullptr) description_.flags.erase(Capability::kBce);
+  const bool insideScreen = std::getenv("STY") != nullptr;
+  if (insideScreen) description_.flags.erase(Capability::kBce);
   // Every cell is placed by moving the cursor to it.
   if (description_.String(Capability::kCup).empty()) {
     throw std::runtime_error(std::string("the terminal (TERM=") + type + ") cannot show a full-screen document");
@@ -151,7 +164,9 @@ TerminalSession::TerminalSession(const Options& options) {
   depth_ = ChooseDepth(description_);
 
   const std::string alternateScreen = description_.String(Capability::kSmcup);
-  ownScreen_ = !alternateScreen.empty();
+  // GNU screen ignores the alternate screen unless its altscreen setting is
+  // on, whatever the entry says: there the document may stay on the shell's.
+  ownScreen_ = !alternateScreen.empty() && !insideScreen;
   enterBytes_ = alternateScreen + description_.String(Capability::kSmkx);
   escapeAlt_ = description_.String(Capability::kSmm) == kXtermMetaMode;
   if (escapeAlt_) enterBytes_ += kSaveAndSetEscapeAlt;
@@ -161,6 +176,7 @@ TerminalSession::TerminalSession(const Options& options) {
     mouseOn_ = request.empty() ? std::string(kMouseOn) : terminfo::Expand(request, 1);
     mouseOff_ = request.empty() ? std::string(kMouseOff) : terminfo::Expand(request, 0);
     enterBytes_ += mouseOn_;
+    holdsEscape_ = insideScreen;
   }
 
   BuildRestoreBytes();
@@ -205,12 +221,14 @@ void TerminalSession::BuildRestoreBytes() {
   const std::size_t capacity = sizeof out.bytes;
   Append(out.bytes, capacity, out.length, description_.String(Capability::kSgr0));
   Append(out.bytes, capacity, out.length, terminfo::Expand(description_.String(Capability::kCsr), 0, lines_ - 1));
-  // Without a screen of its own the document stays on the shell's: the
-  // shell's prompt must not land in the middle of it, on the old status row.
+  // Without a screen of its own the document stays on the shell's: it is
+  // cleared, and the shell's prompt comes on the last row, as after any
+  // output. Where the terminal keeps an alternate screen after all, that is
+  // what is cleared.
   if (!ownScreen_) {
-    const std::string clear = description_.String(Capability::kClear);
-    Append(out.bytes, capacity, out.length,
-           !clear.empty() ? clear : terminfo::Expand(description_.String(Capability::kCup), lines_ - 1, 0) + "\r\n");
+    const std::string& clear = description_.String(Capability::kClear);
+    const std::string lastRow = terminfo::Expand(description_.String(Capability::kCup), lines_ - 1, 0);
+    Append(out.bytes, capacity, out.length, !clear.empty() ? clear + lastRow : lastRow + "\r\n");
   }
   Append(out.bytes, capacity, out.length, description_.String(Capability::kCnorm));
   Append(out.bytes, capacity, out.length, description_.String(Capability::kRmkx));

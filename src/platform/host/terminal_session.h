@@ -72,6 +72,9 @@ class TerminalSession {
   int lines() const;
   int columns() const;
   int escapeDelay() const { return escapeDelay_; }
+  // The terminal holds a lone ESC back until the next key and sends both
+  // together: GNU screen does so while mouse reports are on.
+  bool holdsEscape() const { return holdsEscape_; }
 
   int inputFd() const { return inputFd_; }
   // Where the display writes its cells.
@@ -109,13 +112,14 @@ class TerminalSession {
   ColourDepth depth_ = ColourDepth::kMonochrome;
   bool utf8_ = false;
   int escapeDelay_ = 25;
+  bool holdsEscape_ = false;
   int lines_ = 24;
   int columns_ = 80;
   // What full-screen mode sends on entering: the alternate screen, keypad
   // mode and ESC-prefixed Alt.
   std::string enterBytes_;
   bool escapeAlt_ = false;  // asked for, so given back at every end
-  bool ownScreen_ = false;  // the terminal has an alternate screen
+  bool ownScreen_ = false;  // the terminal has an alternate screen, surely
   std::string mouseOn_;     // empty: no mouse reports asked for
   std::string mouseOff_;
   int inputFd_ = 0;
