@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/descriptor_io.h"
 #include "selfdoc/removed_on_signal.h"
 
 namespace selfdoc::authoring {
@@ -56,16 +57,15 @@ InputResult ReadToEnd(int fd, InputKind kind, InputResult& result, const Refuse&
   while (true) {
     if (used > limit) return refuse("it holds more than " + std::to_string(limit) + " bytes" + TooLarge(kind));
     result.bytes.resize(used + kChunk);
-    const ssize_t n = read(fd, result.bytes.data() + used, kChunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    const Transferred got = ReadAll(fd, result.bytes.data() + used, kChunk);
+    used += got.done;
+    if (got.error == EAGAIN || got.error == EWOULDBLOCK) {
       pollfd ready{fd, POLLIN, 0};
       if (poll(&ready, 1, -1) < 0 && errno != EINTR) return refuse(Reason(errno));
       continue;
     }
-    if (n < 0) return refuse(Reason(errno));
-    if (n == 0) break;
-    used += static_cast<std::size_t>(n);
+    if (!got.ok()) return refuse(Reason(got.error));
+    if (got.done < kChunk) break;  // the end
   }
   result.bytes.resize(used);
   return result;
@@ -196,16 +196,9 @@ std::string WriteFileAtomically(const std::string& path, std::span<const std::ui
   const auto failed = [&](const std::string& what) {
     if (error.empty()) error = what + ": " + Reason(errno);
   };
-  std::size_t done = 0;
-  while (error.empty() && done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      failed("cannot write " + path);
-    } else {
-      done += static_cast<std::size_t>(n);
-    }
+  if (const Transferred wrote = WriteAll(fd, bytes.data(), bytes.size()); !wrote.ok()) {
+    errno = wrote.error;
+    failed("cannot write " + path);
   }
   // A file that is replaced keeps its permissions; a new one gets what a
   // compiler's output gets: everything the umask allows.

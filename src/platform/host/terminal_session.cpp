@@ -13,6 +13,7 @@
 #include "platform/host/builtin_terminals.h"
 #include "platform/host/host_locale.h"
 #include "platform/host/terminfo.h"
+#include "platform/descriptor_io.h"
 
 namespace selfdoc {
 namespace {
@@ -73,17 +74,6 @@ void Append(char* buffer, std::size_t capacity, std::size_t& length, const std::
   if (length + text.size() > capacity) return;
   std::memcpy(buffer + length, text.data(), text.size());
   length += text.size();
-}
-
-// write() until done or failed; async-signal-safe.
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t n = write(fd, bytes + done, length - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
 }
 
 // xterm sends Alt as the eighth bit of the character unless asked for an ESC
