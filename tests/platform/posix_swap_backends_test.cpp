@@ -1,6 +1,7 @@
 // The host's places for the viewer's memory image: the arena, the expanded
 // memory on a memory file, and the swap file.
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "platform/host/posix_expanded_memory.h"
 #include "platform/host/posix_memory_arena.h"
+#include "platform/host/posix_process.h"
 #include "platform/host/posix_swap_files.h"
 #include "support/temp_dir.h"
 
@@ -131,6 +133,36 @@ TEST(PosixSwapFiles, AFileIsOwnerlessOnceItsViewerHasEnded) {
   std::filesystem::create_symlink(left, dir / "link");
   EXPECT_FALSE(store.OwnerGone(dir / "link")) << "a link is not followed";
   EXPECT_EQ(store.Remove(std::move(file), held), 0);
+}
+
+// The viewer's wiring of its exit chain removes the swap file on every
+// signal that ends it, a crash or a real-time signal as well as SIGTERM.
+TEST(PosixSwapFiles, EveryEndingSignalRemovesTheSwapFile) {
+  for (const int signalNumber : {SIGTERM, SIGSEGV, SIGABRT, SIGBUS, SIGTRAP, SIGSTKFLT, SIGXFSZ, SIGRTMIN, SIGRTMAX}) {
+    SCOPED_TRACE(signalNumber);
+    TempDir dir;
+    const std::string path = dir / "qzswap1.$$$";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      ExitChain chain;
+      PosixSwapFiles store;
+      ExitChainWiring wiring(chain);
+      const SignalSafeCall removal = store.RemovalInSignal();
+      chain.PushSignalSafe(removal.handler, removal.context);
+      std::unique_ptr<SwapFile> file = store.Create(path);
+      if (file == nullptr) _exit(2);
+      kill(getpid(), signalNumber);
+      _exit(3);  // not reached: the signal ends the process
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signalNumber);
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
 }
 
 TEST(PosixSwapFiles, TheSignalPathUnlinksOnlyAFileStillHeld) {

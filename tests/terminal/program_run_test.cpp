@@ -34,6 +34,7 @@ using selfdoc::testing::TmuxHarness;
 // says how it ended and whether the shell's tty modes came back.
 constexpr const char* kScript =
     "dir=$1; doc=$2\n"
+    "ulimit -c 0\n"  // a crash signal would leave a core file
     "stty -g > \"$dir/before\"\n"
     "sh -c 'echo $$ > \"$1\"; exec \"$2\"' sh \"$dir/pid\" \"$doc\"\n"
     "code=$?\n"
@@ -212,6 +213,9 @@ INSTANTIATE_TEST_SUITE_P(TermAndHup, ProgramRunSignal, ::testing::Values(SIGTERM
                          [](const ::testing::TestParamInfo<int>& param) {
                            return std::string(param.param == SIGTERM ? "SIGTERM" : "SIGHUP");
                          });
+// A crash of the viewer, or a signal of the rarer kinds, ends the program too.
+INSTANTIATE_TEST_SUITE_P(CrashAndRealTime, ProgramRunSignal,
+                         ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSTKFLT, SIGRTMIN));
 
 }  // namespace
 }  // namespace selfdoc
