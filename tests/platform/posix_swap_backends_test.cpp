@@ -113,6 +113,7 @@ TEST(PosixSwapFiles, AFileIsOwnerlessOnceItsViewerHasEnded) {
   auto file = store.Create(held);
   ASSERT_NE(file, nullptr);
   EXPECT_FALSE(store.OwnerGone(held)) << "held by a live viewer";
+  EXPECT_TRUE(store.Held(held));
   // A viewer killed while its program ran: the file stays, nothing holds it.
   const std::string left = dir / "left";
   const pid_t child = fork();
@@ -127,6 +128,8 @@ TEST(PosixSwapFiles, AFileIsOwnerlessOnceItsViewerHasEnded) {
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   ASSERT_TRUE(std::filesystem::exists(left));
   EXPECT_TRUE(store.OwnerGone(left));
+  EXPECT_FALSE(store.Held(left)) << "its viewer has ended";
+  EXPECT_FALSE(store.Held(dir / "missing"));
   EXPECT_FALSE(store.OwnerGone(dir / "missing"));
   std::filesystem::create_directory(dir / "directory");
   EXPECT_FALSE(store.OwnerGone(dir / "directory")) << "not a swap file";

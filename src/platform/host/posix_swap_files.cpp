@@ -81,6 +81,15 @@ bool PosixSwapFiles::OwnerGone(std::string_view path) {
   return free;
 }
 
+bool PosixSwapFiles::Held(std::string_view path) {
+  const std::string name(path);
+  const int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);
+  return held;
+}
+
 void PosixSwapFiles::UnlinkPending(void* self) noexcept {
   auto* files = static_cast<PosixSwapFiles*>(self);
   if (files->pending_.exchange(false)) unlink(files->pendingPath_);
