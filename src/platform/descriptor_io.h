@@ -27,6 +27,11 @@ Transferred WriteAll(int fd, const void* bytes, std::size_t count) noexcept;
 // descriptor that does not block) and done tells how many came before.
 Transferred ReadAll(int fd, void* bytes, std::size_t count) noexcept;
 
+// In a child between fork and exec: every descriptor above standard error is
+// closed by the exec, so that the program run gets 0, 1 and 2 only, whatever
+// the parent held or was given. Async-signal-safe.
+void CloseAllButStandardOnExec() noexcept;
+
 // The loop of both: step(done) moves bytes from offset done on and answers
 // as read and write do. A 0 is the end of the file (endAtZero) or a failure
 // told as EIO.

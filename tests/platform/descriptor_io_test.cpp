@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,30 @@ TEST(WriteAll, SignalsAndShortWritesIntoASmallPipeLoseNothing) {
   EXPECT_EQ(result.done, text.size());
   EXPECT_TRUE(received == text) << "the bytes arrive whole and in order";
   EXPECT_GT(signalsTaken.load(), 0);
+}
+
+TEST(CloseAllButStandardOnExec, AProgramRunAfterItGetsOnlyZeroOneAndTwo) {
+  const int low = open("/dev/null", O_RDONLY);  // inherited as a parent would leave it
+  ASSERT_GE(low, 3);
+  ASSERT_EQ(dup2(low, 100), 100);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    CloseAllButStandardOnExec();
+    const bool marked = (fcntl(low, F_GETFD) & FD_CLOEXEC) != 0 && (fcntl(100, F_GETFD) & FD_CLOEXEC) != 0;
+    const bool standardKept = (fcntl(0, F_GETFD) & FD_CLOEXEC) == 0 && (fcntl(2, F_GETFD) & FD_CLOEXEC) == 0;
+    if (!marked || !standardKept) _exit(10);
+    const std::string probe = "for fd in " + std::to_string(low) +
+                              " 100; do [ -e /proc/self/fd/$fd ] && exit 11; done; [ -e /proc/self/fd/2 ] || exit 12";
+    execl("/bin/sh", "sh", "-c", probe.c_str(), static_cast<char*>(nullptr));
+    _exit(13);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(low);
+  close(100);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: not marked, 11: inherited, 12: standard error lost";
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ void SleepMilliseconds(int milliseconds) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+  CloseAllButStandardOnExec();
   execv(path, argv);
   const int error = errno;
   WriteAll(reportFd, &error, sizeof error);
