@@ -64,7 +64,7 @@ class ProgramRun : public ::testing::Test {
     fs::path viewer;
     ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("selfdoc-viewer", viewer));
     viewer_ = viewer;
-    testing::WriteBytes(directory_ / "run.sh", testing::WatchedRunScript({.name = "document"}));
+    testing::WriteBytes(directory_ / "run.sh", testing::WatchedRunScript({.name = "document", .setUp = "ulimit -c 0\n"}));
   }
 
   // Binds a document of one marker line amid text and starts it in the pane.
@@ -198,6 +198,9 @@ INSTANTIATE_TEST_SUITE_P(TermAndHup, ProgramRunSignal, ::testing::Values(SIGTERM
                          [](const ::testing::TestParamInfo<int>& param) {
                            return std::string(param.param == SIGTERM ? "SIGTERM" : "SIGHUP");
                          });
+// A crash of the viewer, or a signal of the rarer kinds, ends the program too.
+INSTANTIATE_TEST_SUITE_P(CrashAndRealTime, ProgramRunSignal,
+                         ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSTKFLT, SIGRTMIN));
 
 }  // namespace
 }  // namespace selfdoc

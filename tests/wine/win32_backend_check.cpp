@@ -162,8 +162,10 @@ void CheckSwapFile(const std::string& dir) {
           "written, committed and read back");
     std::string error;
     Check(OpenRandomAccessFile(path, error) == nullptr, "no one else opens it");
+    Check(swap.Held(path), "a viewer's open swap file is held");
   }
   Check(swap.Remove(std::move(file), path) == kOk && !Exists(path), "removed");
+  Check(!swap.Held(path), "a removed one is not");
   file = swap.Create(path);
   const SignalSafeCall removal = swap.RemovalInSignal();
   removal.handler(removal.context);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/descriptor_io.h"
 #include "platform/signal_actions.h"
 
 extern char** environ;
@@ -54,11 +55,13 @@ int AnonymousFile() {
 }
 
 // The program's file opened for reading only: a program that is open for
-// writing cannot be started. It stays open across the exec, so that a
-// program run by an interpreter (a script) can be read through /dev/fd.
+// writing cannot be started. Closed by the exec: the viewer is an executable
+// of its own and needs no descriptor of it, and must pass none on to the
+// programs it runs. (Only a script, read by its interpreter through /dev/fd,
+// keeps it: see Spawn.)
 int ReadOnlyCopyOf(int fd) {
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  return open(path.c_str(), O_RDONLY);
+  return open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
 // The signals that the terminal or a hang-up sends to the whole foreground
@@ -79,8 +82,9 @@ struct TerminalKeys {
 };
 
 // Runs the program of fd, as argument0, with keys (when not -1) as its
-// standard input; the exit code.
-PreviewResult Spawn(int program, std::string argument0, int keys) {
+// standard input; the exit code. It gets descriptors 0, 1 and 2 only, and a
+// script (a stand-in viewer) the one its interpreter reads it through.
+PreviewResult Spawn(int program, std::string argument0, int keys, bool script) {
   PreviewResult result;
   char* argv[] = {argument0.data(), nullptr};
   const pid_t parent = getpid();
@@ -101,6 +105,8 @@ PreviewResult Spawn(int program, std::string argument0, int keys) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) _exit(128 + SIGTERM);
     if (keys >= 0 && dup2(keys, STDIN_FILENO) < 0) _exit(127);
+    CloseAllButStandardOnExec();
+    if (script) fcntl(program, F_SETFD, 0);
     fexecve(program, argv, environ);
     const int error = errno;
     [[maybe_unused]] const ssize_t told = write(report[1], &error, sizeof error);
@@ -159,7 +165,8 @@ PreviewResult RunPreview(std::span<const std::uint8_t> program, const std::strin
     return result;
   }
   close(fd);
-  result = Spawn(readable, name, keys.fd);
+  const bool script = program.size() >= 2 && program[0] == '#' && program[1] == '!';
+  result = Spawn(readable, name, keys.fd, script);
   close(readable);
   return result;
 }

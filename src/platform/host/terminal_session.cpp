@@ -13,6 +13,8 @@
 #include "platform/host/builtin_terminals.h"
 #include "platform/host/host_locale.h"
 #include "platform/host/terminfo.h"
+#include "platform/descriptor_io.h"
+#include "platform/signal_actions.h"
 
 namespace selfdoc {
 namespace {
@@ -73,17 +75,6 @@ void Append(char* buffer, std::size_t capacity, std::size_t& length, const std::
   if (length + text.size() > capacity) return;
   std::memcpy(buffer + length, text.data(), text.size());
   length += text.size();
-}
-
-// write() until done or failed; async-signal-safe.
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t n = write(fd, bytes + done, length - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
 }
 
 // xterm sends Alt as the eighth bit of the character unless asked for an ESC
@@ -284,8 +275,27 @@ void TerminalSession::RestoreFromSignal() noexcept {
   errno = saved;
 }
 
+const struct sigaction* TerminalSession::CrashActionBefore(int signal) const noexcept {
+  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    if (kCrashSignals[i] == signal) return &oldActions_[i];
+  }
+  return nullptr;
+}
+
 void TerminalSession::OnCrashSignal(int signal) {
   RestoreFromSignal();
+  // A handler that was there before (the exit chain's) does the rest of the
+  // ending and raises the signal again itself.
+  if (const TerminalSession* session = signalSession.load()) {
+    const struct sigaction* before = session->CrashActionBefore(signal);
+    if (before != nullptr && (before->sa_flags & SA_SIGINFO) == 0 && before->sa_handler != SIG_DFL &&
+        before->sa_handler != SIG_IGN) {
+      // As that handler's own mask would have it: no other ending signal in between.
+      const sigset_t ending = EndingSignalList().Set();
+      sigprocmask(SIG_BLOCK, &ending, nullptr);
+      before->sa_handler(signal);
+    }
+  }
   // The handler was reset to the default on entry: the raised signal ends the
   // process as the crash would have.
   std::signal(signal, SIG_DFL);
@@ -341,7 +351,7 @@ void TerminalSession::InstallSignalHandlers() {
   struct sigaction crash {};
   crash.sa_handler = &TerminalSession::OnCrashSignal;
   sigemptyset(&crash.sa_mask);
-  crash.sa_flags = static_cast<int>(SA_RESETHAND);
+  crash.sa_flags = static_cast<int>(SA_RESETHAND | SA_ONSTACK);
   for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &crash, &oldActions_[i]);
 
   struct sigaction resize {};

@@ -13,7 +13,9 @@
 //   handlers of the ending signals (SIGTERM, SIGQUIT, SIGPIPE...) call it
 //   before the process ends.
 // - A crash signal (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) restores the
-//   terminal itself and then ends the process with that signal.
+//   terminal itself and then passes the signal on to the handler it found
+//   (the exit chain's, which ends a running program and removes the swap
+//   file), else ends the process with that signal.
 // - SIGTSTP gives the terminal back and stops the process; when it goes on
 //   (SIGCONT) the terminal is taken again and a resize is noted, so that the
 //   key loop reads the size and draws the whole screen again.
@@ -98,6 +100,8 @@ class TerminalSession {
   void InstallSignalHandlers();
   void RemoveSignalHandlers();
   static void OnCrashSignal(int signal);
+  // The action a crash signal had before the session took it.
+  const struct sigaction* CrashActionBefore(int signal) const noexcept;
   static void OnResizeSignal(int signal);
   static void OnStopSignal(int signal);
   // For the signal handlers: async-signal-safe. GiveBack is false when the
