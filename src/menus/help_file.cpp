@@ -18,7 +18,7 @@ constexpr std::string_view kHelpFileName = "HELP.DOC";
 // where the help file is installed beside the programs. The path is kept
 // whole, however long: the host found the file by it.
 void FindHelpFile(Viewer& viewer) {
-  const Environment& environment = viewer.services().environment;
+  const Environment& environment = viewer.port().environment();
   const std::optional<std::string> pathVariable = environment.Variable("PATH");
   std::string list = PathSearchList(pathVariable.value_or(""));
   if (const std::optional<std::string> own = environment.ProgramDirectory()) list += ";" + *own;
@@ -27,7 +27,7 @@ void FindHelpFile(Viewer& viewer) {
     std::size_t end = list.find(';', start);
     if (end == std::string::npos) end = list.size();
     const std::optional<std::string> found =
-        SearchFile(viewer.services().files, kHelpFileName, std::string_view(list).substr(start, end - start));
+        SearchFile(viewer.port().files(), kHelpFileName, std::string_view(list).substr(start, end - start));
     if (found) {
       viewer.SetHelpFile(*found);
       return;

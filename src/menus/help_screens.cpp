@@ -35,7 +35,7 @@ PopupColours HelpScreens::Colours() const {
 std::optional<std::vector<LineText>> HelpScreens::ReadHelpLines() {
   const ViewerState& s = viewer_.state();
   std::unique_ptr<TextFile> file;
-  if (viewer_.services().files.OpenRead(s.helpFilePath, file) != kOk || !file) return std::nullopt;
+  if (viewer_.port().files().OpenRead(s.helpFilePath, file) != kOk || !file) return std::nullopt;
   // Rows 3 to screenRows - 2; a failed read ends the listing with what came before.
   const int room = HelpLineRows(s.screenRows);
   std::vector<std::string> raw;
@@ -50,10 +50,10 @@ std::optional<std::vector<LineText>> HelpScreens::ReadHelpLines() {
 
 void HelpScreens::DrawHelp(const std::vector<LineText>& lines) {
   const ViewerState& s = viewer_.state();
-  Screen& screen = viewer_.screen();
+  ViewerPort& port = viewer_.port();
   const PopupColours colours = Colours();
-  screen.windows.FillRect({1, 1, kColumns, s.screenRows}, colours.fg, colours.bg, ' ');
-  screen.video.DrawBox({1, 1, kColumns, s.screenRows}, colours.fg, colours.bg, 1);
+  port.FillRect({1, 1, kColumns, s.screenRows}, colours.fg, colours.bg, ' ');
+  port.DrawBox({1, 1, kColumns, s.screenRows}, colours.fg, colours.bg, 1);
   viewer_.PutCentered(1, kColumns, 1, MakeAttr(kLabelForeground, colours.bg), " Help ");
   for (std::size_t n = 0; n < lines.size(); ++n) DrawHelpLine(static_cast<int>(n) + 3, lines[n], colours);
   viewer_.PutCentered(1, kColumns, s.screenRows, MakeAttr(kLabelForeground, colours.bg), " Press any key ");
@@ -61,24 +61,24 @@ void HelpScreens::DrawHelp(const std::vector<LineText>& lines) {
 
 // The text up to and including the first ":" is the line's label.
 void HelpScreens::DrawHelpLine(int row, const LineText& line, const PopupColours& colours) {
-  Video& video = viewer_.screen().video;
+  ViewerPort& port = viewer_.port();
   std::string_view text = line.view();
   text = text.substr(0, std::min<std::size_t>(text.size(), kHelpWidth));
   const std::size_t colon = text.find(':');
   int x = kHelpFirstColumn;
   if (colon != std::string_view::npos) {
     const std::string_view label = text.substr(0, colon + 1);
-    video.PutString(x, row, MakeAttr(kLabelForeground, colours.bg), label);
+    port.PutString(x, row, MakeAttr(kLabelForeground, colours.bg), label);
     x += static_cast<int>(label.size());
     text.remove_prefix(label.size());
   }
-  video.PutString(x, row, MakeAttr(colours.fg, colours.bg), text);
+  port.PutString(x, row, MakeAttr(colours.fg, colours.bg), text);
 }
 
 void HelpScreens::ShowHelp() {
   // A document without menu entries has not looked at start (its title line
   // does not say whether there is help): it looks now, each time.
-  if (viewer_.image().menuEntryCount() == 0) FindHelpFile(viewer_);
+  if (viewer_.document().menuEntryCount() == 0) FindHelpFile(viewer_);
   const ViewerState& s = viewer_.state();
   std::optional<std::vector<LineText>> lines;
   if (s.helpFileFound) lines = ReadHelpLines();
@@ -90,43 +90,43 @@ void HelpScreens::ShowHelp() {
   {
     // A resize reads the file again for the new row count; a file gone since
     // leaves the frame without lines.
-    const RedrawOnResize redraw(viewer_.screen().keyboard, [this](const std::function<void()>& beneath) {
+    const RedrawOnResize redraw = viewer_.port().RedrawWhileOpen([this](const std::function<void()>& beneath) {
       beneath();
       DrawHelp(ReadHelpLines().value_or(std::vector<LineText>{}));
     });
-    viewer_.screen().keyboard.GetKey();
+    viewer_.port().GetKey();
   }
   viewer_.DrawTitleAndStatus();
   viewer_.DrawWindow();
 }
 
 void HelpScreens::OpenInfoWindow() {
-  Screen& screen = viewer_.screen();
-  const Document& image = viewer_.image();
+  ViewerPort& port = viewer_.port();
+  const Document& image = viewer_.document();
   const PopupColours colours = Colours();
   const InfoBox box = InfoBoxFor(viewer_.state().screenRows);
-  screen.windows.OpenWindow({box.left, box.top, box.right, box.bottom}, colours.fg, colours.bg, 1);
-  screen.console.SetAttr(MakeAttr(colours.fg, colours.bg));
+  port.OpenWindow({box.left, box.top, box.right, box.bottom}, colours.fg, colours.bg, 1);
+  port.SetAttr(MakeAttr(colours.fg, colours.bg));
   const int lines = std::min<int>(image.infoLineCount(), box.lineRows);
   for (int i = 1; i <= lines; ++i) {
-    screen.video.WriteCentered(kInfoTextLeft, kInfoTextRight, box.firstLineRow + i - 1, colours.fg, colours.bg,
+    port.WriteCentered(kInfoTextLeft, kInfoTextRight, box.firstLineRow + i - 1, colours.fg, colours.bg,
                                image.infoLine(i));
   }
 }
 
 void HelpScreens::ShowInfo() {
-  Screen& screen = viewer_.screen();
+  ViewerPort& port = viewer_.port();
   OpenInfoWindow();
   {
     // What lay beneath is drawn anew for the new size and saved again.
-    const RedrawOnResize redraw(screen.keyboard, [this, &screen](const std::function<void()>& beneath) {
-      screen.windows.CloseWindow();
+    const RedrawOnResize redraw = port.RedrawWhileOpen([this, &port](const std::function<void()>& beneath) {
+      port.CloseWindow();
       beneath();
       OpenInfoWindow();
     });
-    screen.keyboard.GetKey();
+    port.GetKey();
   }
-  screen.windows.CloseWindow();
+  port.CloseWindow();
   viewer_.UseTextAttr();
 }
 

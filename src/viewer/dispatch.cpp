@@ -185,10 +185,12 @@ void Viewer::MenuOrQuit() {
 
 void Viewer::AskQuit() {
   const Answer answer = AskQuestion("  Quit? (Y/N) ", 'Y', "YN\x1b", MakeAttr(7, 0), true, "  ");
-  if (answer == 'Y') {
-    RestoreScreen();
-    services_.process.Exit(0);
-  }
+  if (answer == 'Y') QuitProgram();
+}
+
+void Viewer::QuitProgram() {
+  RestoreScreen();
+  services_.process.Exit(0);
 }
 
 void Viewer::Resized() {

@@ -8,6 +8,9 @@
 // state() and move the window, the mark or the colours through the named
 // operations below, so that each rule of the state (windowTop is firstLine - 1,
 // the column offset stays within 0..kMaxColumnOffset) is kept in one place.
+// They read the document through document(), never to change it, and draw,
+// ask for keys and use the host through port(); the screen and the services
+// themselves stay with the viewer.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +24,7 @@
 #include "platform/services.h"
 #include "screen/screen.h"
 #include "viewer/command_table.h"
+#include "viewer/viewer_port.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc {
@@ -41,6 +45,10 @@ class Viewer {
   Viewer& operator=(const Viewer&) = delete;
 
   const ViewerState& state() const { return state_; }
+  // The document as loaded, read-only for the whole run.
+  const Document& document() const { return image_; }
+  // What the commands above draw, ask and use of the host.
+  ViewerPort& port() { return port_; }
   // The reader of the stored lines of this viewer's document.
   const LineDecoder& decoder() const { return decoder_; }
   // What each key does in the key loop: the viewer's own commands are bound
@@ -161,6 +169,8 @@ class Viewer {
   // than one menu entry, else the quit question.
   void MenuOrQuit();
   void AskQuit();
+  // Gives the screen back and ends the program with code 0.
+  void QuitProgram();
   // Lines a page move goes by: one fewer than the window holds, at least 1.
   int PageStep() const;
 
@@ -171,10 +181,6 @@ class Viewer {
   // The terminal changed its row count: redraw everything for the new size,
   // a status-row question that is open included.
   void Resized();
-
-  Services& services() { return services_; }
-  Screen& screen() { return screen_; }
-  const Document& image() const { return image_; }
 
  private:
   friend class ViewerTestAccess;  // tests and fuzzers set up states directly
@@ -189,6 +195,7 @@ class Viewer {
   Services& services_;
   Screen& screen_;
   const Document& image_;
+  ViewerPort port_;
   // Draws the status-row question, prompt or message that is open; empty
   // when none is.
   std::function<void()> redrawQuestion_;
