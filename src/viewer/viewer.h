@@ -66,8 +66,6 @@ class Viewer {
 
   // Screen set-up and colours.
   void SetUpScreen();
-  void DetectDisplayType();
-  void ChooseColourScheme();  // may end the program on a bad parameter
   void ApplyColourScheme(int scheme);
   void SetMessageAttr();
 
@@ -81,7 +79,6 @@ class Viewer {
   // question asked meanwhile stands over it. Without presentNow the notice
   // reaches the terminal with the next present (a job that may end at once).
   void ShowNotice(std::string_view text, TextAttr attr, bool presentNow = true);
-  void EndNotice();
   void ClearStatusRow();
   void PutCentered(int left, int right, int row, TextAttr attr, std::string_view text);
   void UseTextAttr();
@@ -91,7 +88,6 @@ class Viewer {
   // it is not one (or does not fit a long).
   static std::optional<long> ReadWholeNumber(std::string_view text);
   void RefreshPosition();
-  void ShowSectionCaption(int h, int x0, int x1);
   void PutStringHere(std::string_view text);
   // A status-row line edit starting from defaultText: the text as edited
   // when the reader ends it with Enter, nullopt when with Esc. The status line
@@ -105,10 +101,6 @@ class Viewer {
   Answer AskQuestion(std::string_view question, char defaultLetter, std::string_view answers, TextAttr attr,
                      bool acceptExtended = false, std::string_view after = " ");
 
-  // The title and status lines as DrawTitleAndStatus writes them (80
-  // characters each), without the position figure and the section caption.
-  std::string TitleLine() const;
-  std::string StatusLine() const;
   // Not a monochrome display.
   bool ColourDisplay() const;
 
@@ -134,14 +126,8 @@ class Viewer {
   void UpdateMark();
   // The marked block stops following the window and stays as it is.
   void HoldMark();
-  void SetBookmark();
-  void GoToBookmark();
-  // The bookmark kept for this document in an earlier run, if any.
-  void RecallBookmark();
   int SectionFirstLine();
   int SectionLastLine() const;
-  void NextSection();
-  void PreviousSection();
 
   // The key loop and the viewer's own commands.
   void DispatchKeys();
@@ -149,25 +135,11 @@ class Viewer {
   bool RunKey(KeyCode key);
   // The wheel scrolls kWheelLines lines a notch.
   static constexpr int kWheelLines = 3;
-  void OnMouse(const MouseReport& report);
-  void LineUp();
   void LineDown();
-  void ColumnLeft();
-  void ColumnRight();
-  void ShiftLeft8();
-  void ShiftRight8();
-  void PageUp();
-  void PageDown();
-  void GoToStart();
-  void GoToEnd();
-  void NextColourScheme();  // on a colour display only
   // The run's menu style and entry i (1..menuEntryCount, cut to 40
   // characters; any other i is passed over), as the entry menu keeps them.
   void SetMenuStyle(std::uint8_t style);
   void SetMenuEntry(int i, std::string_view text);
-  // Esc: the entry menu (the command bound to M) when the document has more
-  // than one menu entry, else the quit question.
-  void MenuOrQuit();
   void AskQuit();
   // Gives the screen back and ends the program with code 0.
   void QuitProgram();
@@ -184,6 +156,39 @@ class Viewer {
 
  private:
   friend class ViewerTestAccess;  // tests and fuzzers set up states directly
+  friend class StatusNotice;     // ends the notice it showed
+
+  // Set-up, the colours and the bookmark, at start.
+  void DetectDisplayType();
+  void ChooseColourScheme();  // may end the program on a bad parameter
+  // The bookmark kept for this document in an earlier run, if any.
+  void RecallBookmark();
+  void EndNotice();
+  // The title and status lines as DrawTitleAndStatus writes them (80
+  // characters each), without the position figure and the section caption.
+  std::string TitleLine() const;
+  std::string StatusLine() const;
+  void ShowSectionCaption(int h, int x0, int x1);
+
+  // The viewer's own commands, bound to their keys in the command table.
+  void OnMouse(const MouseReport& report);
+  void LineUp();
+  void ColumnLeft();
+  void ColumnRight();
+  void ShiftLeft8();
+  void ShiftRight8();
+  void PageUp();
+  void PageDown();
+  void GoToStart();
+  void GoToEnd();
+  void NextColourScheme();  // on a colour display only
+  void SetBookmark();
+  void GoToBookmark();
+  void NextSection();
+  void PreviousSection();
+  // Esc: the entry menu (the command bound to M) when the document has more
+  // than one menu entry, else the quit question.
+  void MenuOrQuit();
 
   // The one place where the window moves: windowTop follows firstLine.
   void PlaceWindow(int firstLine);
