@@ -23,8 +23,16 @@ constexpr int kFailureMilliseconds = 1500;
 // sooner spends no time showing it.
 constexpr long long kProgressShownEvery = 100;
 // The hit's line stands on this text row (screen row 12) once it is far
-// enough down the manuscript.
+// enough down the manuscript, where the window holds that row.
 constexpr int kHitTextRow = 11;
+
+// The text row the hit's line stands on: row 11 of the window where the
+// window holds it, else the window's middle row, so that the hit is shown at
+// every height.
+int HitTextRow(int screenRows) {
+  const int textRows = std::max(1, screenRows - 2);
+  return textRows >= kHitTextRow ? kHitTextRow : (textRows + 1) / 2;
+}
 
 }  // namespace
 
@@ -132,7 +140,8 @@ void TextSearch::ShowHit(int h, int pos) {
   const ViewerState& v = viewer_.state();
   SearchState& s = state;
   s.searchResume = h + 1;
-  const int firstLine = h + 1 > kHitTextRow ? h - (kHitTextRow - 1) : 1;
+  const int hitTextRow = HitTextRow(v.screenRows);
+  const int firstLine = h + 1 > hitTextRow ? h - (hitTextRow - 1) : 1;
   const int row = h - firstLine + 2;
   s.searchLine = row;
 
