@@ -25,6 +25,10 @@ constexpr int kHelpFirstColumn = 2;
 constexpr int kHelpWidth = 78;
 // The columns the information lines are centred between.
 constexpr int kInfoTextLeft = 10, kInfoTextRight = 70;
+// Where the information window's edges mark lines scrolled out of it.
+constexpr int kInfoMarkColumn = 40;
+constexpr char kMoreAbove = 30;  // a triangle pointing up
+constexpr char kMoreBelow = 31;  // a triangle pointing down
 
 }  // namespace
 
@@ -107,15 +111,48 @@ void HelpScreens::OpenInfoWindow() {
   const InfoBox box = InfoBoxFor(viewer_.state().screenRows);
   port.OpenWindow({box.left, box.top, box.right, box.bottom}, colours.fg, colours.bg, 1);
   port.SetAttr(MakeAttr(colours.fg, colours.bg));
+  // A window shorter than the lines shows them from infoScroll_ on, and its
+  // edges mark the lines above and below it.
+  const int last = InfoScrollLimit();
+  infoScroll_ = std::clamp(infoScroll_, 0, last);
   const int lines = std::min<int>(image.infoLineCount(), box.lineRows);
   for (int i = 1; i <= lines; ++i) {
     port.WriteCentered(kInfoTextLeft, kInfoTextRight, box.firstLineRow + i - 1, colours.fg, colours.bg,
-                               image.infoLine(i));
+                       image.infoLine(infoScroll_ + i));
   }
+  const TextAttr edge = MakeAttr(colours.fg, colours.bg);
+  if (infoScroll_ > 0) port.PutString(kInfoMarkColumn, box.top, edge, std::string(1, kMoreAbove));
+  if (infoScroll_ < last) port.PutString(kInfoMarkColumn, box.bottom, edge, std::string(1, kMoreBelow));
+}
+
+int HelpScreens::InfoScrollLimit() const {
+  const InfoBox box = InfoBoxFor(viewer_.state().screenRows);
+  return std::max(0, viewer_.document().infoLineCount() - box.lineRows);
+}
+
+bool HelpScreens::ScrollInfo(KeyCode key) {
+  if (!key.extended) return false;
+  const int page = InfoBoxFor(viewer_.state().screenRows).lineRows;
+  int scroll = infoScroll_;
+  switch (key.code) {
+    case scan::kDown: scroll += 1; break;
+    case scan::kUp: scroll -= 1; break;
+    case scan::kPgDn: scroll += page; break;
+    case scan::kPgUp: scroll -= page; break;
+    default: return false;
+  }
+  scroll = std::clamp(scroll, 0, InfoScrollLimit());
+  if (scroll != infoScroll_) {
+    infoScroll_ = scroll;
+    viewer_.port().CloseWindow();
+    OpenInfoWindow();
+  }
+  return true;
 }
 
 void HelpScreens::ShowInfo() {
   ViewerPort& port = viewer_.port();
+  infoScroll_ = 0;
   OpenInfoWindow();
   {
     // What lay beneath is drawn anew for the new size and saved again.
@@ -124,7 +161,12 @@ void HelpScreens::ShowInfo() {
       beneath();
       OpenInfoWindow();
     });
-    port.GetKey();
+    // Where lines are cut the arrow keys and PgUp/PgDn scroll them; any other
+    // key closes the window, as every key does where all lines fit.
+    for (;;) {
+      const KeyCode key = port.GetKey();
+      if (InfoScrollLimit() == 0 || !ScrollInfo(key)) break;
+    }
   }
   port.CloseWindow();
   viewer_.UseTextAttr();
