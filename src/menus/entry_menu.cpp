@@ -25,6 +25,16 @@ constexpr char kMoreAbove = 30;  // a triangle pointing up
 constexpr char kMoreBelow = 31;  // a triangle pointing down
 constexpr std::string_view kPrompt =
     " Select with arrow keys, Enter to accept, <C>ancel, Escape or \"Q\" to quit ";
+// The quit box stands on the rows from one above its row to five below it.
+constexpr int kQuitBoxAbove = 1;
+constexpr int kQuitBoxBelow = 5;
+
+// The rows the built-in screen's banner takes at the top (its title lines
+// between two shaded rows); none on the document's own picture.
+int BannerRows(const Document& image) {
+  const int titles = image.titleLineCount();
+  return image.menuScreenFlag() == 0 && titles > 0 ? titles + 2 : 0;
+}
 
 }  // namespace
 
@@ -49,8 +59,7 @@ MenuLayout EntryMenu::Layout() {
   const Document& image = viewer_.document();
   const RunSettings& settings = viewer_.state().settings;
   const int count = settings.menuEntryCount();
-  const int titles = image.titleLineCount();
-  const MenuScreen screen{viewer_.state().screenRows, image.menuScreenFlag() == 0 && titles > 0 ? titles + 2 : 0};
+  const MenuScreen screen{viewer_.state().screenRows, BannerRows(image)};
   MenuLayout layout = WorkOutMenuLayout(count, state.menuEntryWidth, screen);
   if (layout.columns == 3 && state.menuEntryWidth > kThreeColumnEntryWidth) {
     // The entries share one width, so all of them are cut.
@@ -208,22 +217,26 @@ int EntryMenu::EntryAt(int x, int y) const {
 }
 
 int EntryMenu::QuitBoxRow() const {
-  int y = viewer_.state().screenRows / 2;
+  const int rows = viewer_.state().screenRows;
+  int y = rows / 2;
   if (viewer_.document().titleLineCount() < 3) --y;
-  return y;
+  // Moved down clear of the banner, as far as the box still ends on the
+  // screen's last row.
+  const int clearOfBanner = BannerRows(viewer_.document()) + 1 + kQuitBoxAbove;
+  return std::max(y, std::min(clearOfBanner, rows - kQuitBoxBelow));
 }
 
 void EntryMenu::DrawQuitBox() {
   ViewerPort& port = viewer_.port();
   const int y = QuitBoxRow();
-  port.FillRect({21, y - 1, 61, y + 5}, colours_.fg(), colours_.bg(), ' ');
-  port.DrawBox({21, y - 1, 61, y + 5}, colours_.fg(), colours_.bg(), 2);
+  port.FillRect({21, y - kQuitBoxAbove, 61, y + kQuitBoxBelow}, colours_.fg(), colours_.bg(), ' ');
+  port.DrawBox({21, y - kQuitBoxAbove, 61, y + kQuitBoxBelow}, colours_.fg(), colours_.bg(), 2);
   port.PutString(35, y + 2, colours_.normal, "Quit ? (Y/N)");
 }
 
 void EntryMenu::BlankQuitBox() {
   const int y = QuitBoxRow();
-  viewer_.port().FillRect({21, y - 1, 61, y + 5}, colours_.fg(), colours_.bg(), ' ');
+  viewer_.port().FillRect({21, y - kQuitBoxAbove, 61, y + kQuitBoxBelow}, colours_.fg(), colours_.bg(), ' ');
 }
 
 // Extended keys are passed over: PgDn reads as "Q" and must not end the
