@@ -42,14 +42,14 @@ void PrepareViewer(Viewer& viewer, SearchState& search) {
   search.hitAttr = viewer.ColourDisplay() ? MakeAttr(0, 3) : MakeAttr(0, 7);
   // The title line of a document with menu entries says whether there is
   // help (" F1, "): such a one looks at start, any other when H or F1 asks.
-  if (viewer.image().menuEntryCount() > 0) FindHelpFile(viewer);
+  if (viewer.document().menuEntryCount() > 0) FindHelpFile(viewer);
 }
 
 void StartViewer(Viewer& viewer, EntryMenu& menu, SearchState& search) {
   PrepareViewer(viewer, search);
   menu.state.menuSelection = 1;
   menu.PrepareMenuEntries();
-  if (viewer.image().menuEntryCount() >= 2) {
+  if (viewer.document().menuEntryCount() >= 2) {
     menu.ShowMenu();  // leads into the text
   } else {
     viewer.DrawTitleAndStatus();

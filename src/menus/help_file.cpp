@@ -20,8 +20,8 @@ constexpr std::string_view kHelpFileName = "HELP.DOC";
 // programs. The path is kept whole, however long: the host found the file by
 // it.
 void FindHelpFile(Viewer& viewer) {
-  const Environment& environment = viewer.services().environment;
-  FileSystem& files = viewer.services().files;
+  const Environment& environment = viewer.port().environment();
+  FileSystem& files = viewer.port().files();
   std::vector<std::string> directories =
       SearchDirectories(files.Paths(), SearchRule::kDataFile, environment.Variable("PATH"));
   if (std::optional<std::string> own = environment.ProgramDirectory()) directories.push_back(std::move(*own));

@@ -18,7 +18,7 @@ namespace selfdoc {
 
 class Output {
  public:
-  explicit Output(Viewer& viewer) : viewer_(viewer), printer_(viewer.services().printer) {}
+  explicit Output(Viewer& viewer) : viewer_(viewer), printer_(viewer.port().printer()) {}
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 

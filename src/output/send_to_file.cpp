@@ -12,7 +12,7 @@
 #include "output/file_text.h"
 #include "output/output.h"
 #include "output/send_buffer.h"
-#include "screen/screen.h"
+#include "screen/keyboard.h"
 
 namespace selfdoc {
 
@@ -43,10 +43,10 @@ struct RunUndo {
 
 void Output::SendToFile() {
   const ViewerState& view = viewer_.state();
-  Screen& screen = viewer_.screen();
-  FileSystem& files = viewer_.services().files;
+  ViewerPort& port = viewer_.port();
+  FileSystem& files = viewer_.port().files();
   // The text file is one of this host's: its line end is the host's.
-  const std::string_view lineEnd = viewer_.services().environment.TextLineEnd();
+  const std::string_view lineEnd = viewer_.port().environment().TextLineEnd();
   SendState& send = state.send;
 
   if (!AskOutputRange()) return;
@@ -63,7 +63,7 @@ void Output::SendToFile() {
   std::unique_ptr<TextFile> file;
   char answer = 'O';
   if (files.FindFirst(name)) {
-    screen.windows.ShowCursor();
+    port.ShowCursor();
     const Answer choice = viewer_.AskQuestion(kExistsQuestion, send.existsAnswer, "AO\x1B", view.messageAttr);
     if (!choice) return;
     answer = static_cast<char>(*choice);
@@ -91,7 +91,7 @@ void Output::SendToFile() {
   NoteWriteResult(buffer.Put(lineEnd));
   if (failed || state.writeFailed) return fail();
 
-  const FileTextRules rules{viewer_.image().hiddenChar(), viewer_.services().environment.Utf8Locale()};
+  const FileTextRules rules{viewer_.document().hiddenChar(), viewer_.port().environment().Utf8Locale()};
   std::string bytes;
   for (int line = state.range.outputFirst; line <= state.range.outputLast; ++line) {
     const LineText stored = viewer_.decoder().FetchLine(line, true);
@@ -107,7 +107,7 @@ void Output::SendToFile() {
 
     // Polled: a resize that comes is followed (the notice drawn again) and
     // never waits for a key.
-    if (screen.keyboard.PollKey() == KeyCode{key::kEsc, false}) {
+    if (port.PollKey() == KeyCode{key::kEsc, false}) {
       buffer.Close();
       undo.TakeBack();
       viewer_.DrawTitleAndStatus();

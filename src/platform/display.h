@@ -40,6 +40,10 @@ class Display {
   virtual void Present(const ScreenGrid& grid, const CursorState& cursor) = 0;
 
   virtual void Bell() = 0;
+
+  // The display shows a notice in place of the screen (a terminal too small
+  // for it): what the reader types meanwhile is not meant for what is unseen.
+  virtual bool ShowsNotice() const { return false; }
 };
 
 }  // namespace selfdoc

@@ -65,8 +65,12 @@ std::optional<Keyboard::KeyOrMouse> Keyboard::TakeEvent(const KeyEvent& event, b
         process_.Suspend();
         return std::nullopt;
       }
+      // Keys typed while the display shows its size notice would act on a
+      // screen nobody sees: they are passed over (Ctrl-C still ends).
+      if (console_.display().ShowsNotice()) return std::nullopt;
       return KeyOrMouse{event.key, std::nullopt};
     case KeyEvent::Kind::kMouse:
+      if (console_.display().ShowsNotice()) return std::nullopt;
       return KeyOrMouse{KeyCode{}, event.mouse};
     case KeyEvent::Kind::kResize:
       // The grid follows the display; the viewer redraws.

@@ -3,7 +3,8 @@
 // current section) and looks for it line by line without regard to the case
 // of a..z; R, Enter and Ctrl-L look again from the line after the last hit.
 // A hit brings its line to the twelfth screen row (or its own row near the
-// top) and paints the found characters where the window shows them.
+// top; the window's middle row where the window ends above row 12) and
+// paints the found characters where the window shows them.
 
 #include "search/search_state.h"
 #include "viewer/viewer.h"

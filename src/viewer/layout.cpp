@@ -40,7 +40,7 @@ std::optional<long> Viewer::ReadWholeNumber(std::string_view text) {
 }
 
 Viewer::Viewer(Services& services, Screen& screen, const Document& image)
-    : decoder_(image), services_(services), screen_(screen), image_(image) {
+    : decoder_(image), services_(services), screen_(screen), image_(image), port_(services, screen) {
   state_.settings = RunSettingsOf(image);
   BindViewerCommands();
 }

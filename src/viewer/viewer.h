@@ -8,6 +8,9 @@
 // state() and move the window, the mark or the colours through the named
 // operations below, so that each rule of the state (windowTop is firstLine - 1,
 // the column offset stays within 0..kMaxColumnOffset) is kept in one place.
+// They read the document through document(), never to change it, and draw,
+// ask for keys and use the host through port(); the screen and the services
+// themselves stay with the viewer.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +24,7 @@
 #include "platform/services.h"
 #include "screen/screen.h"
 #include "viewer/command_table.h"
+#include "viewer/viewer_port.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc {
@@ -41,6 +45,10 @@ class Viewer {
   Viewer& operator=(const Viewer&) = delete;
 
   const ViewerState& state() const { return state_; }
+  // The document as loaded, read-only for the whole run.
+  const Document& document() const { return image_; }
+  // What the commands above draw, ask and use of the host.
+  ViewerPort& port() { return port_; }
   // The reader of the stored lines of this viewer's document.
   const LineDecoder& decoder() const { return decoder_; }
   // What each key does in the key loop: the viewer's own commands are bound
@@ -58,8 +66,6 @@ class Viewer {
 
   // Screen set-up and colours.
   void SetUpScreen();
-  void DetectDisplayType();
-  void ChooseColourScheme();  // may end the program on a bad parameter
   void ApplyColourScheme(int scheme);
   void SetMessageAttr();
 
@@ -73,7 +79,6 @@ class Viewer {
   // question asked meanwhile stands over it. Without presentNow the notice
   // reaches the terminal with the next present (a job that may end at once).
   void ShowNotice(std::string_view text, TextAttr attr, bool presentNow = true);
-  void EndNotice();
   void ClearStatusRow();
   void PutCentered(int left, int right, int row, TextAttr attr, std::string_view text);
   void UseTextAttr();
@@ -83,7 +88,6 @@ class Viewer {
   // it is not one (or does not fit a long).
   static std::optional<long> ReadWholeNumber(std::string_view text);
   void RefreshPosition();
-  void ShowSectionCaption(int h, int x0, int x1);
   void PutStringHere(std::string_view text);
   // A status-row line edit starting from defaultText: the text as edited
   // when the reader ends it with Enter, nullopt when with Esc. The status line
@@ -97,10 +101,6 @@ class Viewer {
   Answer AskQuestion(std::string_view question, char defaultLetter, std::string_view answers, TextAttr attr,
                      bool acceptExtended = false, std::string_view after = " ");
 
-  // The title and status lines as DrawTitleAndStatus writes them (80
-  // characters each), without the position figure and the section caption.
-  std::string TitleLine() const;
-  std::string StatusLine() const;
   // Not a monochrome display.
   bool ColourDisplay() const;
 
@@ -126,14 +126,8 @@ class Viewer {
   void UpdateMark();
   // The marked block stops following the window and stays as it is.
   void HoldMark();
-  void SetBookmark();
-  void GoToBookmark();
-  // The bookmark kept for this document in an earlier run, if any.
-  void RecallBookmark();
   int SectionFirstLine();
   int SectionLastLine() const;
-  void NextSection();
-  void PreviousSection();
 
   // The key loop and the viewer's own commands.
   void DispatchKeys();
@@ -141,26 +135,14 @@ class Viewer {
   bool RunKey(KeyCode key);
   // The wheel scrolls kWheelLines lines a notch.
   static constexpr int kWheelLines = 3;
-  void OnMouse(const MouseReport& report);
-  void LineUp();
   void LineDown();
-  void ColumnLeft();
-  void ColumnRight();
-  void ShiftLeft8();
-  void ShiftRight8();
-  void PageUp();
-  void PageDown();
-  void GoToStart();
-  void GoToEnd();
-  void NextColourScheme();  // on a colour display only
   // The run's menu style and entry i (1..menuEntryCount, cut to 40
   // characters; any other i is passed over), as the entry menu keeps them.
   void SetMenuStyle(std::uint8_t style);
   void SetMenuEntry(int i, std::string_view text);
-  // Esc: the entry menu (the command bound to M) when the document has more
-  // than one menu entry, else the quit question.
-  void MenuOrQuit();
   void AskQuit();
+  // Gives the screen back and ends the program with code 0.
+  void QuitProgram();
   // Lines a page move goes by: one fewer than the window holds, at least 1.
   int PageStep() const;
 
@@ -172,12 +154,41 @@ class Viewer {
   // a status-row question that is open included.
   void Resized();
 
-  Services& services() { return services_; }
-  Screen& screen() { return screen_; }
-  const Document& image() const { return image_; }
-
  private:
   friend class ViewerTestAccess;  // tests and fuzzers set up states directly
+  friend class StatusNotice;     // ends the notice it showed
+
+  // Set-up, the colours and the bookmark, at start.
+  void DetectDisplayType();
+  void ChooseColourScheme();  // may end the program on a bad parameter
+  // The bookmark kept for this document in an earlier run, if any.
+  void RecallBookmark();
+  void EndNotice();
+  // The title and status lines as DrawTitleAndStatus writes them (80
+  // characters each), without the position figure and the section caption.
+  std::string TitleLine() const;
+  std::string StatusLine() const;
+  void ShowSectionCaption(int h, int x0, int x1);
+
+  // The viewer's own commands, bound to their keys in the command table.
+  void OnMouse(const MouseReport& report);
+  void LineUp();
+  void ColumnLeft();
+  void ColumnRight();
+  void ShiftLeft8();
+  void ShiftRight8();
+  void PageUp();
+  void PageDown();
+  void GoToStart();
+  void GoToEnd();
+  void NextColourScheme();  // on a colour display only
+  void SetBookmark();
+  void GoToBookmark();
+  void NextSection();
+  void PreviousSection();
+  // Esc: the entry menu (the command bound to M) when the document has more
+  // than one menu entry, else the quit question.
+  void MenuOrQuit();
 
   // The one place where the window moves: windowTop follows firstLine.
   void PlaceWindow(int firstLine);
@@ -189,6 +200,7 @@ class Viewer {
   Services& services_;
   Screen& screen_;
   const Document& image_;
+  ViewerPort port_;
   // Draws the status-row question, prompt or message that is open; empty
   // when none is.
   std::function<void()> redrawQuestion_;

@@ -73,8 +73,11 @@ class MemoryDisplay : public Display {
     if (onPresent) onPresent();
   }
   void Bell() override { ++bellCount; }
+  bool ShowsNotice() const override { return showsNotice; }
 
   bool Blinking() const { return blinking_; }
+  // Shows a notice in place of the screen, as a terminal too small does.
+  bool showsNotice = false;
 
   // What the program did to the display, for tests to read.
   std::vector<bool> blinkCalls;           // every SetBlink, in order

@@ -550,5 +550,43 @@ TEST_F(GuideEndToEnd, FindPaintsTheHitOnTheTwelfthRowAndRepeatFindsTheNext) {
   }
 }
 
+// At 80 x 12 the window is rows 2 to 11: a hit far down the text stands on
+// the window's middle row, painted, and not on row 12, the status row.
+TEST_F(GuideEndToEnd, AtTwelveRowsAFindHitStandsInsideTheWindow) {
+  fixtures::FixtureDocument doc;
+  doc.title = "Find";
+  doc.AddLines(200);
+  doc.lines[149] += " needle";
+  const fs::path program = BindFixture(doc, "selfdoc-find-small");
+  TmuxHarness tmux;
+  ASSERT_TRUE(tmux.Start(80, 12, {program.string()}, {{"PATH", "/usr/bin:/bin"}}));
+  ASSERT_TRUE(tmux.WaitForText("Line 10")) << tmux.ScreenText();
+  tmux.SendKeys({"F"});
+  ASSERT_TRUE(tmux.WaitForText("Text to find:")) << tmux.ScreenText();
+  tmux.SendLiteral("needle");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("search?")) << tmux.ScreenText();
+  tmux.SendKeys({"Enter"});
+  EXPECT_TRUE(tmux.WaitUntil([&] {
+    const std::vector<std::string> rows = tmux.CaptureText();
+    return rows.size() >= 6 && rows[1] == "Line 146" && rows[5] == "Line 150 needle";
+  })) << tmux.ScreenText();
+
+  const TerminalLook hit = LookOf(MakeAttr(0, 3), ColourDepth::kSixteen, false);
+  const PaneCells cells = tmux.CaptureCells();
+  std::string painted;
+  for (std::size_t y = 0; y < cells.size(); ++y) {
+    for (const auto& cell : cells[y]) {
+      if (cell.fg == hit.fg && cell.bg == hit.bg) {
+        EXPECT_EQ(y, 5u) << "only the hit's row is painted";
+        painted += cell.text;
+      }
+    }
+  }
+  EXPECT_EQ(painted, "needle") << tmux.ScreenText();
+  tmux.SendKeys({"Q"});
+  EXPECT_TRUE(tmux.WaitForText("[exit 0]")) << tmux.ScreenText();
+}
+
 }  // namespace
 }  // namespace selfdoc

@@ -35,6 +35,7 @@ class TerminalDisplay final : public Display {
   void NoteScroll(int top, int bottom, int lines) override;
   void Present(const ScreenGrid& grid, const CursorState& cursor) override;
   void Bell() override;
+  bool ShowsNotice() const override { return TooSmall(); }
 
   // The terminal changed its size: forget what it shows.
   void Resized();

@@ -30,6 +30,7 @@ class ConsoleDisplay final : public Display {
   void NoteScroll(int, int, int) override {}
   void Present(const ScreenGrid& grid, const CursorState& cursor) override;
   void Bell() override;
+  bool ShowsNotice() const override { return TooSmall(); }
 
   // The window changed its size: forget what it shows.
   void Resized();
