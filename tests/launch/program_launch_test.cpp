@@ -273,6 +273,13 @@ TEST(RunMarkedProgram, HowTheProgramEndedIsOnThePauseLine) {
       {"a signal with its name", "[X:tool]x", {0, 9, "Killed"}, {"Ended by signal 9 (Killed)" + back}},
       {"a name too long for the line is left out", "[X-P:tool]x", {0, 40, std::string(40, 'n')},
        {"Ended by signal 40" + back}},
+      // These two fill the 80 columns exactly; a character more and the name
+      // is left out.
+      {"signal 11 fills the line", "[X:tool]x", {0, 11, "Segmentation fault"},
+       {"Ended by signal 11 (Segmentation fault)" + back}},
+      {"signal 4 fills the line", "[X:tool]x", {0, 4, "Illegal instruction"},
+       {"Ended by signal 4 (Illegal instruction)" + back}},
+      {"a name one column too long", "[X:tool]x", {0, 11, "Segmentation faults"}, {"Ended by signal 11" + back}},
   };
   for (const Case& c : cases) {
     Rig r(c.marker);
