@@ -206,8 +206,9 @@ TmuxHarness::~TmuxHarness() {
 
 bool TmuxHarness::MakeServerFolder() {
   std::string base = ScratchBase();
-  if (base.size() + 16 > kSocketPathRoom) base = "/tmp";
-  std::string pattern = base + "/tmux-XXXXXX";
+  std::string pattern = "/selfdoc-tmux-XXXXXX";
+  if (base.size() + pattern.size() + std::strlen("/server") > kSocketPathRoom) base = "/tmp";
+  pattern = base + pattern;
   if (mkdtemp(pattern.data()) == nullptr) return false;
   folder_ = pattern;
   socket_ = folder_ + "/server";
