@@ -256,15 +256,13 @@ std::optional<LineText> Viewer::AskLine(std::string_view prompt, std::string_vie
   screen_.console.SetAttr(state_.messageAttr);
   std::string promptText = " ";
   promptText += prompt;
-  LineText text(defaultText);
-  KeyCode exitKey;
-  screen_.keyboard.PromptLine(1, state_.screenRows, 37, promptText, text, exitKey);
+  const LineEditResult typed = screen_.keyboard.PromptLine(1, state_.screenRows, 37, promptText, defaultText);
   screen_.windows.HideCursor();
   screen_.console.GotoXY(1, 1);
   UseTextAttr();
   DrawTitleAndStatus();
-  if (exitKey.code == key::kEsc) return std::nullopt;
-  return text;
+  if (typed.exitKey.code == key::kEsc) return std::nullopt;
+  return typed.text;
 }
 
 Answer Viewer::AskQuestion(std::string_view question, char defaultLetter, std::string_view answers,
