@@ -41,12 +41,17 @@ constexpr std::array<CommandText, 7> kCommands = {{
      "  --markdown       read MANUSCRIPT as Markdown, whatever its name\n"
      "  --manuscript     read MANUSCRIPT as a manuscript, whatever its name\n"
      "  -h, --help       this help\n"},
-    {"view", "selfdoc view MANUSCRIPT [--viewer PATH] [--markdown | --manuscript]",
+    {"view", "selfdoc view MANUSCRIPT [--watch] [--viewer PATH] [--markdown | --manuscript]",
      "Compile MANUSCRIPT (- for standard input) and show it in the viewer at\n"
      "once, without writing a program that stays. The exit code is the\n"
      "viewer's (128 + N when signal N ended it). With - from a pipe, the keys\n"
      "are read from the terminal.\n"
      "\n"
+     "  --watch        each time MANUSCRIPT or a file it includes is saved, build\n"
+     "                 it again and show the new document; a refused build keeps\n"
+     "                 the last good one and shows its refusal on the status row.\n"
+     "                 The bookmark (S) goes over to the new document: Ctrl-S\n"
+     "                 takes you back to it.\n"
      "  --viewer PATH  the viewer to run (default: the one build takes by default)\n"
      "  --markdown     read MANUSCRIPT as Markdown, whatever its name\n"
      "  --manuscript   read MANUSCRIPT as a manuscript, whatever its name\n"

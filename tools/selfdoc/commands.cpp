@@ -22,6 +22,7 @@
 #include "selfdoc/readback/wide_lines.h"
 #include "selfdoc/viewer_file.h"
 #include "selfdoc/viewer_targets.h"
+#include "selfdoc/watch_view.h"
 
 namespace selfdoc::authoring {
 
@@ -43,6 +44,7 @@ constexpr std::string_view kVolume1 = "volume1";
 constexpr std::string_view kVolume2 = "volume2";
 constexpr std::string_view kMarkdown = "markdown";
 constexpr std::string_view kManuscript = "manuscript";
+constexpr std::string_view kWatch = "watch";
 
 // A wrong command line: what is wrong, and where the help for it is.
 int Usage(std::ostream& err, const std::string& problem, std::string_view command = {}) {
@@ -175,6 +177,10 @@ int View(const CommandLine& line, std::ostream& err, int* endingSignal) {
   const auto viewer = ViewerPath(line, err, refusal);
   if (!viewer) return refusal;
   const ManuscriptSource source = SourceOf(line);
+  if (line.Has(kWatch)) {
+    if (source.standardInput()) return Usage(err, "view: --watch needs a MANUSCRIPT file, not standard input", line.command);
+    return ViewWatched(source, *viewer, err, endingSignal);
+  }
   const auto compiled = CompileSource(source, err);
   if (!compiled) return kFailed;
   RuntimeResult runtime = ReadViewer(*viewer);
@@ -382,7 +388,7 @@ const std::vector<CommandForm>& Commands() {
        {output, viewer, Valued(kTarget, 't', "TARGET"), Flag(kVerbose, 'v'), markdown, manuscript, Flag(kListTargets)},
        "MANUSCRIPT",
        kListTargets},
-      {"view", {viewer, markdown, manuscript}, "MANUSCRIPT", {}},
+      {"view", {viewer, Flag(kWatch), markdown, manuscript}, "MANUSCRIPT", {}},
       {"convert", {markdown, manuscript}, "MANUSCRIPT", {}},
       {"dump", {}, "FILE", {}},
       {"check", {markdown, manuscript}, "FILE", {}},
