@@ -11,7 +11,6 @@ namespace selfdoc::authoring {
 
 namespace {
 
-constexpr char kHelpShort = 'h';
 constexpr int kHelpCode = 'h';
 constexpr std::string_view kHelpName = "help";
 // getopt_long's codes for a long option without a short name: above any byte.
