@@ -113,5 +113,21 @@ TEST_F(Completions, ZshCompletesTheLineAsTypedWithATab) {
   }
 }
 
+TEST(CompletionsInstalled, CmakeInstallPutsEachWhereItsShellLooks) {
+  const TempDir dir;
+  if (!HasProgram("cmake")) GTEST_SKIP() << "cmake is not installed";
+  const std::string prefix = dir / "local";
+  const testing::ShellRun installed =
+      RunShell(dir, "cmake --install '" + fs::absolute(BuildDir()).string() + "' --prefix '" + prefix + "' >/dev/null");
+  ASSERT_EQ(installed.code, 0) << installed.err;
+  // Under any prefix but /usr, zsh's folder is site-functions (in zsh's
+  // path for /usr/local); the package's /usr takes vendor-completions.
+  for (const char* path : {"share/bash-completion/completions/selfdoc", "share/zsh/site-functions/_selfdoc",
+                           "share/fish/vendor_completions.d/selfdoc.fish"}) {
+    EXPECT_TRUE(fs::is_regular_file(prefix + "/" + path)) << path;
+  }
+  EXPECT_EQ(ReadBytes(prefix + "/share/bash-completion/completions/selfdoc"), ReadBytes(kCompletions + "/selfdoc.bash"));
+}
+
 }  // namespace
 }  // namespace selfdoc::authoring
