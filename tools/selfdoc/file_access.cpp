@@ -309,3 +309,38 @@ std::string WriteFileAtomically(const std::string& path, std::span<const std::ui
 }
 
 }  // namespace selfdoc::authoring
+
+namespace selfdoc::authoring {
+
+std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  RemovedOnSignal removal;
+  removal.HoldSignals();
+  // O_EXCL: a file already there, or a link of any kind, is never written through.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  const int made = errno;
+  if (fd >= 0) removal.Name(path);
+  removal.ReleaseSignals();
+  if (fd < 0) {
+    if (made == EEXIST) return path + " is there already; give the name of a new file";
+    return "cannot create " + path + ": " + Reason(made);
+  }
+  std::string error;
+  std::size_t done = 0;
+  while (error.empty() && done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = "cannot write " + path + ": " + Reason(n == 0 ? EIO : errno);
+    } else {
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  if (close(fd) != 0 && error.empty()) error = "cannot write " + path + ": " + Reason(errno);
+  removal.HoldSignals();
+  if (!error.empty()) unlink(path.c_str());
+  removal.Name("");
+  removal.ReleaseSignals();
+  return error;
+}
+
+}  // namespace selfdoc::authoring

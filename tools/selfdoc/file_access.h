@@ -92,4 +92,9 @@ OutputTarget ResolveOutput(const std::string& outputPath, const std::vector<Prot
 std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool executable,
                                 const std::function<void()>& whenWritten = {});
 
+// Writes bytes to a file that is not there yet, with the mode 0666 less the
+// umask; a file (or a link) already at path is refused and left as it was,
+// and on any failure nothing is left behind.
+std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
 }  // namespace selfdoc::authoring
