@@ -25,12 +25,12 @@ using selfdoc::KeyMap;
 // prefix of another's.
 class Entry final : public selfdoc::KeySequenceSource {
  public:
-  std::string SequenceOf(const char* capability) override {
-    const std::string_view name = capability;
-    if (name == "kf1") return "\033OP";
-    if (name == "kbs") return "\177";
-    if (name == "kcuu1") return "\033[A";
-    if (name == "kf13") return "\033[1;2";  // shorter than Shift-F1's fallback
+  std::string SequenceOf(selfdoc::Capability capability) override {
+    using selfdoc::Capability;
+    if (capability == Capability::kKf1) return "\033OP";
+    if (capability == Capability::kKbs) return "\177";
+    if (capability == Capability::kKcuu1) return "\033[A";
+    if (capability == Capability::kKf13) return "\033[1;2";  // shorter than Shift-F1's fallback
     return {};
   }
 };
