@@ -2,11 +2,12 @@
 // The viewer: its state, the screen layout with the title and status lines and
 // the status-row dialogues, the text window, marks, the bookmark, sections and
 // the key loop with its command table. Its routines are split by subject over
-// start.cpp, layout.cpp, render.cpp, marks.cpp and dispatch.cpp.
+// start.cpp, layout.cpp, render.cpp, marks.cpp and dispatch.cpp; the stored
+// lines are drawn by the LineDrawer (line_drawer.h).
 //
 // The viewer alone changes its state: the layers above read it through
-// state() and move the window, the mark or the colours through the named
-// operations below, so that each rule of the state (windowTop is firstLine - 1,
+// state() and move the window, the mark, the colours or the run's settings
+// through the named operations below, so that each rule of the state (windowTop is firstLine - 1,
 // the column offset stays within 0..kMaxColumnOffset) is kept in one place.
 // They read the document through document(), never to change it, and draw,
 // ask for keys and use the host through port(); the screen and the services

@@ -588,5 +588,63 @@ TEST_F(GuideEndToEnd, AtTwelveRowsAFindHitStandsInsideTheWindow) {
   EXPECT_TRUE(tmux.WaitForText("[exit 0]")) << tmux.ScreenText();
 }
 
+// At 80 x 12 the information window holds 8 of 10 lines: its bottom edge
+// marks that more follow, and Down scrolls them.
+TEST_F(GuideEndToEnd, AtTwelveRowsTheInformationWindowScrollsItsLines) {
+  fixtures::FixtureDocument doc;
+  doc.title = "Info";
+  doc.AddLines(30);
+  for (int i = 1; i <= 10; ++i) doc.infoLines.push_back("Information line " + std::to_string(i));
+  const fs::path program = BindFixture(doc, "selfdoc-info-small");
+  TmuxHarness tmux;
+  ASSERT_TRUE(tmux.Start(80, 12, {program.string()}, {{"PATH", "/usr/bin:/bin"}}));
+  ASSERT_TRUE(tmux.WaitForText("Line 10")) << tmux.ScreenText();
+  const auto rowHas = [&tmux](std::size_t row, const std::string& text) {
+    return [&tmux, row, text] {
+      const std::vector<std::string> rows = tmux.CaptureText();
+      return rows.size() > row && rows[row].find(text) != std::string::npos;
+    };
+  };
+  tmux.SendKeys({"I"});
+  // The box on rows 2 to 11, its lines on rows 3 to 10; the mark on its
+  // bottom edge, in column 40.
+  EXPECT_TRUE(tmux.WaitUntil(rowHas(2, "Information line 1 "))) << tmux.ScreenText();
+  EXPECT_TRUE(tmux.WaitUntil(rowHas(10, "\u25bc"))) << tmux.ScreenText();
+  EXPECT_EQ(tmux.CaptureText()[1].find("\u25b2"), std::string::npos) << tmux.ScreenText();
+  tmux.SendKeys({"Down", "Down"});
+  EXPECT_TRUE(tmux.WaitUntil(rowHas(9, "Information line 10"))) << tmux.ScreenText();
+  EXPECT_TRUE(tmux.WaitUntil(rowHas(1, "\u25b2"))) << tmux.ScreenText();
+  EXPECT_EQ(tmux.CaptureText()[10].find("\u25bc"), std::string::npos) << tmux.ScreenText();
+  tmux.SendKeys({"x"});
+  EXPECT_TRUE(tmux.WaitUntil(rowHas(2, "Line 2"))) << tmux.ScreenText();
+  tmux.SendKeys({"Q"});
+  EXPECT_TRUE(tmux.WaitForText("[exit 0]")) << tmux.ScreenText();
+}
+
+// At 80 x 12 with a banner of three title lines (rows 1 to 5), Esc in the
+// menu opens the quit box on rows 6 to 12, below the banner.
+TEST_F(GuideEndToEnd, AtTwelveRowsTheQuitBoxLeavesTheBannerWhole) {
+  fixtures::FixtureDocument doc;
+  doc.title = "Banner";
+  doc.bannerLines = {"Title one", "Title two", "Title three"};
+  doc.AddSection("First", {"a", "b"});
+  doc.AddSection("Second", {"c"});
+  const fs::path program = BindFixture(doc, "selfdoc-quit-small");
+  TmuxHarness tmux;
+  ASSERT_TRUE(tmux.Start(80, 12, {program.string()}, {{"PATH", "/usr/bin:/bin"}}));
+  ASSERT_TRUE(tmux.WaitForText("Title three")) << tmux.ScreenText();
+  const std::vector<std::string> menu = tmux.CaptureText();
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("Quit ? (Y/N)")) << tmux.ScreenText();
+  const std::vector<std::string> asked = tmux.CaptureText();
+  ASSERT_EQ(asked.size(), 12u) << tmux.ScreenText();
+  for (std::size_t row = 0; row < 5; ++row) EXPECT_EQ(asked[row], menu[row]) << "banner row " << row + 1;
+  EXPECT_NE(asked[5].find("\u2554"), std::string::npos) << tmux.ScreenText();
+  EXPECT_NE(asked[8].find("Quit ? (Y/N)"), std::string::npos) << tmux.ScreenText();
+  EXPECT_NE(asked[11].find("\u255d"), std::string::npos) << tmux.ScreenText();
+  tmux.SendKeys({"Y"});
+  EXPECT_TRUE(tmux.WaitForText("[exit 0]")) << tmux.ScreenText();
+}
+
 }  // namespace
 }  // namespace selfdoc
