@@ -91,6 +91,15 @@ constexpr std::string_view kRestoreAlt = "\033[?1036r";
 constexpr std::string_view kMouseOn = "\033[?1000h\033[?1006h";
 constexpr std::string_view kMouseOff = "\033[?1006l\033[?1000l";
 
+// What a program run from the viewer may have left on that the viewer's
+// drawing does not expect, or the shell after it: insert mode, origin mode,
+// another character set (G0 and the shift out), autowrap off (every
+// terminal family the viewer knows wraps by default), and mouse reports of
+// any kind; undone with the standard controls, which a terminal without the
+// mode ignores.
+constexpr std::string_view kProgramModesOff =
+    "\033[4l\033[?6l\033(B\017\033[?7h\033[?1003l\033[?1002l\033[?1000l\033[?1006l\033[?1015l\033[?1005l";
+
 // Raw input as a key reader wants it: every byte as typed, none echoed, no
 // signal keys, no flow control, CR not turned into LF; and output bytes sent
 // as they are, since the display places every character itself.
@@ -143,7 +152,7 @@ TerminalSession::TerminalSession(const Options& options) {
 
   const std::string alternateScreen = description_.String("smcup");
   ownScreen_ = !alternateScreen.empty();
-  enterBytes_ = alternateScreen + description_.String("smkx");
+  enterBytes_ = alternateScreen + std::string(kProgramModesOff) + description_.String("smkx");
   escapeAlt_ = description_.String("smm") == kXtermMetaMode;
   if (escapeAlt_) enterBytes_ += kSaveAndSetEscapeAlt;
   if (options.mouse) {
@@ -195,6 +204,7 @@ void TerminalSession::BuildRestoreBytes() {
   out.length = 0;
   const std::size_t capacity = sizeof out.bytes;
   Append(out.bytes, capacity, out.length, description_.String("sgr0"));
+  Append(out.bytes, capacity, out.length, std::string(kProgramModesOff));
   Append(out.bytes, capacity, out.length, terminfo::Expand(description_.String("csr"), 0, lines_ - 1));
   // Without a screen of its own the document stays on the shell's: the
   // shell's prompt must not land in the middle of it, on the old status row.
@@ -223,9 +233,14 @@ void TerminalSession::RestoreTerminal() {
   needsRestore_ = false;
 }
 
+// After a program the modes go off on the shell's screen as well (which the
+// program runner has cleared: origin mode's reset moves the cursor), so
+// that the cursor state the alternate screen keeps, and gives back at the
+// end, is a clean one.
 void TerminalSession::Resume() {
   if (active_) return;
   ++resumeCount_;
+  WriteAll(outputFd_, kProgramModesOff.data(), kProgramModesOff.size());
   EnterFullScreen();
 }
 
