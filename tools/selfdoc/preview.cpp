@@ -34,17 +34,6 @@ std::string TemporaryDirectory() {
   return dir != nullptr && *dir != '\0' ? std::string(dir) : std::string("/tmp");
 }
 
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // A file without a name to hold the program: a memory file, else an unnamed
 // file in the temporary directory. -1 and errno when neither can be made.
 int AnonymousFile() {
@@ -109,7 +98,7 @@ PreviewResult Spawn(int program, std::string argument0, int keys, bool script) {
     if (script) fcntl(program, F_SETFD, 0);
     fexecve(program, argv, environ);
     const int error = errno;
-    [[maybe_unused]] const ssize_t told = write(report[1], &error, sizeof error);
+    WriteAll(report[1], &error, sizeof error);
     _exit(127);
   }
   close(report[1]);
@@ -119,9 +108,7 @@ PreviewResult Spawn(int program, std::string argument0, int keys, bool script) {
     return result;
   }
   int execError = 0;
-  ssize_t got = 0;
-  while ((got = read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
-  }
+  const std::size_t got = ReadAll(report[0], &execError, sizeof execError).done;
   close(report[0]);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
@@ -130,7 +117,7 @@ PreviewResult Spawn(int program, std::string argument0, int keys, bool script) {
       return result;
     }
   }
-  if (got == static_cast<ssize_t>(sizeof execError)) {
+  if (got == sizeof execError) {
     result.error = SystemError("cannot run the document", execError) + " (" + argument0 + " is not shown)";
     return result;
   }
@@ -159,7 +146,12 @@ PreviewResult RunPreview(std::span<const std::uint8_t> program, const std::strin
     return result;
   }
   int readable = -1;
-  if (!WriteAll(fd, program) || (readable = ReadOnlyCopyOf(fd)) < 0) {
+  if (const Transferred wrote = WriteAll(fd, program.data(), program.size()); !wrote.ok()) {
+    result.error = SystemError("cannot write the program of " + name, wrote.error) + " (" + name + " is not shown)";
+    close(fd);
+    return result;
+  }
+  if ((readable = ReadOnlyCopyOf(fd)) < 0) {
     result.error = SystemError("cannot write the program of " + name, errno) + " (" + name + " is not shown)";
     close(fd);
     return result;
