@@ -204,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(CrashAndRealTimeSignals, ExitChainOnSignal,
 #define SELFDOC_UNDER_ASAN 1
 #endif
 
+#ifndef SELFDOC_UNDER_ASAN
 // Calls itself until the stack runs out (no depth ever reaches the end);
 // the volatile bytes keep each frame.
 volatile int overflowEnd = -1;
@@ -213,6 +214,7 @@ int Overflow(int depth) {
   frame[0] = static_cast<char>(depth);
   return Overflow(depth + 1) + frame[0];
 }
+#endif
 
 // A real crash, not a raised signal: the stack overflowed, and the handler
 // still runs (on a stack of its own) and the process ends by SIGSEGV.

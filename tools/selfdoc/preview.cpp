@@ -36,17 +36,6 @@ std::string TemporaryDirectory() {
   return dir != nullptr && *dir != '\0' ? std::string(dir) : std::string("/tmp");
 }
 
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // A file without a name to hold the program: a memory file, else an unnamed
 // file in the temporary directory. -1 and errno when neither can be made.
 int AnonymousFile() {
@@ -142,7 +131,7 @@ pid_t Launch(int program, std::string argument0, int keys, const std::vector<std
     if (script) fcntl(program, F_SETFD, 0);
     fexecve(program, argv, envp.data());
     const int failure = errno;
-    [[maybe_unused]] const ssize_t told = write(report[1], &failure, sizeof failure);
+    WriteAll(report[1], &failure, sizeof failure);
     _exit(127);
   }
   close(report[1]);
@@ -152,11 +141,9 @@ pid_t Launch(int program, std::string argument0, int keys, const std::vector<std
     return -1;
   }
   int execError = 0;
-  ssize_t got = 0;
-  while ((got = read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
-  }
+  const std::size_t got = ReadAll(report[0], &execError, sizeof execError).done;
   close(report[0]);
-  if (got == static_cast<ssize_t>(sizeof execError)) {
+  if (got == sizeof execError) {
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
     error = SystemError("cannot run the document", execError) + " (" + argument0 + " is not shown)";
@@ -184,7 +171,9 @@ int ProgramFile(std::span<const std::uint8_t> program, const std::string& name, 
     return -1;
   }
   int readable = -1;
-  if (!WriteAll(fd, program) || (readable = ReadOnlyCopyOf(fd)) < 0) {
+  if (const Transferred wrote = WriteAll(fd, program.data(), program.size()); !wrote.ok()) {
+    error = SystemError("cannot write the program of " + name, wrote.error) + " (" + name + " is not shown)";
+  } else if ((readable = ReadOnlyCopyOf(fd)) < 0) {
     error = SystemError("cannot write the program of " + name, errno) + " (" + name + " is not shown)";
   }
   close(fd);

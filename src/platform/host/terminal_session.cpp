@@ -91,6 +91,15 @@ constexpr std::string_view kRestoreAlt = "\033[?1036r";
 constexpr std::string_view kMouseOn = "\033[?1000h\033[?1006h";
 constexpr std::string_view kMouseOff = "\033[?1006l\033[?1000l";
 
+// What a program run from the viewer may have left on that the viewer's
+// drawing does not expect, or the shell after it: insert mode, origin mode,
+// another character set (G0 and the shift out), autowrap off (every
+// terminal family the viewer knows wraps by default), and mouse reports of
+// any kind; undone with the standard controls, which a terminal without the
+// mode ignores.
+constexpr std::string_view kProgramModesOff =
+    "\033[4l\033[?6l\033(B\017\033[?7h\033[?1003l\033[?1002l\033[?1000l\033[?1006l\033[?1015l\033[?1005l";
+
 // Raw input as a key reader wants it: every byte as typed, none echoed, no
 // signal keys, no flow control, CR not turned into LF; and output bytes sent
 // as they are, since the display places every character itself.
@@ -158,7 +167,7 @@ TerminalSession::TerminalSession(const Options& options) {
   // GNU screen ignores the alternate screen unless its altscreen setting is
   // on, whatever the entry says: there the document may stay on the shell's.
   ownScreen_ = !alternateScreen.empty() && !insideScreen;
-  enterBytes_ = alternateScreen + description_.String(Capability::kSmkx);
+  enterBytes_ = alternateScreen + std::string(kProgramModesOff) + description_.String(Capability::kSmkx);
   escapeAlt_ = description_.String(Capability::kSmm) == kXtermMetaMode;
   if (escapeAlt_) enterBytes_ += kSaveAndSetEscapeAlt;
   if (options.mouse) {
@@ -211,6 +220,7 @@ void TerminalSession::BuildRestoreBytes() {
   out.length = 0;
   const std::size_t capacity = sizeof out.bytes;
   Append(out.bytes, capacity, out.length, description_.String(Capability::kSgr0));
+  Append(out.bytes, capacity, out.length, std::string(kProgramModesOff));
   Append(out.bytes, capacity, out.length, terminfo::Expand(description_.String(Capability::kCsr), 0, lines_ - 1));
   // Without a screen of its own the document stays on the shell's: it is
   // cleared, and the shell's prompt comes on the last row, as after any
@@ -241,9 +251,14 @@ void TerminalSession::RestoreTerminal() {
   needsRestore_ = false;
 }
 
+// After a program the modes go off on the shell's screen as well (which the
+// program runner has cleared: origin mode's reset moves the cursor), so
+// that the cursor state the alternate screen keeps, and gives back at the
+// end, is a clean one.
 void TerminalSession::Resume() {
   if (active_) return;
   ++resumeCount_;
+  WriteAll(outputFd_, kProgramModesOff.data(), kProgramModesOff.size());
   EnterFullScreen();
 }
 

@@ -21,6 +21,9 @@
 //   key loop reads the size and draws the whole screen again.
 // - A terminal without an alternate screen is cleared on the way out.
 // - Mouse reports, when asked for, are turned off at every end and stop.
+// - Modes a program run in between may have left (insert, origin, another
+//   character set, no autowrap, mouse reports) are undone on entering
+//   full-screen mode again and at the end.
 
 #include <atomic>
 #include <csignal>
