@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(CrashAndRealTimeSignals, ExitChainOnSignal,
 // Calls itself until the stack runs out (no depth ever reaches the end);
 // the volatile bytes keep each frame.
 volatile int overflowEnd = -1;
-int Overflow(int depth) {
+[[gnu::used]] int Overflow(int depth) {
   if (depth == overflowEnd) return 0;
   volatile char frame[1024];
   frame[0] = static_cast<char>(depth);
