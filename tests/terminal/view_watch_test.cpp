@@ -5,6 +5,9 @@
 // leaves nothing in the temporary directory.
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -82,6 +85,31 @@ TEST(ViewWatch, ASaveShowsTheNewDocumentAndTheBookmarkGoesOver) {
 
   tmux.SendKeys({"q"});
   ASSERT_TRUE(tmux.WaitForText("[ended 0]")) << tmux.ScreenText();
+  EXPECT_TRUE(fs::is_empty(temporary));
+}
+
+TEST(ViewWatch, ASignalEndsTheDocumentAndLeavesNothing) {
+  if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
+  fs::path tool;
+  ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("selfdoc", tool));
+  const testing::TempDir dir;
+  const std::string temporary = dir / "tmp";
+  fs::create_directory(temporary);
+  testing::WriteBytes(dir / "chapter.txt", "The chapter\n");
+  testing::WriteBytes(dir / "book.txt", Book("only"));
+  TmuxHarness tmux;
+  ASSERT_TRUE(tmux.Start(80, 25,
+                         {"sh", "-c", "cd \"$1\" && sh -c 'echo $$ > pid; exec \"$0\" view --watch book.txt' \"$2\";"
+                                      " echo \"[ended $?]\"; sleep 60",
+                          "sh", dir.path(), tool.string()},
+                         {{"TMPDIR", temporary}}));
+  ASSERT_TRUE(tmux.WaitForText("Line 1 of the only version")) << tmux.ScreenText();
+  EXPECT_FALSE(fs::is_empty(temporary));  // the watch's bookmarks
+  pid_t pid = 0;
+  std::ifstream(dir / "pid") >> pid;
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(tmux.WaitForText("[ended 143]")) << tmux.ScreenText();
   EXPECT_TRUE(fs::is_empty(temporary));
 }
 

@@ -62,6 +62,7 @@ TEST_F(CommandLines, EachCaseGivesItsOutputAndCode) {
       {"-h", 0, HelpText(), ""},
       {"help", 0, HelpText(), ""},
       {"help help", 0, HelpText(), ""},
+      {"help --help", 0, HelpText(), ""},
       {"build -h", 0, CommandHelp("build"), ""},
       {"help build", 0, CommandHelp("build"), ""},
       {"build book.txt --nonsense --help", 0, CommandHelp("build"), ""},

@@ -434,7 +434,7 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, int* endi
 
 // selfdoc help [COMMAND]: the help of the tool, or of one command.
 int Help(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() == 1 || (args.size() == 2 && args[1] == "help")) {
+  if (args.size() == 1 || (args.size() == 2 && (args[1] == "help" || args[1] == "-h" || args[1] == "--help"))) {
     out << HelpText();
     return kOk;
   }

@@ -1,186 +1,49 @@
 #include "selfdoc/watch_view.h"
 
 #include <poll.h>
-#include <sys/inotify.h>
 #include <sys/ioctl.h>
-#include <sys/signalfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <map>
 #include <optional>
-#include <set>
 #include <sstream>
 
 #include "document/payload.h"
-#include "platform/bookmark_list.h"
 #include "selfdoc/compile/binder.h"
-#include "selfdoc/file_access.h"
+#include "selfdoc/folder_watch.h"
 #include "selfdoc/preview.h"
 #include "selfdoc/quoted_text.h"
 #include "selfdoc/viewer_file.h"
+#include "selfdoc/watch_bookmarks.h"
+#include "selfdoc/watch_descriptors.h"
 
 namespace selfdoc::authoring {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // Saves come in bursts (an editor writes, renames, sets the mode): the build
 // waits until the files have been quiet this long.
 constexpr int kQuietMilliseconds = 50;
-// The signals that end the tool: it ends the document and tidies up first.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  void Reset(int fd) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// The ending signals held for the while and read from a descriptor.
-class HeldEndingSignals {
- public:
-  HeldEndingSignals() {
-    sigemptyset(&set_);
-    for (const int signal : kEndingSignals) sigaddset(&set_, signal);
-    sigprocmask(SIG_BLOCK, &set_, &before_);
-    fd_.Reset(signalfd(-1, &set_, SFD_CLOEXEC | SFD_NONBLOCK));
-  }
-  ~HeldEndingSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  HeldEndingSignals(const HeldEndingSignals&) = delete;
-  HeldEndingSignals& operator=(const HeldEndingSignals&) = delete;
-
-  int fd() const { return fd_.get(); }
-  // The signal that came, 0 when none did.
-  int Take() const {
-    signalfd_siginfo info{};
-    return read(fd_.get(), &info, sizeof info) == static_cast<ssize_t>(sizeof info) ? static_cast<int>(info.ssi_signo) : 0;
-  }
-
- private:
-  sigset_t set_{};
-  sigset_t before_{};
-  Descriptor fd_;
-};
-
-// The folders of the watched files, watched for a file in them written,
-// moved in, made or removed: an editor may save by writing the file or by
-// putting a new one in its place.
-class FileWatch {
- public:
-  FileWatch() : fd_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {}
-  bool ok() const { return fd_.get() >= 0; }
-  int fd() const { return fd_.get(); }
-
-  void Watch(const std::vector<std::string>& files) {
-    for (const std::string& file : files) {
-      const fs::path path = fs::absolute(file).lexically_normal();
-      const std::string folder = path.parent_path().string();
-      if (!folders_.count(folder)) {
-        const int wd = inotify_add_watch(fd_.get(), folder.c_str(),
-                                         IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_ATTRIB);
-        if (wd < 0) continue;
-        folders_[folder] = wd;
-        byWatch_[wd] = folder;
-      }
-      names_.insert(path.string());
-    }
-  }
-
-  // Reads the events that came; true when one is of a watched file.
-  bool Changed() {
-    bool changed = false;
-    alignas(inotify_event) char buffer[16384];
-    for (;;) {
-      const ssize_t n = read(fd_.get(), buffer, sizeof buffer);
-      if (n <= 0) return changed;
-      for (ssize_t at = 0; at < n;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        const auto folder = byWatch_.find(event->wd);
-        if (folder == byWatch_.end() || event->len == 0) continue;
-        if (names_.count((fs::path(folder->second) / event->name).string())) changed = true;
-      }
-    }
-  }
-
- private:
-  Descriptor fd_;
-  std::map<std::string, int> folders_;
-  std::map<int, std::string> byWatch_;
-  std::set<std::string> names_;
-};
-
-// A private place for the documents' bookmarks (the viewer keeps them under
-// XDG_STATE_HOME), removed at the end, so that the reader's own bookmark
-// file never fills with a document per save.
-class BookmarkPlace {
- public:
-  BookmarkPlace() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/selfdoc-view-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~BookmarkPlace() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  BookmarkPlace(const BookmarkPlace&) = delete;
-  BookmarkPlace& operator=(const BookmarkPlace&) = delete;
-
-  // The variable the viewer is given; none when there is no place.
-  std::vector<std::pair<std::string, std::string>> Environment() const {
-    if (path_.empty()) return {{"SELFDOC_STATE", "off"}};
-    // Kept there even when the reader keeps none (SELFDOC_STATE=off): the
-    // place is the watch's own, and goes with it.
-    return {{"XDG_STATE_HOME", path_}, {"SELFDOC_STATE", ""}};
-  }
-
-  // The bookmark of the document from, if the reader set one, made the
-  // bookmark of the document to as well.
-  void Carry(std::uint32_t from, std::uint32_t to) const {
-    if (path_.empty()) return;
-    const std::string file = path_ + "/selfdoc/bookmarks";
-    const InputResult read = ReadInput(file, InputKind::kProgram);
-    if (!read.ok()) return;
-    std::optional<std::vector<BookmarkEntry>> entries =
-        ParseBookmarkList(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
-    if (!entries) return;
-    for (const BookmarkEntry& entry : *entries) {
-      if (entry.document != from) continue;
-      KeepInBookmarkList(*entries, to, entry.bookmark);
-      const std::string text = FormatBookmarkList(*entries);
-      WriteFileAtomically(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), false);
-      return;
-    }
-  }
-
- private:
-  std::string path_;
-};
 
 std::uint32_t ChecksumOf(const DocumentBlocks& blocks) {
   const LoadResult loaded = LoadPayload(EncodePayload(blocks));
   return loaded.document ? loaded.document->payloadChecksum() : 0;
+}
+
+// At most width characters of text (UTF-8), padded with blanks to width.
+std::string FittedTo(const std::string& text, std::size_t width) {
+  std::string shown;
+  std::size_t characters = 0;
+  for (const char c : text) {
+    const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (starts && characters == width) break;
+    if (starts) ++characters;
+    shown.push_back(c);
+  }
+  return shown.append(width - characters, ' ');
 }
 
 // The build's first refusal, on the terminal's last row (the status row)
@@ -196,17 +59,8 @@ void TellOnStatusRow(const std::string& refusals) {
   for (std::string line; std::getline(lines, line);) ++more;
   std::string text = QuotedForMessage("Not rebuilt: " + first, EnvironmentLocaleIsUtf8());
   if (more > 0) text += " (and " + std::to_string(more) + " more)";
-  // At most a row's width of characters, each a UTF-8 sequence.
-  std::string shown;
-  std::size_t characters = 0;
-  for (const char c : text) {
-    const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    if (starts && characters == static_cast<std::size_t>(size.ws_col - 1)) break;
-    if (starts) ++characters;
-    shown.push_back(c);
-  }
-  shown.append(static_cast<std::size_t>(size.ws_col - 1) - characters, ' ');
-  const std::string sequence = "\0337\033[" + std::to_string(size.ws_row) + ";1H\033[0;7m" + shown + "\033[0m\0338";
+  const std::string sequence = "\0337\033[" + std::to_string(size.ws_row) + ";1H\033[0;7m" +
+                               FittedTo(text, static_cast<std::size_t>(size.ws_col - 1)) + "\033[0m\0338";
   [[maybe_unused]] const ssize_t written = write(fd, sequence.data(), sequence.size());
 }
 
@@ -234,17 +88,111 @@ Built BuildOnce(const ManuscriptSource& source, const std::vector<std::uint8_t>&
   return built;
 }
 
-long PidFd(pid_t pid) { return syscall(SYS_pidfd_open, pid, 0); }
+// One watch: the document shown, the files followed, and what ends it.
+class WatchSession {
+ public:
+  WatchSession(const ManuscriptSource& source, std::vector<std::uint8_t> runtime, std::ostream& err)
+      : source_(source), name_(source.shownName()), runtime_(std::move(runtime)), err_(err) {}
+  ~WatchSession() { EndDocument(); }
+  WatchSession(const WatchSession&) = delete;
+  WatchSession& operator=(const WatchSession&) = delete;
 
-// Ends a document the tool started, and waits for it to give the terminal back.
-void EndDocument(pid_t& pid, Descriptor& ended) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  int Run(int* endingSignal) {
+    if (!watch_.ok() || signals_.fd() < 0) return Failed("cannot watch the manuscript: " + std::string(std::strerror(errno)));
+    if (!Rebuild()) return 1;
+    bool pending = false;
+    for (;;) {
+      pollfd ready[] = {{watch_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}, {ended_.get(), POLLIN, 0}};
+      const int n = poll(ready, pid_ > 0 ? 3 : 2, pending ? kQuietMilliseconds : -1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Failed("cannot watch the manuscript: " + std::string(std::strerror(errno)));
+      if (n == 0) {
+        pending = false;
+        if (!Rebuild()) return 1;
+        continue;
+      }
+      if ((ready[1].revents & POLLIN) != 0) {
+        if (const int signal = signals_.Take(); signal != 0) return EndBySignal(signal, endingSignal);
+      }
+      if (pid_ > 0 && (ready[2].revents & POLLIN) != 0) return DocumentEnded(endingSignal);
+      if ((ready[0].revents & POLLIN) != 0 && watch_.Changed()) pending = true;
+    }
   }
-  pid = -1;
-  ended.Reset(-1);
-}
+
+ private:
+  int Failed(const std::string& why) {
+    err_ << "selfdoc: " << why << "\n";
+    return 1;
+  }
+
+  // Builds and, when the build holds, shows the new document in the old
+  // one's place; false when it cannot be shown at all.
+  bool Rebuild() {
+    Built built = BuildOnce(source_, runtime_);
+    watch_.Watch(built.files);
+    if (!built.program) {
+      if (pid_ > 0) {
+        TellOnStatusRow(built.refusals);
+      } else {
+        err_ << built.refusals << "selfdoc: " << name_ << ": waiting for it to be saved again\n";
+        err_.flush();
+      }
+      return true;
+    }
+    bookmarks_.Carry(shownChecksum_, built.checksum);
+    EndDocument();
+    std::string error;
+    pid_ = StartPreview(*built.program, name_, bookmarks_.Environment(), error);
+    if (pid_ < 0) {
+      Failed(error);
+      return false;
+    }
+    ended_.Reset(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
+    if (ended_.get() < 0) {
+      Failed("cannot watch the document: " + std::string(std::strerror(errno)));
+      EndDocument();
+      return false;
+    }
+    shownChecksum_ = built.checksum;
+    return true;
+  }
+
+  // Ends the document shown, and waits for it to give the terminal back.
+  void EndDocument() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    ended_.Reset(-1);
+  }
+
+  int EndBySignal(int signal, int* endingSignal) {
+    EndDocument();
+    if (endingSignal != nullptr) *endingSignal = signal;
+    return 128 + signal;
+  }
+
+  // The reader ended the document: the watch ends with it, by its code.
+  int DocumentEnded(int* endingSignal) {
+    const PreviewResult result = WaitForPreview(pid_, name_);
+    pid_ = -1;
+    if (!result.ran) return Failed(result.error);
+    if (endingSignal != nullptr) *endingSignal = result.endingSignal;
+    return result.exitCode;
+  }
+
+  const ManuscriptSource& source_;
+  const std::string name_;
+  const std::vector<std::uint8_t> runtime_;
+  std::ostream& err_;
+  const HeldEndingSignals signals_;
+  FolderWatch watch_;
+  const WatchBookmarks bookmarks_;
+  pid_t pid_ = -1;
+  OwnedDescriptor ended_;  // the shown document's pidfd: readable once it has ended
+  std::uint32_t shownChecksum_ = 0;
+};
 
 }  // namespace
 
@@ -254,83 +202,8 @@ int ViewWatched(const ManuscriptSource& source, const std::string& viewerPath, s
     err << "selfdoc: " << runtime.error << "\n";
     return 1;
   }
-  const HeldEndingSignals signals;
-  FileWatch watch;
-  if (!watch.ok() || signals.fd() < 0) {
-    err << "selfdoc: cannot watch the manuscript: " << std::strerror(errno) << "\n";
-    return 1;
-  }
-  const BookmarkPlace bookmarks;
-  const std::string name = source.shownName();
-  pid_t pid = -1;
-  Descriptor ended;  // readable when the document has ended
-  std::uint32_t shownChecksum = 0;
-
-  // Builds and, when it works, shows the new document in the old one's place.
-  const auto rebuild = [&]() -> bool {
-    Built built = BuildOnce(source, runtime.bytes);
-    watch.Watch(built.files);
-    if (!built.program) {
-      if (pid > 0) {
-        TellOnStatusRow(built.refusals);
-      } else {
-        err << built.refusals << "selfdoc: " << name << ": waiting for it to be saved again\n";
-        err.flush();
-      }
-      return true;
-    }
-    bookmarks.Carry(shownChecksum, built.checksum);
-    EndDocument(pid, ended);
-    std::string error;
-    pid = StartPreview(*built.program, name, bookmarks.Environment(), error);
-    if (pid < 0) {
-      err << "selfdoc: " << error << "\n";
-      return false;
-    }
-    ended.Reset(static_cast<int>(PidFd(pid)));
-    if (ended.get() < 0) {
-      err << "selfdoc: cannot watch the document: " << std::strerror(errno) << "\n";
-      EndDocument(pid, ended);
-      return false;
-    }
-    shownChecksum = built.checksum;
-    return true;
-  };
-
-  if (!rebuild()) return 1;
-  bool pending = false;
-  for (;;) {
-    pollfd ready[] = {{watch.fd(), POLLIN, 0}, {signals.fd(), POLLIN, 0}, {ended.get(), POLLIN, 0}};
-    const int n = poll(ready, pid > 0 ? 3 : 2, pending ? kQuietMilliseconds : -1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      err << "selfdoc: cannot watch the manuscript: " << std::strerror(errno) << "\n";
-      EndDocument(pid, ended);
-      return 1;
-    }
-    if (n == 0 && pending) {
-      pending = false;
-      if (!rebuild()) return 1;
-      continue;
-    }
-    if ((ready[1].revents & POLLIN) != 0) {
-      const int signal = signals.Take();
-      if (signal == 0) continue;
-      EndDocument(pid, ended);
-      if (endingSignal != nullptr) *endingSignal = signal;
-      return 128 + signal;
-    }
-    if (pid > 0 && (ready[2].revents & POLLIN) != 0) {
-      const PreviewResult result = WaitForPreview(pid, name);
-      if (!result.ran) {
-        err << "selfdoc: " << result.error << "\n";
-        return 1;
-      }
-      if (endingSignal != nullptr) *endingSignal = result.endingSignal;
-      return result.exitCode;
-    }
-    if ((ready[0].revents & POLLIN) != 0 && watch.Changed()) pending = true;
-  }
+  WatchSession session(source, std::move(runtime.bytes), err);
+  return session.Run(endingSignal);
 }
 
 }  // namespace selfdoc::authoring

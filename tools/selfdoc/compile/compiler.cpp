@@ -66,6 +66,7 @@ class Compilation {
     result.tooLarge = tooLarge_;
     if (!done) {
       result.error = error_;
+      result.errors = lineRefusals_.empty() ? std::vector<Diagnostic>{error_} : std::move(lineRefusals_);
       result.notes = std::move(notes_);
       return result;
     }
@@ -165,15 +166,25 @@ class Compilation {
     return true;
   }
 
-  bool Lines() {
+  // Every line too long, or whose command is, is refused at once.
+  bool LinesFit() {
+    const auto check = [&](bool fits) {
+      if (!fits) lineRefusals_.push_back(error_);
+    };
     for (std::size_t i = 0; i < m_.lines.size(); ++i) {
       const TextLine& line = m_.lines[i];
       if (i == layout::kMaxLines) return Fail(Refuse(line.sourceLine, Count(layout::kMaxLines, "lines")));
-      if (!FitsDecoded(line) || !CommandFits(line)) return false;
+      check(FitsDecoded(line));
+      check(CommandFits(line));
     }
-    for (const TextLine& line : m_.menuPictureLines) {
-      if (!FitsDecoded(line)) return false;
-    }
+    for (const TextLine& line : m_.menuPictureLines) check(FitsDecoded(line));
+    if (lineRefusals_.empty()) return true;
+    error_ = lineRefusals_.front();
+    return false;
+  }
+
+  bool Lines() {
+    if (!LinesFit()) return false;
     std::optional<PackEncoder> encoder;
     if (s_.packed) {
       std::vector<std::string> packable;
@@ -325,6 +336,7 @@ class Compilation {
   const authoring::Settings& s_;
   BlockWriter writer_;
   Diagnostic error_;
+  std::vector<Diagnostic> lineRefusals_;  // of the lines that do not fit, when there are
   std::vector<Diagnostic> notes_;
   std::vector<Diagnostic> warnings_;
   std::size_t unpackedBytes_ = 0;
