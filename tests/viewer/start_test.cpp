@@ -160,6 +160,18 @@ TEST(Start, HelpFileSearch) {
       {"the PATH before the program's directory", {"/opt/bin/HELP.DOC", "/bin/HELP.DOC"}, "/bin",
        "/bin/HELP.DOC", "/opt/bin"},
       {"not beside the program either", {"/usr/doc/HELP.DOC"}, "/bin", "", "/opt/bin"},
+      // Installed, the help file lies in the data directory beside the programs' bin/.
+      {"in the installed data directory", {"/opt/share/selfdoc/HELP.DOC"}, "/bin", "/opt/share/selfdoc/HELP.DOC",
+       "/opt/bin"},
+      {"installed under /usr", {"/usr/share/selfdoc/HELP.DOC"}, "-", "/usr/share/selfdoc/HELP.DOC", "/usr/bin"},
+      {"a program directory written with a slash at its end", {"/opt/share/selfdoc/HELP.DOC"}, "/bin",
+       "/opt/share/selfdoc/HELP.DOC", "/opt/bin/"},
+      {"beside the program before the data directory", {"/opt/share/selfdoc/HELP.DOC", "/opt/bin/HELP.DOC"}, "/bin",
+       "/opt/bin/HELP.DOC", "/opt/bin"},
+      {"the PATH before the data directory", {"/opt/share/selfdoc/HELP.DOC", "/usr/doc/HELP.DOC"}, "/usr/doc",
+       "/usr/doc/HELP.DOC", "/opt/bin"},
+      {"the data directory of the program's own place only", {"/opt/share/selfdoc/HELP.DOC"}, "/bin", "",
+       "/usr/bin"},
   };
   for (const HelpCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,6 +186,34 @@ TEST(Start, HelpFileSearch) {
     FindHelpFile(h.viewer);
     EXPECT_EQ(h.state().helpFileFound, !c.found.empty());
     EXPECT_EQ(h.state().helpFilePath, c.found);
+  }
+}
+
+// On Windows the data directory is found the same way, in Windows' paths.
+TEST(Start, HelpFileSearchFindsTheDataDirectoryInWindowsPaths) {
+  struct WindowsCase {
+    std::string programDirectory;
+    std::string found;
+  };
+  const WindowsCase cases[] = {
+      {"C:\\Program Files\\selfdoc\\bin", "C:\\Program Files\\selfdoc\\share\\selfdoc\\HELP.DOC"},
+      {"C:\\bin", "C:\\share\\selfdoc\\HELP.DOC"},
+      {"C:/tools/bin", "C:/tools\\share\\selfdoc\\HELP.DOC"},
+  };
+  for (const WindowsCase& c : cases) {
+    SCOPED_TRACE(c.programDirectory);
+    HarnessOptions options;
+    options.environment["PATH"] = "C:\\Windows";
+    ViewerHarness h(Lines(10).BuildBlocks(), options);
+    // As the Windows host writes its paths.
+    h.scripted.files.paths = {.directorySeparators = "\\/", .listSeparator = ';', .drives = true,
+                              .quotedEntries = true, .defaultProgramPath = "", .defaultProgramExtensions = ".EXE"};
+    h.scripted.environment.programDirectory = c.programDirectory;
+    h.scripted.files.AddFile(c.found, "help");
+    FindHelpFile(h.viewer);
+    // The scripted file system writes a full path its POSIX way, in front.
+    EXPECT_TRUE(h.state().helpFileFound);
+    EXPECT_TRUE(h.state().helpFilePath.ends_with(c.found)) << h.state().helpFilePath;
   }
 }
 

@@ -1,6 +1,10 @@
 #include "selfdoc/command_help.h"
 
 #include <array>
+#include <filesystem>
+#include <system_error>
+
+#include "selfdoc/viewer_targets.h"
 
 namespace selfdoc::authoring {
 
@@ -16,7 +20,7 @@ constexpr std::array<CommandText, 7> kCommands = {{
     {"build", "selfdoc build MANUSCRIPT -o OUTPUT [-t TARGET | --viewer PATH] [-v]\n"
               "       [--markdown | --manuscript]\n"
               "       selfdoc build --list-targets",
-     "Compile MANUSCRIPT (UTF-8 text, see docs/manuscript-format.md; a file\n"
+     "Compile MANUSCRIPT (UTF-8 text in the format named below; a file\n"
      "ending in .md, .markdown, .mdown, .mkd or .mkdn is read as Markdown; -\n"
      "reads standard input) and bind it to a copy of the viewer, giving the\n"
      "program OUTPUT. A manuscript that\n"
@@ -40,7 +44,9 @@ constexpr std::array<CommandText, 7> kCommands = {{
      "                   the saving, and how full each text volume is\n"
      "  --markdown       read MANUSCRIPT as Markdown, whatever its name\n"
      "  --manuscript     read MANUSCRIPT as a manuscript, whatever its name\n"
-     "  -h, --help       this help\n"},
+     "  -h, --help       this help\n"
+     "\n"
+     "The manuscript format is described in "},
     {"view", "selfdoc view MANUSCRIPT [--watch] [--viewer PATH] [--markdown | --manuscript]",
      "Compile MANUSCRIPT (- for standard input) and show it in the viewer at\n"
      "once, without writing a program that stays. The exit code is the\n"
@@ -145,9 +151,29 @@ std::string HelpText() {
   return text;
 }
 
+namespace {
+
+// Where the manuscript format lies: installed, under the prefix the tool is
+// installed in (its bin/'s parent); else in the source, as in a build tree.
+std::string ManuscriptFormatPlace() {
+  constexpr std::string_view kFormatFile = "manuscript-format.md";
+  if (const std::string tool = ToolDirectory(); !tool.empty()) {
+    const std::filesystem::path installed =
+        std::filesystem::path(tool).parent_path() / SELFDOC_INSTALL_DOCDIR / kFormatFile;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(installed, error)) return installed.lexically_normal().string();
+  }
+  return "docs/" + std::string(kFormatFile) + " of the source";
+}
+
+}  // namespace
+
 std::string CommandHelp(std::string_view name) {
   for (const CommandText& command : kCommands) {
-    if (command.name == name) return "Usage: " + std::string(command.usage) + "\n\n" + std::string(command.description);
+    if (command.name != name) continue;
+    std::string help = "Usage: " + std::string(command.usage) + "\n\n" + std::string(command.description);
+    if (help.back() != '\n') help += ManuscriptFormatPlace() + ".\n";
+    return help;
   }
   return {};
 }

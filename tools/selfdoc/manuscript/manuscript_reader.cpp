@@ -386,6 +386,7 @@ class Reader {
     }
     if (name == directive::kMenuPicture) return MenuPicture(argument, lineNumber);
     if (name == directive::kMenuEntry) return MenuEntry(argument, lineNumber);
+    if (name == directive::kWide) return Wide(argument, lineNumber);
     if (name != directive::kSection) return UnknownDirective(name, lineNumber);
     return Section(line, argument, lineNumber);
   }
@@ -419,7 +420,15 @@ class Reader {
       return Fail(lineNumber, "a text line cannot begin with code " + std::to_string(static_cast<unsigned char>(bytes[0])) +
                                   ": the viewer would read it as a picture line");
     }
-    Lines().push_back({bytes, lineNumber});
+    Lines().push_back({bytes, lineNumber, false, wideNext_});
+    wideNext_ = false;
+    return true;
+  }
+
+  // @wide: the next text line may go past the screen's edge unwarned.
+  bool Wide(std::string_view argument, int lineNumber) {
+    if (!argument.empty()) return Fail(lineNumber, "@wide takes no argument; the wide line follows it", argument);
+    wideNext_ = true;
     return true;
   }
 
@@ -450,6 +459,7 @@ class Reader {
   std::string_view text_;
   Manuscript manuscript_;
   bool inHeader_ = true;
+  bool wideNext_ = false;  // @wide stood before the next text line
   std::vector<int> pendingBlanks_;  // blank lines in the header, body lines unless @body follows
   std::map<std::string, int> seen_;
   std::string_view line_;  // the line being read
