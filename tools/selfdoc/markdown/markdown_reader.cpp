@@ -7,7 +7,9 @@
 #include "document/image_layout.h"
 #include "selfdoc/manuscript/cp437.h"
 #include "selfdoc/markdown/budgeted_parse.h"
+#include "selfdoc/markdown/container_cap.h"
 #include "selfdoc/markdown/front_matter.h"
+#include "selfdoc/markdown/layout_context.h"
 #include "selfdoc/markdown/markdown_layout.h"
 
 namespace selfdoc::authoring {
@@ -88,6 +90,9 @@ MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName) 
   // the lines of the file.
   std::string body(static_cast<std::size_t>(front.frontMatter->lineCount), '\n');
   body.append(text.substr(front.frontMatter->size));
+  // One level past the deepest shown, so that the layout still finds the
+  // text below it and says so.
+  body = CapContainerMarkers(body, kMaxLayoutNesting + 1).text;
   const std::unique_ptr<MarkdownTree> document = ParseWithin(body, kMarkdownParseMemory);
   if (!document) {
     result.error = {0, "the Markdown text asks for more than " + std::to_string(kMarkdownParseMemory >> 20) +
