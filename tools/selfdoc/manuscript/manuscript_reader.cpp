@@ -26,13 +26,21 @@ std::string Glyph(char32_t c) {
 }
 
 // Why a code page 437 byte cannot stand in the text as its glyph, if it cannot.
+// Asked of every character of the text, it words a message only for a refusal.
 std::optional<std::string> RefusedGlyph(std::uint8_t b, char32_t c) {
-  const std::string what = Glyph(c) + " (" + CodePointName(c) + ") is code " + std::to_string(b);
-  if (IsAttributeControlByte(b)) return what + ", an attribute control byte; it cannot stand as a character";
-  if (b == kTab) return what + ", the tab; write a tab character for a tab";
-  if (b == line_format::kCarriageReturn) return what + ", which ends a stored line; it cannot stand as a character";
-  if (b == line_format::kFormFeed) return what + ", the form feed, which the viewer shows as a blank; write {#12} for it";
-  return std::nullopt;
+  std::string_view why;
+  if (IsAttributeControlByte(b)) {
+    why = ", an attribute control byte; it cannot stand as a character";
+  } else if (b == kTab) {
+    why = ", the tab; write a tab character for a tab";
+  } else if (b == line_format::kCarriageReturn) {
+    why = ", which ends a stored line; it cannot stand as a character";
+  } else if (b == line_format::kFormFeed) {
+    why = ", the form feed, which the viewer shows as a blank; write {#12} for it";
+  } else {
+    return std::nullopt;
+  }
+  return Glyph(c) + " (" + CodePointName(c) + ") is code " + std::to_string(b) + std::string(why);
 }
 
 // Splits "name rest" after the "@": the name runs to the first blank, the
