@@ -142,6 +142,30 @@ TEST_F(ConsoleDisplayTest, RowsPastTheGridAndColumnsPast80AreBlank) {
   EXPECT_EQ(console.At(99, 129), (ConsoleCell{u' ', 0x07}));
 }
 
+TEST_F(ConsoleDisplayTest, ColumnsPast80CarryTheRowsBackgroundAndRowsBelowTheTextWindows) {
+  // A default console window, 120 x 30, taller than the grid.
+  console.info.window = ConsoleRect{0, 100, 119, 129};
+  console.info.width = 120;
+  console.cells.assign(static_cast<std::size_t>(120 * 300), ConsoleCell{u'#', 0x2E});
+  session.Measure();
+  grid.resize(28);
+  for (int y = 1; y <= 28; ++y) Write(1, y, std::string(80, ' '), 0x1F);  // a blue text window
+  Write(80, 1, "\xCD", 0x4E);      // the title line ends yellow on red
+  Write(78, 5, "xyz", 0xF0);       // blinking: the console shows the PC's background
+  Write(80, 28, " ", 0x70);        // the status line
+  display.Present(grid, cursor);
+  struct MarginCase {
+    int x, y;
+    ConsoleCell expected;
+  };
+  const MarginCase cases[] = {
+      {80, 100, {u' ', 0x47}}, {119, 100, {u' ', 0x47}}, {80, 101, {u' ', 0x17}}, {119, 104, {u' ', 0x77}},
+      {80, 127, {u' ', 0x77}}, {0, 128, {u' ', 0x17}},  {119, 129, {u' ', 0x17}},
+  };
+  for (const MarginCase& c : cases) EXPECT_EQ(console.At(c.x, c.y), c.expected) << c.x << "," << c.y;
+  EXPECT_EQ(console.At(79, 100), (ConsoleCell{u'\u2550', 0x4E}));
+}
+
 TEST_F(ConsoleDisplayTest, AWindowTooSmallShowsWhatItNeeds) {
   EXPECT_EQ(SizeNotice("window", 60, 25), "Make the window at least 80 x 12; it is 60 x 25.");
   console.info.window = ConsoleRect{0, 100, 39, 124};  // 40 columns: the short form

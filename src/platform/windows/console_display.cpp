@@ -55,6 +55,17 @@ void ConsoleDisplay::ShowSizeNotice() {
   Invalidate();
 }
 
+ConsoleCell ConsoleDisplay::MarginCell(const ScreenGrid& grid, int y, int rows) const {
+  // Past column 80 a row carries its last cell's background, as a wide
+  // terminal shows it; below the grid, the text window's, from the row above
+  // the status line. Only the background: a blank shows no foreground, and
+  // an underscore would draw a line.
+  if (rows < 1) return kBlank;
+  const int beside = y <= rows ? y : std::max(rows - 1, 1);
+  const std::uint16_t look = ConsoleAttribute(grid.Cell(ScreenGrid::kColumns, beside).attr, colour_, blinking_);
+  return ConsoleCell{u' ', static_cast<std::uint16_t>((look & 0xF0) | 0x07)};
+}
+
 void ConsoleDisplay::Present(const ScreenGrid& grid, const CursorState& cursor) {
   if (!session_.active()) return;
   if (session_.resumeCount() != resumesSeen_) {
@@ -75,10 +86,13 @@ void ConsoleDisplay::Present(const ScreenGrid& grid, const CursorState& cursor) 
   }
   std::vector<ConsoleCell> wanted(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kBlank);
   const int rows = std::min(grid.rows(), height);
-  for (int y = 1; y <= rows; ++y) {
-    for (int x = 1; x <= ScreenGrid::kColumns; ++x) {
-      wanted[static_cast<std::size_t>((y - 1) * width + x - 1)] = ConsoleCellOf(grid.Cell(x, y), colour_, blinking_);
+  for (int y = 1; y <= height; ++y) {
+    ConsoleCell* const row = wanted.data() + static_cast<std::ptrdiff_t>(y - 1) * width;
+    const int from = y <= rows ? ScreenGrid::kColumns : 0;
+    if (y <= rows) {
+      for (int x = 1; x <= ScreenGrid::kColumns; ++x) row[x - 1] = ConsoleCellOf(grid.Cell(x, y), colour_, blinking_);
     }
+    std::fill(row + std::min(from, width), row + width, MarginCell(grid, y, rows));
   }
   // The rows from the first to the last that differ, in one write.
   int first = -1;

@@ -2,7 +2,8 @@
 // The ScreenGrid shown in the console's window. Each Present compares the
 // grid with what the window shows and writes the rows from the first to the
 // last that differ as one block of cells; the cursor is placed and shaped
-// only when it changes. A window narrower than 80 columns or lower than 12
+// only when it changes. Columns past 80 and rows below the grid carry the
+// background beside them, as on a wide terminal. A window narrower than 80 columns or lower than 12
 // rows shows a line that says so instead.
 
 #include <string>
@@ -43,6 +44,7 @@ class ConsoleDisplay final : public Display {
   bool TooSmall() const;
   void ShowSizeNotice();
   void PlaceCursor(const CursorState& cursor);
+  ConsoleCell MarginCell(const ScreenGrid& grid, int y, int rows) const;
 
   ConsoleSession& session_;
   bool colour_;
