@@ -296,6 +296,10 @@ TEST(RunMarkedProgram, HowTheProgramEndedIsOnThePauseLine) {
       {"a signal with its name", "[X:tool]x", {0, 9, "Killed"}, {"Ended by signal 9 (Killed)" + back}},
       {"a name too long for the line is left out", "[X-P:tool]x", {0, 40, std::string(40, 'n')},
        {"Ended by signal 40" + back}},
+      {"a status in the host's writing, with its name", "[X:tool]x", {-1073741510, 0, "", "0xC000013A", "Ctrl+C"},
+       {"Exit status 0xC000013A (Ctrl+C)" + back}},
+      {"a status name too long for the line is left out", "[X:tool]x",
+       {-1073741819, 0, "", "0xC0000005", std::string(30, 'n')}, {"Exit status 0xC0000005" + back}},
   };
   for (const Case& c : cases) {
     Rig r(c.marker);

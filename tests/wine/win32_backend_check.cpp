@@ -7,7 +7,8 @@
 //
 // Run as `win32_backend_check SCRATCH_DIR`; it also serves as the program the
 // checks start: `win32_backend_check --write-args FILE WORD...` writes its
-// words, and `--copy-input FILE` copies its standard input.
+// words, `--copy-input FILE` copies its standard input, and `--exit-with
+// CODE` ends with that exit code.
 
 #include <windows.h>
 
@@ -203,6 +204,18 @@ void CheckPrograms(const std::string& dir) {
   WriteFileBytes(dir + "\\notaprogram.exe", "text");
   Check(RunCodeOfWin32Error(RunAndWait(dir + "\\notaprogram.exe", "notaprogram.exe")) == run_code::kBadFormat,
         "a file that is no program has a bad format");
+  code = 0;
+  Check(RunAndWait(Self(), CommandLine({Self(), "--exit-with", "3221225786"}), nullptr, nullptr, &code) ==
+                ERROR_SUCCESS &&
+            code == 0xC000013A,
+        "a program's status code comes back whole");
+  const ProgramEnding interrupted = EndingOfExitCode(code);
+  Check(interrupted.exitStatusText == "0xC000013A", "a status code is written in hex: " + interrupted.exitStatusText);
+  Check(interrupted.exitStatusName.find_first_of("\r\n{}") == std::string::npos,
+        "its name, where the system has one, is one short line: " + interrupted.exitStatusName);
+  Check(EndingOfExitCode(3).exitStatusText.empty() && EndingOfExitCode(3).exitStatusName.empty(),
+        "an ordinary exit code stays a decimal number");
+  std::printf("note: the system names 0xC000013A \"%s\"\n", interrupted.exitStatusName.c_str());
   const std::string selfDir = Self().substr(0, Self().find_last_of('\\'));
   std::string name = Self().substr(selfDir.size() + 1);
   name.resize(name.size() - 4);  // without .exe
@@ -374,6 +387,7 @@ void CheckMemory() {
 int Helper(int count, wchar_t** words) {
   const std::string mode = Utf8Of(words[1]);
   const std::string out = Utf8Of(words[2]);
+  if (mode == "--exit-with") return static_cast<int>(std::stoul(out));
   std::string text;
   if (mode == "--write-args") {
     for (int i = 3; i < count; ++i) text += Utf8Of(words[i]) + "|";
@@ -406,7 +420,7 @@ int main() {
   int count = 0;
   wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
   if (count >= 3 && (std::wcscmp(words[1], L"--write-args") == 0 || std::wcscmp(words[1], L"--copy-input") == 0 ||
-                     std::wcscmp(words[1], L"--console-input") == 0)) {
+                     std::wcscmp(words[1], L"--console-input") == 0 || std::wcscmp(words[1], L"--exit-with") == 0)) {
     return Helper(count, words);
   }
   if (count != 2) {

@@ -18,6 +18,10 @@ namespace selfdoc {
 // The run code (platform/program_runner.h) for a Win32 error number.
 int RunCodeOfWin32Error(DWORD error);
 
+// How a program that exited with code ended, as Windows writes it: a status
+// code in hex with the system's name for it (exit_status_text.h).
+ProgramEnding EndingOfExitCode(DWORD code);
+
 // Starts command line (UTF-8) with its standard handles as given (or the
 // console's when null) and waits for it; the Win32 error, 0 when it ran.
 // exitCode: the program's, when asked for.
