@@ -113,6 +113,21 @@ void CheckFiles(const std::string& dir) {
   Check(files.OpenRead(dir + "\\absent.txt", file) == kFileNotFound, "a missing file");
   Check(files.OpenRead(dir + "\\no-such-dir\\x.txt", file) == kPathNotFound, "a missing directory");
   Check(files.OpenRead(dir, file) == kAccessDenied, "a directory is not a text file");
+  // Devices are no text files: nothing is written to them, nor read. (The
+  // reserved names with an extension are devices under Wine and on Windows
+  // before 11; the console's own names are devices only bare.)
+  for (const std::string& place : {dir + "\\nul", dir + "\\NUL.txt", dir + "\\aux.txt", dir + "\\con",
+                                   std::string("CONOUT$"), std::string("\\\\.\\NUL"), dir + "\\com1.log",
+                                   dir + "\\lpt1"}) {
+    const std::string device = place.substr(place.find_last_of('\\') + 1);
+    std::uint64_t before = 0;
+    Check(files.Create(place, file) == kAccessDenied && !file, std::string("creating the device ") + device);
+    Check(files.OpenAppend(place, file) == kAccessDenied && !file, std::string("appending to ") + device);
+    Check(files.OpenAppendText(place, file, before) == kAccessDenied && !file, std::string("adding text to ") + device);
+    Check(files.OpenRead(place, file) == kAccessDenied && !file, std::string("reading ") + device);
+  }
+  Check(files.Create(dir + "\\nullify.txt", file) == kOk && file && file->Close() == kOk,
+        "a name that only starts like a device is a file");
   Check(files.Delete(name) == kOk && !files.FindFirst(name), "deleted");
   Check(files.Delete(name) == kFileNotFound, "deleting it again");
   Check(files.ChangeDirectory(dir + "\\no-such-dir") == kPathNotFound, "changing to a missing directory");
