@@ -203,6 +203,28 @@ void CheckBookmarks(const std::string& dir) {
         "kept between runs");
   Check(ReadAll(*path) == "selfdoc bookmarks 1\nabcd 3 0\n" || ReadAll(*path).starts_with("selfdoc bookmarks 1\n"),
         "the same file as other hosts keep");
+
+  // Another document writing its bookmarks at the same moment holds its
+  // temporary file unshared; this one's write goes through its own.
+  const HANDLE other = CreateFileW(Utf16Of(*path + ".new").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  store.Keep(0x5678, StoredBookmark{42, 0});
+  CloseHandle(other);
+  DeleteFileW(Utf16Of(*path + ".new").c_str());
+  Check(Win32BookmarkStore(path).Find(0x5678) == StoredBookmark{42, 0}, "kept while another write is under way");
+  std::vector<std::string> beside;
+  WIN32_FIND_DATAW found{};
+  const HANDLE listing = FindFirstFileW(Utf16Of(*path + "*").c_str(), &found);
+  for (BOOL more = listing != INVALID_HANDLE_VALUE; more; more = FindNextFileW(listing, &found)) {
+    beside.push_back(Utf8Of(found.cFileName));
+  }
+  if (listing != INVALID_HANDLE_VALUE) FindClose(listing);
+  Check(beside == std::vector<std::string>{"bookmarks"}, "no temporary file is left beside the bookmarks");
+
+  // A local application folder whose folders do not exist yet.
+  const std::optional<std::string> deep = WindowsBookmarkFilePath(std::nullopt, dir + "\\new\\deeper");
+  Win32BookmarkStore(deep).Keep(0x9999, StoredBookmark{5, 1});
+  Check(Win32BookmarkStore(deep).Find(0x9999) == StoredBookmark{5, 1}, "every missing folder on the way is made");
 }
 
 std::string Self() { return OwnExecutablePath().value_or(""); }
