@@ -238,6 +238,15 @@ void CheckPrograms(const std::string& dir) {
   Check(ReadAll(out) == "two words|say \"hi\"|C:\\dir\\||", "its words arrive as they were: " + ReadAll(out));
   Check(RunCodeOfWin32Error(RunAndWait(dir + "\\absent.exe", "absent.exe")) == run_code::kNotFound,
         "a missing program is not found");
+  // The command interpreter named in a marker reads what the author wrote:
+  // the quotes and the redirection are cmd's own.
+  const std::string interpreter = Win32Environment().Variable("ComSpec").value_or("C:\\windows\\system32\\cmd.exe");
+  const std::string echoed = dir + "\\echoed.txt";
+  Check(IsCommandInterpreter(interpreter), "ComSpec names the command interpreter: " + interpreter);
+  Check(RunAndWait(interpreter, InterpreterCommandLine(interpreter, {"/d", "/c", "echo", "\"a", "b\">", echoed})) ==
+            ERROR_SUCCESS,
+        "the command interpreter runs");
+  Check(ReadAll(echoed) == "\"a b\"\r\n", "it read the command as written: " + ReadAll(echoed));
   WriteFileBytes(dir + "\\notaprogram.exe", "text");
   Check(RunCodeOfWin32Error(RunAndWait(dir + "\\notaprogram.exe", "notaprogram.exe")) == run_code::kBadFormat,
         "a file that is no program has a bad format");

@@ -120,11 +120,14 @@ int Win32ProgramRunner::Run(std::string_view path, const std::vector<std::string
   std::string application = program;
   std::string line = CommandLine(words);
   if (IsBatchFile(program)) {
-    if (!std::all_of(arguments.begin(), arguments.end(), [](const std::string& a) { return SafeForBatch(a); })) {
+    if (!SafeBatchPath(program) ||
+        !std::all_of(arguments.begin(), arguments.end(), [](const std::string& a) { return SafeForBatch(a); })) {
       return run_code::kAccessDenied;
     }
     application = environment_.Variable("ComSpec").value_or("C:\\Windows\\System32\\cmd.exe");
     line = QuotedWord(application) + " /d /s /c \"" + CommandLine(words) + "\"";
+  } else if (IsCommandInterpreter(program)) {
+    line = InterpreterCommandLine(program, arguments);
   }
   wiring_.SetProgramRunning(true);
   DWORD code = 0;

@@ -3,8 +3,9 @@
 // back as the reader had it (modes, cells, cursor) and its window cleared
 // for the program, which starts with CreateProcessW in the same console and
 // is waited for; meanwhile Ctrl-C and Ctrl-Break are the program's alone.
-// A batch file runs through the command interpreter, with no argument it
-// would act on.
+// A batch file runs through the command interpreter, with no argument (nor
+// a path) it would act on; the command interpreter named as the program
+// gets its arguments as written.
 
 #include <windows.h>
 
