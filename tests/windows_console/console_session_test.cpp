@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/windows/console_display.h"
+#include "platform/windows/console_look.h"
 #include "platform/windows/console_session.h"
 #include "scripted_console.h"
 
@@ -100,6 +101,25 @@ TEST(ConsoleSession, AProgramRunBetweenGivesTheConsoleBackAndTheEndRestoresTheSh
   DrawOver(session);
   session.Restore();
   EXPECT_EQ(console.cells, before.cells) << "the shell's text from before the viewer, not the program's";
+}
+
+TEST(ConsoleSession, TheConsoleShowsTheDocumentsTitleWhileTheViewerHasIt) {
+  ScriptedConsole console = ShellConsole();
+  ConsoleSession::Options options;
+  options.title = ConsoleTitleOf("  Caf\x82 \xCD Guide\x01 ");
+  EXPECT_EQ(options.title, u"Caf\u00E9 \u2550 Guide");
+  {
+    ConsoleSession session(console, options);
+    EXPECT_EQ(console.title, u"Caf\u00E9 \u2550 Guide");
+    session.Restore();
+    EXPECT_EQ(console.title, u"Command Prompt") << "a program run shows the reader's title";
+    session.Resume();
+    EXPECT_EQ(console.title, u"Caf\u00E9 \u2550 Guide");
+  }
+  EXPECT_EQ(console.title, u"Command Prompt");
+  EXPECT_EQ(ConsoleTitleOf("   "), u"");
+  ConsoleSession untitled(console, {});
+  EXPECT_EQ(console.title, u"Command Prompt") << "no title: the reader's stays";
 }
 
 TEST(ConsoleSession, AResizeIsNotedOnceAndABufferMadeSmallerKeepsWhatFits) {

@@ -5,7 +5,8 @@
 // arena. A plain program (the cross compiler has no test framework): each
 // check says what failed, and the last line counts them.
 //
-// Run as `win32_backend_check SCRATCH_DIR`; it also serves as the program the
+// Run as `win32_backend_check SCRATCH_DIR [BOUND_DOCUMENT]` (the document's
+// resources are checked too when it is given); it also serves as the program the
 // checks start: `win32_backend_check --write-args FILE WORD...` writes its
 // words, `--copy-input FILE` copies its standard input, and `--exit-with
 // CODE` ends with that exit code.
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -381,7 +383,9 @@ void CheckEnvironment() {
   SetEnvironmentVariableW(L"TMPDIR", nullptr);
   Check(environment.TextLineEnd() == "\r\n", "text files end their lines in CR LF");
   Check(environment.ProgramDirectory() == Self().substr(0, Self().find_last_of('\\')), "the program's directory");
-  Check(environment.Parameters().size() == 1, "the parameters after the program's name");
+  const std::vector<std::string> parameters = environment.Parameters();
+  Check(!parameters.empty() && parameters.size() <= 2 && parameters[0].find("wine-scratch") != std::string::npos,
+        "the parameters after the program's name");
 }
 
 void CheckMemory() {
@@ -429,6 +433,41 @@ void CheckMemory() {
   Check(Win32Clock().Now().year >= 2020, "today's date");
 }
 
+// What Windows reads of a bound document's resources: the manifest with long
+// paths and UTF-8 as its narrow code page, and the version information.
+void CheckResources(const std::wstring& document) {
+  const HMODULE image =
+      LoadLibraryExW(document.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  Check(image != nullptr, "the document's resources are read");
+  if (image == nullptr) return;
+  const HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  const HGLOBAL loaded = found != nullptr ? LoadResource(image, found) : nullptr;
+  const std::string manifest = loaded != nullptr ? std::string(static_cast<const char*>(LockResource(loaded)),
+                                                               SizeofResource(image, found))
+                                                 : std::string();
+  Check(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true<") !=
+            std::string::npos,
+        "the manifest asks for long paths");
+  Check(manifest.find(">UTF-8</activeCodePage>") != std::string::npos, "and for UTF-8 as the narrow code page");
+  const HRSRC version = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16));  // RT_VERSION
+  const HGLOBAL versionData = version != nullptr ? LoadResource(image, version) : nullptr;
+  const auto* block = versionData != nullptr ? static_cast<const std::uint8_t*>(LockResource(versionData)) : nullptr;
+  // The block's header: three words and its key in UTF-16, then the fixed
+  // part on a four-byte boundary.
+  Check(block != nullptr && std::wmemcmp(reinterpret_cast<const wchar_t*>(block + 6), L"VS_VERSION_INFO", 16) == 0,
+        "the version information is there");
+  if (block != nullptr) {
+    VS_FIXEDFILEINFO info{};
+    std::memcpy(&info, block + 40, sizeof info);
+    char written[32];
+    std::snprintf(written, sizeof written, "%lu.%lu.%lu", info.dwFileVersionMS >> 16, info.dwFileVersionMS & 0xFFFF,
+                  info.dwFileVersionLS >> 16);
+    Check(info.dwSignature == 0xFEEF04BD && std::string(written) == SELFDOC_VERSION,
+          std::string("with the program's version: ") + written);
+  }
+  FreeLibrary(image);
+}
+
 // The helper modes: the program the checks start.
 int Helper(int count, wchar_t** words) {
   const std::string mode = Utf8Of(words[1]);
@@ -469,8 +508,8 @@ int main() {
                      std::wcscmp(words[1], L"--console-input") == 0 || std::wcscmp(words[1], L"--exit-with") == 0)) {
     return Helper(count, words);
   }
-  if (count != 2) {
-    std::printf("usage: win32_backend_check SCRATCH_DIR\n");
+  if (count != 2 && count != 3) {
+    std::printf("usage: win32_backend_check SCRATCH_DIR [BOUND_DOCUMENT]\n");
     return 2;
   }
   const std::string dir = Utf8Of(words[1]);
@@ -482,6 +521,7 @@ int main() {
   CheckPrinter(dir);
   CheckEnvironment();
   CheckMemory();
+  if (count == 3) CheckResources(words[2]);
   std::printf("%d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;
 }

@@ -17,6 +17,18 @@ std::uint16_t ConsoleAttribute(TextAttr attr, bool colour, bool blinking) {
   return look;
 }
 
+std::u16string ConsoleTitleOf(std::string_view title) {
+  std::u16string text;
+  for (const char c : title) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x20) continue;
+    text.push_back(static_cast<char16_t>(GlyphOf(byte)));
+  }
+  const std::size_t first = text.find_first_not_of(u" \u00A0");
+  if (first == std::u16string::npos) return {};
+  return text.substr(first, text.find_last_not_of(u" \u00A0") - first + 1);
+}
+
 ConsoleCell ConsoleCellOf(ScreenCell cell, bool colour, bool blinking) {
   return ConsoleCell{static_cast<char16_t>(GlyphOf(cell.ch)), ConsoleAttribute(cell.attr, colour, blinking)};
 }

@@ -7,6 +7,8 @@
 // Characters go out as the Unicode glyphs of their code page 437 bytes.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/screen_grid.h"
 #include "platform/windows/console_api.h"
@@ -18,5 +20,9 @@ inline constexpr std::uint16_t kConsoleUnderscore = 0x8000;  // COMMON_LVB_UNDER
 std::uint16_t ConsoleAttribute(TextAttr attr, bool colour, bool blinking);
 
 ConsoleCell ConsoleCellOf(ScreenCell cell, bool colour, bool blinking);
+
+// A document's title (code page 437) as the console's title: its glyphs,
+// control characters left out, without the blanks around it.
+std::u16string ConsoleTitleOf(std::string_view title);
 
 }  // namespace selfdoc

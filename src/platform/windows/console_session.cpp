@@ -32,6 +32,7 @@ ConsoleSession::ConsoleSession(ConsoleApi& api, Options options) : api_(api), op
 
 void ConsoleSession::Take() {
   api_.SetInputMode(ViewerInputMode(saved_.inputMode, options_.mouse));
+  if (!options_.title.empty()) api_.SetTitle(options_.title);
   active_ = true;
 }
 

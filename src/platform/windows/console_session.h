@@ -24,6 +24,9 @@ class ConsoleSession {
   struct Options {
     // Mouse events instead of the console's own selection (QuickEdit).
     bool mouse = false;
+    // The console's title while the viewer has it (the document's); empty:
+    // the reader's stays.
+    std::u16string title = {};
   };
 
   // Saves the console's state and takes it; throws std::runtime_error when
@@ -69,7 +72,7 @@ class ConsoleSession {
     ConsoleCursorInfo cursor;
     std::uint32_t inputMode = 0;
     std::uint32_t outputMode = 0;
-    std::u16string title;
+    std::u16string title = {};
   };
 
   ConsoleApi& api_;
