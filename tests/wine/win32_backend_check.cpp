@@ -23,6 +23,9 @@
 #include "platform/files.h"
 #include "platform/path_search.h"
 #include "platform/windows/command_line.h"
+#include "platform/windows/console_display.h"
+#include "platform/windows/console_session.h"
+#include "platform/windows/win32_console_api.h"
 #include "platform/windows/win32_bookmark_store.h"
 #include "platform/windows/win32_clock.h"
 #include "platform/windows/win32_environment.h"
@@ -468,6 +471,63 @@ void CheckResources(const std::wstring& document) {
   FreeLibrary(image);
 }
 
+// The viewer's hold on a console of the default size, 120 x 9001 with a
+// window of 30 rows: the shell's text comes back after the viewer drew over
+// it. What saving and restoring cost is printed beside the cost of moving the
+// whole buffer once each way, as a measure, not a check.
+void CheckConsoleBuffer() {
+  const HANDLE buffer = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (buffer == INVALID_HANDLE_VALUE) {
+    std::printf("note: no console here; the console buffer is not measured\n");
+    return;
+  }
+  SetConsoleScreenBufferSize(buffer, COORD{120, 9001});
+  const SMALL_RECT window{0, 0, 119, 29};
+  SetConsoleWindowInfo(buffer, TRUE, &window);
+  Win32ConsoleApi api(GetStdHandle(STD_INPUT_HANDLE), buffer);
+  ConsoleBufferInfo info;
+  Check(api.BufferInfo(info) && info.width == 120 && info.height == 9001, "a console buffer of 120 x 9001");
+  api.WriteCells(ConsoleRect{0, 0, 16, 0}, std::vector<ConsoleCell>(17, ConsoleCell{u'>', 0x0A}));
+  const auto since = [](LARGE_INTEGER start) {
+    LARGE_INTEGER now{}, rate{};
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&rate);
+    return static_cast<double>(now.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(rate.QuadPart);
+  };
+  LARGE_INTEGER start{};
+  QueryPerformanceCounter(&start);
+  std::vector<ConsoleCell> whole;
+  api.ReadCells(ConsoleRect{0, 0, 119, 9000}, whole);
+  api.WriteCells(ConsoleRect{0, 0, 119, 9000}, whole);
+  const double wholeBuffer = since(start);
+  QueryPerformanceCounter(&start);
+  {
+    std::uint32_t mode = 0;
+    if (!api.InputMode(mode)) {
+      std::printf("note: no console input here; the session is not measured\n");
+      CloseHandle(buffer);
+      return;
+    }
+    ConsoleSession session(api, {});
+    ConsoleDisplay display(session, true);
+    ScreenGrid grid(30);
+    for (int x = 1; x <= 80; ++x) grid.SetCellAt(ScreenGrid::IndexOf(x, 1), ScreenCell{0xB1, 0x1F});
+    display.Present(grid, CursorState{1, 1, 0, 0});
+    session.Restore();  // as at a program run
+    session.Resume();
+    display.Present(grid, CursorState{1, 1, 0, 0});
+  }
+  const double session = since(start);
+  std::vector<ConsoleCell> after;
+  api.ReadCells(ConsoleRect{0, 0, 16, 0}, after);
+  Check(after == std::vector<ConsoleCell>(17, ConsoleCell{u'>', 0x0A}), "the shell's text is back after the viewer");
+  std::printf("note: 120 x 9001 buffer: whole buffer read and written %.1f ms; the viewer's hold, a program run "
+              "and its end %.1f ms\n",
+              wholeBuffer, session);
+  CloseHandle(buffer);
+}
+
 // The helper modes: the program the checks start.
 int Helper(int count, wchar_t** words) {
   const std::string mode = Utf8Of(words[1]);
@@ -521,6 +581,7 @@ int main() {
   CheckPrinter(dir);
   CheckEnvironment();
   CheckMemory();
+  CheckConsoleBuffer();
   if (count == 3) CheckResources(words[2]);
   std::printf("%d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;

@@ -50,7 +50,7 @@ void ConsoleDisplay::ShowSizeNotice() {
   for (int i = 0; i < length; ++i) {
     cells[static_cast<std::size_t>(row * window.width() + column + i)].ch = static_cast<char16_t>(notice[static_cast<std::size_t>(i)]);
   }
-  session_.api().WriteCells(window, cells);
+  session_.WriteCells(window, cells);
   session_.api().SetCursorInfo(ConsoleCursorInfo{shownCursor_.hidden() ? 25 : CursorPercent(shownCursor_), false});
   Invalidate();
 }
@@ -107,7 +107,7 @@ void ConsoleDisplay::Present(const ScreenGrid& grid, const CursorState& cursor) 
   if (first >= 0) {
     const std::vector<ConsoleCell> block(wanted.begin() + static_cast<std::ptrdiff_t>(first) * width,
                                          wanted.begin() + static_cast<std::ptrdiff_t>(last + 1) * width);
-    if (session_.api().WriteCells(ConsoleRect{window.left, window.top + first, window.right, window.top + last}, block)) {
+    if (session_.WriteCells(ConsoleRect{window.left, window.top + first, window.right, window.top + last}, block)) {
       shown_ = std::move(wanted);
     } else {
       shown_.clear();

@@ -97,7 +97,7 @@ void Win32ProgramRunner::ClearWindow() {
   const ConsoleRect& window = info.window;
   const std::vector<ConsoleCell> blank(static_cast<std::size_t>(window.width()) * static_cast<std::size_t>(window.height()),
                                        ConsoleCell{u' ', session_.shellAttribute()});
-  session_.api().WriteCells(window, blank);
+  session_.WriteCells(window, blank);
   session_.api().SetCursorPosition(window.left, window.top);
 }
 
@@ -150,7 +150,7 @@ void Win32ProgramRunner::PauseOnProgramScreen(std::string_view text, TextAttr at
                                   ConsoleAttribute(attr, true, false)});
     }
     if (length > 0) {
-      session_.api().WriteCells(
+      session_.WriteCells(
           ConsoleRect{window.left + column, window.bottom, window.left + column + length - 1, window.bottom}, cells);
     }
   }
