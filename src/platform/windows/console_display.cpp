@@ -14,7 +14,8 @@ std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin
 
 }  // namespace
 
-ConsoleDisplay::ConsoleDisplay(ConsoleSession& session, bool colour) : session_(session), colour_(colour) {}
+ConsoleDisplay::ConsoleDisplay(ConsoleSession& session, bool colour, ConsoleGlyphs glyphs)
+    : session_(session), colour_(colour), glyphs_(glyphs) {}
 
 int ConsoleDisplay::RowCount() const { return std::clamp(session_.lines(), kMinRows, kMaxRows); }
 
@@ -90,7 +91,9 @@ void ConsoleDisplay::Present(const ScreenGrid& grid, const CursorState& cursor) 
     ConsoleCell* const row = wanted.data() + static_cast<std::ptrdiff_t>(y - 1) * width;
     const int from = y <= rows ? ScreenGrid::kColumns : 0;
     if (y <= rows) {
-      for (int x = 1; x <= ScreenGrid::kColumns; ++x) row[x - 1] = ConsoleCellOf(grid.Cell(x, y), colour_, blinking_);
+      for (int x = 1; x <= ScreenGrid::kColumns; ++x) {
+        row[x - 1] = ConsoleCellOf(grid.Cell(x, y), colour_, blinking_, glyphs_);
+      }
     }
     std::fill(row + std::min(from, width), row + width, MarginCell(grid, y, rows));
   }

@@ -11,6 +11,7 @@
 
 #include "platform/display.h"
 #include "platform/size_notice.h"
+#include "platform/windows/console_look.h"
 #include "platform/windows/console_session.h"
 
 namespace selfdoc {
@@ -20,8 +21,9 @@ class ConsoleDisplay final : public Display {
   static constexpr int kMinRows = kMinScreenRows;
   static constexpr int kMaxRows = kMaxScreenRows;
 
-  // colour: false shows the monochrome looks (NO_COLOR set).
-  ConsoleDisplay(ConsoleSession& session, bool colour);
+  // colour: false shows the monochrome looks (NO_COLOR set); glyphs: what
+  // the console can draw (console_look.h).
+  ConsoleDisplay(ConsoleSession& session, bool colour, ConsoleGlyphs glyphs = ConsoleGlyphs::kUnicode);
 
   int RowCount() const override;
   bool ShowsColour() const override { return colour_; }
@@ -48,6 +50,7 @@ class ConsoleDisplay final : public Display {
 
   ConsoleSession& session_;
   bool colour_;
+  ConsoleGlyphs glyphs_;
   bool blinking_ = true;
   std::vector<ConsoleCell> shown_;  // what the window shows; empty: unknown
   ConsoleRect shownWindow_{};

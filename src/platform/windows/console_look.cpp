@@ -29,8 +29,25 @@ std::u16string ConsoleTitleOf(std::string_view title) {
   return text.substr(first, text.find_last_not_of(u" \u00A0") - first + 1);
 }
 
-ConsoleCell ConsoleCellOf(ScreenCell cell, bool colour, bool blinking) {
-  return ConsoleCell{static_cast<char16_t>(GlyphOf(cell.ch)), ConsoleAttribute(cell.attr, colour, blinking)};
+ConsoleGlyphs ConsoleGlyphsFor(const ConsoleFacts& facts) {
+  if (facts.windowsTerminal) return ConsoleGlyphs::kUnicode;
+  switch (facts.outputCodePage) {
+    case 932:  // Japanese
+    case 936:  // Simplified Chinese
+    case 949:  // Korean
+    case 950:  // Traditional Chinese
+      return ConsoleGlyphs::kAscii;
+    default:
+      break;
+  }
+  // A raster font shows the glyphs of code page 437 only under that code page.
+  return facts.rasterFont && facts.outputCodePage != 437 ? ConsoleGlyphs::kAscii : ConsoleGlyphs::kUnicode;
+}
+
+ConsoleCell ConsoleCellOf(ScreenCell cell, bool colour, bool blinking, ConsoleGlyphs glyphs) {
+  const char16_t ch = glyphs == ConsoleGlyphs::kAscii ? static_cast<char16_t>(AsciiStandIn(cell.ch))
+                                                      : static_cast<char16_t>(GlyphOf(cell.ch));
+  return ConsoleCell{ch, ConsoleAttribute(cell.attr, colour, blinking)};
 }
 
 }  // namespace selfdoc
