@@ -40,10 +40,12 @@ std::string FitReport(std::string_view before, std::string_view name, std::strin
 
 std::string PauseText(const ProgramEnding& ending) {
   if (ending.succeeded()) return std::string(kReturnPrompt);
-  if (ending.signal == 0) return "Exit status " + std::to_string(ending.exitStatus) + std::string(kReturnAfterFailure);
-  const std::string number = "Ended by signal " + std::to_string(ending.signal);
-  const std::string named = number + " (" + ending.signalName + ")";
-  if (!ending.signalName.empty() && named.size() + kReturnAfterFailure.size() <= ScreenGrid::kColumns) {
+  const bool exited = ending.signal == 0;
+  const std::string status = ending.exitStatusText.empty() ? std::to_string(ending.exitStatus) : ending.exitStatusText;
+  const std::string number = exited ? "Exit status " + status : "Ended by signal " + std::to_string(ending.signal);
+  const std::string& name = exited ? ending.exitStatusName : ending.signalName;
+  const std::string named = number + " (" + name + ")";
+  if (!name.empty() && named.size() + kReturnAfterFailure.size() <= ScreenGrid::kColumns) {
     return named + std::string(kReturnAfterFailure);
   }
   return number + std::string(kReturnAfterFailure);

@@ -288,6 +288,8 @@ TEST(RunMarkedProgram, HowTheProgramEndedIsOnThePauseLine) {
     int exitStatus = 0;
     int signal = 0;
     const char* signalName = "";
+    const char* exitStatusText = "";
+    const char* exitStatusName = "";
   };
   struct Case {
     const char* what;
@@ -312,10 +314,15 @@ TEST(RunMarkedProgram, HowTheProgramEndedIsOnThePauseLine) {
       {"signal 4 fills the line", "[X:tool]x", {0, 4, "Illegal instruction"},
        {"Ended by signal 4 (Illegal instruction)" + back}},
       {"a name one column too long", "[X:tool]x", {0, 11, "Segmentation faults"}, {"Ended by signal 11" + back}},
+      {"a status in the host's writing, with its name", "[X:tool]x", {-1073741510, 0, "", "0xC000013A", "Ctrl+C"},
+       {"Exit status 0xC000013A (Ctrl+C)" + back}},
+      {"a status name too long for the line is left out", "[X:tool]x",
+       {-1073741819, 0, "", "0xC0000005", longName.c_str()}, {"Exit status 0xC0000005" + back}},
   };
   for (const Case& c : cases) {
     Rig r(c.marker);
-    r.runner().ending = {c.ending.exitStatus, c.ending.signal, c.ending.signalName};
+    r.runner().ending = {c.ending.exitStatus, c.ending.signal, c.ending.signalName, c.ending.exitStatusText,
+                         c.ending.exitStatusName};
     r.scripted.keys.PushKey('X');
     if (!c.pauses.empty()) r.scripted.keys.PushKey(' ');
     r.rig.Dispatch();
