@@ -34,6 +34,7 @@ struct PrintState {
   bool pause = false;           // pause after each page, this run
   int linesOnPage = 0;          // text lines on the current page
   bool runWriteFailed = false;  // a write of this run failed
+  bool jobCancelled = false;    // Esc while a write of this run waited; the job is ended
 };
 
 struct OutputState {

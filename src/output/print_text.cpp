@@ -79,6 +79,7 @@ void Output::PrintText() {
 void Output::RunPrinting() {
   PrintState& print = state.print;
   print.runWriteFailed = false;
+  print.jobCancelled = false;
   bool completed = false;
   bool cancelled = false;
   int ended = kOk;
@@ -88,7 +89,7 @@ void Output::RunPrinting() {
     completed = PrintPages();
     ended = job.End([this, &cancelled] { return cancelled = EscPressed(); });
   }
-  if (cancelled) {
+  if (cancelled || print.jobCancelled) {
     viewer_.DrawTitleAndStatus();
     return;
   }
@@ -139,6 +140,7 @@ bool Output::PrintRange() {
   const ViewerState& view = viewer_.state();
   PrintState& print = state.print;
   for (int line = state.range.outputFirst; line <= state.range.outputLast; ++line) {
+    if (print.jobCancelled) return false;
     if (EscPressed()) {
       viewer_.DrawTitleAndStatus();
       return false;
@@ -229,8 +231,11 @@ void Output::SendPrinterCode(PrinterCode code) {
   SendToPrinter(state.print.printerCodes[static_cast<std::size_t>(code)]);
 }
 
+// A write the job's command holds back still reads the keys: Esc cancels the
+// job there, and Ctrl-Z stops the program at once, as anywhere.
 void Output::SendToPrinter(std::string_view bytes) {
-  NoteWriteResult(printer_.Write(bytes));
+  if (state.print.jobCancelled) return;
+  NoteWriteResult(printer_.WriteOrStop(bytes, [this] { return state.print.jobCancelled = EscPressed(); }));
   if (state.writeFailed) state.print.runWriteFailed = true;
 }
 

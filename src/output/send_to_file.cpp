@@ -4,7 +4,10 @@
 // truncated is removed, a file it appended to is cut back to the text it held
 // before. Only regular files are removed or cut, never a device. A failed
 // write, or a close that could not write the last of the buffer, is reported.
+// A terminal is refused: the text would be written over this screen. A pipe
+// that nobody reads yet is waited on, with Esc at hand.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +23,8 @@ namespace {
 
 constexpr std::string_view kExistsQuestion = " File already exists, <A>ppend or <O>verwrite ? (or Esc) ";
 constexpr std::string_view kWriteError = "File write error";
+constexpr std::string_view kIsATerminal = " is a terminal; give a file";
+constexpr int kReaderWaitStep = 50;  // milliseconds between tries to open a pipe
 
 // What the run must take back when the reader cancels it.
 struct RunUndo {
@@ -39,6 +44,29 @@ struct RunUndo {
   }
 };
 
+// Opens the file; where it is a pipe that nobody reads yet, tries again every
+// few milliseconds with a notice shown, until a reader comes or the reader
+// here gives up with Esc or Q (nullopt). The keys are polled as during the
+// run: Ctrl-C ends the program and Ctrl-Z stops it, as anywhere.
+std::optional<int> OpenWaitingForReader(Viewer& viewer, std::string_view name, const std::function<int()>& open) {
+  int opened = open();
+  if (opened != kNoReaderYet) return opened;
+  std::string notice = " . . . waiting for a reader of ";
+  notice += Keyboard::UpperCase(name).view();
+  notice += ", Esc cancels ";
+  const StatusNotice waiting(viewer, notice, viewer.state().messageAttr);
+  Keyboard& keyboard = viewer.screen().keyboard;
+  for (;;) {
+    const std::optional<KeyCode> typed = keyboard.PollKey();
+    if (typed && (*typed == KeyCode{key::kEsc, false} || Keyboard::UpperCaseKey(*typed) == KeyCode{'Q', false})) {
+      return std::nullopt;
+    }
+    viewer.services().clock.Delay(kReaderWaitStep);
+    opened = open();
+    if (opened != kNoReaderYet) return opened;
+  }
+}
+
 }  // namespace
 
 void Output::SendToFile() {
@@ -57,6 +85,7 @@ void Output::SendToFile() {
   }
   send.sendFileName.assign(*typed);
   const std::string name = send.sendFileName.str();
+  if (files.IsTerminal(name)) return viewer_.ShowMessage(name + std::string(kIsATerminal));
 
   // A name that exists asks first, whether or not it can be read: a file
   // with write permission only must not lose its text unasked.
@@ -71,8 +100,15 @@ void Output::SendToFile() {
   }
 
   RunUndo undo{files, name, answer == 'A'};
-  const int opened = undo.appending ? files.OpenAppendText(name, file, undo.textLength) : files.Create(name, file);
-  if (opened != kOk) {
+  const std::optional<int> opened = OpenWaitingForReader(viewer_, name, [&] {
+    return undo.appending ? files.OpenAppendText(name, file, undo.textLength) : files.Create(name, file);
+  });
+  if (!opened) {
+    viewer_.DrawTitleAndStatus();
+    return;
+  }
+  if (*opened == kIsTerminal) return viewer_.ShowMessage(name + std::string(kIsATerminal));
+  if (*opened != kOk) {
     viewer_.ShowMessage("Cannot create " + name);
     return;
   }

@@ -26,6 +26,10 @@ enum ResultCode : int {
   kFileNotOpen = 103,
   kFileNotOpenForInput = 104,
   kFileNotOpenForOutput = 105,
+  // Not files, where a text is written: a terminal (the text would land on
+  // a screen), and a pipe that nobody reads yet (try again later).
+  kIsTerminal = 160,
+  kNoReaderYet = 161,
 };
 
 // An open text file. ReadLine takes CR LF or LF as a line end; Write writes
@@ -48,6 +52,9 @@ struct FileEntry {
   bool executable = false;    // a regular file this process may run
 };
 
+// Create, OpenAppend and OpenAppendText never wait in the open: a pipe that
+// nobody reads yet gives kNoReaderYet, and a terminal is refused with
+// kIsTerminal.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -61,6 +68,10 @@ class FileSystem {
   // Cuts a regular file back to length bytes.
   virtual int Truncate(std::string_view path, std::uint64_t length) = 0;
   virtual int Delete(std::string_view path) = 0;
+  // The name is a terminal, this program's own or another: a text written
+  // there would land on a screen. Asking neither waits nor changes what is
+  // there.
+  virtual bool IsTerminal(std::string_view path) = 0;
   // The first entry of a name (any attributes), with its date.
   virtual std::optional<FileEntry> FindFirst(std::string_view path) = 0;
   virtual std::string CurrentDirectory() = 0;

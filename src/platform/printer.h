@@ -29,6 +29,14 @@ class Printer {
   // Result codes as for files (0 = success).
   virtual int StartRun() = 0;
   virtual int Write(std::string_view bytes) = 0;
+  // As Write, in a run the reader may cancel: while the job's command takes
+  // the bytes slower than they come (its pipe is full), stopWaiting is asked
+  // every few milliseconds; when it says yes, the command is ended as EndRun
+  // ends a cancelled job, and that is no failure. A printer that never holds
+  // a write back writes as Write does.
+  virtual int WriteOrStop(std::string_view bytes, const std::function<bool()>& /*stopWaiting*/) {
+    return Write(bytes);
+  }
   // Ends the run. While the job's command is still at work, stopWaiting is
   // asked every few milliseconds; when it says yes, the command is ended (the
   // reader cancelled the job), and that is no failure.

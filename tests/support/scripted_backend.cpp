@@ -136,6 +136,8 @@ int MemoryFileSystem::OpenForWriting(std::string_view path, bool truncate, std::
   const std::string full = FullPath(path);
   if (!ParentExists(full)) return kPathNotFound;
   if (readOnly.contains(full) || directories.contains(full)) return kAccessDenied;
+  if (terminals.contains(full)) return kIsTerminal;
+  if (withoutReader.contains(full)) return kNoReaderYet;
   File& entry = files[full];
   if (truncate) entry.content.clear();
   file = std::make_unique<MemoryTextFile>(*this, full);
@@ -193,6 +195,11 @@ std::optional<FileEntry> MemoryFileSystem::FindFirst(std::string_view path) {
   const auto found = files.find(full);
   FileEntry entry;
   entry.name = BaseName(full);
+  if (devices.contains(full)) {
+    entry.isRegularFile = false;
+    entry.executable = false;
+    return entry;
+  }
   if (found != files.end()) {
     entry.size = found->second.content.size();
     entry.modified = found->second.modified;

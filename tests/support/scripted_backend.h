@@ -281,6 +281,7 @@ class MemoryFileSystem : public FileSystem {
   int OpenAppendText(std::string_view path, std::unique_ptr<TextFile>& file, std::uint64_t& textLength) override;
   int Truncate(std::string_view path, std::uint64_t length) override;
   int Delete(std::string_view path) override;
+  bool IsTerminal(std::string_view path) override { return terminals.contains(FullPath(path)); }
   std::optional<FileEntry> FindFirst(std::string_view path) override;
   std::string CurrentDirectory() override { return currentDirectory; }
   int ChangeDirectory(std::string_view path) override;
@@ -302,6 +303,14 @@ class MemoryFileSystem : public FileSystem {
   // Paths that cannot be opened for reading (kAccessDenied), as a file with
   // write permission only.
   std::set<std::string, std::less<>> writeOnly;
+  // Names that are there as devices, not regular files (a FIFO, a terminal):
+  // what is written to one is kept in `files` under its name.
+  std::set<std::string, std::less<>> devices;
+  // Devices that are terminals: opening them for writing is refused.
+  std::set<std::string, std::less<>> terminals;
+  // Devices that are pipes nobody reads yet: opening them for writing says
+  // kNoReaderYet until a test takes the name out.
+  std::set<std::string, std::less<>> withoutReader;
   // Writes fail with kDiskFull once this many bytes are in a file being written.
   std::optional<std::size_t> diskFullAt;
 

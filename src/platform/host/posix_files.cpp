@@ -110,6 +110,40 @@ int Open(std::string_view path, const char* mode, bool forInput, std::unique_ptr
   return kOk;
 }
 
+bool IsFifo(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// Opened for writing (flags: O_TRUNC or O_APPEND) without waiting in the
+// open: a FIFO that nobody reads yet would hold the program there, with no
+// key read. A terminal is refused. Once open, writes wait as usual.
+int OpenForWriting(std::string_view path, int flags, std::unique_ptr<TextFile>& file) {
+  file.reset();
+  const std::string name(path);
+  if (name.empty()) return kFileNotFound;
+  if (IsDirectory(name)) return kAccessDenied;
+  const int fd = ::open(name.c_str(), flags | O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int error = errno;
+    return error == ENXIO && IsFifo(name) ? kNoReaderYet : ResultCodeForErrno(error, path);
+  }
+  if (::isatty(fd) == 1) {
+    ::close(fd);
+    return kIsTerminal;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  std::FILE* stream = ::fdopen(fd, (flags & O_APPEND) != 0 ? "ab" : "wb");
+  if (stream == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    return ResultCodeForErrno(error, path);
+  }
+  file = std::make_unique<PosixTextFile>(stream, false);
+  return kOk;
+}
+
 }  // namespace
 
 int ResultCodeForErrno(int error, std::string_view path) {
@@ -142,11 +176,11 @@ int ResultCodeForErrno(int error, std::string_view path) {
 }
 
 int PosixFileSystem::Create(std::string_view path, std::unique_ptr<TextFile>& file) {
-  return Open(path, "wb", false, file);
+  return OpenForWriting(path, O_TRUNC, file);
 }
 
 int PosixFileSystem::OpenAppend(std::string_view path, std::unique_ptr<TextFile>& file) {
-  return Open(path, "ab", false, file);
+  return OpenForWriting(path, O_APPEND, file);
 }
 
 int PosixFileSystem::OpenRead(std::string_view path, std::unique_ptr<TextFile>& file) {
@@ -170,7 +204,7 @@ int PosixFileSystem::OpenAppendText(std::string_view path, std::unique_ptr<TextF
       }
     }
   }
-  return Open(path, "ab", false, file);
+  return OpenForWriting(path, O_APPEND, file);
 }
 
 int PosixFileSystem::Truncate(std::string_view path, std::uint64_t length) {
@@ -189,6 +223,20 @@ int PosixFileSystem::Delete(std::string_view path) {
   if (IsDirectory(name)) return kAccessDenied;
   if (::unlink(name.c_str()) != 0) return ResultCodeForErrno(errno, path);
   return kOk;
+}
+
+// A terminal is a character device: only those are opened to ask, without
+// waiting and without becoming this program's controlling terminal.
+bool PosixFileSystem::IsTerminal(std::string_view path) {
+  const std::string name(path);
+  struct stat info {};
+  if (name.empty() || ::stat(name.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) return false;
+  int fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) fd = ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool terminal = ::isatty(fd) == 1;
+  ::close(fd);
+  return terminal;
 }
 
 std::optional<FileEntry> PosixFileSystem::FindFirst(std::string_view path) {

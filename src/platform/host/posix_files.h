@@ -31,6 +31,7 @@ class PosixFileSystem final : public FileSystem {
   int OpenAppendText(std::string_view path, std::unique_ptr<TextFile>& file, std::uint64_t& textLength) override;
   int Truncate(std::string_view path, std::uint64_t length) override;
   int Delete(std::string_view path) override;
+  bool IsTerminal(std::string_view path) override;
   std::optional<FileEntry> FindFirst(std::string_view path) override;
   std::string CurrentDirectory() override;
   int ChangeDirectory(std::string_view path) override;

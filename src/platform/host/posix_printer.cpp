@@ -1,6 +1,8 @@
 #include "platform/host/posix_printer.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <signal.h>
 #include <linux/lp.h>
 #include <sys/ioctl.h>
@@ -9,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -30,6 +33,7 @@ constexpr unsigned kParallelPortMajor = 6;  // the Linux lp driver
 constexpr int kPortErrorLine = 0x08;        // the port's error line, low when in error
 constexpr int kPcErrorBit = 0x08;
 constexpr long kWaitStepNanoseconds = 20'000'000;
+constexpr int kWaitStepMilliseconds = 20;
 constexpr int kStepsBeforeKill = 50;  // a second for the cancelled command to end
 
 bool IsParallelPort(int fd) {
@@ -67,6 +71,13 @@ std::optional<int> Reaped(pid_t child, bool wait) {
     if (got == 0) return std::nullopt;
     if (errno != EINTR) return 0;
   }
+}
+
+// The pipe takes PIPE_BUF bytes without holding the write back (or fails it
+// at once, its reader gone); false after a wait step with no room.
+bool PipeHasRoom(int fd) {
+  pollfd watched{fd, POLLOUT, 0};
+  return ::poll(&watched, 1, kWaitStepMilliseconds) > 0;
 }
 
 // SIGTERM to the command's group, SIGKILL if it has not ended within a
@@ -213,6 +224,33 @@ int PosixPrinter::Write(std::string_view bytes) {
   return error == 0 ? kOk : ResultCodeForErrno(error, {});
 }
 
+// A pipe with room for PIPE_BUF bytes takes that many without holding the
+// write back: the bytes go in pieces of that size, each once there is room,
+// so that the wait for room is where stopWaiting is asked.
+int PosixPrinter::WriteOrStop(std::string_view bytes, const std::function<bool()>& stopWaiting) {
+  if (!IsCommand() || jobFd_ < 0 || !stopWaiting) return Write(bytes);
+  written_ = written_ || !bytes.empty();
+  while (!bytes.empty()) {
+    while (!PipeHasRoom(jobFd_)) {
+      if (stopWaiting()) {
+        EndCancelledJob();
+        return kOk;
+      }
+    }
+    const std::size_t piece = std::min<std::size_t>(bytes.size(), PIPE_BUF);
+    const int error = WriteAllQuietly(jobFd_, bytes.data(), piece);
+    if (error != 0) return ResultCodeForErrno(error, {});
+    bytes.remove_prefix(piece);
+  }
+  return kOk;
+}
+
+void PosixPrinter::EndCancelledJob() {
+  CloseQuietly(jobFd_);
+  EndCommandGroup(spooler_);
+  spooler_ = -1;
+}
+
 int PosixPrinter::EndRun(const std::function<bool()>& stopWaiting) {
   runEndStatus_.clear();
   if (!IsCommand() || spooler_ < 0) return kOk;
@@ -220,8 +258,7 @@ int PosixPrinter::EndRun(const std::function<bool()>& stopWaiting) {
   std::optional<int> ended = Reaped(spooler_, !stopWaiting);
   while (!ended) {
     if (stopWaiting()) {
-      EndCommandGroup(spooler_);
-      spooler_ = -1;
+      EndCancelledJob();
       return kOk;
     }
     WaitAStep();

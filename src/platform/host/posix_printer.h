@@ -51,12 +51,15 @@ class PosixPrinter final : public Printer {
   void DropIfUnused() override;
   int StartRun() override;
   int Write(std::string_view bytes) override;
+  int WriteOrStop(std::string_view bytes, const std::function<bool()>& stopWaiting) override;
   using Printer::EndRun;
   int EndRun(const std::function<bool()>& stopWaiting) override;
   std::string RunEndStatus() const override { return runEndStatus_; }
 
  private:
   bool IsCommand() const { return setting_.command; }
+  // The job's command is ended at once (the reader cancelled the job).
+  void EndCancelledJob();
   std::string_view Command() const { return setting_.target; }
 
   PrinterSetting setting_;

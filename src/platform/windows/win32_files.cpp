@@ -234,6 +234,19 @@ int Win32FileSystem::Delete(std::string_view path) {
   return DeleteFileW(name.c_str()) ? kOk : LastResult();
 }
 
+// The console (CON, CONOUT$ and their other spellings): a character device
+// that has a console mode.
+bool Win32FileSystem::IsTerminal(std::string_view path) {
+  if (path.empty()) return false;
+  const HANDLE handle = CreateFileW(Utf16Of(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  DWORD mode = 0;
+  const bool console = GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
+  CloseHandle(handle);
+  return console;
+}
+
 std::optional<FileEntry> Win32FileSystem::FindFirst(std::string_view path) {
   if (path.empty()) return std::nullopt;
   WIN32_FILE_ATTRIBUTE_DATA data{};
