@@ -76,6 +76,13 @@ void BindSearchCommands(Viewer& viewer, TextSearch& search) {
   viewer.BindCommand(KeyCode{'F', false}, [&search] { search.FindText(); });
   viewer.BindCommand(KeyCode{'R', false}, [&search] { search.RepeatSearch(); });
   viewer.BindCommand(KeyCode{key::kCtrlL, false}, [&search] { search.RepeatSearch(); });
+  // A pager's keys: / and ? ask and search forward and backward, n and N
+  // (as typed: their case matters) search again.
+  using Direction = TextSearch::Direction;
+  viewer.BindCommand(KeyCode{'/', false}, [&search] { search.FindDirected(Direction::kForward); });
+  viewer.BindCommand(KeyCode{'?', false}, [&search] { search.FindDirected(Direction::kBackward); });
+  viewer.BindExactCommand(KeyCode{'n', false}, [&search] { search.RepeatDirected(Direction::kForward); });
+  viewer.BindExactCommand(KeyCode{'N', false}, [&search] { search.RepeatDirected(Direction::kBackward); });
 }
 
 void RunViewer(Services& services, Screen& screen, const Document& document, const SwapHooks& hooks) {

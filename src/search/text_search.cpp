@@ -8,17 +8,15 @@
 #include "screen/video.h"
 #include "search/folded_match.h"
 #include "search/hit_placement.h"
+#include "search/search_progress.h"
 
 namespace selfdoc {
 
 namespace {
 
-constexpr std::string_view kSearchingLine = " Searching (    ) ";
+using namespace search_progress;
+
 constexpr int kProgressColumn = 13;  // between the brackets
-// The keyboard is polled and the percentage written at lines whose number is
-// a multiple of this, counted from line 1 of the manuscript.
-constexpr int kPollLines = 80;
-constexpr int kFailureMilliseconds = 1500;
 // The figure goes to the terminal at most this often: a search that ends
 // sooner spends no time showing it.
 constexpr long long kProgressShownEvery = 100;
@@ -50,6 +48,7 @@ void TextSearch::FindText() {
     const std::optional<LineText> typed = viewer_.AskLine("Text to find: ", s.searchText);
     if (!typed) return;  // AskLine has redrawn the status line
     s.searchText.assign(*typed);
+    Remember(s.searchText);
     s.searchPattern.assign(Keyboard::UpperCase(s.searchText));
     const bool scopeChosen = AskScope();
     s.searchFirst = s.globalSearch ? 1 : viewer_.SectionFirstLine();
@@ -75,12 +74,16 @@ void TextSearch::FindText() {
   if (pos > 0) {
     ShowHit(s.searchLine - 1, pos);
   } else {
-    viewer_.ClearStatusRow();
-    ReportSearchFailure();
-    viewer_.port().Present();  // the message stands while the program waits
-    viewer_.port().clock().Delay(kFailureMilliseconds);
+    ShowFailure();
   }
   viewer_.DrawTitleAndStatus();
+}
+
+void TextSearch::ShowFailure() {
+  viewer_.ClearStatusRow();
+  ReportSearchFailure();
+  viewer_.port().Present();  // the message stands while the program waits
+  viewer_.port().clock().Delay(kFailureMilliseconds);
 }
 
 bool TextSearch::AskScope() {
@@ -125,7 +128,10 @@ void TextSearch::ShowProgress() {
   // Rounded to the nearest whole per cent, halves up, in integers.
   const long done = std::max(0L, static_cast<long>(s.searchLine) - s.searchFirst);
   const long range = std::max(1L, static_cast<long>(s.searchLast) - s.searchFirst + 1);
-  const long percent = (200 * done + range) / (2 * range);
+  ShowProgressFigure((200 * done + range) / (2 * range));
+}
+
+void TextSearch::ShowProgressFigure(long percent) {
   ViewerPort& port = viewer_.port();
   port.PutString(kProgressColumn, viewer_.state().screenRows, viewer_.state().messageAttr,
                          Viewer::FormatNumber(percent, 3) + "%");
@@ -140,6 +146,8 @@ void TextSearch::ShowHit(int h, int pos) {
   const ViewerState& v = viewer_.state();
   SearchState& s = state;
   s.searchResume = h + 1;
+  s.hitLine = h;
+  s.hitPos = pos;
   const int hitTextRow = HitTextRow(v.screenRows);
   const int firstLine = h + 1 > hitTextRow ? h - (hitTextRow - 1) : 1;
   const int row = h - firstLine + 2;

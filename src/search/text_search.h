@@ -5,6 +5,16 @@
 // A hit brings its line to the twelfth screen row (or its own row near the
 // top; the window's middle row where the window ends above row 12) and
 // paints the found characters where the window shows them.
+//
+// The directed searches, as a pager has them: / and ? ask for a text (Up and
+// Down in the prompt recall earlier ones) and look forward or backward
+// through the whole manuscript from the match shown, or from the window's
+// first line, going round its end once; n and N look again forward and
+// backward. Their hit is shown as F shows its.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
 
 #include "search/search_state.h"
 #include "viewer/viewer.h"
@@ -26,7 +36,30 @@ class TextSearch {
   // empty.
   void RepeatSearch();
 
+  enum class Direction { kForward, kBackward };
+  // / and ?: ask for a text, then search in direction.
+  void FindDirected(Direction direction);
+  // n and N: the last text again in direction; nothing while none is set.
+  void RepeatDirected(Direction direction);
+
+  // The most texts the history keeps.
+  static constexpr std::size_t kHistoryLength = 50;
+
  private:
+  // The prompt of / and ?: the text typed, nullopt on Esc.
+  std::optional<LineText> AskWithHistory(std::string_view prompt);
+  void Remember(std::string_view text);
+  // The search itself, from the origin in direction once round the
+  // manuscript: the line and position of the hit, nullopt when there is
+  // none; cancelled is set when Esc ended it.
+  struct Match {
+    int line;
+    int pos;
+  };
+  std::optional<Match> SearchRound(Direction direction, bool& cancelled);
+  void SearchDirected(Direction direction);
+  // The percentage figure of the progress line.
+  void ShowProgressFigure(long percent);
   // The scope question; sets globalSearch. False when the reader cancelled it.
   bool AskScope();
   // Searches searchLine .. searchLast; pos of the hit (from 1), 0 when there
@@ -38,6 +71,8 @@ class TextSearch {
   // The window moved to the hit in line h, found at pos, drawn and painted.
   void ShowHit(int h, int pos);
   void ReportSearchFailure();
+  // The failure message, standing for a while.
+  void ShowFailure();
 
   Viewer& viewer_;
   long long progressShownAt_ = 0;  // clock milliseconds when the screen was last shown during a search

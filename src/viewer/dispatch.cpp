@@ -34,6 +34,10 @@ struct ViewerCommand {
 
 void Viewer::BindCommand(KeyCode key, CommandTable::Command command) { commands_.Bind(key, std::move(command)); }
 
+void Viewer::BindExactCommand(KeyCode key, CommandTable::Command command) {
+  commands_.BindExact(key, std::move(command));
+}
+
 void Viewer::BindViewerCommands() {
   // Keys that share a code after upper-casing share a row. Named here, where
   // the commands, private to the viewer, may be named.
@@ -64,6 +68,7 @@ void Viewer::BindViewerCommands() {
   for (const ViewerCommand& entry : kViewerCommands) {
     commands_.Bind(entry.key, [this, command = entry.command] { (this->*command)(); });
   }
+  BindPagerCommands();
 }
 
 int Viewer::PageStep() const { return std::max(1, state_.screenRows - 3); }
@@ -83,7 +88,9 @@ bool Viewer::RunKey(KeyCode key) {
   KeyCode pressed = Keyboard::UpperCaseKey(key);
   if (pressed == Extended(scan::kF10)) pressed = kMenuKey;
   if (pressed == Ordinary(key::kEnter)) pressed = kRepeatSearchKey;
-  commands_.Run(pressed);
+  if (!commands_.RunExact(key)) commands_.Run(pressed);
+  // A count typed before a key is that key's alone.
+  if (!IsCountDigit(key)) pendingCount_ = 0;
   RefreshPosition();
   return pressed == kQuitKey;
 }

@@ -249,6 +249,12 @@ void Viewer::PutStringHere(std::string_view text) {
 }
 
 std::optional<LineText> Viewer::AskLine(std::string_view prompt, std::string_view defaultText) {
+  const LineEditResult typed = AskLineEnded(prompt, defaultText);
+  if (typed.exitKey.code == key::kEsc) return std::nullopt;
+  return typed.text;
+}
+
+LineEditResult Viewer::AskLineEnded(std::string_view prompt, std::string_view defaultText) {
   // The line editor draws the prompt and its field again after a resize, on
   // the status row as it then stands; the rest of the row is blanked first.
   const QuestionOpen open(redrawQuestion_, [this] { OwnStatusRow(state_.messageAttr, "", state_.messageAttr); });
@@ -261,8 +267,7 @@ std::optional<LineText> Viewer::AskLine(std::string_view prompt, std::string_vie
   screen_.console.GotoXY(1, 1);
   UseTextAttr();
   DrawTitleAndStatus();
-  if (typed.exitKey.code == key::kEsc) return std::nullopt;
-  return typed.text;
+  return typed;
 }
 
 Answer Viewer::AskQuestion(std::string_view question, char defaultLetter, std::string_view answers,

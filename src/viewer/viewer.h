@@ -56,6 +56,9 @@ class Viewer {
   // from the start, the frame binds those of the layers above before the loop
   // runs, in place of whatever was bound to the key.
   void BindCommand(KeyCode key, CommandTable::Command command);
+  // The same for an ordinary key whose case matters (n and N): bound as
+  // typed, and looked up before the upper-cased table.
+  void BindExactCommand(KeyCode key, CommandTable::Command command);
 
   // The start-up before the first display: the screen set up, the colours
   // chosen (the command line's scheme included), the line count, the kept
@@ -94,6 +97,9 @@ class Viewer {
   // when the reader ends it with Enter, nullopt when with Esc. The status line
   // is drawn again in both cases.
   std::optional<LineText> AskLine(std::string_view prompt, std::string_view defaultText);
+  // The same, with the key that ended the edit: Enter, Esc, or the extended
+  // Up or Down (which a prompt with a history takes to recall a text).
+  LineEditResult AskLineEnded(std::string_view prompt, std::string_view defaultText);
   // A status-row question: writes question and the default letter, shows the
   // cursor on the letter, reads upper-cased keys until one of answers (Enter
   // gives the default), then restores the status line. Extended keys are
@@ -146,6 +152,11 @@ class Viewer {
   void QuitProgram();
   // Lines a page move goes by: one fewer than the window holds, at least 1.
   int PageStep() const;
+  // The window with line n at its top, but no further down than End puts
+  // it, so that the last page stays full (n cut to the manuscript).
+  void GoToLine(long n);
+  // The window at percent (cut to 0..100) of the manuscript, as GoToLine.
+  void GoToPercent(long percent);
 
   // Gives the screen back to the shell: blinking on, the cursor shown, the
   // start-up attribute, a cleared screen with the cursor at the top left.
@@ -191,6 +202,16 @@ class Viewer {
   // than one menu entry, else the quit question.
   void MenuOrQuit();
 
+  // The pager's keys where the viewer's own leave them free (pager_keys.cpp):
+  // j and k, g and G with an optional count typed before them, NN%, :NN.
+  void BindPagerCommands();
+  static bool IsCountDigit(KeyCode key) { return !key.extended && key.code >= '0' && key.code <= '9'; }
+  void AddCountDigit(int digit);
+  void StartOrCountedLine();  // g: line 1, or the line the count names
+  void EndOrCountedLine();    // G: the end, or the line the count names
+  void CountedPercent();      // %: the count as a percentage, 0 without one
+  void AskLineNumber();       // ':': a line number, or NN%, asked on the status row
+
   // The one place where the window moves: windowTop follows firstLine.
   void PlaceWindow(int firstLine);
   void DrawStoredLine(int n, int r, int columnOffset, bool pastEnd);
@@ -198,6 +219,7 @@ class Viewer {
   ViewerState state_;
   LineDecoder decoder_;
   CommandTable commands_;
+  long pendingCount_ = 0;  // the digits typed before a key, 0 without any
   Services& services_;
   Screen& screen_;
   const Document& image_;
