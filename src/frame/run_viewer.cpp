@@ -2,6 +2,7 @@
 
 #include "frame/run_viewer.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -45,11 +46,16 @@ void PrepareViewer(Viewer& viewer, SearchState& search) {
   if (viewer.document().menuEntryCount() > 0) FindHelpFile(viewer);
 }
 
-void StartViewer(Viewer& viewer, EntryMenu& menu, SearchState& search) {
+void StartViewer(Viewer& viewer, EntryMenu& menu, SearchState& search, std::optional<int> openAt) {
   PrepareViewer(viewer, search);
   menu.state.menuSelection = 1;
   menu.PrepareMenuEntries();
-  if (viewer.document().menuEntryCount() >= 2) {
+  if (openAt) {
+    // No further down than End goes.
+    const int lastTop = std::max(1, viewer.state().lineCount - viewer.PageStep());
+    viewer.ScrollTo(std::clamp(*openAt, 1, lastTop));
+    viewer.DrawTitleAndStatus();
+  } else if (viewer.document().menuEntryCount() >= 2) {
     menu.ShowMenu();  // leads into the text
   } else {
     viewer.DrawTitleAndStatus();
@@ -98,7 +104,7 @@ void RunViewer(Services& services, Screen& screen, const Document& document, con
   LaunchCommands launch(viewer, hooks);
   BindLaunchCommands(viewer, launch);
   const KeyboardHandlers handlers(screen.keyboard, viewer);
-  StartViewer(viewer, menus.menu, search.state);
+  StartViewer(viewer, menus.menu, search.state, services.bookmarks.HandedOverLine());
   viewer.DispatchKeys();
   RestoreScreen(viewer);
 }

@@ -48,6 +48,7 @@ void Viewer::ScrollWindow(ScrollDirection direction) {
 void Viewer::PlaceWindow(int firstLine) {
   state_.firstLine = firstLine;
   state_.windowTop = firstLine - 1;
+  services_.bookmarks.NoteWindowTop(firstLine);
 }
 
 void Viewer::ScrollTo(int firstLine) { ShowAt(firstLine, state_.columnOffset); }

@@ -1,8 +1,9 @@
 // `selfdoc view --watch` in a real terminal (a tmux pane on a private
 // server): a save of the manuscript, or of a file it includes, shows the new
-// document; the reader's bookmark goes over to it; a refused build keeps the
-// last good document and tells its refusal on the status row; and the end
-// leaves nothing in the temporary directory.
+// document at the line the reader was reading (cut to the new length); the
+// reader's bookmark goes over to it; a refused build keeps the last good
+// document and tells its refusal on the status row; and the end leaves
+// nothing in the temporary directory.
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -23,10 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 using selfdoc::testing::TmuxHarness;
 
-// A manuscript of 100 lines that say which version they are.
-std::string Book(const std::string& version) {
+// A manuscript of the included chapter's line and lines lines that say which
+// version they are.
+std::string Book(const std::string& version, int lines = 100) {
   std::string text = "@title Watched\n@body\n@include chapter.txt\n";
-  for (int i = 1; i <= 100; ++i) text += "Line " + std::to_string(i) + " of the " + version + " version\n";
+  for (int i = 1; i <= lines; ++i) text += "Line " + std::to_string(i) + " of the " + version + " version\n";
   return text;
 }
 
@@ -37,7 +39,7 @@ void Save(const fs::path& path, const std::string& text) {
   fs::rename(temporary, path);
 }
 
-TEST(ViewWatch, ASaveShowsTheNewDocumentAndTheBookmarkGoesOver) {
+TEST(ViewWatch, ASaveShowsTheNewDocumentAtTheSameLineAndTheBookmarkGoesOver) {
   if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
   fs::path tool;
   ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("selfdoc", tool));
@@ -64,11 +66,36 @@ TEST(ViewWatch, ASaveShowsTheNewDocumentAndTheBookmarkGoesOver) {
     }
     return false;
   }));
+  // The new document opens where the reader was: the same line on top.
   Save(dir / "book.txt", Book("second"));
-  ASSERT_TRUE(tmux.WaitForText("Line 1 of the second version")) << tmux.ScreenText();
-  tmux.SendKeys({"C-s"});
-  ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.CaptureText().at(1) == "Line 22 of the second version"; }))
+  ASSERT_TRUE(tmux.WaitForText("of the second version")) << tmux.ScreenText();
+  EXPECT_EQ(tmux.CaptureText().at(1), "Line 22 of the second version") << tmux.ScreenText();
+  EXPECT_EQ(tmux.ScreenText().find("Line 1 of the second version"), std::string::npos) << tmux.ScreenText();
+
+  // Further on, the reader's window is kept from one save to the next.
+  tmux.SendKeys({"Down", "Down", "Down"});
+  ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.CaptureText().at(1) == "Line 25 of the second version"; }))
       << tmux.ScreenText();
+  Save(dir / "book.txt", Book("third"));
+  ASSERT_TRUE(tmux.WaitForText("of the third version")) << tmux.ScreenText();
+  EXPECT_EQ(tmux.CaptureText().at(1), "Line 25 of the third version") << tmux.ScreenText();
+
+  // The bookmark went over too: Ctrl-S from the start finds it.
+  tmux.SendKeys({"Home"});
+  ASSERT_TRUE(tmux.WaitForText("Line 1 of the third version")) << tmux.ScreenText();
+  tmux.SendKeys({"C-s"});
+  ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.CaptureText().at(1) == "Line 22 of the third version"; }))
+      << tmux.ScreenText();
+
+  // A shorter document: the window stops where End would put it. 23 lines
+  // show, the chapter's first: the 40 lines end with line 40 at the bottom.
+  tmux.SendKeys({"End"});
+  ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.CaptureText().at(1) == "Line 78 of the third version"; }))
+      << tmux.ScreenText();
+  Save(dir / "book.txt", Book("short", 40));
+  ASSERT_TRUE(tmux.WaitForText("of the short version")) << tmux.ScreenText();
+  EXPECT_EQ(tmux.CaptureText().at(1), "Line 18 of the short version") << tmux.ScreenText();
+  EXPECT_EQ(tmux.CaptureText().at(23), "Line 40 of the short version") << tmux.ScreenText();
 
   // A save of the included file is a save of the document.
   tmux.SendKeys({"Home"});

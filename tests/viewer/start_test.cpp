@@ -254,6 +254,39 @@ TEST(Start, TwoMenuEntriesStartInTheMenu) {
   EXPECT_NE(h.Row(1).find("\u00a7-First"), std::string::npos) << h.Dump(1, 1);
 }
 
+// A line handed over by the run before (a live preview's last build) opens
+// the window there, in place of the first page or the menu, no further down
+// than End would go: a 25-row screen shows 23 lines, End puts line
+// count - 22 on top.
+TEST(Start, AHandedOverLineOpensTheWindowThere) {
+  struct Case {
+    int lines;
+    bool menu;
+    int openAt;
+    int firstLine;
+  };
+  const Case cases[] = {
+      {100, false, 40, 40}, {100, false, 78, 78},  {100, false, 79, 78}, {100, false, 5000, 78},
+      {100, false, 1, 1},   {100, false, -3, 1},   {10, false, 5, 1},    {100, true, 40, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lines) + " lines" + (c.menu ? " with a menu" : "") + ", at " +
+                 std::to_string(c.openAt));
+    FixtureDocument doc = Lines(c.lines);
+    if (c.menu) {
+      doc.sections = {1, 50};
+      doc.menuEntries = {"First", "Second"};
+    }
+    ViewerHarness h(doc.BuildBlocks());
+    ASSERT_EQ(h.scripted.Run([&] { StartViewer(h.viewer, h.menus.menu, h.search.state, c.openAt); }).kind,
+              RunOutcome::Kind::kReturned);
+    EXPECT_EQ(h.state().firstLine, c.firstLine);
+    EXPECT_EQ(h.state().windowTop, c.firstLine - 1);
+    EXPECT_EQ(h.Row(2), "Line " + std::to_string(c.firstLine)) << h.Dump();
+    EXPECT_EQ(h.Row(25).find("Select with arrow keys"), std::string::npos) << "not the menu";
+  }
+}
+
 TEST(Start, GraphicsModeIsLeftForColourText) {
   HarnessOptions options;
   options.videoMode = 0x13;

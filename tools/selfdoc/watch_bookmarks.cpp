@@ -24,10 +24,12 @@ WatchBookmarks::~WatchBookmarks() {
 }
 
 std::vector<std::pair<std::string, std::string>> WatchBookmarks::Environment() const {
-  if (path_.empty()) return {{"SELFDOC_STATE", "off"}};
+  if (path_.empty()) return {{"SELFDOC_STATE", "off"}, {"SELFDOC_WATCH_PLACE", ""}};
   // Kept there even when the reader keeps none (SELFDOC_STATE=off): the
   // place is the watch's own, and goes with it.
-  return {{"XDG_STATE_HOME", path_}, {"SELFDOC_STATE", ""}};
+  // The viewer writes the line on top of its window to the place file as
+  // it ends, and the next one opens there.
+  return {{"XDG_STATE_HOME", path_}, {"SELFDOC_STATE", ""}, {"SELFDOC_WATCH_PLACE", path_ + "/place"}};
 }
 
 void WatchBookmarks::Carry(std::uint32_t from, std::uint32_t to) const {

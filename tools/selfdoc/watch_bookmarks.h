@@ -2,7 +2,8 @@
 // A private place for the bookmarks of the documents a watch shows (the
 // viewer keeps them under XDG_STATE_HOME), removed when the watch ends, so
 // that the reader's own bookmark file never fills with a document per save;
-// and the bookmark of one document carried to the next.
+// the bookmark of one document carried to the next; and the file in which
+// each viewer leaves the line it showed on top for the next one to open at.
 
 #include <cstdint>
 #include <string>
