@@ -516,6 +516,10 @@ void CheckConsoleBuffer() {
     ScreenGrid grid(30);
     for (int x = 1; x <= 80; ++x) grid.SetCellAt(ScreenGrid::IndexOf(x, 1), ScreenCell{0xB1, 0x1F});
     display.Present(grid, CursorState{1, 1, 0, 0});
+    std::vector<ConsoleCell> margin;
+    api.ReadCells(ConsoleRect{80, 0, 119, 0}, margin);
+    Check(margin == std::vector<ConsoleCell>(40, ConsoleCell{u' ', 0x17}),
+          "the console past column 80 carries the row's background");
     session.Restore();  // as at a program run
     session.Resume();
     display.Present(grid, CursorState{1, 1, 0, 0});
