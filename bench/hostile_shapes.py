@@ -32,6 +32,8 @@ SHAPES = [
     ("list items", "md", lambda: filled("- a\n", "")),
     ("paragraphs", "md", lambda: filled("a\n\n", "")),
     ("backslash escapes", "md", lambda: filled("\\*")),
+    ("table rows of 60,000 cells", "md", lambda: filled("|" * 60000 + "\n", "", "|a|\n|-|\n")),
+    ("a paragraph of table delimiter rows", "md", lambda: filled("|" * 20 + "\n|-|\n", "")),
     ("nested <div>", "md", lambda: filled("<div>")),
     ("nested <table><tr><td>", "md", lambda: filled("<table><tr><td>")),
     ("nested <ul><li>", "md", lambda: filled("<ul><li>")),

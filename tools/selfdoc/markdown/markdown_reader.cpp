@@ -11,6 +11,7 @@
 #include "selfdoc/markdown/front_matter.h"
 #include "selfdoc/markdown/layout_context.h"
 #include "selfdoc/markdown/markdown_layout.h"
+#include "selfdoc/markdown/table_cost.h"
 
 namespace selfdoc::authoring {
 
@@ -93,6 +94,11 @@ MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName) 
   // One level past the deepest shown, so that the layout still finds the
   // text below it and says so.
   body = CapContainerMarkers(body, kMaxLayoutNesting + 1).text;
+  if (TableWork(body) > kMaxTableWork) {
+    result.error = {0, "the lines of \"|\" would take too long to read as tables: a row of thousands of cells, or a "
+                       "long paragraph of lines that could each begin a table under it (\"-|-\")"};
+    return result;
+  }
   const std::unique_ptr<MarkdownTree> document = ParseWithin(body, kMarkdownParseMemory);
   if (!document) {
     result.error = {0, "the Markdown text asks for more than " + std::to_string(kMarkdownParseMemory >> 20) +
