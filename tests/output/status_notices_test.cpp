@@ -173,6 +173,34 @@ TEST(StatusNotices, EscCancelsAJobWhoseCommandIsStillAtWork) {
   }
 }
 
+// The job's command takes nothing yet and its pipe is full: the keys are
+// still read. Ctrl-Z stops the program at once and the whole job goes on
+// afterwards; Esc cancels the job, nothing more is sent and no error is told.
+TEST(StatusNotices, KeysActWhileTheJobsCommandHoldsAWriteBack) {
+  OutputHarness reference(NumberedLines(5));
+  reference.Key('P').Key('E').Key('W').Text("66").Enter().Key('N').Key('N');
+  reference.Dispatch();
+  ASSERT_EQ(reference.scripted.printer.runs.size(), 1u);
+  const std::string wholeJob = reference.scripted.printer.runs[0];
+
+  for (const bool esc : {false, true}) {
+    SCOPED_TRACE(esc ? "Esc" : "Ctrl-Z");
+    OutputHarness h(NumberedLines(5));
+    h.scripted.printer.heldWritePolls = 5;
+    h.scripted.printer.whileWriteHeld = [&h, esc] { h.scripted.keys.PushKey(esc ? key::kEsc : key::kCtrlZ); };
+    std::vector<std::string>& status = h.RecordStatusAtWaits();
+    h.Key('P').Key('E').Key('W').Text("66").Enter().Key('N').Key('N');
+    h.Dispatch();
+    ASSERT_EQ(h.scripted.printer.runs.size(), 1u);
+    EXPECT_EQ(h.scripted.process.suspendCount, esc ? 0 : 1);
+    EXPECT_EQ(h.scripted.printer.cancelledJobs, esc ? 1 : 0);
+    EXPECT_EQ(h.scripted.printer.runs[0], esc ? std::string() : wholeJob);
+    EXPECT_FALSE(Shown(status, "  Printer error"));
+    EXPECT_TRUE(h.scripted.keys.Empty());
+    EXPECT_NE(h.Row(25).find("<Q>uit"), std::string::npos) << "the status line back afterwards";
+  }
+}
+
 // The host's printer: a command that fails or is killed, and a full device.
 TEST(StatusNotices, TheHostPrinterTellsHowItsJobEnded) {
   struct HostCase {

@@ -287,6 +287,54 @@ TEST(PosixPrinter, ACancelledJobEndsItsCommandsGroup) {
   EXPECT_EQ(quick.RunEndStatus(), "exit status 3");
 }
 
+// A job several times what the pipe holds, to a command that reads nothing
+// until it is let go: the write waits asking stopWaiting, and either goes
+// on whole once the command reads, or ends the command when told to stop.
+TEST(PosixPrinter, AWriteTheCommandHoldsBackStillAsksWhetherToStop) {
+  const std::string job(300'000, 'j');
+  const TempDir directory;
+  const std::string go = directory / "go";
+  const std::string printed = directory / "printed";
+  const std::string pidFile = directory / "pid";
+  const std::string command = "|echo $$ > '" + pidFile + "'; while [ ! -e '" + go + "' ]; do sleep 0.05; done; cat > '" +
+                              printed + "'";
+  {
+    PosixPrinter spooler(command, "/usr/bin:/bin");
+    ASSERT_EQ(spooler.StartRun(), kOk);
+    int asked = 0;
+    EXPECT_EQ(spooler.WriteOrStop(job, [&] {
+      if (++asked == 3) WriteBytes(go, "");
+      return false;
+    }),
+              kOk);
+    EXPECT_GE(asked, 3) << "asked while the command read nothing";
+    EXPECT_EQ(spooler.EndRun(), kOk);
+    EXPECT_EQ(ReadBytes(printed), job);
+  }
+  std::filesystem::remove(go);
+  std::filesystem::remove(printed);
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  struct NoLongerReaper {
+    ~NoLongerReaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  } noLongerReaper;
+  PosixPrinter spooler(command, "/usr/bin:/bin");
+  ASSERT_EQ(spooler.StartRun(), kOk);
+  bool stopped = false;
+  EXPECT_EQ(spooler.WriteOrStop(job, [&] {
+    EXPECT_FALSE(stopped) << "not asked again once told to stop";
+    // Once the command has said who it is.
+    stopped = ReadBytes(pidFile).find('\n') != std::string::npos;
+    return stopped;
+  }),
+            kOk)
+      << "a cancel is no failure";
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(spooler.EndRun([] { return false; }), kOk) << "the job is over";
+  const pid_t group = std::stoi(ReadBytes(pidFile));
+  EXPECT_TRUE(GroupGoneSoon(group)) << "the command is ended";
+  EXPECT_FALSE(std::filesystem::exists(printed));
+}
+
 TEST(PosixPrinter, ASpoolerThatGoesAwayFailsTheWritesAndNothingElse) {
   PosixPrinter spooler("|true", "/usr/bin:/bin");
   ASSERT_EQ(spooler.StartRun(), kOk);

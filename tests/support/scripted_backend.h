@@ -337,6 +337,20 @@ class RecordingPrinter : public Printer {
     if (inRun) runs.back().append(data);
     return kOk;
   }
+  // The run's first write waits for the job's command (heldWritePolls).
+  int WriteOrStop(std::string_view data, const std::function<bool()>& stopWaiting) override {
+    if (inRun && runs.back().empty() && stopWaiting) {
+      if (whileWriteHeld) whileWriteHeld();
+      for (int poll = 0; poll < heldWritePolls; ++poll) {
+        if (stopWaiting()) {
+          ++cancelledJobs;
+          inRun = false;
+          return kOk;
+        }
+      }
+    }
+    return Write(data);
+  }
   using Printer::EndRun;
   int EndRun(const std::function<bool()>& stopWaiting) override {
     inRun = false;
@@ -360,6 +374,11 @@ class RecordingPrinter : public Printer {
   int jobEndPolls = 0;
   int cancelledJobs = 0;
   std::function<void()> beforeJobEnds;  // once the run's last byte is written
+  // A job's command that takes none of the run's bytes for this many of
+  // WriteOrStop's polls at the run's first write; a poll that says stop
+  // cancels the job. whileWriteHeld is called as that write begins to wait.
+  int heldWritePolls = 0;
+  std::function<void()> whileWriteHeld;
   bool ready = true;
   bool configured = true;  // named by the reader (SELFDOC_PRINTER)
   int openCount = 0;
