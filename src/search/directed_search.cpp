@@ -20,25 +20,6 @@ using namespace search_progress;
 constexpr std::string_view kForwardPrompt = "Text to find: ";
 constexpr std::string_view kBackwardPrompt = "Text to find backward: ";
 
-// The leftmost match that starts at index from (from 0) or later: its
-// position from 1, 0 when there is none.
-std::size_t FirstFrom(std::string_view pattern, std::string_view line, std::size_t from) {
-  if (from >= line.size()) return 0;
-  const std::size_t pos = FindFolded(pattern, line.substr(from));
-  return pos == 0 ? 0 : pos + from;
-}
-
-// The rightmost match that starts at an index (from 0) in first..limit - 1:
-// its position from 1, 0 when there is none.
-std::size_t LastIn(std::string_view pattern, std::string_view line, std::size_t first, std::size_t limit) {
-  std::size_t last = 0;
-  for (std::size_t pos = FirstFrom(pattern, line, first); pos != 0 && pos - 1 < limit;
-       pos = FirstFrom(pattern, line, pos)) {
-    last = pos;
-  }
-  return last;
-}
-
 }  // namespace
 
 void TextSearch::Remember(std::string_view text) {
@@ -73,7 +54,11 @@ std::optional<LineText> TextSearch::AskWithHistory(std::string_view prompt) {
 void TextSearch::FindDirected(Direction direction) {
   const std::optional<LineText> typed =
       AskWithHistory(direction == Direction::kForward ? kForwardPrompt : kBackwardPrompt);
-  if (!typed || typed->empty()) return;  // AskLine has redrawn the status line
+  if (!typed) return;  // AskLine has redrawn the status line
+  if (typed->empty()) {
+    PutOutLights();  // an empty search ends the lighting
+    return;
+  }
   SearchState& s = state;
   s.searchText.assign(*typed);
   Remember(s.searchText);
@@ -110,10 +95,20 @@ void TextSearch::SearchDirected(Direction direction) {
     return;
   }
   if (hit) {
-    ShowHit(hit->line, hit->pos);
-  } else {
-    ShowFailure();
+    s.lit = true;
+    ShowHit(hit->line, hit->pos, s.currentHitAttr);
+    viewer_.DrawTitleAndStatus();
+    // The hit is on the terminal before the matches are counted.
+    viewer_.port().Present();
+    CountMatches();
+    viewer_.RefreshPosition();
+    return;
   }
+  if (s.lit) {
+    s.lit = false;  // the matches of the text before are lit no more
+    viewer_.DrawWindow();
+  }
+  ShowFailure();
   viewer_.DrawTitleAndStatus();
 }
 
@@ -150,17 +145,17 @@ std::optional<TextSearch::Match> TextSearch::SearchRound(Direction direction, bo
     const std::string_view line(buffer, length);
     std::size_t pos = 0;
     if (k == 0) {
-      pos = forward ? FirstFrom(s.searchPattern, line, split) : LastIn(s.searchPattern, line, 0, split);
+      pos = forward ? FindFoldedFrom(s.searchPattern, line, split) : FindFoldedLastIn(s.searchPattern, line, 0, split);
     } else if (k == lines) {
       // Back at the origin's line: the part the first step left out.
       if (forward) {
-        pos = FirstFrom(s.searchPattern, line, 0);
+        pos = FindFoldedFrom(s.searchPattern, line, 0);
         if (pos > split) pos = 0;  // it starts at split or later
       } else {
-        pos = LastIn(s.searchPattern, line, split, line.size());
+        pos = FindFoldedLastIn(s.searchPattern, line, split, line.size());
       }
     } else {
-      pos = forward ? FirstFrom(s.searchPattern, line, 0) : LastIn(s.searchPattern, line, 0, line.size());
+      pos = forward ? FindFoldedFrom(s.searchPattern, line, 0) : FindFoldedLastIn(s.searchPattern, line, 0, line.size());
     }
     if (pos > 0) return Match{n, static_cast<int>(pos)};
   }

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "search/search_state.h"
@@ -42,6 +43,13 @@ class TextSearch {
   // n and N: the last text again in direction; nothing while none is set.
   void RepeatDirected(Direction direction);
 
+  // While the matches are lit: paints them over line n as drawn on screen
+  // row r; the status line's note ("3 of 17"); Esc's putting them out (true
+  // when they were lit).
+  void PaintMatches(int n, int r);
+  std::string MatchNote() const;
+  bool PutOutLights();
+
   // The most texts the history keeps.
   static constexpr std::size_t kHistoryLength = 50;
 
@@ -69,7 +77,9 @@ class TextSearch {
   // shows the screen when the last showing is long enough ago.
   void ShowProgress();
   // The window moved to the hit in line h, found at pos, drawn and painted.
-  void ShowHit(int h, int pos);
+  void ShowHit(int h, int pos, TextAttr attr);
+  // Counts the matches of the pattern in every line, unless counted already.
+  void CountMatches();
   void ReportSearchFailure();
   // The failure message, standing for a while.
   void ShowFailure();

@@ -15,6 +15,10 @@ namespace selfdoc {
 namespace {
 
 constexpr int kColumns = ScreenGrid::kColumns;
+// The search's note stands over the status line's movement hints
+// ("\x18/\x19, PgUp/Dn,Hm,End, "), columns 15 to 35.
+constexpr int kNoteColumn = 15;
+constexpr std::size_t kNoteColumns = 21;
 
 // The part of text that fits on the row from column x on: a run past column 80
 // would otherwise go on at the start of the next row.
@@ -204,6 +208,16 @@ void Viewer::RefreshPosition() {
   const long percent =
       state_.lineCount > 0 ? (200L * last + state_.lineCount) / (2L * state_.lineCount) : 100;
   screen_.video.PutString(4, state_.screenRows, state_.statusAttr, FormatNumber(last, 5) + FormatNumber(percent, 4) + "%");
+  if (searchHooks_.note) {
+    // The note stands over the movement keys' hints, which come back with
+    // the status line once it is empty.
+    const std::string note = searchHooks_.note();
+    if (!note.empty()) {
+      std::string field = " " + note.substr(0, kNoteColumns - 1);
+      field.resize(kNoteColumns, ' ');
+      screen_.video.PutString(kNoteColumn, state_.screenRows, state_.statusAttr, field);
+    }
+  }
 
   const int entries = image_.menuEntryCount();
   if (entries == 0) return;
