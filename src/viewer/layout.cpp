@@ -268,7 +268,8 @@ std::optional<LineText> Viewer::AskLine(std::string_view prompt, std::string_vie
   return typed.text;
 }
 
-LineEditResult Viewer::AskLineEnded(std::string_view prompt, std::string_view defaultText) {
+LineEditResult Viewer::AskLineEnded(std::string_view prompt, std::string_view defaultText,
+                                    const Keyboard::TextChanged& onChange) {
   // The line editor draws the prompt and its field again after a resize, on
   // the status row as it then stands; the rest of the row is blanked first.
   const QuestionOpen open(redrawQuestion_, [this] { OwnStatusRow(state_.messageAttr, "", state_.messageAttr); });
@@ -276,7 +277,7 @@ LineEditResult Viewer::AskLineEnded(std::string_view prompt, std::string_view de
   screen_.console.SetAttr(state_.messageAttr);
   std::string promptText = " ";
   promptText += prompt;
-  const LineEditResult typed = screen_.keyboard.PromptLine(1, state_.screenRows, 37, promptText, defaultText);
+  const LineEditResult typed = screen_.keyboard.PromptLine(1, state_.screenRows, 37, promptText, defaultText, onChange);
   screen_.windows.HideCursor();
   screen_.console.GotoXY(1, 1);
   UseTextAttr();

@@ -111,7 +111,9 @@ class Viewer {
   std::optional<LineText> AskLine(std::string_view prompt, std::string_view defaultText);
   // The same, with the key that ended the edit: Enter, Esc, or the extended
   // Up or Down (which a prompt with a history takes to recall a text).
-  LineEditResult AskLineEnded(std::string_view prompt, std::string_view defaultText);
+  // onChange sees the text after each key that changes it (Keyboard::PromptLine).
+  LineEditResult AskLineEnded(std::string_view prompt, std::string_view defaultText,
+                              const Keyboard::TextChanged& onChange = nullptr);
   // A status-row question: writes question and the default letter, shows the
   // cursor on the letter, reads upper-cased keys until one of answers (Enter
   // gives the default), then restores the status line. Extended keys are

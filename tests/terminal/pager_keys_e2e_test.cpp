@@ -88,6 +88,19 @@ TEST_F(PagerKeysEndToEnd, SearchForwardAndBackAroundTheEnd) {
   tmux_.SendLiteral("Q");
 }
 
+// The window follows the text while it is typed, and Esc takes it back.
+TEST_F(PagerKeysEndToEnd, SearchAsYouTypeAndEscGoesBack) {
+  tmux_.SendLiteral("/");
+  ASSERT_TRUE(tmux_.WaitForText("Text to find:")) << tmux_.ScreenText();
+  tmux_.SendLiteral("needl");
+  ASSERT_TRUE(RowBecomes(12, "Line 50 needle"));
+  EXPECT_TRUE(tmux_.WaitForText("Text to find: needl")) << "the prompt is still open\n" << tmux_.ScreenText();
+  tmux_.SendKeys({"Escape"});
+  ASSERT_TRUE(RowBecomes(2, "Line 1"));
+  EXPECT_TRUE(RowBecomes(12, "Line 11"));
+  tmux_.SendLiteral("Q");
+}
+
 TEST_F(PagerKeysEndToEnd, LinesPercentagesAndTheEnds) {
   tmux_.SendLiteral("120g");
   ASSERT_TRUE(RowBecomes(2, "Line 120"));
