@@ -41,6 +41,7 @@ void PrepareViewer(Viewer& viewer, SearchState& search) {
   // The rest of the search state starts as SearchState has it: no text, a
   // global scope, no hit.
   search.hitAttr = viewer.ColourDisplay() ? MakeAttr(0, 3) : MakeAttr(0, 7);
+  search.currentHitAttr = viewer.ColourDisplay() ? MakeAttr(0, 6) : MakeAttr(0, 15);
   // The title line of a document with menu entries says whether there is
   // help (" F1, "): such a one looks at start, any other when H or F1 asks.
   if (viewer.document().menuEntryCount() > 0) FindHelpFile(viewer);
@@ -89,6 +90,10 @@ void BindSearchCommands(Viewer& viewer, TextSearch& search) {
   viewer.BindCommand(KeyCode{'?', false}, [&search] { search.FindDirected(Direction::kBackward); });
   viewer.BindExactCommand(KeyCode{'n', false}, [&search] { search.RepeatDirected(Direction::kForward); });
   viewer.BindExactCommand(KeyCode{'N', false}, [&search] { search.RepeatDirected(Direction::kBackward); });
+  // Their matches lit in the window, the count on the status line, and Esc
+  // to put them out.
+  viewer.SetSearchHooks({[&search](int n, int r) { search.PaintMatches(n, r); },
+                         [&search] { return search.MatchNote(); }, [&search] { return search.PutOutLights(); }});
 }
 
 void RunViewer(Services& services, Screen& screen, const Document& document, const SwapHooks& hooks) {

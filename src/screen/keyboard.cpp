@@ -145,7 +145,7 @@ void Keyboard::DrawFieldStep(const LineEdit& edit, const LineEditDraw& draw, int
 }
 
 Keyboard::FieldEnd Keyboard::EditField(int x, int y, int maxLen, std::string_view initial,
-                                       const std::function<void(int row)>& drawBefore) {
+                                       const std::function<void(int row)>& drawBefore, const TextChanged& onChange) {
   LineEdit edit(initial, maxLen, InsertMode);
   console_.GotoXY(x, y);
   const int startCol = console_.WhereX();
@@ -172,14 +172,23 @@ Keyboard::FieldEnd Keyboard::EditField(int x, int y, int maxLen, std::string_vie
 
   for (;;) {
     const KeyCode pressed = GetTypedKey();
+    const LineText textBefore = edit.text();
     const LineEditStep step = edit.Press(pressed);
     InsertMode = edit.insertMode();
     DrawFieldStep(edit, step.draw, startCol, y);
     if (step.ends) return {{edit.text(), pressed}, y};
+    if (onChange && !(edit.text() == textBefore.view())) {
+      onChange(edit.text().view());
+      // The field's attribute and cursor as they were.
+      console_.SetAttr(fieldAttr);
+      console_.GotoXY(startCol + edit.pos() - 1, y);
+      SetEditCursor();
+    }
   }
 }
 
-LineEditResult Keyboard::PromptLine(int x, int y, int fieldLen, std::string_view prompt, std::string_view initial) {
+LineEditResult Keyboard::PromptLine(int x, int y, int fieldLen, std::string_view prompt, std::string_view initial,
+                                    const TextChanged& onChange) {
   fieldLen = static_cast<std::uint8_t>(fieldLen);
   const TextAttr saved = console_.Attr();
   const auto drawPrompt = [&](int row) {
@@ -191,7 +200,7 @@ LineEditResult Keyboard::PromptLine(int x, int y, int fieldLen, std::string_view
     console_.Write(std::string(static_cast<std::size_t>(fieldLen), ' '));
   };
   drawPrompt(y);
-  const FieldEnd end = EditField(x + static_cast<int>(prompt.size()), y, fieldLen, initial, drawPrompt);
+  const FieldEnd end = EditField(x + static_cast<int>(prompt.size()), y, fieldLen, initial, drawPrompt, onChange);
   console_.SetAttr(saved);
   WriteAt(x, end.row, prompt);
   console_.Write(end.result.text);

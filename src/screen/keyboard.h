@@ -91,7 +91,12 @@ class Keyboard {
   // (on the new bottom row when they stood on the bottom row), the text typed
   // so far and the cursor in place. Afterwards prompt and text stand in the
   // attribute from before.
-  LineEditResult PromptLine(int x, int y, int fieldLen, std::string_view prompt, std::string_view initial);
+  // onChange, where given, is called with the text after every key that
+  // changed it while the edit goes on (a search as the reader types); it may
+  // draw anywhere but the field's row.
+  using TextChanged = std::function<void(std::string_view text)>;
+  LineEditResult PromptLine(int x, int y, int fieldLen, std::string_view prompt, std::string_view initial,
+                            const TextChanged& onChange = nullptr);
 
  private:
   // Shows the screen unless a key that came in with those taken is waiting.
@@ -103,7 +108,7 @@ class Keyboard {
     int row;
   };
   FieldEnd EditField(int x, int y, int maxLen, std::string_view initial,
-                     const std::function<void(int row)>& drawBefore);
+                     const std::function<void(int row)>& drawBefore, const TextChanged& onChange = nullptr);
   // What one step of the edit asks for, on the field starting at startCol.
   void DrawFieldStep(const LineEdit& edit, const LineEditDraw& draw, int startCol, int y);
 

@@ -20,25 +20,6 @@ using namespace search_progress;
 constexpr std::string_view kForwardPrompt = "Text to find: ";
 constexpr std::string_view kBackwardPrompt = "Text to find backward: ";
 
-// The leftmost match that starts at index from (from 0) or later: its
-// position from 1, 0 when there is none.
-std::size_t FirstFrom(std::string_view pattern, std::string_view line, std::size_t from) {
-  if (from >= line.size()) return 0;
-  const std::size_t pos = FindFolded(pattern, line.substr(from));
-  return pos == 0 ? 0 : pos + from;
-}
-
-// The rightmost match that starts at an index (from 0) in first..limit - 1:
-// its position from 1, 0 when there is none.
-std::size_t LastIn(std::string_view pattern, std::string_view line, std::size_t first, std::size_t limit) {
-  std::size_t last = 0;
-  for (std::size_t pos = FirstFrom(pattern, line, first); pos != 0 && pos - 1 < limit;
-       pos = FirstFrom(pattern, line, pos)) {
-    last = pos;
-  }
-  return last;
-}
-
 }  // namespace
 
 void TextSearch::Remember(std::string_view text) {
@@ -49,7 +30,7 @@ void TextSearch::Remember(std::string_view text) {
   if (history.size() > kHistoryLength) history.erase(history.begin());
 }
 
-std::optional<LineText> TextSearch::AskWithHistory(std::string_view prompt) {
+std::optional<LineText> TextSearch::AskWithHistory(std::string_view prompt, const Keyboard::TextChanged& onChange) {
   const std::vector<std::string>& history = state.history;
   std::string offered(state.searchText.view());
   // The place in the history of the text offered: past its end for a text
@@ -57,7 +38,7 @@ std::optional<LineText> TextSearch::AskWithHistory(std::string_view prompt) {
   std::size_t place = history.size();
   if (!history.empty() && history.back() == offered) place = history.size() - 1;
   for (;;) {
-    const LineEditResult typed = viewer_.AskLineEnded(prompt, offered);
+    const LineEditResult typed = viewer_.AskLineEnded(prompt, offered, onChange);
     if (typed.exitKey == KeyCode{key::kEsc, false}) return std::nullopt;
     if (typed.exitKey == Extended(scan::kUp)) {
       if (place > 0) --place;
@@ -67,28 +48,87 @@ std::optional<LineText> TextSearch::AskWithHistory(std::string_view prompt) {
       return typed.text;
     }
     offered = place < history.size() ? history[place] : std::string();
+    if (onChange) onChange(offered);
   }
 }
 
+TextSearch::Origin TextSearch::OriginNow() const {
+  const SearchState& s = state;
+  const ViewerState& v = viewer_.state();
+  const bool fromHit = s.hitLine >= v.firstLine && s.hitLine <= viewer_.LastVisibleLine() && s.hitPos > 0;
+  if (!fromHit) return {std::clamp(v.firstLine, 1, std::max(1, v.lineCount)), 0, 0};
+  // Forward, a match starting past the shown one's start; backward, one
+  // starting before it.
+  return {s.hitLine, static_cast<std::size_t>(s.hitPos), static_cast<std::size_t>(s.hitPos - 1)};
+}
+
+TextSearch::Before TextSearch::BeforeNow() const {
+  const SearchState& s = state;
+  return {s.searchText, s.searchPattern, s.hitLine, s.hitPos, s.searchResume, s.searchLine, s.lit,
+          viewer_.state().firstLine, viewer_.state().columnOffset};
+}
+
+void TextSearch::GoBackTo(const Before& before) {
+  SearchState& s = state;
+  s.searchText = before.searchText;
+  s.searchPattern = before.searchPattern;
+  s.hitLine = before.hitLine;
+  s.hitPos = before.hitPos;
+  s.searchResume = before.searchResume;
+  s.searchLine = before.searchLine;
+  s.lit = before.lit;
+  viewer_.ShowAt(before.firstLine, before.columnOffset);
+}
+
+void TextSearch::Preview(Direction direction, const Origin& origin, const Before& before, std::string_view text) {
+  SearchState& s = state;
+  if (text.empty()) {
+    GoBackTo(before);
+    return;
+  }
+  s.searchText.assign(text);
+  s.searchPattern.assign(Keyboard::UpperCase(s.searchText));
+  bool cancelled = false;
+  const std::optional<Match> hit = SearchRound(direction, origin, true, cancelled);
+  if (!hit) {
+    GoBackTo(before);  // nowhere: the window as it was
+    return;
+  }
+  s.lit = true;
+  ShowHit(hit->line, hit->pos, s.currentHitAttr);
+}
+
 void TextSearch::FindDirected(Direction direction) {
+  const Origin origin = OriginNow();
+  const Before before = BeforeNow();
+  // The window follows the text as it is typed; Esc takes it back.
   const std::optional<LineText> typed =
-      AskWithHistory(direction == Direction::kForward ? kForwardPrompt : kBackwardPrompt);
-  if (!typed || typed->empty()) return;  // AskLine has redrawn the status line
+      AskWithHistory(direction == Direction::kForward ? kForwardPrompt : kBackwardPrompt,
+                     [&](std::string_view text) { Preview(direction, origin, before, text); });
+  if (!typed) {
+    GoBackTo(before);  // AskLine has redrawn the status line
+    return;
+  }
+  if (typed->empty()) {
+    GoBackTo(before);
+    PutOutLights();  // an empty search ends the lighting
+    return;
+  }
   SearchState& s = state;
   s.searchText.assign(*typed);
   Remember(s.searchText);
   s.searchPattern.assign(Keyboard::UpperCase(s.searchText));
-  SearchDirected(direction);
+  if (!SearchDirected(direction, origin)) GoBackTo(before);
 }
 
 void TextSearch::RepeatDirected(Direction direction) {
   if (state.searchText.empty()) return;
   state.repeatSearch = true;
-  SearchDirected(direction);
+  SearchDirected(direction, OriginNow());
   state.repeatSearch = false;
 }
 
-void TextSearch::SearchDirected(Direction direction) {
+bool TextSearch::SearchDirected(Direction direction, const Origin& origin) {
   SearchState& s = state;
   const ViewerState& v = viewer_.state();
   // The directed searches look through the whole manuscript; a repeat with
@@ -102,42 +142,49 @@ void TextSearch::SearchDirected(Direction direction) {
   {
     const StatusNotice searching(viewer_, kSearchingLine, v.messageAttr, false);
     progressShownAt_ = viewer_.port().clock().Milliseconds();
-    hit = SearchRound(direction, cancelled);
+    hit = SearchRound(direction, origin, false, cancelled);
   }
   if (cancelled) {
     viewer_.DrawTitleAndStatus();
     viewer_.DrawWindow();
-    return;
+    return false;
   }
   if (hit) {
-    ShowHit(hit->line, hit->pos);
-  } else {
-    ShowFailure();
+    s.lit = true;
+    ShowHit(hit->line, hit->pos, s.currentHitAttr);
+    viewer_.DrawTitleAndStatus();
+    // The hit is on the terminal before the matches are counted.
+    viewer_.port().Present();
+    CountMatches();
+    viewer_.RefreshPosition();
+    return true;
   }
+  if (s.lit) {
+    s.lit = false;  // the matches of the text before are lit no more
+    viewer_.DrawWindow();
+  }
+  ShowFailure();
   viewer_.DrawTitleAndStatus();
+  return true;
 }
 
-std::optional<TextSearch::Match> TextSearch::SearchRound(Direction direction, bool& cancelled) {
+std::optional<TextSearch::Match> TextSearch::SearchRound(Direction direction, const Origin& origin, bool quiet,
+                                                         bool& cancelled) {
   const SearchState& s = state;
-  const ViewerState& v = viewer_.state();
-  const int lines = v.lineCount;
+  const int lines = viewer_.state().lineCount;
   if (lines <= 0) return std::nullopt;
-  // The origin: the match shown while its line is in the window, else the
-  // start of the window's first line.
-  const bool fromHit = s.hitLine >= v.firstLine && s.hitLine <= viewer_.LastVisibleLine() && s.hitPos > 0;
-  const int originLine = fromHit ? s.hitLine : std::clamp(v.firstLine, 1, lines);
+  const int originLine = origin.line;
   // The index (from 0) in the origin's line that divides the matches before
-  // it from those after: forward, a match starting past the shown one's
-  // start; backward, one starting before it.
-  const std::size_t split =
-      !fromHit ? 0 : static_cast<std::size_t>(direction == Direction::kForward ? s.hitPos : s.hitPos - 1);
+  // it from those after.
   const bool forward = direction == Direction::kForward;
+  const std::size_t split = forward ? origin.forwardSplit : origin.backwardSplit;
   ViewerPort& port = viewer_.port();
   char buffer[LineDecoder::kDecodeRoom];
   // Step k is the origin's line at 0 and lines, the k-th line after (or
   // before) it in between, going round the manuscript's end.
   for (int k = 0; k <= lines; ++k) {
-    if (k > 0 && k % kPollLines == 0) {
+    // A quiet search (as the reader types) reads no keys and shows nothing.
+    if (!quiet && k > 0 && k % kPollLines == 0) {
       if (port.PollKey() == KeyCode{key::kEsc, false}) {
         cancelled = true;
         return std::nullopt;
@@ -150,17 +197,17 @@ std::optional<TextSearch::Match> TextSearch::SearchRound(Direction direction, bo
     const std::string_view line(buffer, length);
     std::size_t pos = 0;
     if (k == 0) {
-      pos = forward ? FirstFrom(s.searchPattern, line, split) : LastIn(s.searchPattern, line, 0, split);
+      pos = forward ? FindFoldedFrom(s.searchPattern, line, split) : FindFoldedLastIn(s.searchPattern, line, 0, split);
     } else if (k == lines) {
       // Back at the origin's line: the part the first step left out.
       if (forward) {
-        pos = FirstFrom(s.searchPattern, line, 0);
+        pos = FindFoldedFrom(s.searchPattern, line, 0);
         if (pos > split) pos = 0;  // it starts at split or later
       } else {
-        pos = LastIn(s.searchPattern, line, split, line.size());
+        pos = FindFoldedLastIn(s.searchPattern, line, split, line.size());
       }
     } else {
-      pos = forward ? FirstFrom(s.searchPattern, line, 0) : LastIn(s.searchPattern, line, 0, line.size());
+      pos = forward ? FindFoldedFrom(s.searchPattern, line, 0) : FindFoldedLastIn(s.searchPattern, line, 0, line.size());
     }
     if (pos > 0) return Match{n, static_cast<int>(pos)};
   }

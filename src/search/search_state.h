@@ -30,6 +30,14 @@ struct SearchState {
   // recall them with Up and Down.
   std::vector<std::string> history;
   TextAttr hitAttr = 0x30;    // the found characters' colour
+  // After a directed search every match in the window is lit in hitAttr,
+  // the one shown last in currentHitAttr, until Esc or an empty search.
+  bool lit = false;
+  TextAttr currentHitAttr = 0x60;
+  // The matches of countedPattern before each line (index n: in lines
+  // 1..n - 1; the last entry is the whole count), for the "3 of 17" note.
+  BoundedString<80> countedPattern;
+  std::vector<int> matchesBefore;
 };
 
 }  // namespace selfdoc

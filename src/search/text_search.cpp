@@ -59,6 +59,11 @@ void TextSearch::FindText() {
     }
   }
 
+  // F and R paint their hit alone, as they always have.
+  if (s.lit) {
+    s.lit = false;
+    viewer_.DrawWindow();
+  }
   viewer_.UpdateMark();
   s.searchLine = s.repeatSearch && s.searchResume != 0 ? s.searchResume : s.searchFirst;
   int pos = 0;
@@ -72,7 +77,7 @@ void TextSearch::FindText() {
   }
   if (pos < 0) return;
   if (pos > 0) {
-    ShowHit(s.searchLine - 1, pos);
+    ShowHit(s.searchLine - 1, pos, s.hitAttr);
   } else {
     ShowFailure();
   }
@@ -142,7 +147,7 @@ void TextSearch::ShowProgressFigure(long percent) {
   }
 }
 
-void TextSearch::ShowHit(int h, int pos) {
+void TextSearch::ShowHit(int h, int pos, TextAttr attr) {
   const ViewerState& v = viewer_.state();
   SearchState& s = state;
   s.searchResume = h + 1;
@@ -162,7 +167,7 @@ void TextSearch::ShowHit(int h, int pos) {
   if (row > v.screenRows - 1) return;
   ViewerPort& port = viewer_.port();
   for (const int column : placement.columns()) {
-    if (const int x = placement.ScreenColumn(column, v.columnOffset); x > 0) port.PutAttrs(x, row, s.hitAttr, 1);
+    if (const int x = placement.ScreenColumn(column, v.columnOffset); x > 0) port.PutAttrs(x, row, attr, 1);
   }
 }
 

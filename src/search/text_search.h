@@ -14,8 +14,10 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "screen/keyboard.h"
 #include "search/search_state.h"
 #include "viewer/viewer.h"
 
@@ -42,22 +44,58 @@ class TextSearch {
   // n and N: the last text again in direction; nothing while none is set.
   void RepeatDirected(Direction direction);
 
+  // While the matches are lit: paints them over line n as drawn on screen
+  // row r; the status line's note ("3 of 17"); Esc's putting them out (true
+  // when they were lit).
+  void PaintMatches(int n, int r);
+  std::string MatchNote() const;
+  bool PutOutLights();
+
   // The most texts the history keeps.
   static constexpr std::size_t kHistoryLength = 50;
 
  private:
-  // The prompt of / and ?: the text typed, nullopt on Esc.
-  std::optional<LineText> AskWithHistory(std::string_view prompt);
+  // The prompt of / and ?: the text typed, nullopt on Esc. onChange sees
+  // each text typed or recalled.
+  std::optional<LineText> AskWithHistory(std::string_view prompt, const Keyboard::TextChanged& onChange);
   void Remember(std::string_view text);
-  // The search itself, from the origin in direction once round the
-  // manuscript: the line and position of the hit, nullopt when there is
-  // none; cancelled is set when Esc ended it.
   struct Match {
     int line;
     int pos;
   };
-  std::optional<Match> SearchRound(Direction direction, bool& cancelled);
-  void SearchDirected(Direction direction);
+  // Where a directed search begins: a line, and the index (from 0) in it
+  // from which a forward search takes matches and before which a backward
+  // one does.
+  struct Origin {
+    int line;
+    std::size_t forwardSplit;
+    std::size_t backwardSplit;
+  };
+  // The match shown while its line is in the window, else the window's
+  // first line from its start.
+  Origin OriginNow() const;
+  // The search and the window as a prompt found them, to go back to.
+  struct Before {
+    BoundedString<80> searchText;
+    BoundedString<80> searchPattern;
+    int hitLine;
+    int hitPos;
+    int searchResume;
+    int searchLine;
+    bool lit;
+    int firstLine;
+    int columnOffset;
+  };
+  Before BeforeNow() const;
+  void GoBackTo(const Before& before);
+  // The window at the first match of text as it is typed, or as before.
+  void Preview(Direction direction, const Origin& origin, const Before& before, std::string_view text);
+  // The search from origin in direction once round the manuscript: the hit,
+  // nullopt when there is none; cancelled is set when Esc ended it. A quiet
+  // one reads no keys and shows no progress.
+  std::optional<Match> SearchRound(Direction direction, const Origin& origin, bool quiet, bool& cancelled);
+  // Searches and shows the hit or the failure; false when Esc ended it.
+  bool SearchDirected(Direction direction, const Origin& origin);
   // The percentage figure of the progress line.
   void ShowProgressFigure(long percent);
   // The scope question; sets globalSearch. False when the reader cancelled it.
@@ -69,7 +107,9 @@ class TextSearch {
   // shows the screen when the last showing is long enough ago.
   void ShowProgress();
   // The window moved to the hit in line h, found at pos, drawn and painted.
-  void ShowHit(int h, int pos);
+  void ShowHit(int h, int pos, TextAttr attr);
+  // Counts the matches of the pattern in every line, unless counted already.
+  void CountMatches();
   void ReportSearchFailure();
   // The failure message, standing for a while.
   void ShowFailure();

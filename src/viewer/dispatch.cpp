@@ -183,6 +183,8 @@ void Viewer::SetMenuEntry(int i, std::string_view text) {
 
 void Viewer::MenuOrQuit() {
   // With an entry menu Esc opens it, as M does; without one it offers to quit.
+  // While the search's matches are lit, Esc first puts them out.
+  if (searchHooks_.escape && searchHooks_.escape()) return;
   if (image_.menuEntryCount() > 1) {
     commands_.Run(kMenuKey);
   } else {

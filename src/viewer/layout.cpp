@@ -15,6 +15,10 @@ namespace selfdoc {
 namespace {
 
 constexpr int kColumns = ScreenGrid::kColumns;
+// The search's note stands over the status line's movement hints
+// ("\x18/\x19, PgUp/Dn,Hm,End, "), columns 15 to 35.
+constexpr int kNoteColumn = 15;
+constexpr std::size_t kNoteColumns = 21;
 
 // The part of text that fits on the row from column x on: a run past column 80
 // would otherwise go on at the start of the next row.
@@ -204,6 +208,16 @@ void Viewer::RefreshPosition() {
   const long percent =
       state_.lineCount > 0 ? (200L * last + state_.lineCount) / (2L * state_.lineCount) : 100;
   screen_.video.PutString(4, state_.screenRows, state_.statusAttr, FormatNumber(last, 5) + FormatNumber(percent, 4) + "%");
+  if (searchHooks_.note) {
+    // The note stands over the movement keys' hints, which come back with
+    // the status line once it is empty.
+    const std::string note = searchHooks_.note();
+    if (!note.empty()) {
+      std::string field = " " + note.substr(0, kNoteColumns - 1);
+      field.resize(kNoteColumns, ' ');
+      screen_.video.PutString(kNoteColumn, state_.screenRows, state_.statusAttr, field);
+    }
+  }
 
   const int entries = image_.menuEntryCount();
   if (entries == 0) return;
@@ -254,7 +268,8 @@ std::optional<LineText> Viewer::AskLine(std::string_view prompt, std::string_vie
   return typed.text;
 }
 
-LineEditResult Viewer::AskLineEnded(std::string_view prompt, std::string_view defaultText) {
+LineEditResult Viewer::AskLineEnded(std::string_view prompt, std::string_view defaultText,
+                                    const Keyboard::TextChanged& onChange) {
   // The line editor draws the prompt and its field again after a resize, on
   // the status row as it then stands; the rest of the row is blanked first.
   const QuestionOpen open(redrawQuestion_, [this] { OwnStatusRow(state_.messageAttr, "", state_.messageAttr); });
@@ -262,7 +277,7 @@ LineEditResult Viewer::AskLineEnded(std::string_view prompt, std::string_view de
   screen_.console.SetAttr(state_.messageAttr);
   std::string promptText = " ";
   promptText += prompt;
-  const LineEditResult typed = screen_.keyboard.PromptLine(1, state_.screenRows, 37, promptText, defaultText);
+  const LineEditResult typed = screen_.keyboard.PromptLine(1, state_.screenRows, 37, promptText, defaultText, onChange);
   screen_.windows.HideCursor();
   screen_.console.GotoXY(1, 1);
   UseTextAttr();

@@ -12,7 +12,10 @@ void Viewer::DrawWindow() {
   for (int k = 1; k <= state_.screenRows - 2; ++k) DrawLine(state_.windowTop + k, k + 1);
 }
 
-void Viewer::DrawLine(int n, int r) { DrawStoredLine(n, r, state_.columnOffset, false); }
+void Viewer::DrawLine(int n, int r) {
+  DrawStoredLine(n, r, state_.columnOffset, false);
+  if (searchHooks_.overlay && n >= 1 && n <= state_.lineCount) searchHooks_.overlay(n, r);
+}
 
 void Viewer::DrawPictureLine(int n, int r) { DrawStoredLine(state_.lineCount + n, r, 0, true); }
 

@@ -60,6 +60,18 @@ class Viewer {
   // typed, and looked up before the upper-cased table.
   void BindExactCommand(KeyCode key, CommandTable::Command command);
 
+  // What the search above adds to the window and the status line while its
+  // matches are lit: overlay(n, r) paints over line n as drawn on screen row
+  // r; note() gives a short text for the status line's key hints (empty for
+  // none); escape() takes an Esc in the key loop before the viewer's own
+  // meaning, true when it used it. Any of them may be empty.
+  struct SearchHooks {
+    std::function<void(int n, int r)> overlay;
+    std::function<std::string()> note;
+    std::function<bool()> escape;
+  };
+  void SetSearchHooks(SearchHooks hooks) { searchHooks_ = std::move(hooks); }
+
   // The start-up before the first display: the screen set up, the colours
   // chosen (the command line's scheme included), the line count, the kept
   // bookmark, the window at line 1 with no columns hidden, a blank screen.
@@ -99,7 +111,9 @@ class Viewer {
   std::optional<LineText> AskLine(std::string_view prompt, std::string_view defaultText);
   // The same, with the key that ended the edit: Enter, Esc, or the extended
   // Up or Down (which a prompt with a history takes to recall a text).
-  LineEditResult AskLineEnded(std::string_view prompt, std::string_view defaultText);
+  // onChange sees the text after each key that changes it (Keyboard::PromptLine).
+  LineEditResult AskLineEnded(std::string_view prompt, std::string_view defaultText,
+                              const Keyboard::TextChanged& onChange = nullptr);
   // A status-row question: writes question and the default letter, shows the
   // cursor on the letter, reads upper-cased keys until one of answers (Enter
   // gives the default), then restores the status line. Extended keys are
@@ -229,6 +243,7 @@ class Viewer {
   std::function<void()> redrawQuestion_;
   // Draws the notice of the job that runs; empty when none does.
   std::function<void()> notice_;
+  SearchHooks searchHooks_;
 
   // The status row blank in rowAttr, text over it from column 1 in textAttr.
   void OwnStatusRow(TextAttr rowAttr, std::string_view text, TextAttr textAttr);

@@ -17,7 +17,6 @@ namespace {
 using fixtures::FixtureDocument;
 using search_fixture::Find;
 using search_fixture::HitColumns;
-using search_fixture::HitText;
 using search_fixture::LinesWith;
 using search_fixture::Searching;
 
@@ -39,6 +38,15 @@ void Type(ViewerHarness& h, const std::string& keys) {
     if (k == '\r' || k == 'n' || k == 'N') h.scripted.keys.PushPause();
   }
   h.scripted.keys.PushPause();
+}
+
+// The columns of row y in attr.
+std::vector<int> ColumnsIn(ViewerHarness& h, int y, TextAttr attr) {
+  std::vector<int> columns;
+  for (int x = 1; x <= ScreenGrid::kColumns; ++x) {
+    if (h.AttrAt(x, y) == attr) columns.push_back(x);
+  }
+  return columns;
 }
 
 constexpr char kUp[] = "\x01";
@@ -74,10 +82,10 @@ TEST(DirectedSearch, EachKeyGoesToTheMatchItShould) {
       EXPECT_TRUE(h->scripted.clock.delays.empty());
       continue;
     }
-    // The hit's line stands on row 12 as F puts it, its match painted.
+    // The hit's line stands on row 12 as F puts it, its match set apart.
     EXPECT_EQ(h->state().firstLine, c.hitLine - 10);
-    EXPECT_EQ(HitColumns(*h, 12), (std::vector<int>{c.hitPos, c.hitPos + 1})) << h->Dump();
-    EXPECT_TRUE(HitText(*h, 12) == "ab" || HitText(*h, 12) == "AB") << HitText(*h, 12);
+    EXPECT_EQ(ColumnsIn(*h, 12, h->search.state.currentHitAttr), (std::vector<int>{c.hitPos, c.hitPos + 1}))
+        << h->Dump();
   }
 }
 
@@ -95,7 +103,11 @@ TEST(DirectedSearch, TheHitStandsWhereFPutsIt) {
         Type(*directed, std::string(1, key) + "needle\r");
         directed->Dispatch();
         EXPECT_EQ(directed->state().firstLine, byF->state().firstLine) << key;
-        EXPECT_EQ(directed->Dump(), byF->Dump()) << key;
+        for (int y = 2; y < rows; ++y) {
+          EXPECT_EQ(directed->Row(y), byF->Row(y)) << key << " row " << y;
+          EXPECT_EQ(ColumnsIn(*directed, y, directed->search.state.currentHitAttr), HitColumns(*byF, y))
+              << key << " row " << y;
+        }
       }
     }
   }

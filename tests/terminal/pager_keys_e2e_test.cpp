@@ -1,6 +1,6 @@
 // A pager's keys in a real terminal (tmux): / finds forward, n and N go on
-// either way round the manuscript's end, ? with the prompt's history finds
-// backward, and g, G, NNg, NN%, :NN, j and k move the window.
+// either way round the manuscript's end with the match count on the status
+// line, ? with the prompt's history finds backward, Esc puts the lights out, and g, G, NNg, NN%, :NN, j and k move the window.
 
 #include <gtest/gtest.h>
 
@@ -69,8 +69,10 @@ TEST_F(PagerKeysEndToEnd, SearchForwardAndBackAroundTheEnd) {
   tmux_.SendKeys({"Enter"});
   ASSERT_TRUE(RowBecomes(12, "Line 50 needle"));
   EXPECT_TRUE(RowBecomes(2, "Line 40"));
+  EXPECT_TRUE(tmux_.WaitForText("1 of 2")) << tmux_.ScreenText();
   tmux_.SendLiteral("n");
   ASSERT_TRUE(RowBecomes(12, "Line 300 needle"));
+  EXPECT_TRUE(tmux_.WaitForText("2 of 2")) << tmux_.ScreenText();
   tmux_.SendLiteral("n");  // round the end to the first again
   ASSERT_TRUE(RowBecomes(12, "Line 50 needle"));
   tmux_.SendLiteral("N");  // and back round the start
@@ -80,6 +82,22 @@ TEST_F(PagerKeysEndToEnd, SearchForwardAndBackAroundTheEnd) {
   ASSERT_TRUE(tmux_.WaitForText("Text to find backward: needle")) << tmux_.ScreenText();
   tmux_.SendKeys({"Up", "Enter"});
   ASSERT_TRUE(RowBecomes(12, "Line 50 needle"));
+  // Esc puts the lights out and gives the status line its hints back.
+  tmux_.SendKeys({"Escape"});
+  EXPECT_TRUE(tmux_.WaitForText("PgUp/Dn,Hm,End")) << tmux_.ScreenText();
+  tmux_.SendLiteral("Q");
+}
+
+// The window follows the text while it is typed, and Esc takes it back.
+TEST_F(PagerKeysEndToEnd, SearchAsYouTypeAndEscGoesBack) {
+  tmux_.SendLiteral("/");
+  ASSERT_TRUE(tmux_.WaitForText("Text to find:")) << tmux_.ScreenText();
+  tmux_.SendLiteral("needl");
+  ASSERT_TRUE(RowBecomes(12, "Line 50 needle"));
+  EXPECT_TRUE(tmux_.WaitForText("Text to find: needl")) << "the prompt is still open\n" << tmux_.ScreenText();
+  tmux_.SendKeys({"Escape"});
+  ASSERT_TRUE(RowBecomes(2, "Line 1"));
+  EXPECT_TRUE(RowBecomes(12, "Line 11"));
   tmux_.SendLiteral("Q");
 }
 
