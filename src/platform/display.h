@@ -25,6 +25,9 @@ class Display {
 
   // Rows the display offers now (the terminal's height on the host).
   virtual int RowCount() const = 0;
+  // Columns the display offers now; a display that shows no more than the
+  // grid's 80 says 80.
+  virtual int ColumnCount() const { return ScreenGrid::kColumns; }
   // Whether it shows colours (a terminal without them, or with NO_COLOR set,
   // does not).
   virtual bool ShowsColour() const = 0;

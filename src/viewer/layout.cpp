@@ -9,6 +9,7 @@
 #include "screen/video.h"
 #include "viewer/colour_schemes.h"
 #include "viewer/viewer.h"
+#include "viewer/wide_window.h"
 
 namespace selfdoc {
 
@@ -46,6 +47,7 @@ std::optional<long> Viewer::ReadWholeNumber(std::string_view text) {
 Viewer::Viewer(Services& services, Screen& screen, const Document& image)
     : decoder_(image), services_(services), screen_(screen), image_(image), port_(services, screen) {
   state_.settings = RunSettingsOf(image);
+  wideWindowLimit_ = WideWindowLimit(services.environment.Variable(kWideWindowVariable));
   BindViewerCommands();
 }
 

@@ -229,6 +229,9 @@ class Viewer {
   // The one place where the window moves: windowTop follows firstLine.
   void PlaceWindow(int firstLine);
   void DrawStoredLine(int n, int r, int columnOffset, bool pastEnd);
+  // The text window's columns now (80 unless the wide window is on and the
+  // display is wider); the grid's wide strip follows them.
+  int TextWindowColumns();
 
   ViewerState state_;
   LineDecoder decoder_;
@@ -238,6 +241,7 @@ class Viewer {
   Screen& screen_;
   const Document& image_;
   ViewerPort port_;
+  int wideWindowLimit_ = 80;  // the wide window's widest; 80 when it is off
   // Draws the status-row question, prompt or message that is open; empty
   // when none is.
   std::function<void()> redrawQuestion_;
