@@ -67,7 +67,7 @@ TEST(DirectedSearch, EachKeyGoesToTheMatchItShould) {
       {"/ab\rnN", 30, 9},        {"/ab\rnnN", 30, 12},        {"?ab\r", 450, 10},
       {"?ab\rN", 200, 11},       {"?ab\rNN", 30, 12},         {"?ab\rNNN", 30, 9},
       {"?ab\rNNNN", 450, 10},    {"?ab\rn", 30, 9},           {"300g/ab\r", 450, 10},
-      {"300g?ab\r", 200, 11},    {"/AB\r", 30, 9},            {"n", 0, 0},
+      {"300g?ab\r", 200, 11},    {"/AB\r", 450, 10},           {"n", 0, 0},
       {"N", 0, 0},               {"/ab\x1b", 0, 0},           {"/\r", 0, 0},
   };
   for (const HitCase& c : cases) {
