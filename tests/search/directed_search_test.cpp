@@ -162,6 +162,25 @@ TEST(DirectedSearch, EscEndsARunningSearch) {
   }
 }
 
+// The same figure as F's, counted over the lines searched: every 160 lines
+// of 800 (the screen shown at every second poll) a fifth more.
+TEST(DirectedSearch, ALongSearchShowsItsFigureAsFsDoes) {
+  for (const char key : {'/', '?'}) {
+    SCOPED_TRACE(key);
+    auto h = Searching(LinesWith(800, {}));
+    Type(*h, std::string(1, key) + "absent\r");
+    h->scripted.clock.readStep = 60;
+    std::vector<std::string> shown;
+    h->scripted.display.onPresent = [&] {
+      const std::string row = RowText(h->scripted.display.lastPresented, 25, 1, 18, true);
+      if (row.starts_with(" Searching")) shown.push_back(row);
+    };
+    h->Dispatch();
+    EXPECT_EQ(shown, (std::vector<std::string>{" Searching ( 20%) ", " Searching ( 40%) ", " Searching ( 60%) ",
+                                        " Searching ( 80%) ", " Searching (100%) "}));
+  }
+}
+
 struct HistoryCase {
   std::string keys;  // after "/one\r/two\r/three\r"
   std::string searched;
