@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "screen/keyboard.h"
-#include "search/folded_match.h"
 #include "search/search_progress.h"
 #include "search/text_search.h"
 
@@ -64,7 +63,7 @@ TextSearch::Origin TextSearch::OriginNow() const {
 
 TextSearch::Before TextSearch::BeforeNow() const {
   const SearchState& s = state;
-  return {s.searchText, s.searchPattern, s.hitLine, s.hitPos, s.searchResume, s.searchLine, s.lit,
+  return {s.searchText, s.searchPattern, s.hitLine, s.hitPos, s.searchResume, s.searchLine, s.lit, s.smartCase,
           viewer_.state().firstLine, viewer_.state().columnOffset};
 }
 
@@ -77,6 +76,7 @@ void TextSearch::GoBackTo(const Before& before) {
   s.searchResume = before.searchResume;
   s.searchLine = before.searchLine;
   s.lit = before.lit;
+  UseText(before.smartCase);
   viewer_.ShowAt(before.firstLine, before.columnOffset);
 }
 
@@ -88,6 +88,10 @@ void TextSearch::Preview(Direction direction, const Origin& origin, const Before
   }
   s.searchText.assign(text);
   s.searchPattern.assign(Keyboard::UpperCase(s.searchText));
+  if (!UseText(true).empty()) {
+    GoBackTo(before);  // not yet a pattern
+    return;
+  }
   bool cancelled = false;
   const std::optional<Match> hit = SearchRound(direction, origin, true, cancelled);
   if (!hit) {
@@ -95,7 +99,7 @@ void TextSearch::Preview(Direction direction, const Origin& origin, const Before
     return;
   }
   s.lit = true;
-  ShowHit(hit->line, hit->pos, s.currentHitAttr);
+  ShowHit(hit->line, hit->pos, hit->length, s.currentHitAttr);
 }
 
 void TextSearch::FindDirected(Direction direction) {
@@ -118,6 +122,13 @@ void TextSearch::FindDirected(Direction direction) {
   s.searchText.assign(*typed);
   Remember(s.searchText);
   s.searchPattern.assign(Keyboard::UpperCase(s.searchText));
+  if (const std::string problem = UseText(true); !problem.empty()) {
+    GoBackTo(before);
+    state.searchText.assign(*typed);  // kept to mend at the next /
+    ShowProblem("- Pattern: " + problem + " -");
+    viewer_.DrawTitleAndStatus();
+    return;
+  }
   if (!SearchDirected(direction, origin)) GoBackTo(before);
 }
 
@@ -151,7 +162,7 @@ bool TextSearch::SearchDirected(Direction direction, const Origin& origin) {
   }
   if (hit) {
     s.lit = true;
-    ShowHit(hit->line, hit->pos, s.currentHitAttr);
+    ShowHit(hit->line, hit->pos, hit->length, s.currentHitAttr);
     viewer_.DrawTitleAndStatus();
     // The hit is on the terminal before the matches are counted.
     viewer_.port().Present();
@@ -163,14 +174,18 @@ bool TextSearch::SearchDirected(Direction direction, const Origin& origin) {
     s.lit = false;  // the matches of the text before are lit no more
     viewer_.DrawWindow();
   }
-  ShowFailure();
+  if (overLimit_) {
+    ShowProblem("- The pattern took too much work: search stopped -");
+  } else {
+    ShowFailure();
+  }
   viewer_.DrawTitleAndStatus();
   return true;
 }
 
 std::optional<TextSearch::Match> TextSearch::SearchRound(Direction direction, const Origin& origin, bool quiet,
                                                          bool& cancelled) {
-  const SearchState& s = state;
+  overLimit_ = false;
   const int lines = viewer_.state().lineCount;
   if (lines <= 0) return std::nullopt;
   const int originLine = origin.line;
@@ -195,21 +210,25 @@ std::optional<TextSearch::Match> TextSearch::SearchRound(Direction direction, co
     const int n = ((originLine - 1 + offset) % lines + lines) % lines + 1;
     const std::size_t length = viewer_.decoder().DecodeLine(n, false, buffer);
     const std::string_view line(buffer, length);
-    std::size_t pos = 0;
+    std::optional<Matcher::Found> found;
     if (k == 0) {
-      pos = forward ? FindFoldedFrom(s.searchPattern, line, split) : FindFoldedLastIn(s.searchPattern, line, 0, split);
+      found = forward ? matcher_.FindFrom(line, split) : matcher_.LastIn(line, 0, split);
     } else if (k == lines) {
       // Back at the origin's line: the part the first step left out.
       if (forward) {
-        pos = FindFoldedFrom(s.searchPattern, line, 0);
-        if (pos > split) pos = 0;  // it starts at split or later
+        found = matcher_.FindFrom(line, 0);
+        if (found && found->pos > split) found.reset();  // it starts at split or later
       } else {
-        pos = FindFoldedLastIn(s.searchPattern, line, split, line.size());
+        found = matcher_.LastIn(line, split, line.size());
       }
     } else {
-      pos = forward ? FindFoldedFrom(s.searchPattern, line, 0) : FindFoldedLastIn(s.searchPattern, line, 0, line.size());
+      found = forward ? matcher_.FindFrom(line, 0) : matcher_.LastIn(line, 0, line.size());
     }
-    if (pos > 0) return Match{n, static_cast<int>(pos)};
+    if (matcher_.overLimit()) {
+      overLimit_ = true;
+      return std::nullopt;
+    }
+    if (found) return Match{n, static_cast<int>(found->pos), static_cast<int>(found->length)};
   }
   return std::nullopt;
 }

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "search/folded_match.h"
 #include "search/hit_placement.h"
 #include "search/text_search.h"
 
@@ -12,17 +11,17 @@ namespace selfdoc {
 
 void TextSearch::PaintMatches(int n, int r) {
   const SearchState& s = state;
-  if (!s.lit || s.searchPattern.empty()) return;
+  if (!s.lit || s.searchText.empty()) return;
   const ViewerState& v = viewer_.state();
   const Document& image = viewer_.document();
   char buffer[LineDecoder::kDecodeRoom];
   const std::size_t length = viewer_.decoder().DecodeLine(n, false, buffer);
   const std::string_view line(buffer, length);
   ViewerPort& port = viewer_.port();
-  for (std::size_t pos = FindFoldedFrom(s.searchPattern, line, 0); pos != 0;
-       pos = FindFoldedFrom(s.searchPattern, line, pos)) {
-    const bool current = n == s.hitLine && static_cast<int>(pos) == s.hitPos;
-    const HitPlacement placement(viewer_.decoder(), n, pos - 1, s.searchPattern.size(), image.hiddenChar(),
+  for (std::optional<Matcher::Found> found = matcher_.FindFrom(line, 0); found;
+       found = matcher_.FindFrom(line, found->pos)) {
+    const bool current = n == s.hitLine && static_cast<int>(found->pos) == s.hitPos;
+    const HitPlacement placement(viewer_.decoder(), n, found->pos - 1, found->length, image.hiddenChar(),
                                  image.leftMargin());
     for (const int column : placement.columns()) {
       if (const int x = placement.ScreenColumn(column, v.columnOffset); x > 0) {
@@ -43,10 +42,7 @@ bool TextSearch::PutOutLights() {
 void TextSearch::CountMatches() {
   SearchState& s = state;
   const int lines = viewer_.state().lineCount;
-  if (s.countedPattern == s.searchPattern.view() && s.matchesBefore.size() == static_cast<std::size_t>(lines) + 2) {
-    return;
-  }
-  s.countedPattern = s.searchPattern;
+  if (s.counted && s.matchesBefore.size() == static_cast<std::size_t>(lines) + 2) return;
   s.matchesBefore.assign(static_cast<std::size_t>(lines) + 2, 0);
   char buffer[LineDecoder::kDecodeRoom];
   int count = 0;
@@ -54,17 +50,19 @@ void TextSearch::CountMatches() {
     s.matchesBefore[static_cast<std::size_t>(n)] = count;
     const std::size_t length = viewer_.decoder().DecodeLine(n, false, buffer);
     const std::string_view line(buffer, length);
-    for (std::size_t pos = FindFoldedFrom(s.searchPattern, line, 0); pos != 0;
-         pos = FindFoldedFrom(s.searchPattern, line, pos)) {
+    for (std::optional<Matcher::Found> found = matcher_.FindFrom(line, 0); found;
+         found = matcher_.FindFrom(line, found->pos)) {
       ++count;
     }
+    if (matcher_.overLimit()) return;  // no count for a pattern that costs too much
   }
   s.matchesBefore[static_cast<std::size_t>(lines) + 1] = count;
+  s.counted = true;
 }
 
-std::string TextSearch::MatchNote() const {
+std::string TextSearch::MatchNote() {
   const SearchState& s = state;
-  if (!s.lit || s.countedPattern != s.searchPattern.view() || s.matchesBefore.empty()) return {};
+  if (!s.lit || !s.counted || s.matchesBefore.empty()) return {};
   if (s.hitLine < 1 || static_cast<std::size_t>(s.hitLine) + 1 >= s.matchesBefore.size()) return {};
   char buffer[LineDecoder::kDecodeRoom];
   const std::size_t length = viewer_.decoder().DecodeLine(s.hitLine, false, buffer);
@@ -72,8 +70,8 @@ std::string TextSearch::MatchNote() const {
   // The shown match's place: those of the lines before, and those of its
   // own line that start before it, then itself.
   int place = s.matchesBefore[static_cast<std::size_t>(s.hitLine)] + 1;
-  for (std::size_t pos = FindFoldedFrom(s.searchPattern, line, 0); pos != 0 && static_cast<int>(pos) < s.hitPos;
-       pos = FindFoldedFrom(s.searchPattern, line, pos)) {
+  for (std::optional<Matcher::Found> found = matcher_.FindFrom(line, 0);
+       found && static_cast<int>(found->pos) < s.hitPos; found = matcher_.FindFrom(line, found->pos)) {
     ++place;
   }
   return std::to_string(place) + " of " + std::to_string(s.matchesBefore.back());

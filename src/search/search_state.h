@@ -34,9 +34,14 @@ struct SearchState {
   // the one shown last in currentHitAttr, until Esc or an empty search.
   bool lit = false;
   TextAttr currentHitAttr = 0x60;
-  // The matches of countedPattern before each line (index n: in lines
-  // 1..n - 1; the last entry is the whole count), for the "3 of 17" note.
-  BoundedString<80> countedPattern;
+  // The text was given to / or ?: its capitals and the "re:" marker count
+  // (Matcher::Prepare).
+  bool smartCase = false;
+  int hitLength = 0;  // of the match shown
+  // The matches of the text before each line (index n: in lines 1..n - 1;
+  // the last entry is the whole count), for the "3 of 17" note, once
+  // counted is set; a new text clears it.
+  bool counted = false;
   std::vector<int> matchesBefore;
 };
 

@@ -50,6 +50,7 @@ void TextSearch::FindText() {
     s.searchText.assign(*typed);
     Remember(s.searchText);
     s.searchPattern.assign(Keyboard::UpperCase(s.searchText));
+    UseText(false);  // n and N after F look for F's text as F does
     const bool scopeChosen = AskScope();
     s.searchFirst = s.globalSearch ? 1 : viewer_.SectionFirstLine();
     s.searchLast = s.globalSearch ? v.lineCount : viewer_.SectionLastLine();
@@ -77,11 +78,24 @@ void TextSearch::FindText() {
   }
   if (pos < 0) return;
   if (pos > 0) {
-    ShowHit(s.searchLine - 1, pos, s.hitAttr);
+    ShowHit(s.searchLine - 1, pos, static_cast<int>(s.searchText.size()), s.hitAttr);
   } else {
     ShowFailure();
   }
   viewer_.DrawTitleAndStatus();
+}
+
+std::string TextSearch::UseText(bool smartCase) {
+  state.smartCase = smartCase;
+  state.counted = false;
+  return matcher_.Prepare(state.searchText, smartCase);
+}
+
+void TextSearch::ShowProblem(std::string_view message) {
+  viewer_.ClearStatusRow();
+  viewer_.port().WriteCentered(1, ScreenGrid::kColumns, viewer_.state().screenRows, 14, 0, message);
+  viewer_.port().Present();
+  viewer_.port().clock().Delay(kFailureMilliseconds);
 }
 
 void TextSearch::ShowFailure() {
@@ -147,19 +161,20 @@ void TextSearch::ShowProgressFigure(long percent) {
   }
 }
 
-void TextSearch::ShowHit(int h, int pos, TextAttr attr) {
+void TextSearch::ShowHit(int h, int pos, int length, TextAttr attr) {
   const ViewerState& v = viewer_.state();
   SearchState& s = state;
   s.searchResume = h + 1;
   s.hitLine = h;
   s.hitPos = pos;
+  s.hitLength = length;
   const int hitTextRow = HitTextRow(v.screenRows);
   const int firstLine = h + 1 > hitTextRow ? h - (hitTextRow - 1) : 1;
   const int row = h - firstLine + 2;
   s.searchLine = row;
 
   const Document& image = viewer_.document();
-  const HitPlacement placement(viewer_.decoder(), h, static_cast<std::size_t>(pos - 1), s.searchText.size(),
+  const HitPlacement placement(viewer_.decoder(), h, static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(length),
                                image.hiddenChar(), image.leftMargin());
   viewer_.ShowAt(firstLine, placement.OffsetToShow(v.columnOffset, kMaxColumnOffset));
   // The painting lasts until the row is next drawn. A window too small to

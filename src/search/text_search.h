@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "screen/keyboard.h"
+#include "search/matcher.h"
 #include "search/search_state.h"
 #include "viewer/viewer.h"
 
@@ -48,7 +49,7 @@ class TextSearch {
   // row r; the status line's note ("3 of 17"); Esc's putting them out (true
   // when they were lit).
   void PaintMatches(int n, int r);
-  std::string MatchNote() const;
+  std::string MatchNote();
   bool PutOutLights();
 
   // The most texts the history keeps.
@@ -62,6 +63,7 @@ class TextSearch {
   struct Match {
     int line;
     int pos;
+    int length;
   };
   // Where a directed search begins: a line, and the index (from 0) in it
   // from which a forward search takes matches and before which a backward
@@ -83,6 +85,7 @@ class TextSearch {
     int searchResume;
     int searchLine;
     bool lit;
+    bool smartCase;
     int firstLine;
     int columnOffset;
   };
@@ -107,7 +110,12 @@ class TextSearch {
   // shows the screen when the last showing is long enough ago.
   void ShowProgress();
   // The window moved to the hit in line h, found at pos, drawn and painted.
-  void ShowHit(int h, int pos, TextAttr attr);
+  void ShowHit(int h, int pos, int length, TextAttr attr);
+  // The matcher set for searchText; what is wrong with it, empty when
+  // nothing is.
+  std::string UseText(bool smartCase);
+  // message standing centred on the status row for a while.
+  void ShowProblem(std::string_view message);
   // Counts the matches of the pattern in every line, unless counted already.
   void CountMatches();
   void ReportSearchFailure();
@@ -115,7 +123,9 @@ class TextSearch {
   void ShowFailure();
 
   Viewer& viewer_;
-  long long progressShownAt_ = 0;  // clock milliseconds when the screen was last shown during a search
+  long long progressShownAt_ = 0;
+  Matcher matcher_;
+  bool overLimit_ = false;  // the last SearchRound stopped at a pattern's limits  // clock milliseconds when the screen was last shown during a search
 };
 
 }  // namespace selfdoc

@@ -67,7 +67,7 @@ TEST(DirectedSearch, EachKeyGoesToTheMatchItShould) {
       {"/ab\rnN", 30, 9},        {"/ab\rnnN", 30, 12},        {"?ab\r", 450, 10},
       {"?ab\rN", 200, 11},       {"?ab\rNN", 30, 12},         {"?ab\rNNN", 30, 9},
       {"?ab\rNNNN", 450, 10},    {"?ab\rn", 30, 9},           {"300g/ab\r", 450, 10},
-      {"300g?ab\r", 200, 11},    {"/AB\r", 30, 9},            {"n", 0, 0},
+      {"300g?ab\r", 200, 11},    {"/AB\r", 450, 10},           {"n", 0, 0},
       {"N", 0, 0},               {"/ab\x1b", 0, 0},           {"/\r", 0, 0},
   };
   for (const HitCase& c : cases) {
@@ -159,6 +159,25 @@ TEST(DirectedSearch, EscEndsARunningSearch) {
     EXPECT_EQ(h->search.state.hitLine, 0);
     EXPECT_TRUE(h->scripted.clock.delays.empty());
     EXPECT_EQ(h->Row(25).find("Quit"), std::string::npos);
+  }
+}
+
+// The same figure as F's, counted over the lines searched: every 160 lines
+// of 800 (the screen shown at every second poll) a fifth more.
+TEST(DirectedSearch, ALongSearchShowsItsFigureAsFsDoes) {
+  for (const char key : {'/', '?'}) {
+    SCOPED_TRACE(key);
+    auto h = Searching(LinesWith(800, {}));
+    Type(*h, std::string(1, key) + "absent\r");
+    h->scripted.clock.readStep = 60;
+    std::vector<std::string> shown;
+    h->scripted.display.onPresent = [&] {
+      const std::string row = RowText(h->scripted.display.lastPresented, 25, 1, 18, true);
+      if (row.starts_with(" Searching")) shown.push_back(row);
+    };
+    h->Dispatch();
+    EXPECT_EQ(shown, (std::vector<std::string>{" Searching ( 20%) ", " Searching ( 40%) ", " Searching ( 60%) ",
+                                        " Searching ( 80%) ", " Searching (100%) "}));
   }
 }
 

@@ -62,7 +62,7 @@ TEST(MatchLighting, EveryMatchIsLitTheCurrentSetApart) {
       {"/the\rnj", 5, {8, 9, 10}, {16, 17, 18}, " 2 of 3"},  // the lights follow the scroll
       {"/the\rnn", 6, {8, 9, 10, 16, 17, 18}, {}, " 3 of 3"},
       {"/the\rN", 6, {8, 9, 10, 16, 17, 18}, {}, " 3 of 3"},
-      {"/THE\r", 6, {16, 17, 18}, {8, 9, 10}, " 1 of 3"},
+      {"/the\rnnn", 6, {16, 17, 18}, {8, 9, 10}, " 1 of 3"},  // round the end
   };
   for (const LitCase& c : cases) {
     SCOPED_TRACE(c.keys);

@@ -101,6 +101,16 @@ TEST_F(PagerKeysEndToEnd, SearchAsYouTypeAndEscGoesBack) {
   tmux_.SendLiteral("Q");
 }
 
+TEST_F(PagerKeysEndToEnd, APatternFindsItsMatch) {
+  tmux_.SendLiteral("/");
+  ASSERT_TRUE(tmux_.WaitForText("Text to find:")) << tmux_.ScreenText();
+  tmux_.SendLiteral("re:^Line 3.0 ne+dle$");
+  tmux_.SendKeys({"Enter"});
+  ASSERT_TRUE(RowBecomes(12, "Line 300 needle"));
+  EXPECT_TRUE(tmux_.WaitForText("1 of 1")) << tmux_.ScreenText();
+  tmux_.SendLiteral("Q");
+}
+
 TEST_F(PagerKeysEndToEnd, LinesPercentagesAndTheEnds) {
   tmux_.SendLiteral("120g");
   ASSERT_TRUE(RowBecomes(2, "Line 120"));
