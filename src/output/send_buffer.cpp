@@ -21,6 +21,11 @@ int SendBuffer::Put(std::string_view bytes) {
 
 int SendBuffer::Flush() {
   if (used_ == 0 || !file_) return file_ ? kOk : kFileNotOpen;
+  while (!stopped_ && stopWaiting_ && !file_->WaitUntilWritable(kWaitStep)) stopped_ = stopWaiting_();
+  if (stopped_) {
+    used_ = 0;
+    return kOk;
+  }
   const int result = file_->Write(std::string_view(sendBuffer_.data(), used_));
   used_ = 0;
   return result;

@@ -121,12 +121,20 @@ void Output::SendToFile() {
     viewer_.ShowMessage("Cannot create " + name);
     return;
   }
-  SendBuffer buffer(std::move(file));
+  // Esc is read also while a slow reader of a pipe holds a write back.
+  const auto escPressed = [&port] { return port.PollKey() == KeyCode{key::kEsc, false}; };
+  SendBuffer buffer(std::move(file), escPressed);
   std::string notice = " . . . sending text to ";
   notice += Keyboard::UpperCase(name).view();
   notice += ' ';
   const StatusNotice sending(viewer_, notice, view.messageAttr);
 
+  const auto cancel = [&] {
+    buffer.Close();
+    undo.TakeBack();
+    viewer_.DrawTitleAndStatus();
+    viewer_.DrawWindow();
+  };
   const auto fail = [&] {
     viewer_.ShowMessage(kWriteError);
     buffer.Close();
@@ -152,16 +160,12 @@ void Output::SendToFile() {
 
     // Polled: a resize that comes is followed (the notice drawn again) and
     // never waits for a key.
-    if (port.PollKey() == KeyCode{key::kEsc, false}) {
-      buffer.Close();
-      undo.TakeBack();
-      viewer_.DrawTitleAndStatus();
-      viewer_.DrawWindow();
-      return;
-    }
+    if (buffer.Stopped() || escPressed()) return cancel();
     if (state.writeFailed) return fail();
   }
-  if (buffer.Close() != kOk) viewer_.ShowMessage(kWriteError);
+  const int closed = buffer.Close();
+  if (buffer.Stopped()) return cancel();
+  if (closed != kOk) viewer_.ShowMessage(kWriteError);
   viewer_.DrawTitleAndStatus();
 }
 

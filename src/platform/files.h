@@ -42,6 +42,13 @@ class TextFile {
   virtual bool AtEnd() = 0;
   virtual int Write(std::string_view text) = 0;
   virtual int Close() = 0;
+  // Where what is written may be held back (a pipe whose reader reads
+  // slowly or not at all): true once a write of up to kWriteWithoutWaiting
+  // bytes goes through without waiting, false when milliseconds passed first.
+  // A file that never holds a write back is always writable. (A pipe with
+  // room takes PIPE_BUF bytes at once: 4096 on Linux.)
+  static constexpr std::size_t kWriteWithoutWaiting = 1024;
+  virtual bool WaitUntilWritable(int /*milliseconds*/) { return true; }
 };
 
 struct FileEntry {

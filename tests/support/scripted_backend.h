@@ -157,6 +157,7 @@ class ScriptedKeys : public KeySource {
 
   bool KeyWaiting() override {
     ++pollCount;
+    if (onPoll) onPoll();
     return !queue_.empty() && !queue_.front().pause;
   }
   bool KeyBuffered() override { return !queue_.empty() && queue_.front().withPrevious; }
@@ -168,6 +169,9 @@ class ScriptedKeys : public KeySource {
   // Called at the start of every WaitKey, before the queue is looked at: lets a
   // test look at the screen at each wait.
   std::function<void()> onWait;
+  // Called at every KeyWaiting, before the queue is looked at: lets a test
+  // push a key at the moment something it watches has happened.
+  std::function<void()> onPoll;
 
   int waitCount = 0;
   int pollCount = 0;

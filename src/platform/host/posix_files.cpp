@@ -1,6 +1,7 @@
 #include "platform/host/posix_files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,22 @@ class PosixTextFile final : public TextFile {
     return kOk;
   }
 
+  // Only a pipe is asked: what is written to one goes out unbuffered (see
+  // Unbuffered), so the room asked for is the room used.
+  bool WaitUntilWritable(int milliseconds) override {
+    if (stream_ == nullptr || forInput_ || !mayHoldBack_) return true;
+    pollfd watched{::fileno(stream_), POLLOUT, 0};
+    return ::poll(&watched, 1, milliseconds) > 0;
+  }
+
+  // Writes to a pipe go out as they are given: no bytes wait in the stream,
+  // where a slow reader could hold the program back at any later write or
+  // at the close.
+  void Unbuffered() {
+    mayHoldBack_ = true;
+    std::setvbuf(stream_, nullptr, _IONBF, 0);
+  }
+
   // Buffered bytes are written here, so a full disk can first show at Close.
   int Close() override {
     if (stream_ == nullptr) return kFileNotOpen;
@@ -96,6 +113,7 @@ class PosixTextFile final : public TextFile {
  private:
   std::FILE* stream_;
   bool forInput_;
+  bool mayHoldBack_ = false;
 };
 
 int Open(std::string_view path, const char* mode, bool forInput, std::unique_ptr<TextFile>& file) {
@@ -140,7 +158,10 @@ int OpenForWriting(std::string_view path, int flags, std::unique_ptr<TextFile>& 
     ::close(fd);
     return ResultCodeForErrno(error, path);
   }
-  file = std::make_unique<PosixTextFile>(stream, false);
+  auto opened = std::make_unique<PosixTextFile>(stream, false);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode)) opened->Unbuffered();
+  file = std::move(opened);
   return kOk;
 }
 
