@@ -169,6 +169,23 @@ TEST(WideWindow, ANarrowerDisplayFallsBack) {
   EXPECT_EQ(WideRowText(h.grid(), 2, 132), Rep(79, 'x') + kRight);
 }
 
+// A line in the marked block takes the mark's colour across the whole wide
+// window, the strip's blanks too; the line after it keeps the text's.
+TEST(WideWindow, TheMarkedBlockCoversTheWholeWidth) {
+  ViewerHarness h(Lines({Rep(100, 'x'), Rep(100, 'y')}), WideOptions("1"));
+  h.scripted.display.SetColumnCount(132);
+  h.PrepareState();
+  ViewerState& s = h.state();
+  s.markActive = true;
+  s.markFirst = s.markLast = 1;
+  h.viewer.DrawWindow();
+  for (int x = kColumns + 1; x <= 132; ++x) {
+    ASSERT_EQ(h.grid().WideCell(x, 2).attr, s.markAttr) << "column " << x;
+    ASSERT_EQ(h.grid().WideCell(x, 3).attr, s.textAttr) << "column " << x;
+  }
+  EXPECT_EQ(WideRowText(h.grid(), 2, 132), Rep(100, 'x'));
+}
+
 // A full screen drawn over the text (the help screen) ends the strips of the
 // rows it fills, so no text shows past it; the window drawn again brings them
 // back.
