@@ -95,6 +95,10 @@ void Video::ClearRect(Rect rect, std::uint8_t fg, std::uint8_t bg) {
   const auto [x1, y1, x2, y2] = rect;
   const std::string blanks = RepeatChar(std::min(x2, 80) - x1 + 1, ' ');
   for (int y = y1; y <= y2; ++y) PutString(x1, y, MakeAttr(fg, bg), blanks);
+  // Whole rows cleared end their wide strips, as a fill does.
+  if (x1 <= 1 && x2 >= ScreenGrid::kColumns) {
+    for (int y = y1; y <= y2; ++y) grid_.SetWideRow(y, false);
+  }
 }
 
 void Video::DrawBox(Rect rect, std::uint8_t fg, std::uint8_t bg, std::uint16_t style) {

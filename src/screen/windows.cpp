@@ -42,6 +42,11 @@ void Windows::FillRect(Rect rect, std::uint8_t fg, std::uint8_t bg, char ch) {
   video_.FillAttr(rect, fg, bg);
   const std::string s = RepeatChar(x2 - x1 + 1, ch);
   for (int y = y1; y <= y2; ++y) video_.PutChars(x1, y, s);
+  // A fill of whole rows (a full screen drawn over the text) ends their wide
+  // strips; the text window marks its rows wide again when it is drawn.
+  if (x1 <= 1 && x2 >= ScreenGrid::kColumns) {
+    for (int y = y1; y <= y2; ++y) video_.grid().SetWideRow(y, false);
+  }
 }
 
 void Windows::GetCursorState(int& x, int& y, std::uint8_t& start, std::uint8_t& end) const {

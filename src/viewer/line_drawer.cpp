@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace selfdoc {
 
@@ -22,6 +23,12 @@ class CharRun {
   std::array<char, kMaxColumns> chars_;  // filled whole by the constructor
   int count_;
 };
+
+// count blanks (cut to 0..the widest window), without a copy.
+std::string_view Blanks(int count) {
+  static const std::string blanks(static_cast<std::size_t>(kMaxColumns), ' ');
+  return std::string_view(blanks).substr(0, static_cast<std::size_t>(std::clamp(count, 0, kMaxColumns)));
+}
 
 // The covered width and the last element taken by SkipColumns.
 struct Skipped {
@@ -66,7 +73,7 @@ void LineDrawer::PutIn(int x, TextAttr attr, std::string_view text) {
 }
 
 void LineDrawer::BlankFrom(int x) {
-  if (x <= columns_) Put(x, CharRun(' ', columns_ + 1 - x).view());
+  if (x <= columns_) Put(x, Blanks(columns_ + 1 - x));
 }
 
 void LineDrawer::DrawBlank(int row, bool inMark) {
@@ -140,7 +147,7 @@ bool LineDrawer::DrawElement(const LineElement& e, const LineElements& elements,
       if (!inMark_) attr_ = EmphasisAttr(setting_.colours, line_format::EmphasisOf(e.byte));
       return true;
     case ElementKind::kTab:
-      if (col_ <= columns_) Put(col_, CharRun(' ', std::min(e.width, columns_ + 1 - col_)).view());
+      if (col_ <= columns_) Put(col_, Blanks(std::min(e.width, columns_ + 1 - col_)));
       col_ += e.width;
       return true;
     case ElementKind::kDictionaryEntry:

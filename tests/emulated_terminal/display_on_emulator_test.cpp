@@ -402,6 +402,82 @@ TEST_P(WideTerminal, TheColumnsPast80TakeTheirRowsBackground) {
   expectMargin("after a scroll");
 }
 
+// A terminal of 132 columns and a grid with a wide strip: the text rows
+// marked wide show their strip past column 80, and the others (the title,
+// the status line, a row no longer wide) blanks on their own background, after
+// a scroll of the text window, a row that ends in blanks (which may go out as
+// an erase to the row's end), and a strip made narrower than the terminal.
+TEST_P(WideTerminal, AWideRowShowsItsStripPast80) {
+  constexpr int kWidth = 132;
+  PipeTerminal terminal(GetParam(), "C.UTF-8", false, false, std::nullopt,
+                        {{"COLUMNS", std::to_string(kWidth)}, {"LINES", "25"}});
+  ::unsetenv("COLUMNS");
+  ::unsetenv("LINES");
+  EXPECT_EQ(terminal.display->ColumnCount(), kWidth);
+  EmulatedTerminal emulator(25, kWidth);
+  ScreenGrid grid(terminal.display->RowCount());
+  grid.SetWideColumns(kWidth);
+  constexpr TextAttr kTitle = 0x70, kText = 0x1E, kStrip = 0x1F, kStatus = 0x30;
+  const auto fill = [&](int y, TextAttr attr, char c) {
+    for (int x = 1; x <= kColumns; ++x) grid.SetCellAt(ScreenGrid::IndexOf(x, y), {static_cast<std::uint8_t>(c), attr});
+  };
+  const auto fillStrip = [&](int y, char c) {
+    grid.SetWideRow(y, true);
+    for (int x = kColumns + 1; x <= grid.wideColumns(); ++x) grid.SetWideCell(x, y, {static_cast<std::uint8_t>(c), kStrip});
+  };
+  fill(1, kTitle, 't');
+  for (int y = 2; y <= 24; ++y) {
+    fill(y, kText, static_cast<char>('a' + y));
+    fillStrip(y, static_cast<char>('A' + y));
+  }
+  fill(25, kStatus, 's');
+  const auto present = [&] {
+    terminal.display->Present(grid, CursorState{1, 1, 0, 0});
+    emulator.Feed(terminal.TakeOutput());
+  };
+  const auto expectRows = [&](const char* when) {
+    for (int y = 1; y <= 25; ++y) {
+      for (int x = 1; x <= kWidth; ++x) {
+        bool blank = true;
+        EmulatedCell expected;
+        if (x <= kColumns) {
+          expected = Expected(grid.Cell(x, y), ColourDepth::kExact256, true, blank);
+        } else if (grid.WideRow(y) && x <= grid.wideColumns()) {
+          expected = Expected(grid.WideCell(x, y), ColourDepth::kExact256, true, blank);
+        } else {
+          const ScreenCell beside = grid.WideRow(y) ? grid.WideCell(grid.wideColumns(), y) : grid.Cell(kColumns, y);
+          expected.bg = LookOf(beside.attr, ColourDepth::kExact256, true).bg;
+        }
+        const EmulatedCell shown = emulator.Cell(x, y);
+        ASSERT_TRUE(Shows(shown, expected, blank))
+            << when << ": cell " << x << "," << y << " shows " << Describe(shown) << ", expected " << Describe(expected);
+      }
+    }
+  };
+  present();
+  expectRows("first drawn");
+  grid.MoveRows(3, 2, 22);
+  fill(24, kText, 'n');
+  fillStrip(24, 'N');
+  terminal.display->NoteScroll(2, 24, -1);
+  present();
+  expectRows("after a scroll up");
+  grid.MoveRows(2, 3, 22);
+  fill(2, kText, 'u');
+  fillStrip(2, 'U');
+  terminal.display->NoteScroll(2, 24, 1);
+  present();
+  expectRows("after a scroll down");
+  grid.SetWideRow(10, false);
+  for (int x = 20; x <= kColumns; ++x) grid.SetCellAt(ScreenGrid::IndexOf(x, 12), {' ', kText});
+  present();
+  expectRows("a row no longer wide, a row ending in blanks");
+  grid.SetWideColumns(100);
+  for (int y = 2; y <= 24; ++y) fillStrip(y, static_cast<char>('a' + y));
+  present();
+  expectRows("a strip of 100 columns");
+}
+
 INSTANTIATE_TEST_SUITE_P(Types, WideTerminal, ::testing::Values("xterm-256color", "tmux-256color"),
                          selfdoc::testing::TestNameOfParam);
 

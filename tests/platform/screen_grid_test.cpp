@@ -75,5 +75,73 @@ TEST(ScreenGrid, WritesOutsideTheGridAreDroppedAndCounted) {
   EXPECT_EQ(grid.droppedWrites(), 3) << "a write inside is not counted";
 }
 
+// A grid of 6 rows with a strip to column 90: row y's strip holds 'A' + y - 1,
+// and the odd rows are wide.
+ScreenGrid WideLettered() {
+  ScreenGrid grid = Lettered(6);
+  grid.SetWideColumns(90);
+  for (int y = 1; y <= 6; ++y) {
+    for (int x = 81; x <= 90; ++x) grid.SetWideCell(x, y, ScreenCell{static_cast<std::uint8_t>('A' + y - 1), 0x07});
+    grid.SetWideRow(y, y % 2 == 1);
+  }
+  return grid;
+}
+
+// Each row's strip as its letter, lower case where the row is not wide.
+std::string StripLetters(const ScreenGrid& grid) {
+  std::string letters;
+  for (int y = 1; y <= grid.rows(); ++y) {
+    const ScreenCell first = grid.WideCell(81, y);
+    for (int x = 82; x <= grid.wideColumns(); ++x) {
+      if (!(grid.WideCell(x, y) == first)) return "strip " + std::to_string(y) + " is not uniform";
+    }
+    const char letter = static_cast<char>(first.ch);
+    letters.push_back(grid.WideRow(y) ? letter : static_cast<char>(letter - 'A' + 'a'));
+  }
+  return letters;
+}
+
+TEST_P(MoveRowsTest, MovesTheStripsAndWideMarksWithTheirRows) {
+  ScreenGrid grid = WideLettered();
+  grid.MoveRows(GetParam().from, GetParam().to, GetParam().count);
+  std::string expected;
+  for (const char row : std::string(GetParam().expected)) {
+    expected.push_back((row - 'a') % 2 == 0 ? static_cast<char>(row - 'a' + 'A') : row);
+  }
+  EXPECT_EQ(RowLetters(grid), GetParam().expected);
+  EXPECT_EQ(StripLetters(grid), expected);
+}
+
+TEST(ScreenGrid, TheWideStrip) {
+  ScreenGrid grid = WideLettered();
+  EXPECT_EQ(grid.wideColumns(), 90);
+  EXPECT_EQ(StripLetters(grid), "AbCdEf");
+  // Outside the strip: a blank cell read, a write dropped.
+  grid.SetWideCell(80, 1, ScreenCell{'x', 0x70});
+  grid.SetWideCell(91, 1, ScreenCell{'x', 0x70});
+  grid.SetWideCell(81, 7, ScreenCell{'x', 0x70});
+  EXPECT_EQ(grid.Cell(80, 1).ch, 'a');
+  EXPECT_EQ(grid.WideCell(91, 1), ScreenCell{});
+  EXPECT_EQ(StripLetters(grid), "AbCdEf");
+  // A row filled whole is no longer wide; its strip stays for when it is.
+  grid.FillRow(3, ScreenCell{'x', 0x07});
+  EXPECT_EQ(StripLetters(grid), "AbcdEf");
+  // More rows keep the strips there were; new rows are blank, not wide.
+  grid.resize(7);
+  EXPECT_EQ(StripLetters(grid).substr(0, 6), "AbcdEf");
+  EXPECT_FALSE(grid.WideRow(7));
+  EXPECT_EQ(grid.WideCell(85, 7), ScreenCell{});
+  // A new width blanks the strip and marks no row; 80 or less is none.
+  grid.SetWideColumns(100);
+  EXPECT_EQ(grid.wideColumns(), 100);
+  EXPECT_FALSE(grid.WideRow(1));
+  EXPECT_EQ(grid.WideCell(81, 1), ScreenCell{});
+  grid.SetWideColumns(60);
+  EXPECT_EQ(grid.wideColumns(), ScreenGrid::kColumns);
+  grid.SetWideRow(1, true);
+  EXPECT_FALSE(grid.WideRow(1)) << "no strip, no wide row";
+  EXPECT_EQ(grid.droppedWrites(), 0) << "strip writes are not grid writes";
+}
+
 }  // namespace
 }  // namespace selfdoc

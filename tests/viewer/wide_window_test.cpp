@@ -169,5 +169,48 @@ TEST(WideWindow, ANarrowerDisplayFallsBack) {
   EXPECT_EQ(WideRowText(h.grid(), 2, 132), Rep(79, 'x') + kRight);
 }
 
+// A line in the marked block takes the mark's colour across the whole wide
+// window, the strip's blanks too; the line after it keeps the text's.
+TEST(WideWindow, TheMarkedBlockCoversTheWholeWidth) {
+  ViewerHarness h(Lines({Rep(100, 'x'), Rep(100, 'y')}), WideOptions("1"));
+  h.scripted.display.SetColumnCount(132);
+  h.PrepareState();
+  ViewerState& s = h.state();
+  s.markActive = true;
+  s.markFirst = s.markLast = 1;
+  h.viewer.DrawWindow();
+  for (int x = kColumns + 1; x <= 132; ++x) {
+    ASSERT_EQ(h.grid().WideCell(x, 2).attr, s.markAttr) << "column " << x;
+    ASSERT_EQ(h.grid().WideCell(x, 3).attr, s.textAttr) << "column " << x;
+  }
+  EXPECT_EQ(WideRowText(h.grid(), 2, 132), Rep(100, 'x'));
+}
+
+// A full screen drawn over the text (the help screen) ends the strips of the
+// rows it fills, so no text shows past it; the window drawn again brings them
+// back.
+TEST(WideWindow, TheHelpScreenCoversTheStripsUntilItCloses) {
+  ViewerHarness h(Lines({Rep(200, 'x')}), WideOptions("1"));
+  h.scripted.display.SetColumnCount(132);
+  h.ShowFirstPage();
+  h.BindMenuCommands();
+  ASSERT_TRUE(h.grid().WideRow(2));
+  bool sawHelp = false;
+  bool wideUnderHelp = false;
+  h.scripted.display.onPresent = [&] {
+    const ScreenGrid& shown = h.scripted.display.lastPresented;
+    if (shown.Cell(1, 1).ch != 0xDA) return;  // the help screen's box corner
+    sawHelp = true;
+    for (int y = 1; y <= shown.rows(); ++y) wideUnderHelp = wideUnderHelp || shown.WideRow(y);
+  };
+  h.Key('H').Key('x');
+  h.Dispatch();
+  EXPECT_TRUE(sawHelp);
+  EXPECT_FALSE(wideUnderHelp);
+  h.scripted.display.onPresent = nullptr;
+  EXPECT_TRUE(h.grid().WideRow(2));
+  EXPECT_EQ(WideRowText(h.grid(), 2, 132), Rep(131, 'x') + kRight);
+}
+
 }  // namespace
 }  // namespace selfdoc
