@@ -26,11 +26,11 @@ using selfdoc::KeyMap;
 class Entry final : public selfdoc::KeySequenceSource {
  public:
   std::string SequenceOf(selfdoc::Capability capability) override {
-    const std::string_view name = selfdoc::NameOf(capability);
-    if (name == "kf1") return "\033OP";
-    if (name == "kbs") return "\177";
-    if (name == "kcuu1") return "\033[A";
-    if (name == "kf13") return "\033[1;2";  // shorter than Shift-F1's fallback
+    using selfdoc::Capability;
+    if (capability == Capability::kKf1) return "\033OP";
+    if (capability == Capability::kKbs) return "\177";
+    if (capability == Capability::kKcuu1) return "\033[A";
+    if (capability == Capability::kKf13) return "\033[1;2";  // shorter than Shift-F1's fallback
     return {};
   }
 };

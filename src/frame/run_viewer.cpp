@@ -2,6 +2,7 @@
 
 #include "frame/run_viewer.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -40,16 +41,22 @@ void PrepareViewer(Viewer& viewer, SearchState& search) {
   // The rest of the search state starts as SearchState has it: no text, a
   // global scope, no hit.
   search.hitAttr = viewer.ColourDisplay() ? MakeAttr(0, 3) : MakeAttr(0, 7);
+  search.currentHitAttr = viewer.ColourDisplay() ? MakeAttr(0, 6) : MakeAttr(0, 15);
   // The title line of a document with menu entries says whether there is
   // help (" F1, "): such a one looks at start, any other when H or F1 asks.
-  if (viewer.image().menuEntryCount() > 0) FindHelpFile(viewer);
+  if (viewer.document().menuEntryCount() > 0) FindHelpFile(viewer);
 }
 
-void StartViewer(Viewer& viewer, EntryMenu& menu, SearchState& search) {
+void StartViewer(Viewer& viewer, EntryMenu& menu, SearchState& search, std::optional<int> openAt) {
   PrepareViewer(viewer, search);
   menu.state.menuSelection = 1;
   menu.PrepareMenuEntries();
-  if (viewer.image().menuEntryCount() >= 2) {
+  if (openAt) {
+    // No further down than End goes.
+    const int lastTop = std::max(1, viewer.state().lineCount - viewer.PageStep());
+    viewer.ScrollTo(std::clamp(*openAt, 1, lastTop));
+    viewer.DrawTitleAndStatus();
+  } else if (viewer.document().menuEntryCount() >= 2) {
     menu.ShowMenu();  // leads into the text
   } else {
     viewer.DrawTitleAndStatus();
@@ -76,6 +83,17 @@ void BindSearchCommands(Viewer& viewer, TextSearch& search) {
   viewer.BindCommand(KeyCode{'F', false}, [&search] { search.FindText(); });
   viewer.BindCommand(KeyCode{'R', false}, [&search] { search.RepeatSearch(); });
   viewer.BindCommand(KeyCode{key::kCtrlL, false}, [&search] { search.RepeatSearch(); });
+  // A pager's keys: / and ? ask and search forward and backward, n and N
+  // (as typed: their case matters) search again.
+  using Direction = TextSearch::Direction;
+  viewer.BindCommand(KeyCode{'/', false}, [&search] { search.FindDirected(Direction::kForward); });
+  viewer.BindCommand(KeyCode{'?', false}, [&search] { search.FindDirected(Direction::kBackward); });
+  viewer.BindExactCommand(KeyCode{'n', false}, [&search] { search.RepeatDirected(Direction::kForward); });
+  viewer.BindExactCommand(KeyCode{'N', false}, [&search] { search.RepeatDirected(Direction::kBackward); });
+  // Their matches lit in the window, the count on the status line, and Esc
+  // to put them out.
+  viewer.SetSearchHooks({[&search](int n, int r) { search.PaintMatches(n, r); },
+                         [&search] { return search.MatchNote(); }, [&search] { return search.PutOutLights(); }});
 }
 
 void RunViewer(Services& services, Screen& screen, const Document& document, const SwapHooks& hooks) {
@@ -91,7 +109,7 @@ void RunViewer(Services& services, Screen& screen, const Document& document, con
   LaunchCommands launch(viewer, hooks);
   BindLaunchCommands(viewer, launch);
   const KeyboardHandlers handlers(screen.keyboard, viewer);
-  StartViewer(viewer, menus.menu, search.state);
+  StartViewer(viewer, menus.menu, search.state, services.bookmarks.HandedOverLine());
   viewer.DispatchKeys();
   RestoreScreen(viewer);
 }

@@ -2,6 +2,8 @@
 // The run of the viewer: StartViewer, the key loop, RestoreScreen. The entry
 // sequence calls RunViewer once the screen services have been started.
 
+#include <optional>
+
 #include "document/document.h"
 #include "launch/launch_commands.h"
 #include "launch/swap_hooks.h"
@@ -18,11 +20,12 @@ namespace selfdoc {
 // itself (through services.process) when the reader quits otherwise.
 void RunViewer(Services& services, Screen& screen, const Document& document, const SwapHooks& hooks);
 
-// Prepares the screen, the viewer's state and the first display: the entry
-// menu when the document has two or more entries, else the first page. Ends
-// the process with code 0 when the command-line colour parameter is refused,
-// and when the reader quits from the menu.
-void StartViewer(Viewer& viewer, EntryMenu& menu, SearchState& search);
+// Prepares the screen, the viewer's state and the first display: the window
+// at openAt when a run before handed its line over (cut to the lines there
+// are), else the entry menu when the document has two or more entries, else
+// the first page. Ends the process with code 0 when the command-line colour
+// parameter is refused, and when the reader quits from the menu.
+void StartViewer(Viewer& viewer, EntryMenu& menu, SearchState& search, std::optional<int> openAt = std::nullopt);
 
 // StartViewer up to the first display: the screen set up and blanked, the
 // colours chosen (the hit colour among them), the state filled from the

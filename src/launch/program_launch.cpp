@@ -40,10 +40,12 @@ std::string FitReport(std::string_view before, std::string_view name, std::strin
 
 std::string PauseText(const ProgramEnding& ending) {
   if (ending.succeeded()) return std::string(kReturnPrompt);
-  if (ending.signal == 0) return "Exit status " + std::to_string(ending.exitStatus) + std::string(kReturnAfterFailure);
-  const std::string number = "Ended by signal " + std::to_string(ending.signal);
-  const std::string named = number + " (" + ending.signalName + ")";
-  if (!ending.signalName.empty() && named.size() + kReturnAfterFailure.size() <= ScreenGrid::kColumns) {
+  const bool exited = ending.signal == 0;
+  const std::string status = ending.exitStatusText.empty() ? std::to_string(ending.exitStatus) : ending.exitStatusText;
+  const std::string number = exited ? "Exit status " + status : "Ended by signal " + std::to_string(ending.signal);
+  const std::string& name = exited ? ending.exitStatusName : ending.signalName;
+  const std::string named = number + " (" + name + ")";
+  if (!name.empty() && named.size() + kReturnAfterFailure.size() <= ScreenGrid::kColumns) {
     return named + std::string(kReturnAfterFailure);
   }
   return number + std::string(kReturnAfterFailure);
@@ -51,8 +53,8 @@ std::string PauseText(const ProgramEnding& ending) {
 
 void ProgramLaunch::RunMarkedProgram(std::string_view line) {
   const ViewerState& s = viewer_.state();
-  Screen& screen = viewer_.screen();
-  ProgramRunner& runner = viewer_.services().programs.runner;
+  ViewerPort& port = viewer_.port();
+  ProgramRunner& runner = port.programs().runner;
 
   const ParsedMarker marker = ParseMarker(line);
   state.noSwapRun = marker.noSwapRun;
@@ -60,28 +62,28 @@ void ProgramLaunch::RunMarkedProgram(std::string_view line) {
   if (marker.commandTooLong) {
     // Run cut short it would be another command than the one written.
     state.runResult = kCommandTooLong;
-    screen.windows.FillRect({1, 1, ScreenGrid::kColumns, s.screenRows}, 7, 0, ' ');
-    WriteReport(screen.video, state.runResult, marker.program);
-    screen.keyboard.GetKey();
+    port.FillRect({1, 1, ScreenGrid::kColumns, s.screenRows}, 7, 0, ' ');
+    WriteReport(port, state.runResult, marker.program);
+    port.GetKey();
     return;
   }
   viewer_.RestoreScreen();
   const std::string executing = ExecutingLine(marker.program.view());
-  screen.console.WriteLine(executing);
+  port.WriteLine(executing);
   runner.HandOverTerminal(executing);
 
   RunProgram(marker.program, marker.arguments, state.noSwapRun);
 
   if (state.runResult != run_code::kRan) {
     runner.TakeTerminalBack();
-    screen.keyboard.FollowDisplaySize();
+    port.FollowDisplaySize();
     viewer_.SetUpScreen();
-    screen.windows.FillRect({1, 1, ScreenGrid::kColumns, s.screenRows}, 7, 0, ' ');
-    WriteReport(screen.video, state.runResult, marker.program);
-    screen.keyboard.GetKey();
+    port.FillRect({1, 1, ScreenGrid::kColumns, s.screenRows}, 7, 0, ' ');
+    WriteReport(port, state.runResult, marker.program);
+    port.GetKey();
     return;
   }
-  screen.windows.HideCursor();
+  port.HideCursor();
   const ProgramEnding ending = runner.LastEnding();
   // A failure pauses even under "-P", so that it is seen.
   if (!state.noPauseAfterRun || !ending.succeeded()) {
@@ -89,13 +91,13 @@ void ProgramLaunch::RunMarkedProgram(std::string_view line) {
   }
   runner.TakeTerminalBack();
   // The terminal may have changed its size while the program had it.
-  screen.keyboard.FollowDisplaySize();
+  port.FollowDisplaySize();
   viewer_.SetUpScreen();
   viewer_.DrawTitleAndStatus();
 }
 
-void ProgramLaunch::WriteReport(Video& video, int code, std::string_view name) {
-  auto line = [&video](int row, std::string_view text) { video.WriteCentered(1, ScreenGrid::kColumns, row, 14, 0, text); };
+void ProgramLaunch::WriteReport(ViewerPort& port, int code, std::string_view name) {
+  auto line = [&port](int row, std::string_view text) { port.WriteCentered(1, ScreenGrid::kColumns, row, 14, 0, text); };
   if (code == run_code::kNotFound) {
     line(kReportRow, FitReport("", name, " not found.  " + std::string(kPressAnyKey)));
   } else if (code == run_code::kNotEnoughMemory) {
@@ -112,20 +114,20 @@ void ProgramLaunch::WriteReport(Video& video, int code, std::string_view name) {
 }
 
 void ProgramLaunch::RunProgram(std::string_view program, std::string_view arguments, bool noSwap) {
-  Services& services = viewer_.services();
+  ViewerPort& port = viewer_.port();
   // A name without a "/" that the PATH does not hold is not run at all: run
   // as written, it would be the one in the current directory.
-  const std::optional<std::string> path = FindOnPath(services.files, program, SearchRule::kProgram,
-                                                     services.environment.Variable("PATH"),
-                                                     services.environment.Variable("PATHEXT"));
+  const std::optional<std::string> path = FindOnPath(port.files(), program, SearchRule::kProgram,
+                                                     port.environment().Variable("PATH"),
+                                                     port.environment().Variable("PATHEXT"));
   if (!path) {
     state.runResult = run_code::kNotFound;
     return;
   }
   const std::string swapPath =
-      ChooseSwapPath(services.files, services.clock, SwapRoot(services.environment, services.files), state.swapFileName,
-                     &services.programs.swapFiles);
-  if (!noSwap && hooks_.PrepareSwapHook && hooks_.PrepareSwapHook(services.programs.arena.Top(), swapPath)) {
+      ChooseSwapPath(port.files(), port.clock(), SwapRoot(port.environment(), port.files()), state.swapFileName,
+                     &port.programs().swapFiles);
+  if (!noSwap && hooks_.PrepareSwapHook && hooks_.PrepareSwapHook(port.programs().arena.Top(), swapPath)) {
     state.runResult = static_cast<std::uint16_t>(hooks_.ExecSwappedHook(*path, arguments));
     hooks_.ReleaseSwapHook();
     return;
@@ -134,7 +136,7 @@ void ProgramLaunch::RunProgram(std::string_view program, std::string_view argume
 }
 
 void ProgramLaunch::PlainRun(std::string_view program, std::string_view arguments) {
-  const int code = viewer_.services().programs.runner.Run(program, CommandArguments(arguments));
+  const int code = viewer_.port().programs().runner.Run(program, CommandArguments(arguments));
   state.runResult = static_cast<std::uint16_t>(code);
 }
 

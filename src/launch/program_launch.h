@@ -56,7 +56,7 @@ class ProgramLaunch {
   void PlainRun(std::string_view program, std::string_view arguments);
 
   // The report lines of a run that failed with code, the name as written.
-  static void WriteReport(Video& video, int code, std::string_view name);
+  static void WriteReport(ViewerPort& port, int code, std::string_view name);
 
  private:
   Viewer& viewer_;

@@ -42,7 +42,7 @@ void ProgramMarkers::MoveMarkerSelection(bool forward) {
 void ProgramMarkers::HighlightSelection() {
   const TextAttr highlight = viewer_.ColourDisplay() ? MakeAttr(0, 3) : MakeAttr(0, 7);
   // The whole row, whatever the column offset: its characters stay as drawn.
-  viewer_.screen().video.PutAttrs(1, sel_ - viewer_.state().windowTop + 1, highlight, ScreenGrid::kColumns);
+  viewer_.port().PutAttrs(1, sel_ - viewer_.state().windowTop + 1, highlight, ScreenGrid::kColumns);
 }
 
 int ProgramMarkers::MarkersInWindow() const {
@@ -53,7 +53,7 @@ int ProgramMarkers::MarkersInWindow() const {
 
 void ProgramMarkers::DrawPrompt() {
   const TextAttr promptAttr = viewer_.ColourDisplay() ? MakeAttr(14, 4) : MakeAttr(0, 7);
-  viewer_.screen().video.PutString(1, viewer_.state().screenRows, promptAttr, kPrompt);
+  viewer_.port().PutString(1, viewer_.state().screenRows, promptAttr, kPrompt);
 }
 
 // A smaller window may hold none of the markers: then nothing is highlighted
@@ -76,12 +76,12 @@ void ProgramMarkers::SelectProgram() {
     DrawPrompt();
     sel_ = s.firstLine - 1;
     MoveMarkerSelection(true);
-    const RedrawOnResize redraw(viewer_.screen().keyboard, [this](const std::function<void()>& beneath) {
+    const RedrawOnResize redraw = viewer_.port().RedrawWhileOpen([this](const std::function<void()>& beneath) {
       beneath();
       RedrawChoice();
     });
     for (bool choosing = true; choosing;) {
-      const KeyCode key = Keyboard::UpperCaseKey(viewer_.screen().keyboard.GetKey());
+      const KeyCode key = Keyboard::UpperCaseKey(viewer_.port().GetKey());
       const bool shown = sel_ >= s.firstLine && sel_ <= LastLine();
       if (key.extended) {
         if (!shown) continue;

@@ -36,8 +36,11 @@ std::string ChooseSwapPath(FileSystem& files, const Clock& clock, std::string_vi
     if (!entry) break;
     // The next pass finds the name free; one that cannot be deleted is in
     // the way like a file in use, or the search would never end.
-    // A copy of a killed viewer's memory is not left lying for days.
-    const bool left = IsStaleSwapFile(entry->modified, clock.Now()) || (swapFiles != nullptr && swapFiles->OwnerGone(path));
+    // A copy of a killed viewer's memory is not left lying for days; one
+    // that a live viewer holds is its own, however old.
+    const bool held = swapFiles != nullptr && swapFiles->Held(path);
+    const bool left =
+        !held && (IsStaleSwapFile(entry->modified, clock.Now()) || (swapFiles != nullptr && swapFiles->OwnerGone(path)));
     if (left && files.Delete(path) == kOk) continue;
     if (name[kSwapDigit] < '9') ++name[kSwapDigit];
     if (name[kSwapDigit] == '9') break;

@@ -25,6 +25,16 @@ constexpr char kMoreAbove = 30;  // a triangle pointing up
 constexpr char kMoreBelow = 31;  // a triangle pointing down
 constexpr std::string_view kPrompt =
     " Select with arrow keys, Enter to accept, <C>ancel, Escape or \"Q\" to quit ";
+// The quit box stands on the rows from one above its row to five below it.
+constexpr int kQuitBoxAbove = 1;
+constexpr int kQuitBoxBelow = 5;
+
+// The rows the built-in screen's banner takes at the top (its title lines
+// between two shaded rows); none on the document's own picture.
+int BannerRows(const Document& image) {
+  const int titles = image.titleLineCount();
+  return image.menuScreenFlag() == 0 && titles > 0 ? titles + 2 : 0;
+}
 
 }  // namespace
 
@@ -46,11 +56,10 @@ void EntryMenu::PrepareMenuEntries() {
 }
 
 MenuLayout EntryMenu::Layout() {
-  const Document& image = viewer_.image();
+  const Document& image = viewer_.document();
   const RunSettings& settings = viewer_.state().settings;
   const int count = settings.menuEntryCount();
-  const int titles = image.titleLineCount();
-  const MenuScreen screen{viewer_.state().screenRows, image.menuScreenFlag() == 0 && titles > 0 ? titles + 2 : 0};
+  const MenuScreen screen{viewer_.state().screenRows, BannerRows(image)};
   MenuLayout layout = WorkOutMenuLayout(count, state.menuEntryWidth, screen);
   if (layout.columns == 3 && state.menuEntryWidth > kThreeColumnEntryWidth) {
     // The entries share one width, so all of them are cut.
@@ -66,14 +75,14 @@ MenuLayout EntryMenu::Layout() {
 }
 
 bool EntryMenu::ShowMenu() {
-  const Document& image = viewer_.image();
+  const Document& image = viewer_.document();
   if (image.menuEntryCount() < 2) return false;
-  viewer_.screen().video.BlinkOff(viewer_.state().displayType);
+  viewer_.port().BlinkOff(viewer_.state().displayType);
   viewer_.SetMenuStyle(KeptMenuStyle(viewer_.state().settings.menuStyle, viewer_.ColourDisplay()));
   colours_ = ChooseMenuColours(viewer_.state().settings.menuStyle, image, viewer_.ColourDisplay());
   bool accepted = false;
   {
-    const RedrawOnResize redraw(viewer_.screen().keyboard, [this](const std::function<void()>& beneath) {
+    const RedrawOnResize redraw = viewer_.port().RedrawWhileOpen([this](const std::function<void()>& beneath) {
       beneath();
       DrawMenu();
     });
@@ -93,13 +102,13 @@ bool EntryMenu::ShowMenu() {
 }
 
 bool EntryMenu::RunSelection() {
-  Screen& screen = viewer_.screen();
-  const int count = viewer_.image().menuEntryCount();
+  ViewerPort& port = viewer_.port();
+  const int count = viewer_.document().menuEntryCount();
   for (;;) {
     DrawMenu();
     MenuOutcome outcome = MenuOutcome::kStay;
     while (outcome == MenuOutcome::kStay) {
-      const Keyboard::KeyOrMouse input = screen.keyboard.GetKeyOrMouse();
+      const Keyboard::KeyOrMouse input = port.GetKeyOrMouse();
       DrawEntry(state.menuSelection, colours_.normal);
       MenuKeyContext context{state.menuSelection, count, layout_};
       outcome = input.mouse ? ActOnMenuMouse(*input.mouse, EntryAt(input.mouse->column, input.mouse->row), context)
@@ -112,10 +121,10 @@ bool EntryMenu::RunSelection() {
     }
     switch (outcome) {
       case MenuOutcome::kAccept:
-        screen.windows.HideCursor();
+        port.HideCursor();
         return true;
       case MenuOutcome::kCancel:
-        screen.windows.HideCursor();
+        port.HideCursor();
         return false;
       case MenuOutcome::kQuit:
         Quit();
@@ -132,58 +141,58 @@ bool EntryMenu::RunSelection() {
 
 void EntryMenu::DrawMenu() {
   const ViewerState& s = viewer_.state();
-  Screen& screen = viewer_.screen();
-  screen.windows.FillRect({1, 1, kColumns, s.screenRows}, colours_.fg(), colours_.bg(), ' ');
+  ViewerPort& port = viewer_.port();
+  port.FillRect({1, 1, kColumns, s.screenRows}, colours_.fg(), colours_.bg(), ' ');
   layout_ = Layout();
-  const bool picture = viewer_.image().menuScreenFlag() != 0;
+  const bool picture = viewer_.document().menuScreenFlag() != 0;
   if (picture) {
     DrawPicture();
   } else {
     DrawBuiltInScreen();
   }
-  const int count = viewer_.image().menuEntryCount();
+  const int count = viewer_.document().menuEntryCount();
   for (int i = 1; i <= count; ++i) DrawEntry(i, colours_.normal);
   DrawEntry(state.menuSelection, colours_.highlight);
   DrawScrollMarks();
-  screen.console.SetAttr(colours_.normal);
+  port.SetAttr(colours_.normal);
   if (!picture) viewer_.PutCentered(1, kColumns, s.screenRows, colours_.normal, kPrompt);
   if (quitBoxOpen_) DrawQuitBox();
 }
 
 void EntryMenu::DrawBuiltInScreen() {
   const ViewerState& s = viewer_.state();
-  const Document& image = viewer_.image();
-  Video& video = viewer_.screen().video;
-  video.DrawBox({1, 1, kColumns, s.screenRows}, colours_.fg(), colours_.bg(), 1);
+  const Document& image = viewer_.document();
+  ViewerPort& port = viewer_.port();
+  port.DrawBox({1, 1, kColumns, s.screenRows}, colours_.fg(), colours_.bg(), 1);
   const int titles = image.titleLineCount();
   if (titles == 0) return;
   const std::uint8_t style = viewer_.state().settings.menuStyle;
   const auto bannerRow = [&](int y, char middle) {
     const std::string row = MenuBanner(style, 1) + std::string(kBannerMiddle, middle) + MenuBanner(style, 2);
-    video.PutString(1, y, colours_.normal, row);
+    port.PutString(1, y, colours_.normal, row);
   };
   bannerRow(1, static_cast<char>(kUpperHalfBlock));
   for (int i = 1; i <= titles; ++i) {
     bannerRow(i + 1, ' ');
-    video.WriteCentered(1, kColumns, i + 1, kTitleForeground, colours_.bg(), image.titleLine(i));
+    port.WriteCentered(1, kColumns, i + 1, kTitleForeground, colours_.bg(), image.titleLine(i));
   }
   bannerRow(titles + 2, static_cast<char>(kLowerHalfBlock));
 }
 
 // The lines stored after the manuscript, from the top row, at the left edge.
 void EntryMenu::DrawPicture() {
-  const int pictureLines = viewer_.image().menuScreenLines();
+  const int pictureLines = viewer_.document().menuScreenLines();
   for (int row = 1; row <= pictureLines && row <= viewer_.state().screenRows; ++row) viewer_.DrawPictureLine(row, row);
 }
 
 void EntryMenu::DrawScrollMarks() {
-  const int count = viewer_.image().menuEntryCount();
+  const int count = viewer_.document().menuEntryCount();
   const int xs[] = {layout_.x1, layout_.x2, layout_.x3};
   for (int c = 1; c <= layout_.columns; ++c) {
     const auto mark = [&](int row, char glyph) {
       std::string text(static_cast<std::size_t>(state.menuEntryWidth), ' ');
       if (!text.empty()) text[text.size() / 2] = glyph;
-      viewer_.screen().video.PutString(xs[c - 1], row, colours_.normal, text);
+      viewer_.port().PutString(xs[c - 1], row, colours_.normal, text);
     };
     if (MoreAbove(layout_, c, count)) mark(layout_.firstRow, kMoreAbove);
     if (MoreBelow(layout_, c, count)) mark(layout_.lastRow, kMoreBelow);
@@ -191,13 +200,13 @@ void EntryMenu::DrawScrollMarks() {
 }
 
 void EntryMenu::DrawEntry(int s, TextAttr attr) {
-  if (!EntryShown(layout_, s, viewer_.image().menuEntryCount())) return;
+  if (!EntryShown(layout_, s, viewer_.document().menuEntryCount())) return;
   const EntryPlace at = EntryPosition(layout_, s);
-  viewer_.screen().video.PutString(at.x, at.y, attr, viewer_.state().settings.menuEntry(s));
+  viewer_.port().PutString(at.x, at.y, attr, viewer_.state().settings.menuEntry(s));
 }
 
 int EntryMenu::EntryAt(int x, int y) const {
-  const int count = viewer_.image().menuEntryCount();
+  const int count = viewer_.document().menuEntryCount();
   for (int s = 1; s <= count; ++s) {
     if (!EntryShown(layout_, s, count)) continue;
     const EntryPlace at = EntryPosition(layout_, s);
@@ -208,22 +217,26 @@ int EntryMenu::EntryAt(int x, int y) const {
 }
 
 int EntryMenu::QuitBoxRow() const {
-  int y = viewer_.state().screenRows / 2;
-  if (viewer_.image().titleLineCount() < 3) --y;
-  return y;
+  const int rows = viewer_.state().screenRows;
+  int y = rows / 2;
+  if (viewer_.document().titleLineCount() < 3) --y;
+  // Moved down clear of the banner, as far as the box still ends on the
+  // screen's last row.
+  const int clearOfBanner = BannerRows(viewer_.document()) + 1 + kQuitBoxAbove;
+  return std::max(y, std::min(clearOfBanner, rows - kQuitBoxBelow));
 }
 
 void EntryMenu::DrawQuitBox() {
-  Screen& screen = viewer_.screen();
+  ViewerPort& port = viewer_.port();
   const int y = QuitBoxRow();
-  screen.windows.FillRect({21, y - 1, 61, y + 5}, colours_.fg(), colours_.bg(), ' ');
-  screen.video.DrawBox({21, y - 1, 61, y + 5}, colours_.fg(), colours_.bg(), 2);
-  screen.video.PutString(35, y + 2, colours_.normal, "Quit ? (Y/N)");
+  port.FillRect({21, y - kQuitBoxAbove, 61, y + kQuitBoxBelow}, colours_.fg(), colours_.bg(), ' ');
+  port.DrawBox({21, y - kQuitBoxAbove, 61, y + kQuitBoxBelow}, colours_.fg(), colours_.bg(), 2);
+  port.PutString(35, y + 2, colours_.normal, "Quit ? (Y/N)");
 }
 
 void EntryMenu::BlankQuitBox() {
   const int y = QuitBoxRow();
-  viewer_.screen().windows.FillRect({21, y - 1, 61, y + 5}, colours_.fg(), colours_.bg(), ' ');
+  viewer_.port().FillRect({21, y - kQuitBoxAbove, 61, y + kQuitBoxBelow}, colours_.fg(), colours_.bg(), ' ');
 }
 
 // Extended keys are passed over: PgDn reads as "Q" and must not end the
@@ -233,7 +246,7 @@ bool EntryMenu::AskQuit() {
   DrawQuitBox();
   KeyCode key;
   do {
-    key = Keyboard::UpperCaseKey(viewer_.screen().keyboard.GetKey());
+    key = Keyboard::UpperCaseKey(viewer_.port().GetKey());
   } while (key.extended || (key.code != kEsc && key.code != 'N' && key.code != 'Q' && key.code != 'Y'));
   quitBoxOpen_ = false;
   return key.code == 'Q' || key.code == 'Y';
@@ -241,8 +254,7 @@ bool EntryMenu::AskQuit() {
 
 void EntryMenu::Quit() {
   quitBoxOpen_ = false;
-  viewer_.RestoreScreen();
-  viewer_.services().process.Exit(0);
+  viewer_.QuitProgram();
 }
 
 }  // namespace selfdoc

@@ -42,8 +42,15 @@ class HelpScreens {
   void DrawHelp(const std::vector<LineText>& lines);
   void DrawHelpLine(int row, const LineText& line, const PopupColours& colours);
   void OpenInfoWindow();
+  // The most information lines the window can be scrolled by at its height:
+  // 0 where all of them fit.
+  int InfoScrollLimit() const;
+  // Scrolls the information lines for an arrow key or PgUp/PgDn (false for
+  // any other key).
+  bool ScrollInfo(KeyCode key);
 
   Viewer& viewer_;
+  int infoScroll_ = 0;  // information lines scrolled out at the top
 };
 
 }  // namespace selfdoc

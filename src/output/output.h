@@ -7,6 +7,8 @@
 // and print_text.cpp.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "output/output_state.h"
@@ -18,7 +20,7 @@ namespace selfdoc {
 
 class Output {
  public:
-  explicit Output(Viewer& viewer) : viewer_(viewer), printer_(viewer.services().printer) {}
+  explicit Output(Viewer& viewer) : viewer_(viewer), printer_(viewer.port().printer()) {}
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
@@ -56,6 +58,14 @@ class Output {
   void ShowPrintingNotice();
 
  private:
+  // T's file name, and whether to append to the file where it exists.
+  struct SendTarget {
+    std::string name;
+    bool appending = false;
+  };
+  // Asks for T's file and, where it exists, whether to append or overwrite;
+  // nothing where the reader cancels or names a terminal (said on the status row).
+  std::optional<SendTarget> AskSendTarget();
   // The status row: text from column 1, blanks to column 80, in attr.
   void WriteStatusRow(std::string_view text, TextAttr attr);
   void SendToPrinter(std::string_view bytes);

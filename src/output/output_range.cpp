@@ -6,7 +6,7 @@
 #include <string>
 
 #include "output/output.h"
-#include "screen/screen.h"
+#include "screen/keyboard.h"
 
 namespace selfdoc {
 
@@ -19,36 +19,36 @@ constexpr std::string_view kRangeQuestion =
 
 void Output::BindCommands() {
   viewer_.BindCommand(KeyCode{'T', false}, [this] {
-    if (MaySendToFile(viewer_.image().outputPermission())) SendToFile();
+    if (MaySendToFile(viewer_.document().outputPermission())) SendToFile();
   });
   viewer_.BindCommand(KeyCode{'P', false}, [this] {
-    if (MayPrint(viewer_.image().outputPermission())) PrintText();
+    if (MayPrint(viewer_.document().outputPermission())) PrintText();
   });
 }
 
 void Output::WriteStatusRow(std::string_view text, TextAttr attr) {
   std::string row(text.substr(0, std::min<std::size_t>(text.size(), ScreenGrid::kColumns)));
   row.resize(ScreenGrid::kColumns, ' ');
-  viewer_.screen().video.PutString(1, viewer_.state().screenRows, attr, row);
+  viewer_.port().PutString(1, viewer_.state().screenRows, attr, row);
 }
 
 bool Output::AskOutputRange() {
   const ViewerState& view = viewer_.state();
   OutputRangeState& range = state.range;
-  Screen& screen = viewer_.screen();
+  ViewerPort& port = viewer_.port();
   viewer_.HoldMark();
-  screen.console.PlaceCursor(1, view.screenRows);
-  screen.console.SetAttr(view.messageAttr);
+  port.PlaceCursor(1, view.screenRows);
+  port.SetAttr(view.messageAttr);
   WriteStatusRow("", view.messageAttr);
 
   const char defaultChoice = view.markActive ? 'M' : 'S';
   char choice = 'M';
-  if (viewer_.image().outputPermission() != OutputPermission::kMarked) {
+  if (viewer_.document().outputPermission() != OutputPermission::kMarked) {
     const Answer answer = viewer_.AskQuestion(kRangeQuestion, defaultChoice, "CMSW\x1B", view.messageAttr);
     choice = answer ? static_cast<char>(*answer) : '\0';
   }
   bool chosen = true;
-  if (choice == 'S' && viewer_.image().sectionCount() == 0) choice = 'W';
+  if (choice == 'S' && viewer_.document().sectionCount() == 0) choice = 'W';
   switch (choice) {
     case 'W':
       range.outputFirst = 1;

@@ -8,7 +8,7 @@
 #include "output/file_text.h"
 #include "output/output.h"
 #include "platform/printer_setting.h"
-#include "screen/screen.h"
+#include "screen/keyboard.h"
 
 namespace selfdoc {
 
@@ -54,7 +54,7 @@ void Output::PrintText() {
   const ViewerState& view = viewer_.state();
   state.print.pause = false;
   if (!PrinterReady()) {
-    viewer_.screen().console.WriteChar('\a');
+    viewer_.port().Bell();
     // Where the reader named no printer, how to name one.
     viewer_.ShowMessage(printer_.Configured()
                             ? std::string(kPrinterNotReady)
@@ -161,7 +161,7 @@ bool Output::PrintRange() {
 
 // Polled: a resize that comes is followed (the notice drawn again) and never
 // waits for a key.
-bool Output::EscPressed() { return viewer_.screen().keyboard.PollKey() == KeyCode{key::kEsc, false}; }
+bool Output::EscPressed() { return viewer_.port().PollKey() == KeyCode{key::kEsc, false}; }
 
 void Output::LoadPrinterCodes() {
   state.print.printerCodes = PrinterFamilyCodes(state.print.laserPrinter);
@@ -216,7 +216,7 @@ bool Output::PrintChar(std::uint8_t c, int line) {
     SendToPrinter(std::string(1, state.print.altLineDrawing ? *plain : static_cast<char>(c)));
     return true;
   }
-  const Document& image = viewer_.image();
+  const Document& image = viewer_.document();
   if (c == image.hiddenChar()) {
     const bool beforeFirstSection = image.sectionCount() > 0 && line == image.sectionStart(1) - 1;
     if (beforeFirstSection || state.print.linesOnPage == 0) return true;

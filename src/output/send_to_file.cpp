@@ -15,7 +15,7 @@
 #include "output/file_text.h"
 #include "output/output.h"
 #include "output/send_buffer.h"
-#include "screen/screen.h"
+#include "screen/keyboard.h"
 
 namespace selfdoc {
 
@@ -55,13 +55,13 @@ std::optional<int> OpenWaitingForReader(Viewer& viewer, std::string_view name, c
   notice += Keyboard::UpperCase(name).view();
   notice += ", Esc cancels ";
   const StatusNotice waiting(viewer, notice, viewer.state().messageAttr);
-  Keyboard& keyboard = viewer.screen().keyboard;
+  ViewerPort& port = viewer.port();
   for (;;) {
-    const std::optional<KeyCode> typed = keyboard.PollKey();
+    const std::optional<KeyCode> typed = port.PollKey();
     if (typed && (*typed == KeyCode{key::kEsc, false} || Keyboard::UpperCaseKey(*typed) == KeyCode{'Q', false})) {
       return std::nullopt;
     }
-    viewer.services().clock.Delay(kReaderWaitStep);
+    port.clock().Delay(kReaderWaitStep);
     opened = open();
     if (opened != kNoReaderYet) return opened;
   }
@@ -69,37 +69,46 @@ std::optional<int> OpenWaitingForReader(Viewer& viewer, std::string_view name, c
 
 }  // namespace
 
-void Output::SendToFile() {
-  const ViewerState& view = viewer_.state();
-  Screen& screen = viewer_.screen();
-  FileSystem& files = viewer_.services().files;
-  // The text file is one of this host's: its line end is the host's.
-  const std::string_view lineEnd = viewer_.services().environment.TextLineEnd();
+std::optional<Output::SendTarget> Output::AskSendTarget() {
+  FileSystem& files = viewer_.port().files();
   SendState& send = state.send;
-
-  if (!AskOutputRange()) return;
+  if (!AskOutputRange()) return std::nullopt;
   const std::optional<LineText> typed = viewer_.AskLine("Filename to send to: ", send.sendFileName);
   if (!typed) {
     viewer_.DrawTitleAndStatus();
-    return;
+    return std::nullopt;
   }
   send.sendFileName.assign(*typed);
-  const std::string name = send.sendFileName.str();
-  if (files.IsTerminal(name)) return viewer_.ShowMessage(name + std::string(kIsATerminal));
-
+  SendTarget target{send.sendFileName.str()};
+  if (files.IsTerminal(target.name)) {
+    viewer_.ShowMessage(target.name + std::string(kIsATerminal));
+    return std::nullopt;
+  }
   // A name that exists asks first, whether or not it can be read: a file
   // with write permission only must not lose its text unasked.
-  std::unique_ptr<TextFile> file;
-  char answer = 'O';
-  if (files.FindFirst(name)) {
-    screen.windows.ShowCursor();
-    const Answer choice = viewer_.AskQuestion(kExistsQuestion, send.existsAnswer, "AO\x1B", view.messageAttr);
-    if (!choice) return;
-    answer = static_cast<char>(*choice);
-    send.existsAnswer = answer;
+  if (files.FindFirst(target.name)) {
+    viewer_.port().ShowCursor();
+    const Answer choice =
+        viewer_.AskQuestion(kExistsQuestion, send.existsAnswer, "AO\x1B", viewer_.state().messageAttr);
+    if (!choice) return std::nullopt;
+    send.existsAnswer = static_cast<char>(*choice);
+    target.appending = send.existsAnswer == 'A';
   }
+  return target;
+}
 
-  RunUndo undo{files, name, answer == 'A'};
+void Output::SendToFile() {
+  const ViewerState& view = viewer_.state();
+  ViewerPort& port = viewer_.port();
+  FileSystem& files = port.files();
+  // The text file is one of this host's: its line end is the host's.
+  const std::string_view lineEnd = port.environment().TextLineEnd();
+
+  const std::optional<SendTarget> target = AskSendTarget();
+  if (!target) return;
+  const std::string& name = target->name;
+  std::unique_ptr<TextFile> file;
+  RunUndo undo{files, name, target->appending};
   const std::optional<int> opened = OpenWaitingForReader(viewer_, name, [&] {
     return undo.appending ? files.OpenAppendText(name, file, undo.textLength) : files.Create(name, file);
   });
@@ -113,7 +122,7 @@ void Output::SendToFile() {
     return;
   }
   // Esc is read also while a slow reader of a pipe holds a write back.
-  const auto escPressed = [&screen] { return screen.keyboard.PollKey() == KeyCode{key::kEsc, false}; };
+  const auto escPressed = [&port] { return port.PollKey() == KeyCode{key::kEsc, false}; };
   SendBuffer buffer(std::move(file), escPressed);
   std::string notice = " . . . sending text to ";
   notice += Keyboard::UpperCase(name).view();
@@ -135,7 +144,7 @@ void Output::SendToFile() {
   NoteWriteResult(buffer.Put(lineEnd));
   if (failed || state.writeFailed) return fail();
 
-  const FileTextRules rules{viewer_.image().hiddenChar(), viewer_.services().environment.Utf8Locale()};
+  const FileTextRules rules{viewer_.document().hiddenChar(), port.environment().Utf8Locale()};
   std::string bytes;
   for (int line = state.range.outputFirst; line <= state.range.outputLast; ++line) {
     const LineText stored = viewer_.decoder().FetchLine(line, true);

@@ -25,6 +25,9 @@ class Display {
 
   // Rows the display offers now (the terminal's height on the host).
   virtual int RowCount() const = 0;
+  // Columns the display offers now; a display that shows no more than the
+  // grid's 80 says 80.
+  virtual int ColumnCount() const { return ScreenGrid::kColumns; }
   // Whether it shows colours (a terminal without them, or with NO_COLOR set,
   // does not).
   virtual bool ShowsColour() const = 0;
@@ -40,6 +43,10 @@ class Display {
   virtual void Present(const ScreenGrid& grid, const CursorState& cursor) = 0;
 
   virtual void Bell() = 0;
+
+  // The display shows a notice in place of the screen (a terminal too small
+  // for it): what the reader types meanwhile is not meant for what is unseen.
+  virtual bool ShowsNotice() const { return false; }
 };
 
 }  // namespace selfdoc

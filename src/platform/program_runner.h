@@ -26,6 +26,10 @@ struct ProgramEnding {
   int exitStatus = 0;  // when it exited
   int signal = 0;      // when a signal ended it: its number, else 0
   std::string signalName;  // the host's description of the signal ("Killed")
+  // The host's own writing of exitStatus where it has one (Windows writes a
+  // status code in hex: "0xC000013A"), and the status's name; empty: decimal.
+  std::string exitStatusText = {};
+  std::string exitStatusName = {};
   bool succeeded() const { return signal == 0 && exitStatus == 0; }
 };
 

@@ -3,6 +3,10 @@
 // row after row, so a run that passes column 80 continues on the next row; a
 // write outside the grid is dropped cell by cell. The grid is the truth: every
 // backend shows it, and every cell can be read back.
+//
+// A wide window adds a strip of columns past 80 (81..wideColumns) beside each
+// row. Only rows marked wide show their strip; a backend shows the others as
+// today, with the row's background past column 80.
 
 #include <algorithm>
 #include <cstddef>
@@ -25,11 +29,37 @@ class ScreenGrid {
 
   explicit ScreenGrid(int rows = 25) { resize(rows); }
 
+  // The widest strip: a line's columns (a margin, an offset of 193 and an
+  // 80-column window) never reach past it.
+  static constexpr int kMaxWideColumns = 288;
+
   int rows() const { return rows_; }
   // Keeps the cells that still fit; new rows are blank in 07h.
   void resize(int rows) {
     rows_ = rows < 1 ? 1 : rows;
     cells_.resize(static_cast<std::size_t>(rows_) * kColumns);
+    wideCells_.resize(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(stripWidth()));
+    wideRows_.resize(static_cast<std::size_t>(rows_), 0);
+  }
+
+  // The wide strip: columns 81..columns beside every row (kColumns or less: no
+  // strip). Setting it blanks the strip and marks no row wide.
+  int wideColumns() const { return kColumns + stripWidth(); }
+  void SetWideColumns(int columns) {
+    wideColumns_ = std::clamp(columns, kColumns, kMaxWideColumns);
+    wideCells_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(stripWidth()), ScreenCell{});
+    wideRows_.assign(static_cast<std::size_t>(rows_), 0);
+  }
+  // Whether row y shows its strip.
+  bool WideRow(int y) const { return y >= 1 && y <= rows_ && wideRows_[static_cast<std::size_t>(y - 1)] != 0; }
+  void SetWideRow(int y, bool wide) {
+    if (y >= 1 && y <= rows_ && stripWidth() > 0) wideRows_[static_cast<std::size_t>(y - 1)] = wide ? 1 : 0;
+  }
+  // Cell x (81..wideColumns) of row y's strip; a blank 07h cell elsewhere,
+  // and writes elsewhere are dropped.
+  ScreenCell WideCell(int x, int y) const { return InStrip(x, y) ? wideCells_[StripIndex(x, y)] : ScreenCell{}; }
+  void SetWideCell(int x, int y, ScreenCell cell) {
+    if (InStrip(x, y)) wideCells_[StripIndex(x, y)] = cell;
   }
 
   // Cell number of (x, y), both from 1; may lie outside the grid.
@@ -81,10 +111,12 @@ class ScreenGrid {
     } else {
       std::copy_backward(begin, end, target + (end - begin));
     }
+    MoveStripRows(first, last, first + to - from);
   }
-  // Every cell of row y becomes cell.
+  // Every cell of row y becomes cell; the row is no longer wide.
   void FillRow(int y, ScreenCell cell) {
     if (y < 1 || y > rows_) return;
+    wideRows_[static_cast<std::size_t>(y - 1)] = 0;
     std::fill_n(cells_.begin() + IndexOf(1, y), kColumns, cell);
   }
 
@@ -97,8 +129,34 @@ class ScreenGrid {
     return false;
   }
 
+  int stripWidth() const { return wideColumns_ - kColumns; }
+  bool InStrip(int x, int y) const { return x > kColumns && x <= wideColumns_ && y >= 1 && y <= rows_; }
+  std::size_t StripIndex(int x, int y) const {
+    return static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(stripWidth()) + static_cast<std::size_t>(x - kColumns - 1);
+  }
+  // The strips and wide marks of rows first..last move with their rows, to
+  // start at row target.
+  void MoveStripRows(int first, int last, int target) {
+    const std::size_t width = static_cast<std::size_t>(stripWidth());
+    const auto rowsBegin = wideRows_.begin() + (first - 1);
+    const auto rowsEnd = wideRows_.begin() + last;
+    const auto cellsBegin = wideCells_.begin() + static_cast<long>(static_cast<std::size_t>(first - 1) * width);
+    const auto cellsEnd = wideCells_.begin() + static_cast<long>(static_cast<std::size_t>(last) * width);
+    const auto cellsTarget = wideCells_.begin() + static_cast<long>(static_cast<std::size_t>(target - 1) * width);
+    if (target < first) {
+      std::copy(rowsBegin, rowsEnd, wideRows_.begin() + (target - 1));
+      std::copy(cellsBegin, cellsEnd, cellsTarget);
+    } else {
+      std::copy_backward(rowsBegin, rowsEnd, wideRows_.begin() + (target - 1) + (last - first + 1));
+      std::copy_backward(cellsBegin, cellsEnd, cellsTarget + (cellsEnd - cellsBegin));
+    }
+  }
+
   int rows_ = 25;
+  int wideColumns_ = kColumns;
   std::vector<ScreenCell> cells_;
+  std::vector<ScreenCell> wideCells_;
+  std::vector<std::uint8_t> wideRows_;
   long droppedWrites_ = 0;
 };
 

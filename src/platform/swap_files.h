@@ -44,6 +44,9 @@ class SwapFiles {
   // killed before it could remove it): no live process holds it. False
   // when it is held, or is not a swap file of this user's.
   virtual bool OwnerGone(std::string_view path) = 0;
+  // A live process holds the swap file at path (a viewer whose program
+  // runs): it is never removed, however old it is.
+  virtual bool Held(std::string_view path) = 0;
   // Removes the file made last by Create, unless it has been removed since;
   // async-signal-safe, for the exit chain's signal path.
   virtual SignalSafeCall RemovalInSignal() = 0;

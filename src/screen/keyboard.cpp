@@ -65,8 +65,12 @@ std::optional<Keyboard::KeyOrMouse> Keyboard::TakeEvent(const KeyEvent& event, b
         process_.Suspend();
         return std::nullopt;
       }
+      // Keys typed while the display shows its size notice would act on a
+      // screen nobody sees: they are passed over (Ctrl-C still ends).
+      if (console_.display().ShowsNotice()) return std::nullopt;
       return KeyOrMouse{event.key, std::nullopt};
     case KeyEvent::Kind::kMouse:
+      if (console_.display().ShowsNotice()) return std::nullopt;
       return KeyOrMouse{KeyCode{}, event.mouse};
     case KeyEvent::Kind::kResize:
       // The grid follows the display; the viewer redraws.
@@ -107,23 +111,46 @@ void Keyboard::WriteAt(int x, int y, std::string_view s) {
   console_.Write(s);
 }
 
-LineText Keyboard::EditLine(int x, int y, int maxLen, std::string_view initial, KeyCode& exitKey) {
-  return EditField(x, y, maxLen, initial, exitKey, nullptr);
+LineEditResult Keyboard::EditLine(int x, int y, int maxLen, std::string_view initial) {
+  return EditField(x, y, maxLen, initial, nullptr).result;
 }
 
-LineText Keyboard::EditField(int x, int& y, int maxLen, std::string_view initial, KeyCode& exitKey,
-                             const std::function<void(int row)>& drawBefore) {
-  // A field longer than the text can hold would let pos run past it.
-  maxLen = std::min<int>(maxLen, static_cast<int>(LineText::kCapacity));
-  LineText work = initial;
+void Keyboard::DrawFieldStep(const LineEdit& edit, const LineEditDraw& draw, int startCol, int y) {
+  if (draw.blankField) {
+    console_.GotoXY(startCol, y);
+    console_.Write(std::string(static_cast<std::size_t>(std::max(edit.maxLen(), 0)), ' '));
+  }
+  const std::string_view text = edit.text().view();
+  switch (draw.text) {
+    case LineEditDraw::Text::kNone:
+      break;
+    case LineEditDraw::Text::kFromStart:
+      WriteAt(startCol, y, text);
+      break;
+    case LineEditDraw::Text::kFromStartAndBlank:
+      WriteAt(startCol, y, std::string(text) + ' ');
+      break;
+    case LineEditDraw::Text::kFromStartPadded:
+      WriteAt(startCol, y, text);
+      if (edit.maxLen() > static_cast<int>(text.size())) {
+        console_.Write(std::string(static_cast<std::size_t>(edit.maxLen()) - text.size(), ' '));
+      }
+      break;
+    case LineEditDraw::Text::kCharacterAtCursor:
+      console_.GotoXY(startCol + draw.characterPos - 1, y);
+      console_.WriteChar(draw.character);
+      break;
+  }
+  if (draw.placeCursor) console_.GotoXY(startCol + edit.pos() - 1, y);
+}
+
+Keyboard::FieldEnd Keyboard::EditField(int x, int y, int maxLen, std::string_view initial,
+                                       const std::function<void(int row)>& drawBefore, const TextChanged& onChange) {
+  LineEdit edit(initial, maxLen, InsertMode);
   console_.GotoXY(x, y);
   const int startCol = console_.WhereX();
-  WriteAt(startCol, y, work);
+  WriteAt(startCol, y, edit.text());
   SetEditCursor();
-  int pos = static_cast<int>(work.size()) + 1;
-  bool firstKey = true;
-  // The cursor always stands at the column of pos.
-  const auto placeCursor = [&] { console_.GotoXY(startCol + pos - 1, y); };
   // After a resize, once the screen beneath is drawn again: the field with
   // the text typed so far and the cursor in place; a field on the bottom row
   // stays on the bottom row.
@@ -134,119 +161,34 @@ LineText Keyboard::EditField(int x, int& y, int maxLen, std::string_view initial
     rows = console_.grid().rows();
     if (drawBefore) drawBefore(y);
     console_.SetAttr(fieldAttr);
-    WriteAt(startCol, y, work);
-    const int rest = maxLen - static_cast<int>(work.size());
-    if (rest > 0) console_.Write(std::string(static_cast<std::size_t>(rest), ' '));
+    DrawFieldStep(edit, {.text = LineEditDraw::Text::kFromStartPadded, .placeCursor = true}, startCol, y);
     SetEditCursor();
-    placeCursor();
   });
   struct PutBack {
     std::function<void()>& slot;
     const std::function<void()>& before;
     ~PutBack() { slot = before; }
   } putBack{fieldRedraw_, before};
-  const auto eraseAtPos = [&] {
-    if (pos <= static_cast<int>(work.size())) {
-      std::string rest(work.view());
-      rest.erase(static_cast<std::size_t>(pos - 1), 1);
-      work.assign(rest);
-    }
-  };
 
   for (;;) {
     const KeyCode pressed = GetTypedKey();
-    const std::uint8_t code = pressed.code;
-    const bool text = !pressed.extended && IsEditable(code);
-
-    if (firstKey && text) {
-      // Typing at once replaces the offered text.
-      work.clear();
-      pos = 1;
-      console_.GotoXY(startCol, y);
-      console_.Write(std::string(static_cast<std::size_t>(std::max(maxLen, 0)), ' '));
-      console_.GotoXY(startCol, y);
-    }
-    firstKey = false;
-
-    if (text && pos <= maxLen) {
-      const char c = static_cast<char>(code);
-      if (InsertMode) {
-        if (static_cast<int>(work.size()) < maxLen) {
-          std::string edited(work.view());
-          edited.insert(static_cast<std::size_t>(pos - 1), 1, c);
-          work.assign(edited);
-          WriteAt(startCol, y, work);
-          if (pos < maxLen) ++pos;
-          placeCursor();
-        }
-      } else {
-        if (pos > static_cast<int>(work.size())) {
-          work.push_back(c);
-        } else {
-          work[static_cast<std::size_t>(pos - 1)] = c;
-        }
-        console_.WriteChar(c);
-        if (pos < maxLen) ++pos;
-        placeCursor();
-      }
-    } else if (!pressed.extended) {
-      if (code == key::kBackspace && pos > 1) {
-        --pos;
-        eraseAtPos();
-        WriteAt(startCol, y, std::string(work.view()) + ' ');
-        placeCursor();
-      } else if (code == key::kEsc) {
-        work = initial;
-        WriteAt(startCol, y, work);
-        const int rest = maxLen - static_cast<int>(work.size());
-        if (rest > 0) console_.Write(std::string(static_cast<std::size_t>(rest), ' '));
-      }
-    } else {
-      const int length = static_cast<int>(work.size());
-      switch (code) {
-        case scan::kDel:
-          eraseAtPos();
-          WriteAt(startCol, y, std::string(work.view()) + ' ');
-          placeCursor();
-          break;
-        case scan::kIns:
-          InsertMode = !InsertMode;
-          break;
-        case scan::kLeft:
-          if (pos != 1) {
-            --pos;
-            placeCursor();
-          }
-          break;
-        case scan::kRight:
-          if (pos < maxLen && pos <= length) {
-            ++pos;
-            placeCursor();
-          }
-          break;
-        case scan::kHome:
-          pos = 1;
-          placeCursor();
-          break;
-        case scan::kEnd:
-          pos = length < maxLen ? length + 1 : length;
-          placeCursor();
-          break;
-        default:
-          break;
-      }
-    }
-
-    const bool ends = pressed.extended ? (code == scan::kUp || code == scan::kDown)
-                                       : (code == key::kEnter || code == key::kEsc);
-    if (ends) {
-      exitKey = pressed;
-      return work;
+    const LineText textBefore = edit.text();
+    const LineEditStep step = edit.Press(pressed);
+    InsertMode = edit.insertMode();
+    DrawFieldStep(edit, step.draw, startCol, y);
+    if (step.ends) return {{edit.text(), pressed}, y};
+    if (onChange && !(edit.text() == textBefore.view())) {
+      onChange(edit.text().view());
+      // The field's attribute and cursor as they were.
+      console_.SetAttr(fieldAttr);
+      console_.GotoXY(startCol + edit.pos() - 1, y);
+      SetEditCursor();
     }
   }
 }
 
-void Keyboard::PromptLine(int x, int y, int fieldLen, std::string_view prompt, LineText& text, KeyCode& exitKey) {
+LineEditResult Keyboard::PromptLine(int x, int y, int fieldLen, std::string_view prompt, std::string_view initial,
+                                    const TextChanged& onChange) {
   fieldLen = static_cast<std::uint8_t>(fieldLen);
   const TextAttr saved = console_.Attr();
   const auto drawPrompt = [&](int row) {
@@ -258,12 +200,13 @@ void Keyboard::PromptLine(int x, int y, int fieldLen, std::string_view prompt, L
     console_.Write(std::string(static_cast<std::size_t>(fieldLen), ' '));
   };
   drawPrompt(y);
-  text = EditField(x + static_cast<int>(prompt.size()), y, fieldLen, text, exitKey, drawPrompt);
+  const FieldEnd end = EditField(x + static_cast<int>(prompt.size()), y, fieldLen, initial, drawPrompt, onChange);
   console_.SetAttr(saved);
-  WriteAt(x, y, prompt);
-  console_.Write(text);
-  const int rest = fieldLen - static_cast<int>(text.size());
+  WriteAt(x, end.row, prompt);
+  console_.Write(end.result.text);
+  const int rest = fieldLen - static_cast<int>(end.result.text.size());
   if (rest > 0) console_.Write(std::string(static_cast<std::size_t>(rest), ' '));
+  return end.result;
 }
 
 }  // namespace selfdoc

@@ -15,10 +15,18 @@
 #include "platform/process.h"
 #include "platform/shell_text.h"
 #include "platform/bounded_string.h"
+#include "screen/line_edit.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 
 namespace selfdoc {
+
+// What a line edit gives: the text, and the key that ended the edit (Enter or
+// Esc, or the extended Up or Down).
+struct LineEditResult {
+  LineText text;
+  KeyCode exitKey;
+};
 
 class Keyboard {
  public:
@@ -69,28 +77,40 @@ class Keyboard {
   void SetBreakHandler(std::function<void()> handler) { breakHandler_ = std::move(handler); }
 
   TextAttr FieldAttr() const { return MonoDisplay ? 0x70 : 0x1F; }
-  static bool IsEditable(std::uint8_t c) { return c >= 32 && c <= 125; }
+  static bool IsEditable(std::uint8_t c) { return LineEdit::IsEditable(c); }
   static LineText UpperCase(std::string_view s);
   static constexpr std::uint8_t UpperCaseKey(std::uint8_t c) { return AsciiUpper(c); }
   // The key with its code upper-cased, extended or not.
   static constexpr KeyCode UpperCaseKey(KeyCode key) { return {UpperCaseKey(key.code), key.extended}; }
   void SetEditCursor();
   void WriteAt(int x, int y, std::string_view s);
-  // exitKey is the key that ended the edit: Enter or Esc, or the extended Up
-  // or Down.
-  LineText EditLine(int x, int y, int maxLen, std::string_view initial, KeyCode& exitKey);
+  // The field at x, y of maxLen columns, offering initial; the insert mode is
+  // kept from one edit to the next.
+  LineEditResult EditLine(int x, int y, int maxLen, std::string_view initial);
   // The prompt, then the field; a resize while it is open draws both again
   // (on the new bottom row when they stood on the bottom row), the text typed
-  // so far and the cursor in place.
-  void PromptLine(int x, int y, int fieldLen, std::string_view prompt, LineText& text, KeyCode& exitKey);
+  // so far and the cursor in place. Afterwards prompt and text stand in the
+  // attribute from before.
+  // onChange, where given, is called with the text after every key that
+  // changed it while the edit goes on (a search as the reader types); it may
+  // draw anywhere but the field's row.
+  using TextChanged = std::function<void(std::string_view text)>;
+  LineEditResult PromptLine(int x, int y, int fieldLen, std::string_view prompt, std::string_view initial,
+                            const TextChanged& onChange = nullptr);
 
  private:
   // Shows the screen unless a key that came in with those taken is waiting.
   void PresentUnlessKeyBuffered();
   // EditLine with drawBefore drawing what stands before the field after a
-  // resize; y follows the field to the row it then stands on.
-  LineText EditField(int x, int& y, int maxLen, std::string_view initial, KeyCode& exitKey,
-                     const std::function<void(int row)>& drawBefore);
+  // resize; the field follows the bottom row, and the row it ends on is told.
+  struct FieldEnd {
+    LineEditResult result;
+    int row;
+  };
+  FieldEnd EditField(int x, int y, int maxLen, std::string_view initial,
+                     const std::function<void(int row)>& drawBefore, const TextChanged& onChange = nullptr);
+  // What one step of the edit asks for, on the field starting at startCol.
+  void DrawFieldStep(const LineEdit& edit, const LineEditDraw& draw, int startCol, int y);
 
   // A resize is followed and Ctrl-Z stops the program (nullopt both), a break
   // ends the program, a key or a mouse report is given; typing: as

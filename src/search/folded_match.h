@@ -44,4 +44,23 @@ inline std::size_t FindFolded(std::string_view pattern, std::string_view line) {
   return 0;
 }
 
+// The leftmost match that starts at index from (from 0) or later: its
+// position from 1, 0 when there is none.
+inline std::size_t FindFoldedFrom(std::string_view pattern, std::string_view line, std::size_t from) {
+  if (from >= line.size()) return 0;
+  const std::size_t pos = FindFolded(pattern, line.substr(from));
+  return pos == 0 ? 0 : pos + from;
+}
+
+// The rightmost match that starts at an index (from 0) in first..limit - 1:
+// its position from 1, 0 when there is none.
+inline std::size_t FindFoldedLastIn(std::string_view pattern, std::string_view line, std::size_t first, std::size_t limit) {
+  std::size_t last = 0;
+  for (std::size_t pos = FindFoldedFrom(pattern, line, first); pos != 0 && pos - 1 < limit;
+       pos = FindFoldedFrom(pattern, line, pos)) {
+    last = pos;
+  }
+  return last;
+}
+
 }  // namespace selfdoc

@@ -2,6 +2,9 @@
 // The state of find and repeat: one instance per viewer, kept for the whole
 // run by the TextSearch that the frame creates.
 
+#include <string>
+#include <vector>
+
 #include "platform/bounded_string.h"
 #include "platform/screen_grid.h"
 
@@ -18,7 +21,23 @@ struct SearchState {
   // drawn on (which the next search does not read: it starts at searchResume).
   int searchLine = 1;
   bool repeatSearch = false;  // set while a repeated search runs
+  // The match shown last: its line and position in the decoded text (from
+  // 1); 0 while none is. The directed searches (/ ? n N) go on from it while
+  // its line is in the window.
+  int hitLine = 0;
+  int hitPos = 0;
+  // The texts searched for, the oldest first, each once; the / and ? prompts
+  // recall them with Up and Down.
+  std::vector<std::string> history;
   TextAttr hitAttr = 0x30;    // the found characters' colour
+  // After a directed search every match in the window is lit in hitAttr,
+  // the one shown last in currentHitAttr, until Esc or an empty search.
+  bool lit = false;
+  TextAttr currentHitAttr = 0x60;
+  // The matches of countedPattern before each line (index n: in lines
+  // 1..n - 1; the last entry is the whole count), for the "3 of 17" note.
+  BoundedString<80> countedPattern;
+  std::vector<int> matchesBefore;
 };
 
 }  // namespace selfdoc

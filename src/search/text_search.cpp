@@ -8,23 +8,29 @@
 #include "screen/video.h"
 #include "search/folded_match.h"
 #include "search/hit_placement.h"
+#include "search/search_progress.h"
 
 namespace selfdoc {
 
 namespace {
 
-constexpr std::string_view kSearchingLine = " Searching (    ) ";
+using namespace search_progress;
+
 constexpr int kProgressColumn = 13;  // between the brackets
-// The keyboard is polled and the percentage written at lines whose number is
-// a multiple of this, counted from line 1 of the manuscript.
-constexpr int kPollLines = 80;
-constexpr int kFailureMilliseconds = 1500;
 // The figure goes to the terminal at most this often: a search that ends
 // sooner spends no time showing it.
 constexpr long long kProgressShownEvery = 100;
 // The hit's line stands on this text row (screen row 12) once it is far
-// enough down the manuscript.
+// enough down the manuscript, where the window holds that row.
 constexpr int kHitTextRow = 11;
+
+// The text row the hit's line stands on: row 11 of the window where the
+// window holds it, else the window's middle row, so that the hit is shown at
+// every height.
+int HitTextRow(int screenRows) {
+  const int textRows = std::max(1, screenRows - 2);
+  return textRows >= kHitTextRow ? kHitTextRow : (textRows + 1) / 2;
+}
 
 }  // namespace
 
@@ -42,6 +48,7 @@ void TextSearch::FindText() {
     const std::optional<LineText> typed = viewer_.AskLine("Text to find: ", s.searchText);
     if (!typed) return;  // AskLine has redrawn the status line
     s.searchText.assign(*typed);
+    Remember(s.searchText);
     s.searchPattern.assign(Keyboard::UpperCase(s.searchText));
     const bool scopeChosen = AskScope();
     s.searchFirst = s.globalSearch ? 1 : viewer_.SectionFirstLine();
@@ -52,6 +59,11 @@ void TextSearch::FindText() {
     }
   }
 
+  // F and R paint their hit alone, as they always have.
+  if (s.lit) {
+    s.lit = false;
+    viewer_.DrawWindow();
+  }
   viewer_.UpdateMark();
   s.searchLine = s.repeatSearch && s.searchResume != 0 ? s.searchResume : s.searchFirst;
   int pos = 0;
@@ -60,19 +72,23 @@ void TextSearch::FindText() {
     // reaches the terminal with the first figure, so a quick search spends
     // no time showing it.
     const StatusNotice searching(viewer_, kSearchingLine, v.messageAttr, false);
-    progressShownAt_ = viewer_.services().clock.Milliseconds();
+    progressShownAt_ = viewer_.port().clock().Milliseconds();
     pos = SearchLines();
   }
   if (pos < 0) return;
   if (pos > 0) {
-    ShowHit(s.searchLine - 1, pos);
+    ShowHit(s.searchLine - 1, pos, s.hitAttr);
   } else {
-    viewer_.ClearStatusRow();
-    ReportSearchFailure();
-    viewer_.screen().console.Present();  // the message stands while the program waits
-    viewer_.services().clock.Delay(kFailureMilliseconds);
+    ShowFailure();
   }
   viewer_.DrawTitleAndStatus();
+}
+
+void TextSearch::ShowFailure() {
+  viewer_.ClearStatusRow();
+  ReportSearchFailure();
+  viewer_.port().Present();  // the message stands while the program waits
+  viewer_.port().clock().Delay(kFailureMilliseconds);
 }
 
 bool TextSearch::AskScope() {
@@ -86,14 +102,14 @@ bool TextSearch::AskScope() {
 
 int TextSearch::SearchLines() {
   SearchState& s = state;
-  Keyboard& keyboard = viewer_.screen().keyboard;
+  ViewerPort& port = viewer_.port();
   bool firstPass = true;
   char line[LineDecoder::kDecodeRoom];
   for (;;) {
     if (s.searchLine > s.searchLast) return 0;
     if (s.searchLine % kPollLines == 0 && !(firstPass && s.repeatSearch)) {
       // A resize waiting here is followed at once; the search goes on.
-      if (keyboard.PollKey() == KeyCode{key::kEsc, false}) {
+      if (port.PollKey() == KeyCode{key::kEsc, false}) {
         viewer_.DrawTitleAndStatus();
         viewer_.DrawWindow();
         return -1;
@@ -117,35 +133,41 @@ void TextSearch::ShowProgress() {
   // Rounded to the nearest whole per cent, halves up, in integers.
   const long done = std::max(0L, static_cast<long>(s.searchLine) - s.searchFirst);
   const long range = std::max(1L, static_cast<long>(s.searchLast) - s.searchFirst + 1);
-  const long percent = (200 * done + range) / (2 * range);
-  Screen& screen = viewer_.screen();
-  screen.video.PutString(kProgressColumn, viewer_.state().screenRows, viewer_.state().messageAttr,
+  ShowProgressFigure((200 * done + range) / (2 * range));
+}
+
+void TextSearch::ShowProgressFigure(long percent) {
+  ViewerPort& port = viewer_.port();
+  port.PutString(kProgressColumn, viewer_.state().screenRows, viewer_.state().messageAttr,
                          Viewer::FormatNumber(percent, 3) + "%");
-  const long long now = viewer_.services().clock.Milliseconds();
+  const long long now = viewer_.port().clock().Milliseconds();
   if (now - progressShownAt_ >= kProgressShownEvery) {
-    screen.console.Present();
+    port.Present();
     progressShownAt_ = now;
   }
 }
 
-void TextSearch::ShowHit(int h, int pos) {
+void TextSearch::ShowHit(int h, int pos, TextAttr attr) {
   const ViewerState& v = viewer_.state();
   SearchState& s = state;
   s.searchResume = h + 1;
-  const int firstLine = h + 1 > kHitTextRow ? h - (kHitTextRow - 1) : 1;
+  s.hitLine = h;
+  s.hitPos = pos;
+  const int hitTextRow = HitTextRow(v.screenRows);
+  const int firstLine = h + 1 > hitTextRow ? h - (hitTextRow - 1) : 1;
   const int row = h - firstLine + 2;
   s.searchLine = row;
 
-  const Document& image = viewer_.image();
+  const Document& image = viewer_.document();
   const HitPlacement placement(viewer_.decoder(), h, static_cast<std::size_t>(pos - 1), s.searchText.size(),
                                image.hiddenChar(), image.leftMargin());
   viewer_.ShowAt(firstLine, placement.OffsetToShow(v.columnOffset, kMaxColumnOffset));
   // The painting lasts until the row is next drawn. A window too small to
   // hold the hit's row shows no hit.
   if (row > v.screenRows - 1) return;
-  Video& video = viewer_.screen().video;
+  ViewerPort& port = viewer_.port();
   for (const int column : placement.columns()) {
-    if (const int x = placement.ScreenColumn(column, v.columnOffset); x > 0) video.PutAttrs(x, row, s.hitAttr, 1);
+    if (const int x = placement.ScreenColumn(column, v.columnOffset); x > 0) port.PutAttrs(x, row, attr, 1);
   }
 }
 
@@ -154,7 +176,7 @@ void TextSearch::ReportSearchFailure() {
   const std::string_view message = state.globalSearch
                                        ? (repeat ? "- Repeat (global) search unsuccessful -" : "- Global search unsuccessful -")
                                        : (repeat ? "- Repeat (local) search unsuccessful -" : "- Local search unsuccessful -");
-  viewer_.screen().video.WriteCentered(1, ScreenGrid::kColumns, viewer_.state().screenRows, 14, 0, message);
+  viewer_.port().WriteCentered(1, ScreenGrid::kColumns, viewer_.state().screenRows, 14, 0, message);
 }
 
 }  // namespace selfdoc

@@ -23,47 +23,52 @@ constexpr KeyCode kMenuKey = Ordinary('M');
 constexpr KeyCode kRepeatSearchKey = Ordinary('R');
 constexpr KeyCode kQuitKey = Ordinary('Q');
 
-// The viewer's own commands. Keys that share a code after upper-casing share
-// a row. The commands of the layers above are bound by the frame (see
-// command_table.h).
+// A row of the viewer's own commands (Viewer::BindViewerCommands). The
+// commands of the layers above are bound by the frame (see command_table.h).
 struct ViewerCommand {
   KeyCode key;
   void (Viewer::*command)();
-};
-
-constexpr ViewerCommand kViewerCommands[] = {
-    {Extended(scan::kUp), &Viewer::LineUp},
-    {Extended(scan::kDown), &Viewer::LineDown},
-    {Ordinary(' '), &Viewer::LineDown},
-    {Extended(scan::kLeft), &Viewer::ColumnLeft},
-    {Extended(scan::kRight), &Viewer::ColumnRight},
-    {ExtendedUpperCased(scan::kCtrlRight), &Viewer::ShiftRight8},  // Shift-F1 as well
-    {Ordinary(key::kTab), &Viewer::ShiftRight8},
-    {Extended(scan::kShiftTab), &Viewer::ShiftLeft8},
-    {ExtendedUpperCased(scan::kCtrlLeft), &Viewer::ShiftLeft8},  // Del as well
-    {Extended(scan::kPgDn), &Viewer::PageDown},
-    {Extended(scan::kPgUp), &Viewer::PageUp},
-    {Extended(scan::kHome), &Viewer::GoToStart},
-    {Extended(scan::kCtrlPgUp), &Viewer::GoToStart},
-    {Extended(scan::kEnd), &Viewer::GoToEnd},
-    {ExtendedUpperCased(scan::kCtrlPgDn), &Viewer::GoToEnd},  // Shift-F3 as well
-    {Extended(scan::kAltC), &Viewer::NextColourScheme},
-    {Ordinary('B'), &Viewer::ToggleMark},
-    {Ordinary('S'), &Viewer::SetBookmark},
-    {Ordinary(key::kCtrlS), &Viewer::GoToBookmark},
-    {Ordinary('+'), &Viewer::NextSection},
-    {Ordinary('-'), &Viewer::PreviousSection},
-    {Ordinary(key::kEsc), &Viewer::MenuOrQuit},
 };
 
 }  // namespace
 
 void Viewer::BindCommand(KeyCode key, CommandTable::Command command) { commands_.Bind(key, std::move(command)); }
 
+void Viewer::BindExactCommand(KeyCode key, CommandTable::Command command) {
+  commands_.BindExact(key, std::move(command));
+}
+
 void Viewer::BindViewerCommands() {
+  // Keys that share a code after upper-casing share a row. Named here, where
+  // the commands, private to the viewer, may be named.
+  static constexpr ViewerCommand kViewerCommands[] = {
+      {Extended(scan::kUp), &Viewer::LineUp},
+      {Extended(scan::kDown), &Viewer::LineDown},
+      {Ordinary(' '), &Viewer::LineDown},
+      {Extended(scan::kLeft), &Viewer::ColumnLeft},
+      {Extended(scan::kRight), &Viewer::ColumnRight},
+      {ExtendedUpperCased(scan::kCtrlRight), &Viewer::ShiftRight8},  // Shift-F1 as well
+      {Ordinary(key::kTab), &Viewer::ShiftRight8},
+      {Extended(scan::kShiftTab), &Viewer::ShiftLeft8},
+      {ExtendedUpperCased(scan::kCtrlLeft), &Viewer::ShiftLeft8},  // Del as well
+      {Extended(scan::kPgDn), &Viewer::PageDown},
+      {Extended(scan::kPgUp), &Viewer::PageUp},
+      {Extended(scan::kHome), &Viewer::GoToStart},
+      {Extended(scan::kCtrlPgUp), &Viewer::GoToStart},
+      {Extended(scan::kEnd), &Viewer::GoToEnd},
+      {ExtendedUpperCased(scan::kCtrlPgDn), &Viewer::GoToEnd},  // Shift-F3 as well
+      {Extended(scan::kAltC), &Viewer::NextColourScheme},
+      {Ordinary('B'), &Viewer::ToggleMark},
+      {Ordinary('S'), &Viewer::SetBookmark},
+      {Ordinary(key::kCtrlS), &Viewer::GoToBookmark},
+      {Ordinary('+'), &Viewer::NextSection},
+      {Ordinary('-'), &Viewer::PreviousSection},
+      {Ordinary(key::kEsc), &Viewer::MenuOrQuit},
+  };
   for (const ViewerCommand& entry : kViewerCommands) {
     commands_.Bind(entry.key, [this, command = entry.command] { (this->*command)(); });
   }
+  BindPagerCommands();
 }
 
 int Viewer::PageStep() const { return std::max(1, state_.screenRows - 3); }
@@ -83,7 +88,9 @@ bool Viewer::RunKey(KeyCode key) {
   KeyCode pressed = Keyboard::UpperCaseKey(key);
   if (pressed == Extended(scan::kF10)) pressed = kMenuKey;
   if (pressed == Ordinary(key::kEnter)) pressed = kRepeatSearchKey;
-  commands_.Run(pressed);
+  if (!commands_.RunExact(key)) commands_.Run(pressed);
+  // A count typed before a key is that key's alone.
+  if (!IsCountDigit(key)) pendingCount_ = 0;
   RefreshPosition();
   return pressed == kQuitKey;
 }
@@ -176,6 +183,8 @@ void Viewer::SetMenuEntry(int i, std::string_view text) {
 
 void Viewer::MenuOrQuit() {
   // With an entry menu Esc opens it, as M does; without one it offers to quit.
+  // While the search's matches are lit, Esc first puts them out.
+  if (searchHooks_.escape && searchHooks_.escape()) return;
   if (image_.menuEntryCount() > 1) {
     commands_.Run(kMenuKey);
   } else {
@@ -185,10 +194,12 @@ void Viewer::MenuOrQuit() {
 
 void Viewer::AskQuit() {
   const Answer answer = AskQuestion("  Quit? (Y/N) ", 'Y', "YN\x1b", MakeAttr(7, 0), true, "  ");
-  if (answer == 'Y') {
-    RestoreScreen();
-    services_.process.Exit(0);
-  }
+  if (answer == 'Y') QuitProgram();
+}
+
+void Viewer::QuitProgram() {
+  RestoreScreen();
+  services_.process.Exit(0);
 }
 
 void Viewer::Resized() {

@@ -9,12 +9,17 @@
 #include "screen/video.h"
 #include "viewer/colour_schemes.h"
 #include "viewer/viewer.h"
+#include "viewer/wide_window.h"
 
 namespace selfdoc {
 
 namespace {
 
 constexpr int kColumns = ScreenGrid::kColumns;
+// The search's note stands over the status line's movement hints
+// ("\x18/\x19, PgUp/Dn,Hm,End, "), columns 15 to 35.
+constexpr int kNoteColumn = 15;
+constexpr std::size_t kNoteColumns = 21;
 
 // The part of text that fits on the row from column x on: a run past column 80
 // would otherwise go on at the start of the next row.
@@ -40,8 +45,9 @@ std::optional<long> Viewer::ReadWholeNumber(std::string_view text) {
 }
 
 Viewer::Viewer(Services& services, Screen& screen, const Document& image)
-    : decoder_(image), services_(services), screen_(screen), image_(image) {
+    : decoder_(image), services_(services), screen_(screen), image_(image), port_(services, screen) {
   state_.settings = RunSettingsOf(image);
+  wideWindowLimit_ = WideWindowLimit(services.environment.Variable(kWideWindowVariable));
   BindViewerCommands();
 }
 
@@ -204,6 +210,16 @@ void Viewer::RefreshPosition() {
   const long percent =
       state_.lineCount > 0 ? (200L * last + state_.lineCount) / (2L * state_.lineCount) : 100;
   screen_.video.PutString(4, state_.screenRows, state_.statusAttr, FormatNumber(last, 5) + FormatNumber(percent, 4) + "%");
+  if (searchHooks_.note) {
+    // The note stands over the movement keys' hints, which come back with
+    // the status line once it is empty.
+    const std::string note = searchHooks_.note();
+    if (!note.empty()) {
+      std::string field = " " + note.substr(0, kNoteColumns - 1);
+      field.resize(kNoteColumns, ' ');
+      screen_.video.PutString(kNoteColumn, state_.screenRows, state_.statusAttr, field);
+    }
+  }
 
   const int entries = image_.menuEntryCount();
   if (entries == 0) return;
@@ -249,6 +265,13 @@ void Viewer::PutStringHere(std::string_view text) {
 }
 
 std::optional<LineText> Viewer::AskLine(std::string_view prompt, std::string_view defaultText) {
+  const LineEditResult typed = AskLineEnded(prompt, defaultText);
+  if (typed.exitKey.code == key::kEsc) return std::nullopt;
+  return typed.text;
+}
+
+LineEditResult Viewer::AskLineEnded(std::string_view prompt, std::string_view defaultText,
+                                    const Keyboard::TextChanged& onChange) {
   // The line editor draws the prompt and its field again after a resize, on
   // the status row as it then stands; the rest of the row is blanked first.
   const QuestionOpen open(redrawQuestion_, [this] { OwnStatusRow(state_.messageAttr, "", state_.messageAttr); });
@@ -256,15 +279,12 @@ std::optional<LineText> Viewer::AskLine(std::string_view prompt, std::string_vie
   screen_.console.SetAttr(state_.messageAttr);
   std::string promptText = " ";
   promptText += prompt;
-  LineText text(defaultText);
-  KeyCode exitKey;
-  screen_.keyboard.PromptLine(1, state_.screenRows, 37, promptText, text, exitKey);
+  const LineEditResult typed = screen_.keyboard.PromptLine(1, state_.screenRows, 37, promptText, defaultText, onChange);
   screen_.windows.HideCursor();
   screen_.console.GotoXY(1, 1);
   UseTextAttr();
   DrawTitleAndStatus();
-  if (exitKey.code == key::kEsc) return std::nullopt;
-  return text;
+  return typed;
 }
 
 Answer Viewer::AskQuestion(std::string_view question, char defaultLetter, std::string_view answers,

@@ -8,21 +8,18 @@ namespace selfdoc {
 namespace {
 
 constexpr int kColumns = ScreenGrid::kColumns;
-constexpr char kRightMark = '\xAF';  // the line goes on beyond column 80
+constexpr int kMaxColumns = ScreenGrid::kMaxWideColumns;
+constexpr char kRightMark = '\xAF';  // the line goes on beyond the last column
 constexpr char kLeftMark = '\xAE';   // columns are hidden at the left
 
-constexpr std::string_view kBlanks =
-    "                                                                                ";
-static_assert(kBlanks.size() == kColumns);
-
-// count copies of ch for one PutString; count is cut to the 80 columns.
+// count copies of ch for one PutString; count is cut to the widest window.
 class CharRun {
  public:
-  CharRun(char ch, int count) : count_(std::clamp(count, 0, kColumns)) { chars_.fill(ch); }
+  CharRun(char ch, int count) : count_(std::clamp(count, 0, kMaxColumns)) { chars_.fill(ch); }
   std::string_view view() const { return {chars_.data(), static_cast<std::size_t>(count_)}; }
 
  private:
-  std::array<char, kColumns> chars_;  // filled whole by the constructor
+  std::array<char, kMaxColumns> chars_;  // filled whole by the constructor
   int count_;
 };
 
@@ -59,10 +56,24 @@ TextAttr EmphasisAttr(const LineColours& colours, line_format::Emphasis emphasis
 
 }  // namespace
 
+void LineDrawer::PutIn(int x, TextAttr attr, std::string_view text) {
+  const int onGrid = std::clamp(kColumns + 1 - x, 0, static_cast<int>(text.size()));
+  if (onGrid > 0) video_.PutString(x, row_, attr, text.substr(0, static_cast<std::size_t>(onGrid)));
+  ScreenGrid& grid = video_.grid();
+  for (std::size_t i = static_cast<std::size_t>(onGrid); i < text.size(); ++i) {
+    grid.SetWideCell(x + static_cast<int>(i), row_, ScreenCell{static_cast<std::uint8_t>(text[i]), attr});
+  }
+}
+
+void LineDrawer::BlankFrom(int x) {
+  if (x <= columns_) Put(x, CharRun(' ', columns_ + 1 - x).view());
+}
+
 void LineDrawer::DrawBlank(int row, bool inMark) {
   row_ = row;
   attr_ = inMark ? setting_.colours.mark : setting_.colours.text;
-  Put(1, kBlanks);
+  video_.grid().SetWideRow(row, columns_ > kColumns);
+  BlankFrom(1);
 }
 
 void LineDrawer::Draw(int n, int row, int columnOffset, bool inMark) {
@@ -70,6 +81,7 @@ void LineDrawer::Draw(int n, int row, int columnOffset, bool inMark) {
   row_ = row;
   inMark_ = inMark;
   attr_ = inMark ? colours.mark : colours.text;
+  video_.grid().SetWideRow(row, columns_ > kColumns);
   // Until a run is read, the "run" is a blank in the line's colour.
   LineElements elements = decoder_.ScreenElements(n, colours.text, StoredRun{.attr = attr_, .character = ' '});
   const bool pictureLine = elements.shape().pictureLine();
@@ -87,11 +99,11 @@ void LineDrawer::Draw(int n, int row, int columnOffset, bool inMark) {
   if (!wholeLineHidden) {
     if (!pictureLine) Put(1, setting_.marginBlanks);
     if (columnOffset > 0) DrawStraddling(elements, skipped.last, col_ - 1);
-    if (DrawElements(elements)) Put(kColumns, std::string_view(&kRightMark, 1));
+    if (DrawElements(elements)) Put(columns_, std::string_view(&kRightMark, 1));
   }
 
-  col_ = std::min(col_, kColumns + 1);
-  Put(col_, kBlanks.substr(0, static_cast<std::size_t>(kColumns + 1 - col_)));
+  col_ = std::min(col_, columns_ + 1);
+  BlankFrom(col_);
   if (columnOffset > 0) Put(1, std::string_view(&kLeftMark, 1));
 }
 
@@ -105,14 +117,14 @@ void LineDrawer::DrawStraddling(const LineElements& elements, const LineElement&
   }
   const StoredRun& run = elements.run();
   const TextAttr attr = inMark_ ? setting_.colours.mark : run.attr;
-  video_.PutString(1, row_, attr, CharRun(static_cast<char>(run.character), visible).view());
+  PutIn(1, attr, CharRun(static_cast<char>(run.character), visible).view());
 }
 
 bool LineDrawer::DrawElements(LineElements& elements) {
   bool leftOver = false;
   while (DrawElement(elements.Next(), elements, leftOver)) {
   }
-  return col_ > kColumns && leftOver;
+  return col_ > columns_ && leftOver;
 }
 
 bool LineDrawer::DrawElement(const LineElement& e, const LineElements& elements, bool& leftOver) {
@@ -122,30 +134,36 @@ bool LineDrawer::DrawElement(const LineElement& e, const LineElements& elements,
     case ElementKind::kPictureRun:
       // A run cut short by the CR draws nothing, as it adds nothing to the
       // line's text; it is the line's last element.
-      if (e.run.complete && col_ <= kColumns) DrawRun(e.run);
+      if (e.run.complete && col_ <= columns_) DrawRun(e.run);
       return true;
     case ElementKind::kControl:
       if (!inMark_) attr_ = EmphasisAttr(setting_.colours, line_format::EmphasisOf(e.byte));
       return true;
     case ElementKind::kTab:
-      if (col_ <= kColumns) Put(col_, kBlanks.substr(0, static_cast<std::size_t>(std::min(e.width, kColumns + 1 - col_))));
+      if (col_ <= columns_) Put(col_, CharRun(' ', std::min(e.width, columns_ + 1 - col_)).view());
       col_ += e.width;
       return true;
     case ElementKind::kDictionaryEntry:
-      // An entry that does not fit before column 81 is written as far as it
-      // fits and still advances col_ by its whole length, like a tab: the
-      // columns after it stay where SkipColumns counts them, and col_ passes
-      // 80, so text that follows stops the walk and brings the edge mark.
-      if (col_ <= kColumns) Put(col_, e.text.substr(0, static_cast<std::size_t>(kColumns + 1 - col_)));
+      // An entry that does not fit before the last column is written as far
+      // as it fits and still advances col_ by its whole length, like a tab:
+      // the columns after it stay where SkipColumns counts them, and col_
+      // passes the last column, so text that follows stops the walk and
+      // brings the edge mark.
+      if (col_ <= columns_) Put(col_, e.text.substr(0, static_cast<std::size_t>(columns_ + 1 - col_)));
       col_ += e.width;
       return true;
     case ElementKind::kPlain:
-      if (col_ > kColumns) {
+      if (col_ > columns_) {
         leftOver = !elements.AtEnd();
         return false;
       }
       if (e.byte != setting_.hiddenChar) {
-        video_.PutChar(col_, row_, attr_, e.byte == line_format::kFormFeed ? ' ' : static_cast<char>(e.byte));
+        const char ch = e.byte == line_format::kFormFeed ? ' ' : static_cast<char>(e.byte);
+        if (col_ <= kColumns) {
+          video_.PutChar(col_, row_, attr_, ch);
+        } else {
+          video_.grid().SetWideCell(col_, row_, ScreenCell{static_cast<std::uint8_t>(ch), attr_});
+        }
         ++col_;
       }
       return true;
@@ -158,9 +176,9 @@ bool LineDrawer::DrawElement(const LineElement& e, const LineElements& elements,
 }
 
 void LineDrawer::DrawRun(const StoredRun& run) {
-  const int k = std::min<int>(run.count, kColumns + 1 - col_);
+  const int k = std::min<int>(run.count, columns_ + 1 - col_);
   const TextAttr attr = inMark_ ? setting_.colours.mark : run.attr;
-  video_.PutString(col_, row_, attr, CharRun(static_cast<char>(run.character), k).view());
+  PutIn(col_, attr, CharRun(static_cast<char>(run.character), k).view());
   col_ += k;
 }
 

@@ -39,8 +39,9 @@ struct LineSetting {
 
 class LineDrawer {
  public:
-  LineDrawer(Video& video, const LineDecoder& decoder, const LineSetting& setting)
-      : video_(video), decoder_(decoder), setting_(setting) {}
+  // The window is columns wide: 80, or up to the grid's wide strip.
+  LineDrawer(Video& video, const LineDecoder& decoder, const LineSetting& setting, int columns = ScreenGrid::kColumns)
+      : video_(video), decoder_(decoder), setting_(setting), columns_(columns) {}
 
   // Stored line n on row, with columnOffset columns hidden at the left; all
   // in the mark's colour when inMark.
@@ -51,17 +52,23 @@ class LineDrawer {
  private:
   // The visible part of the element that straddles the offset.
   void DrawStraddling(const LineElements& elements, const LineElement& last, int visible);
-  // The elements from where the walk stands to the line's end or column 80;
-  // true when text was left over past column 80.
+  // The elements from where the walk stands to the line's end or the last
+  // column; true when text was left over past it.
   bool DrawElements(LineElements& elements);
   // One element at col_; false when the walk stops before it.
   bool DrawElement(const LineElement& e, const LineElements& elements, bool& leftOver);
   void DrawRun(const StoredRun& run);
-  void Put(int x, std::string_view text) { video_.PutString(x, row_, attr_, text); }
+  void Put(int x, std::string_view text) { PutIn(x, attr_, text); }
+  // Writes text at column x of the row in attr: up to column 80 on the grid,
+  // past it in the wide strip.
+  void PutIn(int x, TextAttr attr, std::string_view text);
+  // Row-wide blanks from column x to the last.
+  void BlankFrom(int x);
 
   Video& video_;
   const LineDecoder& decoder_;
   const LineSetting& setting_;
+  const int columns_;
   // For the line being drawn: its row, the column the next element starts
   // at, whether it lies in the mark, and the colour it has reached.
   int row_ = 1;

@@ -5,6 +5,7 @@
 
 #include "viewer/line_drawer.h"
 #include "viewer/viewer.h"
+#include "viewer/wide_window.h"
 
 namespace selfdoc {
 
@@ -12,7 +13,10 @@ void Viewer::DrawWindow() {
   for (int k = 1; k <= state_.screenRows - 2; ++k) DrawLine(state_.windowTop + k, k + 1);
 }
 
-void Viewer::DrawLine(int n, int r) { DrawStoredLine(n, r, state_.columnOffset, false); }
+void Viewer::DrawLine(int n, int r) {
+  DrawStoredLine(n, r, state_.columnOffset, false);
+  if (searchHooks_.overlay && n >= 1 && n <= state_.lineCount) searchHooks_.overlay(n, r);
+}
 
 void Viewer::DrawPictureLine(int n, int r) { DrawStoredLine(state_.lineCount + n, r, 0, true); }
 
@@ -20,7 +24,7 @@ void Viewer::DrawStoredLine(int n, int r, int columnOffset, bool pastEnd) {
   const ViewerState& s = state_;
   const LineSetting setting{{s.textAttr, s.emphasisAttr1, s.emphasisAttr2, s.emphasisAttr3, s.markAttr},
                             s.marginBlanks.view(), image_.leftMargin(), image_.hiddenChar()};
-  LineDrawer drawer(screen_.video, decoder_, setting);
+  LineDrawer drawer(screen_.video, decoder_, setting, TextWindowColumns());
   const bool inMark = s.markActive && s.markFirst <= n && n <= s.markLast;
   // Past the manuscript a blank row, unless the menu picture (stored after the
   // last line) is being drawn; past the stored lines always a blank row.
@@ -29,6 +33,12 @@ void Viewer::DrawStoredLine(int n, int r, int columnOffset, bool pastEnd) {
   } else {
     drawer.Draw(n, r, columnOffset, inMark);
   }
+}
+
+int Viewer::TextWindowColumns() {
+  const int columns = WindowColumns(wideWindowLimit_, services_.display.ColumnCount());
+  if (screen_.grid.wideColumns() != columns) screen_.grid.SetWideColumns(columns);
+  return columns;
 }
 
 void Viewer::ScrollWindow(ScrollDirection direction) {
@@ -48,6 +58,7 @@ void Viewer::ScrollWindow(ScrollDirection direction) {
 void Viewer::PlaceWindow(int firstLine) {
   state_.firstLine = firstLine;
   state_.windowTop = firstLine - 1;
+  services_.bookmarks.NoteWindowTop(firstLine);
 }
 
 void Viewer::ScrollTo(int firstLine) { ShowAt(firstLine, state_.columnOffset); }

@@ -281,25 +281,48 @@ TEST(RunMarkedProgram, TheNameIsShownAsWritten) {
 }
 
 TEST(RunMarkedProgram, HowTheProgramEndedIsOnThePauseLine) {
+  // How the program ended, as plain fields: a ProgramEnding in each case, its
+  // string copied out of the cases' list, sets off a false
+  // -Wmaybe-uninitialized in g++ 12 at -O3.
+  struct Ending {
+    int exitStatus = 0;
+    int signal = 0;
+    const char* signalName = "";
+    const char* exitStatusText = "";
+    const char* exitStatusName = "";
+  };
   struct Case {
     const char* what;
     std::string marker;
-    ProgramEnding ending;
+    Ending ending;
     std::vector<std::string> pauses;
   };
   const std::string back = " - press any key to return to text viewer";
+  const std::string longName(40, 'n');
   const std::vector<Case> cases = {
       {"success keeps the plain line", "[X:tool]x", {}, {"Press any key to return to text viewer"}},
       {"success under -P does not pause", "[X-P:tool]x", {}, {}},
       {"an exit status", "[X:tool]x", {3, 0, ""}, {"Exit status 3" + back}},
       {"a failure pauses under -P too", "[X-P:tool]x", {1, 0, ""}, {"Exit status 1" + back}},
       {"a signal with its name", "[X:tool]x", {0, 9, "Killed"}, {"Ended by signal 9 (Killed)" + back}},
-      {"a name too long for the line is left out", "[X-P:tool]x", {0, 40, std::string(40, 'n')},
+      {"a name too long for the line is left out", "[X-P:tool]x", {0, 40, longName.c_str()},
        {"Ended by signal 40" + back}},
+      // These two fill the 80 columns exactly; a character more and the name
+      // is left out.
+      {"signal 11 fills the line", "[X:tool]x", {0, 11, "Segmentation fault"},
+       {"Ended by signal 11 (Segmentation fault)" + back}},
+      {"signal 4 fills the line", "[X:tool]x", {0, 4, "Illegal instruction"},
+       {"Ended by signal 4 (Illegal instruction)" + back}},
+      {"a name one column too long", "[X:tool]x", {0, 11, "Segmentation faults"}, {"Ended by signal 11" + back}},
+      {"a status in the host's writing, with its name", "[X:tool]x", {-1073741510, 0, "", "0xC000013A", "Ctrl+C"},
+       {"Exit status 0xC000013A (Ctrl+C)" + back}},
+      {"a status name too long for the line is left out", "[X:tool]x",
+       {-1073741819, 0, "", "0xC0000005", longName.c_str()}, {"Exit status 0xC0000005" + back}},
   };
   for (const Case& c : cases) {
     Rig r(c.marker);
-    r.runner().ending = c.ending;
+    r.runner().ending = {c.ending.exitStatus, c.ending.signal, c.ending.signalName, c.ending.exitStatusText,
+                         c.ending.exitStatusName};
     r.scripted.keys.PushKey('X');
     if (!c.pauses.empty()) r.scripted.keys.PushKey(' ');
     r.rig.Dispatch();

@@ -74,6 +74,16 @@ TEST(ChooseSwapPath, AFileOfTodayWhoseViewerHasEndedIsDeletedAndItsNameTaken) {
   EXPECT_FALSE(p.files.Content("/run/user/1000/qzswap2.$$$").has_value()) << "the left one is gone";
 }
 
+TEST(ChooseSwapPath, AFileALiveViewerHoldsStaysHoweverOld) {
+  Place p;
+  ScriptedSwapFiles swapFiles;
+  p.clock.now = {1994, 6, 15, 12, 0, 0};
+  p.SwapFileOf('1', {1994, 5, 1, 9, 0, 0});
+  swapFiles.held.insert("/run/user/1000/qzswap1.$$$");
+  EXPECT_EQ(ChooseSwapPath(p.files, p.clock, kRoot, p.name, &swapFiles), "/run/user/1000/qzswap2.$$$");
+  EXPECT_TRUE(p.files.Content("/run/user/1000/qzswap1.$$$").has_value()) << "held: not deleted for its age";
+}
+
 TEST(ChooseSwapPath, NineIsUsedWithoutLooking) {
   Place p;
   for (char digit = '1'; digit <= '9'; ++digit) p.SwapFileOf(digit, p.clock.now);

@@ -330,6 +330,36 @@ TEST(EntryMenu, QuitBoxRowFollowsTheBannerAndTheScreen) {
   }
 }
 
+// Below 25 rows the box at the middle would cover the banner's last rows: it
+// moves down clear of them, as far as it still ends on the screen's last row.
+TEST(EntryMenu, OnShortScreensTheQuitBoxStandsClearOfTheBanner) {
+  for (int rows = 12; rows <= 24; ++rows) {
+    for (const int titles : {0, 1, 2, 3}) {
+      SCOPED_TRACE(std::to_string(rows) + " rows, " + std::to_string(titles) + " titles");
+      FixtureDocument doc = MenuDocument(4);
+      for (int i = 1; i <= titles; ++i) doc.bannerLines.push_back("Title " + std::to_string(i));
+      ViewerHarness h(doc.BuildBlocks(), HarnessOptions::WithRows(rows));
+      ScreenGrid menu;
+      h.scripted.keys.onWait = [&] {
+        if (h.scripted.keys.waitCount == 1) menu = h.grid();
+      };
+      h.Esc();
+      h.StartAndDispatch();
+      const int banner = titles > 0 ? titles + 2 : 0;
+      const int middle = rows / 2 - (titles < 3 ? 1 : 0);
+      const int y = std::max(middle, std::min(banner + 2, rows - 5));
+      EXPECT_TRUE(TextAt(h.grid(), 35, y + 2, "Quit ? (Y/N)")) << h.Dump();
+      EXPECT_TRUE(TextAt(h.grid(), 21, y - 1, "\u2554")) << h.Dump();
+      EXPECT_TRUE(TextAt(h.grid(), 61, y + 5, "\u255d")) << h.Dump();
+      EXPECT_LE(y + 5, rows) << "on the screen";
+      for (int row = 1; row <= banner; ++row) {
+        EXPECT_EQ(RowText(h.grid(), row, 1, 80, true), RowText(menu, row, 1, 80, true))
+            << "banner row " << row << " stays\n" << h.Dump();
+      }
+    }
+  }
+}
+
 TEST(EntryMenu, AnEntryWithoutASectionLeavesTheViewerWhereItWas) {
   FixtureDocument doc = MenuDocument(3);
   doc.menuEntries.push_back("Nowhere");

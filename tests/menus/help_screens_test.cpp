@@ -366,5 +366,63 @@ TEST(PopupHeights, HelpAndInformationFitTheScreen) {
   }
 }
 
+// On 12 and 13 rows the window holds 8 and 9 of the ten lines: its bottom
+// edge marks that more follow, the arrow keys and PgUp/PgDn scroll them (the
+// top edge then marks lines above), and any other key closes it. Where all
+// ten fit there is no mark and every key closes it.
+TEST(InfoScreen, LinesTheWindowCannotHoldScrollAndAreMarked) {
+  struct ScrollCase {
+    int rows;
+    std::vector<KeyCode> keys;
+    std::vector<int> firstShown;  // the first line shown at each wait
+    std::vector<std::string> marks;  // the top and bottom edge marks: "", "up", "down", "both"
+  };
+  const KeyCode down{scan::kDown, true}, up{scan::kUp, true}, pgDn{scan::kPgDn, true}, pgUp{scan::kPgUp, true};
+  const KeyCode close{'x', false};
+  const std::vector<ScrollCase> cases = {
+      {12, {down, down, down, up, close}, {1, 2, 3, 3, 2}, {"down", "both", "up", "up", "both"}},
+      {12, {pgDn, pgUp, close}, {1, 3, 1}, {"down", "up", "down"}},
+      {13, {down, down, close}, {1, 2, 2}, {"down", "up", "up"}},
+      {14, {down}, {1}, {""}},
+  };
+  for (const ScrollCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows, " + std::to_string(c.keys.size()) + " keys");
+    FixtureDocument doc = Lines(100);
+    doc.infoLines.clear();
+    for (int i = 1; i <= 10; ++i) doc.infoLines.push_back("Information line " + std::to_string(i));
+    ViewerHarness h(doc.BuildBlocks(), HarnessOptions::WithRows(c.rows));
+    h.ShowFirstPage();
+    const ScreenGrid before = h.grid();
+    const InfoBox box = InfoBoxFor(c.rows);
+    std::vector<ScreenGrid> waits;
+    h.scripted.keys.onWait = [&] { waits.push_back(h.grid()); };
+    for (const KeyCode key : c.keys) {
+      if (key.extended) {
+        h.Extended(key.code);
+      } else {
+        h.Key(key.code);
+      }
+    }
+    EXPECT_EQ(h.scripted.Run([&h] { h.menus.help.ShowInfo(); }).kind, RunOutcome::Kind::kReturned);
+    ASSERT_EQ(waits.size(), c.firstShown.size()) << "one wait a key, and none after the window closed";
+    for (std::size_t w = 0; w < waits.size(); ++w) {
+      SCOPED_TRACE("wait " + std::to_string(w + 1));
+      const int first = c.firstShown[w];
+      const std::string firstText = "Information line " + std::to_string(first);
+      EXPECT_NE(RowText(waits[w], box.firstLineRow).find(firstText + " "), std::string::npos) << RenderScreen(waits[w]);
+      const int lastShown = first + box.lineRows - 1;
+      EXPECT_NE(RowText(waits[w], box.firstLineRow + box.lineRows - 1).find("line " + std::to_string(lastShown)),
+                std::string::npos)
+          << RenderScreen(waits[w]);
+      const bool markUp = c.marks[w] == "up" || c.marks[w] == "both";
+      const bool markDown = c.marks[w] == "down" || c.marks[w] == "both";
+      EXPECT_EQ(TextAt(waits[w], 40, box.top, "▲"), markUp) << RenderScreen(waits[w]);
+      EXPECT_EQ(TextAt(waits[w], 40, box.bottom, "▼"), markDown) << RenderScreen(waits[w]);
+    }
+    EXPECT_TRUE(GridsEqual(before, h.grid())) << "what lay beneath comes back";
+    EXPECT_EQ(h.scripted.keys.Pending(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace selfdoc

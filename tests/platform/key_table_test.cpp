@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"lone Esc", "\033", {"1B"}},
         DecodeCase{"Esc Esc is two Escs", "\033\033", {"1B", "1B"}},
         DecodeCase{"Esc before a function key keeps the key", std::string("\033") + kF1, {"1B", "3B ext"}},
-        DecodeCase{"Esc before Ctrl-S keeps Ctrl-S", "\033\x13", {"1B", "13"}},
+        DecodeCase{"Alt-Ctrl-S, ESC before Ctrl-S, is no key", "\033\x13x", {"78"}},
         DecodeCase{"Esc before a character that is no Alt key", "\033[", {"1B", "5B"}},
         DecodeCase{"Ctrl-S and Ctrl-L arrive", "\x13\x0c", {"13", "0C"}},
         DecodeCase{"Ctrl-Q arrives", "\x11", {"11"}},
@@ -98,11 +98,77 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"an a-tilde is Alt-C, no typed text", "\xc3\xa3", {"2E ext, typed none"}},
         DecodeCase{"a character without an Alt key stays itself", "\xc2\xbf\xc2\xa0", {"A8", "FF"}},
         DecodeCase{"characters outside the set are skipped", "\xe2\x82\xacx", {"78"}},
-        DecodeCase{"broken UTF-8 is skipped", "\xc3x\xa9y\xe2\x82", {"78", "79"}},
+        DecodeCase{"broken UTF-8 is skipped, but a lead byte alone is Alt", "\xc3x\xa9y\xe2\x82",
+                   {"2E ext, typed none", "78", "79"}},
+        DecodeCase{"broken UTF-8 is skipped", "\xa9y\xe2\x82z\xe3\xa3", {"79", "7A"}},
         DecodeCase{"unknown sequences are skipped", "\033[99~\033[1;9X\033Ojz", {"7A"}},
         DecodeCase{"a burst of keys in one go", std::string(kPgDn) + kPgDn + "\033[B\033[Bq",
                    {"51 ext", "51 ext", "50 ext", "50 ext", "71"}}),
     [](const auto& param) {
+      std::string name;
+      for (const char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+// Alt and a control key or the blank, as ESC and that key: no key the
+// viewer acts on, not Esc and then the key (Alt-Enter would otherwise end a
+// document at once). Ctrl-C still breaks and ESC ESC is still two Escs.
+INSTANTIATE_TEST_SUITE_P(
+    AltOfAControlKey, KeyDecoderCases,
+    ::testing::Values(DecodeCase{"Alt-Enter", "\033\rx", {"78"}},
+                      DecodeCase{"Alt-Enter as ESC LF", "\033\nx", {"78"}},
+                      DecodeCase{"Alt-Backspace as DEL and as BS", "\033\x7f\033\bx", {"78"}},
+                      DecodeCase{"Alt-blank", "\033 x", {"78"}},
+                      DecodeCase{"Alt-Ctrl-L", "\033\x0cx", {"78"}},
+                      DecodeCase{"Alt-Ctrl-C breaks", "\033\x03x", {"break", "78"}},
+                      DecodeCase{"Esc then Alt-Enter", "\033\033\r", {"1B"}}),
+    [](const auto& param) {
+      std::string name;
+      for (const char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+// Esc and Enter pressed one after the other (the escape delay passed
+// between them) are both keys.
+TEST(KeyDecoder, EscThenEnterInTwoReadsIsBoth) {
+  KeyDecoder decoder = XtermLike();
+  EXPECT_EQ(DecodeAll(decoder, "\033"), std::vector<std::string>{"1B"});
+  EXPECT_EQ(DecodeAll(decoder, "\r"), std::vector<std::string>{"0D"});
+}
+
+// Under GNU screen with mouse reports on, a lone ESC is held back until the
+// next key and the two come together: ESC and a key are Esc and then that
+// key, but for Alt-C, which has a command.
+struct HeldEscapeCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> split;     // where the terminal holds ESC back
+  std::vector<std::string> together;  // elsewhere
+  friend std::ostream& operator<<(std::ostream& out, const HeldEscapeCase& c) { return out << c.what; }
+};
+
+class HeldEscape : public ::testing::TestWithParam<HeldEscapeCase> {};
+
+TEST_P(HeldEscape, IsEscThenTheKeyButForAltCommands) {
+  KeyDecoder held = XtermLike();
+  held.SplitHeldEscapes({scan::kAltC});
+  EXPECT_EQ(DecodeAll(held, GetParam().bytes), GetParam().split);
+  KeyDecoder plain = XtermLike();
+  EXPECT_EQ(DecodeAll(plain, GetParam().bytes), GetParam().together);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, HeldEscape,
+    ::testing::Values(HeldEscapeCase{"Esc then n", "\033n", {"1B", "6E"}, {"31 ext"}},
+                      HeldEscapeCase{"Esc then Q", "\033Q", {"1B", "51"}, {"10 ext"}},
+                      HeldEscapeCase{"Esc then a digit", "\0331", {"1B", "31"}, {"78 ext"}},
+                      HeldEscapeCase{"Alt-C", "\033c\033C", {"2E ext", "2E ext"}, {"2E ext", "2E ext"}},
+                      HeldEscapeCase{"Esc then Enter", "\033\r", {"1B", "0D"}, {}},
+                      HeldEscapeCase{"Esc then blank", "\033 ", {"1B", "20"}, {}},
+                      HeldEscapeCase{"Esc then Down", "\033\033[B", {"1B", "50 ext"}, {"1B", "50 ext"}},
+                      HeldEscapeCase{"Esc then Ctrl-C", "\033\x03", {"1B", "break"}, {"break"}},
+                      HeldEscapeCase{"a lone Esc", "\033", {"1B"}, {"1B"}}),
+    [](const ::testing::TestParamInfo<HeldEscapeCase>& param) {
       std::string name;
       for (const char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
@@ -118,7 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Alt-Q, Alt-M, Alt-1, Alt-0, Alt-minus", "\xc3\xb1\xc3\xad\xc2\xb1\xc2\xb0\xc2\xad",
                    {"10 ext, typed A4", "32 ext, typed A1", "78 ext, typed F1", "81 ext, typed F8",
                     "82 ext, typed none"}},
-        DecodeCase{"among keys", std::string("a\xc3\xa3") + kPgDn + "b", {"61", "2E ext, typed none", "51 ext", "62"}}),
+        DecodeCase{"among keys", std::string("a\xc3\xa3") + kPgDn + "b", {"61", "2E ext, typed none", "51 ext", "62"}},
+        // The Linux console's meta-bit mode in a UTF-8 locale: the byte itself,
+        // no character.
+        DecodeCase{"a raw Alt-C byte", "\xe3", {"2E ext, typed none"}},
+        DecodeCase{"a raw Alt-C byte, then a key", "\xe3x", {"2E ext, typed none", "78"}},
+        DecodeCase{"raw Alt-Q, Alt-A, Alt-Shift-Z", "\xf1\xc1\xda", {"10 ext, typed none", "1E ext, typed none",
+                                                                     "2C ext, typed none"}},
+        DecodeCase{"a raw byte whose key has no Alt code", "\xdbx", {"78"}}),
     [](const auto& param) {
       std::string name;
       for (const char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

@@ -190,6 +190,49 @@ INSTANTIATE_TEST_SUITE_P(TermHupInt, ExitChainOnSignal, ::testing::Values(SIGTER
 INSTANTIATE_TEST_SUITE_P(OtherEndingSignals, ExitChainOnSignal,
                          ::testing::Values(SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
                                            SIGXFSZ, SIGPWR, SIGSYS));
+// The crashes, the rarer ones and the real-time signals end the process too.
+INSTANTIATE_TEST_SUITE_P(CrashAndRealTimeSignals, ExitChainOnSignal,
+                         ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSTKFLT, SIGIO,
+                                           SIGRTMIN, SIGRTMIN + 1, SIGRTMAX));
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SELFDOC_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SELFDOC_UNDER_ASAN 1
+#endif
+
+#ifndef SELFDOC_UNDER_ASAN
+// Calls itself until the stack runs out (no depth ever reaches the end);
+// the volatile bytes keep each frame.
+volatile int overflowEnd = -1;
+[[gnu::used]] int Overflow(int depth) {
+  if (depth == overflowEnd) return 0;
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  return Overflow(depth + 1) + frame[0];
+}
+#endif
+
+// A real crash, not a raised signal: the stack overflowed, and the handler
+// still runs (on a stack of its own) and the process ends by SIGSEGV.
+TEST(ExitChainWiring, AStackOverflowStillRunsTheSignalSafeHandlers) {
+#ifdef SELFDOC_UNDER_ASAN
+  GTEST_SKIP() << "the address sanitizer takes stack overflows itself";
+#else
+  TempDir dir;
+  const int status = RunChild(dir / "marker", [](ExitChain&) {
+    const rlimit small{1 << 20, 1 << 20};
+    ::setrlimit(RLIMIT_STACK, &small);
+    ::_exit(Overflow(0));
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  EXPECT_EQ(ReadBytes(dir / "marker"), "321");
+#endif
+}
 
 // An ordinary handler (it may call stdio or allocate) never runs inside a
 // signal handler; the signal-safe ones around it still do, in their order.

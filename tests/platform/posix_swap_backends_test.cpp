@@ -1,6 +1,7 @@
 // The host's places for the viewer's memory image: the arena, the expanded
 // memory on a memory file, and the swap file.
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "platform/host/posix_expanded_memory.h"
 #include "platform/host/posix_memory_arena.h"
+#include "platform/host/posix_process.h"
 #include "platform/host/posix_swap_files.h"
 #include "support/temp_dir.h"
 
@@ -111,6 +113,7 @@ TEST(PosixSwapFiles, AFileIsOwnerlessOnceItsViewerHasEnded) {
   auto file = store.Create(held);
   ASSERT_NE(file, nullptr);
   EXPECT_FALSE(store.OwnerGone(held)) << "held by a live viewer";
+  EXPECT_TRUE(store.Held(held));
   // A viewer killed while its program ran: the file stays, nothing holds it.
   const std::string left = dir / "left";
   const pid_t child = fork();
@@ -125,12 +128,44 @@ TEST(PosixSwapFiles, AFileIsOwnerlessOnceItsViewerHasEnded) {
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   ASSERT_TRUE(std::filesystem::exists(left));
   EXPECT_TRUE(store.OwnerGone(left));
+  EXPECT_FALSE(store.Held(left)) << "its viewer has ended";
+  EXPECT_FALSE(store.Held(dir / "missing"));
   EXPECT_FALSE(store.OwnerGone(dir / "missing"));
   std::filesystem::create_directory(dir / "directory");
   EXPECT_FALSE(store.OwnerGone(dir / "directory")) << "not a swap file";
   std::filesystem::create_symlink(left, dir / "link");
   EXPECT_FALSE(store.OwnerGone(dir / "link")) << "a link is not followed";
   EXPECT_EQ(store.Remove(std::move(file), held), 0);
+}
+
+// The viewer's wiring of its exit chain removes the swap file on every
+// signal that ends it, a crash or a real-time signal as well as SIGTERM.
+TEST(PosixSwapFiles, EveryEndingSignalRemovesTheSwapFile) {
+  for (const int signalNumber : {SIGTERM, SIGSEGV, SIGABRT, SIGBUS, SIGTRAP, SIGSTKFLT, SIGXFSZ, SIGRTMIN, SIGRTMAX}) {
+    SCOPED_TRACE(signalNumber);
+    TempDir dir;
+    const std::string path = dir / "qzswap1.$$$";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      ExitChain chain;
+      PosixSwapFiles store;
+      ExitChainWiring wiring(chain);
+      const SignalSafeCall removal = store.RemovalInSignal();
+      chain.PushSignalSafe(removal.handler, removal.context);
+      std::unique_ptr<SwapFile> file = store.Create(path);
+      if (file == nullptr) _exit(2);
+      kill(getpid(), signalNumber);
+      _exit(3);  // not reached: the signal ends the process
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signalNumber);
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
 }
 
 TEST(PosixSwapFiles, TheSignalPathUnlinksOnlyAFileStillHeld) {

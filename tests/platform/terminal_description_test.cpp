@@ -297,14 +297,50 @@ INSTANTIATE_TEST_SUITE_P(Types, FamilyOfType,
                                            FamilyCase{"rxvt", ""}, FamilyCase{"xtermish", ""},
                                            FamilyCase{"kitty", ""}, FamilyCase{"vt", ""}, FamilyCase{"", ""}));
 
-// A type that neither the database nor the built-in table knows is refused.
-TEST(TerminalDescription, ATypeUnknownToBothIsRefused) {
+// A type that neither the database nor the built-in table knows (a new
+// emulator's own) is taken as an ANSI terminal: xterm-256color's codes without
+// the ones only xterm's kin read, with one line on standard error that says
+// so and how to choose.
+TEST(TerminalDescription, ATypeUnknownToBothIsTakenAsAnsi) {
+  ::testing::internal::CaptureStderr();
+  PipeTerminal unknown("nosuchterm");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "Unknown terminal type \"nosuchterm\": taken as ANSI (set TERM to choose another).\n");
+  const TerminalDescription& description = unknown.session->description();
+  const auto xterm = BuiltInDescription("xterm-256color");
+  ASSERT_TRUE(xterm.has_value());
+  EXPECT_EQ(description.type, "ansi");
+  for (const Capability kept : {Capability::kCup, Capability::kSetaf, Capability::kSmcup, Capability::kCsr,
+                                Capability::kVpa, Capability::kKf1, Capability::kKLFT5}) {
+    EXPECT_EQ(description.String(kept), xterm->String(kept)) << NameOf(kept);
+    EXPECT_NE(description.String(kept), "") << NameOf(kept);
+  }
+  EXPECT_EQ(description.Number(Capability::kColors), 256);
+  for (const Capability extra : {Capability::kSmm, Capability::kXM, Capability::kCvvis}) {
+    EXPECT_EQ(description.String(extra), "") << NameOf(extra);
+    EXPECT_NE(xterm->String(extra), "") << NameOf(extra) << " is xterm's";
+  }
+  EXPECT_FALSE(description.Flag(Capability::kBce));
+  // It draws in xterm's codes.
+  ScreenGrid grid(25);
+  grid.SetCellAt(ScreenGrid::IndexOf(5, 3), {'A', 0x07});
+  unknown.display->Present(grid, CursorState{1, 1, 0, 0});
+  const std::string sent = unknown.TakeOutput();
+  const std::size_t clear = sent.find("\033[H\033[2J");
+  ASSERT_NE(clear, std::string::npos) << sent;
+  EXPECT_NE(sent.find("    A", clear), std::string::npos) << sent;
+}
+
+// A dumb terminal is no emulator: known or not, it is refused.
+TEST(TerminalDescription, ADumbTypeUnknownToBothIsRefused) {
+  ::testing::internal::CaptureStderr();
   try {
-    PipeTerminal unknown("no-such-terminal-type");
+    PipeTerminal unknown("dumb-nosuchterm");
     ADD_FAILURE() << "opened";
   } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "cannot use the terminal type \"no-such-terminal-type\"");
+    EXPECT_STREQ(error.what(), "cannot use the terminal type \"dumb-nosuchterm\"");
   }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/host/terminal_keys.h"
 #include "platform/host/terminal_session.h"
 #include "support/key_event_text.h"
+#include "support/test_name.h"
 
 namespace selfdoc {
 namespace {
@@ -233,6 +234,55 @@ INSTANTIATE_TEST_SUITE_P(Types, EscapePrefixedAlt,
                                            AltCase{"rxvt-unicode-256color", false, false},
                                            AltCase{"vt100", false, true}, AltCase{"vt102", false, true}),
                          TypeName<AltCase>);
+
+// GNU screen (STY set) ignores the alternate screen unless told otherwise,
+// and so does a terminal without one: the end clears the screen and puts the
+// cursor on the last row for the shell's prompt, whatever the entry says.
+struct EndCase {
+  const char* type;
+  bool insideScreen;
+  const char* ending;  // what stands before the terminal's own screen comes back; "" for nothing
+};
+
+class EndOnTheShellsScreen : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(EndOnTheShellsScreen, ClearsAndLeavesTheCursorOnTheLastRow) {
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  if (GetParam().insideScreen) {
+    ::setenv("STY", "4242.pts-1.host", 1);
+  } else {
+    ::unsetenv("STY");
+  }
+  for (const bool bySignal : {false, true}) {
+    PseudoTerminal pty(80, 25);
+    TerminalSession session(On(pty.slave(), GetParam().type, /*handleSignals=*/bySignal));
+    pty.Sent();
+    if (bySignal) {
+      TerminalSession::RestoreFromSignal();
+    } else {
+      session.RestoreTerminal();
+    }
+    const std::string ended = pty.Sent();
+    const std::string clearAndLastRow = std::string(GetParam().ending);
+    if (clearAndLastRow.empty()) {
+      EXPECT_EQ(ended.find("\033[H\033[2J"), std::string::npos) << ended;
+      EXPECT_EQ(ended.find("\033[25;1H"), std::string::npos) << ended;
+    } else {
+      EXPECT_NE(ended.find(clearAndLastRow), std::string::npos) << GetParam().type << ": " << ended;
+    }
+  }
+  ::unsetenv("STY");
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EndOnTheShellsScreen,
+                         ::testing::Values(EndCase{"screen", true, "\033[H\033[J\033[25;1H"},
+                                           EndCase{"xterm-256color", true, "\033[H\033[2J\033[25;1H"},
+                                           EndCase{"xterm-256color", false, ""},
+                                           EndCase{"vt100", false, "\033[H\033[J\033[25;1H"}),
+                         [](const ::testing::TestParamInfo<EndCase>& param) {
+                           return selfdoc::testing::TestNameOf(param.param.type) +
+                                  (param.param.insideScreen ? "_InsideScreen" : "");
+                         });
 
 }  // namespace
 }  // namespace selfdoc

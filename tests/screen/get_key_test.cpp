@@ -156,40 +156,40 @@ TEST_F(GetKeyTest, BreakGivesTheTerminalBackWritesCaretCAndEndsWith255) {
 TEST_F(GetKeyTest, BreakInsideTheLineEditorEndsTheProgram) {
   PushKeys(scripted.keys, "ab");
   scripted.keys.PushBreak();
-  KeyCode exitKey;
-  const RunOutcome outcome = scripted.Run([&] { keyboard().EditLine(1, 1, 10, "", exitKey); });
+  const RunOutcome outcome = scripted.Run([&] { keyboard().EditLine(1, 1, 10, ""); });
   EXPECT_EQ(outcome.kind, RunOutcome::Kind::kProgramEnded);
   EXPECT_EQ(outcome.exitCode, 255);
 }
 
 // A character that a terminal in eight-bit meta mode sent for Alt and a key:
-// the Alt key where commands are read, the character where a line is typed.
+// the Alt key where commands are read. Where a line is typed it is the
+// character, which no field takes (they hold space to the right brace): the
+// field keeps its text, the Alt key does nothing there, and the edit goes on.
+// A character the code page has is a key pressed, so the offered text is no
+// longer replaced by what follows; one it lacks is passed over.
 struct EighthBitCase {
   const char* what;
   KeyEvent event;
   KeyCode command;
-  std::optional<KeyCode> typed;  // nothing: skipped where a line is typed
+  const char* edited;  // "abc" offered, then the event, "x" and Enter
 };
 
 const EighthBitCase kEighthBitCases[] = {
-    {"a-tilde", KeyEvent::EighthBitAlt({scan::kAltC, true}, std::nullopt), {scan::kAltC, true}, std::nullopt},
-    {"e-acute", KeyEvent::EighthBitAlt({0x17, true}, 0x82), {0x17, true}, KeyCode{0x82, false}},
-    {"plus-minus", KeyEvent::EighthBitAlt({0x78, true}, 0xF1), {0x78, true}, KeyCode{0xF1, false}},
+    {"a-tilde", KeyEvent::EighthBitAlt({scan::kAltC, true}, std::nullopt), {scan::kAltC, true}, "x"},
+    {"e-acute", KeyEvent::EighthBitAlt({0x17, true}, 0x82), {0x17, true}, "abcx"},
+    {"plus-minus", KeyEvent::EighthBitAlt({0x78, true}, 0xF1), {0x78, true}, "abcx"},
 };
 
-TEST_F(GetKeyTest, EighthBitAltIsAltInCommandsAndTheCharacterInTypedText) {
+TEST_F(GetKeyTest, EighthBitAltIsAltInCommandsAndNothingTheFieldTakesInTypedText) {
   for (const EighthBitCase& c : kEighthBitCases) {
     scripted.keys.PushEvent(c.event);
     EXPECT_EQ(keyboard().GetKey(), c.command) << c.what;
     scripted.keys.PushEvent(c.event);
-    scripted.keys.PushKey('z');
-    const KeyCode typed = keyboard().GetTypedKey();
-    if (c.typed) {
-      EXPECT_EQ(typed, *c.typed) << c.what;
-      EXPECT_EQ(keyboard().GetTypedKey(), (KeyCode{'z', false})) << c.what;
-    } else {
-      EXPECT_EQ(typed, (KeyCode{'z', false})) << c.what << " is no typed character";
-    }
+    PushKeys(scripted.keys, "x{Enter}");
+    const auto [text, exitKey] = keyboard().EditLine(1, 1, 10, "abc");
+    EXPECT_EQ(text.str(), c.edited) << c.what;
+    EXPECT_EQ(exitKey, (KeyCode{key::kEnter, false})) << c.what << ": the edit ended on Enter only";
+    EXPECT_TRUE(scripted.keys.Empty()) << c.what;
   }
 }
 
@@ -199,8 +199,7 @@ TEST_F(GetKeyTest, AnEighthBitCharacterWithoutAGlyphIsSkippedInTheLineEditor) {
   // Alt-C it would have kept the text.
   scripted.keys.PushEvent(KeyEvent::EighthBitAlt({scan::kAltC, true}, std::nullopt));
   PushKeys(scripted.keys, "x{Enter}");
-  KeyCode exitKey;
-  EXPECT_EQ(keyboard().EditLine(1, 1, 10, "abc", exitKey).str(), "x");
+  EXPECT_EQ(keyboard().EditLine(1, 1, 10, "abc").text.str(), "x");
 }
 
 TEST_F(GetKeyTest, KeyWaitingNeverBlocks) {

@@ -8,13 +8,14 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/keyboard.h"
 #include "support/scripted_backend.h"
 
 namespace selfdoc {
 
-inline void PushKeys(ScriptedKeys& keys, std::string_view script) {
+inline std::vector<KeyEvent> KeyScript(std::string_view script) {
   static const std::map<std::string, KeyCode, std::less<>> kNames = {
       {"Enter", {key::kEnter, false}}, {"Esc", {key::kEsc, false}},     {"BS", {key::kBackspace, false}},
       {"Tab", {key::kTab, false}},     {"Del", {scan::kDel, true}},     {"Ins", {scan::kIns, true}},
@@ -27,27 +28,33 @@ inline void PushKeys(ScriptedKeys& keys, std::string_view script) {
       {"WheelDown", MouseReport::Action::kWheelDown},
       {"Click", MouseReport::Action::kPress},
   };
+  std::vector<KeyEvent> events;
   while (!script.empty()) {
     if (script.front() != '{') {
-      keys.PushKey(static_cast<std::uint8_t>(script.front()));
+      events.push_back(KeyEvent::Key({static_cast<std::uint8_t>(script.front()), false}));
       script.remove_prefix(1);
       continue;
     }
     const auto close = script.find('}');
     const std::string_view name = script.substr(1, close - 1);
     if (const auto mouse = kMouse.find(name); close != std::string_view::npos && mouse != kMouse.end()) {
-      keys.PushEvent(KeyEvent::Mouse(MouseReport{mouse->second, 10, 5}));
+      events.push_back(KeyEvent::Mouse(MouseReport{mouse->second, 10, 5}));
       script.remove_prefix(close + 1);
       continue;
     }
     const auto found = kNames.find(name);
     if (close == std::string_view::npos || found == kNames.end()) {
       ADD_FAILURE() << "unknown key in script: " << script;
-      return;
+      return events;
     }
-    keys.PushEvent(KeyEvent::Key(found->second));
+    events.push_back(KeyEvent::Key(found->second));
     script.remove_prefix(close + 1);
   }
+  return events;
+}
+
+inline void PushKeys(ScriptedKeys& keys, std::string_view script) {
+  for (const KeyEvent& event : KeyScript(script)) keys.PushEvent(event);
 }
 
 }  // namespace selfdoc

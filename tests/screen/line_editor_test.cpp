@@ -87,8 +87,7 @@ TEST_P(LineEditorTest, KeysGiveTextCursorAndExitKey) {
   // Check the cursor invariant at every wait: it stands in the field.
   scripted.keys.onWait = [&] { EXPECT_EQ(screen.console.WhereY(), kFieldY) << c.name; };
 
-  KeyCode exitKey;
-  const LineText result = keyboard.EditLine(kFieldX, kFieldY, c.maxLen, c.initial, exitKey);
+  const auto [result, exitKey] = keyboard.EditLine(kFieldX, kFieldY, c.maxLen, c.initial);
 
   EXPECT_EQ(result.str(), c.expected);
   EXPECT_EQ(exitKey.code, c.exitKey);
@@ -123,21 +122,19 @@ class LineEditorModeTest : public ScreenTest {};
 TEST_F(LineEditorModeTest, InsertModeIsCarriedToTheNextEdit) {
   Keyboard& keyboard = screen.keyboard;
   ASSERT_TRUE(keyboard.InsertMode);
-  KeyCode exitKey;
   PushKeys(scripted.keys, "{Ins}{Enter}");
-  keyboard.EditLine(kFieldX, kFieldY, 8, "abc", exitKey);
+  keyboard.EditLine(kFieldX, kFieldY, 8, "abc");
   EXPECT_FALSE(keyboard.InsertMode);
   PushKeys(scripted.keys, "{Home}X{Enter}");
-  EXPECT_EQ(keyboard.EditLine(kFieldX, kFieldY, 8, "abc", exitKey).str(), "Xbc");
+  EXPECT_EQ(keyboard.EditLine(kFieldX, kFieldY, 8, "abc").text.str(), "Xbc");
   PushKeys(scripted.keys, "{Ins}{Enter}");
-  keyboard.EditLine(kFieldX, kFieldY, 8, "abc", exitKey);
+  keyboard.EditLine(kFieldX, kFieldY, 8, "abc");
   EXPECT_TRUE(keyboard.InsertMode);
 }
 
 TEST_F(LineEditorModeTest, EscShowsTheInitialTextAgain) {
-  KeyCode exitKey;
   PushKeys(scripted.keys, "a much longer text{Esc}");
-  const LineText result = screen.keyboard.EditLine(kFieldX, kFieldY, 20, "short", exitKey);
+  const auto [result, exitKey] = screen.keyboard.EditLine(kFieldX, kFieldY, 20, "short");
   EXPECT_EQ(result.str(), "short");
   EXPECT_EQ(exitKey.code, 27);
   EXPECT_TRUE(TextAt(grid(), kFieldX, kFieldY, "short" + std::string(15, ' ')));
@@ -159,9 +156,8 @@ TEST_F(LineEditorModeTest, MonochromeEditCursorAndFieldAttr) {
 }
 
 TEST_F(LineEditorModeTest, EditLineEndsTheRunWhenTheScriptRunsOut) {
-  KeyCode exitKey;
   PushKeys(scripted.keys, "abc");
-  const RunOutcome outcome = scripted.Run([&] { screen.keyboard.EditLine(kFieldX, kFieldY, 8, "", exitKey); });
+  const RunOutcome outcome = scripted.Run([&] { screen.keyboard.EditLine(kFieldX, kFieldY, 8, ""); });
   EXPECT_EQ(outcome.kind, RunOutcome::Kind::kScriptExhausted);
   EXPECT_TRUE(TextAt(grid(), kFieldX, kFieldY, "abc"));
 }
@@ -191,9 +187,7 @@ TEST_F(PromptLineTest, PromptAndTextStandInTheAttributeFromBefore) {
   scripted.keys.onWait = [&] {
     if (scripted.keys.waitCount == 1) whileEditing = grid();
   };
-  LineText text("abc");
-  KeyCode exitKey;
-  screen.keyboard.PromptLine(1, 25, 10, "Find: ", text, exitKey);
+  const auto [text, exitKey] = screen.keyboard.PromptLine(1, 25, 10, "Find: ", "abc");
 
   EXPECT_EQ(text.str(), "abcd");
   EXPECT_EQ(exitKey.code, 13);
@@ -212,9 +206,7 @@ TEST_F(PromptLineTest, PromptAndTextStandInTheAttributeFromBefore) {
 TEST_F(PromptLineTest, EscKeepsTheTextItHad) {
   screen.console.SetAttr(0x30);
   PushKeys(scripted.keys, "zzz{Esc}");
-  LineText text("old");
-  KeyCode exitKey;
-  screen.keyboard.PromptLine(5, 10, 6, "Name? ", text, exitKey);
+  const auto [text, exitKey] = screen.keyboard.PromptLine(5, 10, 6, "Name? ", "old");
   EXPECT_EQ(text.str(), "old");
   EXPECT_EQ(exitKey.code, 27);
   EXPECT_TRUE(TextAt(grid(), 5, 10, "Name? old   "));
@@ -228,9 +220,7 @@ TEST_F(PromptLineTest, MonochromeFieldAttr) {
   PushKeys(scripted.keys, "{Enter}");
   ScreenGrid whileEditing;
   scripted.keys.onWait = [&] { whileEditing = grid(); };
-  LineText text;
-  KeyCode exitKey;
-  screen.keyboard.PromptLine(1, 1, 4, "> ", text, exitKey);
+  screen.keyboard.PromptLine(1, 1, 4, "> ", "");
   EXPECT_TRUE(AttrsAt(whileEditing, 1, 1, {{'p', 0x0F}, {'f', 0x70}, {'.', 0x07}}, "ppffff."));
 }
 

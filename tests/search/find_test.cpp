@@ -70,6 +70,34 @@ TEST(Find, TheHitStandsOnTheTwelfthRowOrItsOwn) {
   }
 }
 
+// Row 12 is the status row at 12 rows: there the hit stands in the window's
+// middle, and on row 12 once the window reaches it.
+struct HeightCase {
+  int rows;
+  int line;
+  int firstLine;
+  int row;
+};
+
+TEST(Find, AtEveryHeightTheHitStandsInsideTheWindow) {
+  const std::vector<HeightCase> cases = {
+      {12, 150, 146, 6}, {12, 11, 7, 6},   {12, 6, 2, 6},    {12, 5, 1, 6},    {12, 3, 1, 4},
+      {12, 600, 596, 6}, {13, 150, 140, 12}, {13, 11, 1, 12}, {14, 150, 140, 12}, {25, 150, 140, 12},
+      {5, 150, 149, 3},  {3, 150, 150, 2},
+  };
+  for (const HeightCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows, line " + std::to_string(c.line));
+    auto h = Searching(LinesWith(600, {{c.line, "needle"}}), HarnessOptions::WithRows(c.rows));
+    Find(*h, "needle");
+    h->Dispatch();
+    EXPECT_EQ(h->state().firstLine, c.firstLine);
+    ASSERT_GE(c.row, 2);
+    ASSERT_LE(c.row, c.rows - 1) << "inside the window";
+    EXPECT_EQ(h->Row(c.row), "Line " + std::to_string(c.line) + " needle") << h->Dump();
+    EXPECT_EQ(HitText(*h, c.row), "needle") << h->Dump();
+  }
+}
+
 TEST(Find, TwoHitsInALineThenTheRepeatGoesOnWithTheNextLine) {
   FixtureDocument doc = LinesWith(300, {{30, "ab ab"}, {200, "xab"}});
   for (const std::uint8_t repeatKey : {std::uint8_t{'R'}, std::uint8_t{'r'}, key::kEnter, key::kCtrlL}) {

@@ -113,7 +113,9 @@ TEST(HitPainting, APaintingLastsUntilTheRowIsDrawnAgain) {
   EXPECT_TRUE(HitColumns(*h, 11).empty()) << "a redraw takes it away";
 }
 
-TEST(HitPainting, AWindowTooSmallForTheHitsRowPaintsNothing) {
+// A window that ends above row 12 (here after a resize to 10 rows) shows the
+// hit on its middle row, and paints it there only.
+TEST(HitPainting, AWindowShorterThanTheHitsRowShowsTheHitInItsMiddle) {
   FixtureDocument doc;
   doc.AddLines(100);
   doc.lines[49] += " target";
@@ -124,8 +126,13 @@ TEST(HitPainting, AWindowTooSmallForTheHitsRowPaintsNothing) {
   Find(*h, "target");
   h->Dispatch();
   ASSERT_EQ(h->state().screenRows, 10);
-  EXPECT_EQ(h->state().firstLine, 40);
-  for (int y = 1; y <= 10; ++y) EXPECT_TRUE(HitColumns(*h, y).empty()) << "row " << y;
+  EXPECT_EQ(h->state().firstLine, 47);
+  EXPECT_EQ(HitText(*h, 5), "target") << h->Dump();
+  for (int y = 1; y <= 10; ++y) {
+    if (y != 5) {
+      EXPECT_TRUE(HitColumns(*h, y).empty()) << "row " << y;
+    }
+  }
 }
 
 }  // namespace

@@ -57,9 +57,11 @@ class MemoryDisplay : public Display {
   MemoryDisplay() = default;
 
   void SetRowCount(int rows) { rows_ = rows; }
+  void SetColumnCount(int columns) { columns_ = columns; }
   void SetShowsColour(bool colour) { colour_ = colour; }
 
   int RowCount() const override { return rows_; }
+  int ColumnCount() const override { return columns_; }
   bool ShowsColour() const override { return colour_; }
   void SetBlink(bool blinking) override {
     blinking_ = blinking;
@@ -73,8 +75,11 @@ class MemoryDisplay : public Display {
     if (onPresent) onPresent();
   }
   void Bell() override { ++bellCount; }
+  bool ShowsNotice() const override { return showsNotice; }
 
   bool Blinking() const { return blinking_; }
+  // Shows a notice in place of the screen, as a terminal too small does.
+  bool showsNotice = false;
 
   // What the program did to the display, for tests to read.
   std::vector<bool> blinkCalls;           // every SetBlink, in order
@@ -88,6 +93,7 @@ class MemoryDisplay : public Display {
 
  private:
   int rows_ = 25;
+  int columns_ = ScreenGrid::kColumns;
   bool colour_ = true;
   bool blinking_ = true;
 };

@@ -102,10 +102,13 @@ class ScriptedSwapFiles : public SwapFiles {
   std::unique_ptr<SwapFile> Create(std::string_view path) override;
   int Remove(std::unique_ptr<SwapFile> file, std::string_view path) override;
   bool OwnerGone(std::string_view path) override { return ownerless.find(path) != ownerless.end(); }
+  bool Held(std::string_view path) override { return held.find(path) != held.end(); }
   SignalSafeCall RemovalInSignal() override { return {&RemoveInSignal, this}; }
 
   // Paths of swap files whose viewer has ended.
   std::set<std::string, std::less<>> ownerless;
+  // Paths of swap files a live viewer holds.
+  std::set<std::string, std::less<>> held;
 
   std::map<std::string, std::vector<std::uint8_t>, std::less<>> files;
   std::vector<std::string> freeSpaceAsked;

@@ -123,5 +123,52 @@ INSTANTIATE_TEST_SUITE_P(Families, BuiltInDescription,
                                            "vt100", "vt220"),
                          selfdoc::testing::TestNameOfParam);
 
+// A type that neither the database nor the table knows (a new emulator's
+// own, as foot's and wezterm's): the guide starts as on an ANSI terminal and
+// says so on standard error, where the reader sees it after the document; a
+// dumb terminal is still refused, known to the database or not.
+struct UnknownTypeCase {
+  const char* type;
+  bool hideDatabase;
+  const char* said;  // what stays on the pane after the guide
+  bool opens;
+};
+
+constexpr const char* kTakenAsAnsi =
+    "Unknown terminal type \"nosuchterm\": taken as ANSI (set TERM to choose another).";
+
+class UnknownType : public ::testing::TestWithParam<UnknownTypeCase> {};
+
+TEST_P(UnknownType, IsTakenAsAnsiButDumbIsRefused) {
+  if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
+  if (GetParam().hideDatabase && !NamespacesAllowed()) GTEST_SKIP() << "unshare -rm is not allowed here";
+  std::filesystem::path guide;
+  ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("guide", guide));
+  selfdoc::testing::TempDir empty;
+  std::vector<std::string> argv = {guide.string()};
+  if (GetParam().hideDatabase) argv = {"unshare", "-rm", "sh", "-c", kWithoutTerminfo, "sh", empty.path(), guide.string()};
+  TmuxHarness tmux;
+  ASSERT_TRUE(tmux.Start(80, 25, argv, {{"TERM", GetParam().type}}));
+  if (GetParam().opens) {
+    ASSERT_TRUE(tmux.WaitForText("Select with arrow keys")) << tmux.ScreenText();
+    tmux.SendKeys({"Q"});
+    ASSERT_TRUE(tmux.WaitForText("[exit 0]")) << tmux.ScreenText();
+  } else {
+    ASSERT_TRUE(tmux.WaitForText("[exit 1]")) << tmux.ScreenText();
+  }
+  const std::string shown = tmux.ScreenText();
+  EXPECT_NE(shown.find(GetParam().said), std::string::npos) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, UnknownType,
+    ::testing::Values(UnknownTypeCase{"nosuchterm", false, kTakenAsAnsi, true},
+                      UnknownTypeCase{"nosuchterm", true, kTakenAsAnsi, true},
+                      UnknownTypeCase{"dumb", false, "cannot show a full-screen document", false},
+                      UnknownTypeCase{"dumb", true, "cannot use the terminal type \"dumb\"", false}),
+    [](const ::testing::TestParamInfo<UnknownTypeCase>& param) {
+      return selfdoc::testing::TestNameOf(param.param.type) + (param.param.hideDatabase ? "_WithoutTheDatabase" : "");
+    });
+
 }  // namespace
 }  // namespace selfdoc

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "built_program.h"
@@ -88,6 +91,75 @@ TEST_P(InsideGnuScreen, TheTextWindowKeepsItsBackgroundUnderAnOuterTerminalsType
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, InsideGnuScreen, ::testing::Values(80, 100));
+
+class GnuScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
+    if (!ScreenInstalled()) GTEST_SKIP() << "GNU screen is not installed";
+    ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("guide", guide_));
+    settings_ = directory_.path() + "/screenrc";
+    testing::WriteBytes(settings_, "startup_message off\n");
+  }
+  bool StartInScreen(const std::vector<std::string>& command, const std::string& mouse = "") {
+    std::vector<std::string> argv = {"screen", "-c", settings_};
+    argv.insert(argv.end(), command.begin(), command.end());
+    std::vector<std::pair<std::string, std::string>> environment = {{"SCREENDIR", directory_.path()}};
+    if (!mouse.empty()) environment.emplace_back("SELFDOC_MOUSE", mouse);
+    return tmux_.Start(80, kRows, argv, environment);
+  }
+  bool Shows(const std::string& text) {
+    for (const std::string& row : tmux_.CaptureText()) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  testing::TempDir directory_;  // screen's sockets and settings; outlives the server
+  TmuxHarness tmux_;
+  std::filesystem::path guide_;
+  std::string settings_;
+};
+
+// With mouse reports on, screen holds a lone ESC back until the next key and
+// sends the two together: Esc still acts (here: back to the entry menu), and
+// the key after it is read as itself, not as Alt and that key.
+TEST_F(GnuScreen, EscActsWithTheMouseOn) {
+  ASSERT_TRUE(StartInScreen({guide_.string()}, "1"));
+  ASSERT_TRUE(tmux_.WaitForText("Select with arrow keys")) << tmux_.ScreenText();
+  tmux_.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux_.WaitForText("What selfdoc is")) << tmux_.ScreenText();
+  ASSERT_TRUE(tmux_.WaitUntil([&] { return !Shows("Select with arrow keys"); })) << tmux_.ScreenText();
+  tmux_.SendKeys({"Escape"});
+  // The ESC stays with screen until the next key; z does nothing in the menu.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_FALSE(Shows("Select with arrow keys")) << "screen passed the ESC on alone\n" << tmux_.ScreenText();
+  tmux_.SendKeys({"z"});
+  EXPECT_TRUE(tmux_.WaitForText("Select with arrow keys")) << "Esc was lost\n" << tmux_.ScreenText();
+  tmux_.SendKeys({"Q"});
+  EXPECT_TRUE(tmux_.WaitForText("[exit 0]")) << tmux_.ScreenText();
+}
+
+// Screen ignores the alternate screen (its altscreen setting is off unless
+// set): after Q the document is cleared away, and the shell's output comes
+// on the last row, not over the document's first rows.
+TEST_F(GnuScreen, QLeavesNoDocumentOnTheScreen) {
+  ASSERT_TRUE(StartInScreen({"sh", "-c", "\"$0\"; echo After the viewer; sleep 60", guide_.string()}));
+  ASSERT_TRUE(tmux_.WaitForText("Select with arrow keys")) << tmux_.ScreenText();
+  tmux_.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux_.WaitForText("What selfdoc is")) << tmux_.ScreenText();
+  tmux_.SendKeys({"Q"});
+  ASSERT_TRUE(tmux_.WaitForText("After the viewer")) << tmux_.ScreenText();
+  const std::vector<std::string> rows = tmux_.CaptureText();
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    if (rows[y].find("After the viewer") != std::string::npos) {
+      EXPECT_GE(y + 1, static_cast<std::size_t>(kRows - 2)) << "on row " << y + 1 << "\n" << tmux_.ScreenText();
+      continue;
+    }
+    EXPECT_EQ(rows[y].find_first_not_of(' '), std::string::npos)
+        << "row " << y + 1 << " kept: " << rows[y] << "\n" << tmux_.ScreenText();
+  }
+}
 
 }  // namespace
 }  // namespace selfdoc

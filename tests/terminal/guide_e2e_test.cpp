@@ -550,5 +550,101 @@ TEST_F(GuideEndToEnd, FindPaintsTheHitOnTheTwelfthRowAndRepeatFindsTheNext) {
   }
 }
 
+// At 80 x 12 the window is rows 2 to 11: a hit far down the text stands on
+// the window's middle row, painted, and not on row 12, the status row.
+TEST_F(GuideEndToEnd, AtTwelveRowsAFindHitStandsInsideTheWindow) {
+  fixtures::FixtureDocument doc;
+  doc.title = "Find";
+  doc.AddLines(200);
+  doc.lines[149] += " needle";
+  const fs::path program = BindFixture(doc, "selfdoc-find-small");
+  TmuxHarness tmux;
+  ASSERT_TRUE(tmux.Start(80, 12, {program.string()}, {{"PATH", "/usr/bin:/bin"}}));
+  ASSERT_TRUE(tmux.WaitForText("Line 10")) << tmux.ScreenText();
+  tmux.SendKeys({"F"});
+  ASSERT_TRUE(tmux.WaitForText("Text to find:")) << tmux.ScreenText();
+  tmux.SendLiteral("needle");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("search?")) << tmux.ScreenText();
+  tmux.SendKeys({"Enter"});
+  EXPECT_TRUE(tmux.WaitUntil([&] {
+    const std::vector<std::string> rows = tmux.CaptureText();
+    return rows.size() >= 6 && rows[1] == "Line 146" && rows[5] == "Line 150 needle";
+  })) << tmux.ScreenText();
+
+  const TerminalLook hit = LookOf(MakeAttr(0, 3), ColourDepth::kSixteen, false);
+  const PaneCells cells = tmux.CaptureCells();
+  std::string painted;
+  for (std::size_t y = 0; y < cells.size(); ++y) {
+    for (const auto& cell : cells[y]) {
+      if (cell.fg == hit.fg && cell.bg == hit.bg) {
+        EXPECT_EQ(y, 5u) << "only the hit's row is painted";
+        painted += cell.text;
+      }
+    }
+  }
+  EXPECT_EQ(painted, "needle") << tmux.ScreenText();
+  tmux.SendKeys({"Q"});
+  EXPECT_TRUE(tmux.WaitForText("[exit 0]")) << tmux.ScreenText();
+}
+
+// At 80 x 12 the information window holds 8 of 10 lines: its bottom edge
+// marks that more follow, and Down scrolls them.
+TEST_F(GuideEndToEnd, AtTwelveRowsTheInformationWindowScrollsItsLines) {
+  fixtures::FixtureDocument doc;
+  doc.title = "Info";
+  doc.AddLines(30);
+  for (int i = 1; i <= 10; ++i) doc.infoLines.push_back("Information line " + std::to_string(i));
+  const fs::path program = BindFixture(doc, "selfdoc-info-small");
+  TmuxHarness tmux;
+  ASSERT_TRUE(tmux.Start(80, 12, {program.string()}, {{"PATH", "/usr/bin:/bin"}}));
+  ASSERT_TRUE(tmux.WaitForText("Line 10")) << tmux.ScreenText();
+  const auto rowHas = [&tmux](std::size_t row, const std::string& text) {
+    return [&tmux, row, text] {
+      const std::vector<std::string> rows = tmux.CaptureText();
+      return rows.size() > row && rows[row].find(text) != std::string::npos;
+    };
+  };
+  tmux.SendKeys({"I"});
+  // The box on rows 2 to 11, its lines on rows 3 to 10; the mark on its
+  // bottom edge, in column 40.
+  EXPECT_TRUE(tmux.WaitUntil(rowHas(2, "Information line 1 "))) << tmux.ScreenText();
+  EXPECT_TRUE(tmux.WaitUntil(rowHas(10, "\u25bc"))) << tmux.ScreenText();
+  EXPECT_EQ(tmux.CaptureText()[1].find("\u25b2"), std::string::npos) << tmux.ScreenText();
+  tmux.SendKeys({"Down", "Down"});
+  EXPECT_TRUE(tmux.WaitUntil(rowHas(9, "Information line 10"))) << tmux.ScreenText();
+  EXPECT_TRUE(tmux.WaitUntil(rowHas(1, "\u25b2"))) << tmux.ScreenText();
+  EXPECT_EQ(tmux.CaptureText()[10].find("\u25bc"), std::string::npos) << tmux.ScreenText();
+  tmux.SendKeys({"x"});
+  EXPECT_TRUE(tmux.WaitUntil(rowHas(2, "Line 2"))) << tmux.ScreenText();
+  tmux.SendKeys({"Q"});
+  EXPECT_TRUE(tmux.WaitForText("[exit 0]")) << tmux.ScreenText();
+}
+
+// At 80 x 12 with a banner of three title lines (rows 1 to 5), Esc in the
+// menu opens the quit box on rows 6 to 12, below the banner.
+TEST_F(GuideEndToEnd, AtTwelveRowsTheQuitBoxLeavesTheBannerWhole) {
+  fixtures::FixtureDocument doc;
+  doc.title = "Banner";
+  doc.bannerLines = {"Title one", "Title two", "Title three"};
+  doc.AddSection("First", {"a", "b"});
+  doc.AddSection("Second", {"c"});
+  const fs::path program = BindFixture(doc, "selfdoc-quit-small");
+  TmuxHarness tmux;
+  ASSERT_TRUE(tmux.Start(80, 12, {program.string()}, {{"PATH", "/usr/bin:/bin"}}));
+  ASSERT_TRUE(tmux.WaitForText("Title three")) << tmux.ScreenText();
+  const std::vector<std::string> menu = tmux.CaptureText();
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("Quit ? (Y/N)")) << tmux.ScreenText();
+  const std::vector<std::string> asked = tmux.CaptureText();
+  ASSERT_EQ(asked.size(), 12u) << tmux.ScreenText();
+  for (std::size_t row = 0; row < 5; ++row) EXPECT_EQ(asked[row], menu[row]) << "banner row " << row + 1;
+  EXPECT_NE(asked[5].find("\u2554"), std::string::npos) << tmux.ScreenText();
+  EXPECT_NE(asked[8].find("Quit ? (Y/N)"), std::string::npos) << tmux.ScreenText();
+  EXPECT_NE(asked[11].find("\u255d"), std::string::npos) << tmux.ScreenText();
+  tmux.SendKeys({"Y"});
+  EXPECT_TRUE(tmux.WaitForText("[exit 0]")) << tmux.ScreenText();
+}
+
 }  // namespace
 }  // namespace selfdoc

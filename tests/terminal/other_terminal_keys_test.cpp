@@ -1,8 +1,9 @@
 // Keys and mouse reports of terminals other than the one TERM names, in a
 // real terminal (a tmux pane): urxvt's Home and End under
 // TERM=xterm-256color, Alt as the eighth bit of a character (xterm's default,
-// which a multiplexer passes on as it is), and the old mouse report form that
-// GNU screen forwards.
+// which a multiplexer passes on as it is, or as the raw byte the Linux
+// console sends), Alt-Enter, and the old mouse report form that GNU screen
+// forwards.
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,36 @@ TEST_F(OtherTerminalKeys, AltAsTheEighthBitChangesTheColours) {
   }
   EXPECT_TRUE(changed) << "Alt-C from an eight-bit terminal picks another colour scheme\n" << tmux_.ScreenText();
   EXPECT_EQ(tmux_.CaptureText(), text) << "and types nothing";
+  Quit();
+}
+
+// The Linux console in its default meta-bit mode sends Alt-C as the byte E3h
+// alone, no UTF-8 character: in a UTF-8 locale that is Alt-C too.
+TEST_F(OtherTerminalKeys, AltAsARawEighthBitByteChangesTheColours) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const auto before = ScreenColours(tmux_.CaptureCells());
+  const std::vector<std::string> text = tmux_.CaptureText();
+  bool changed = false;
+  for (int presses = 1; presses < 19 && !changed; ++presses) {
+    tmux_.SendLiteral("\xe3");
+    changed = tmux_.WaitUntil([&] { return ScreenColours(tmux_.CaptureCells()) != before; },
+                              std::chrono::milliseconds(500));
+  }
+  EXPECT_TRUE(changed) << "a raw Alt-C byte picks another colour scheme\n" << tmux_.ScreenText();
+  EXPECT_EQ(tmux_.CaptureText(), text) << "and types nothing";
+  Quit();
+}
+
+// Alt-Enter (ESC and CR) has no command: it neither goes back to the entry
+// menu nor opens the highlighted entry again, as Esc and then Enter would.
+TEST_F(OtherTerminalKeys, AltEnterDoesNothing) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  tmux_.SendKeys({"PageDown"});
+  ASSERT_TRUE(tmux_.WaitUntil([&] { return LastLineShown(tmux_.CaptureText()) > 24; })) << tmux_.ScreenText();
+  const int before = LastLineShown(tmux_.CaptureText());
+  tmux_.SendKeys({"M-Enter", "Down"});
+  EXPECT_EQ(WaitForLastLine(before + 1), before + 1) << tmux_.ScreenText();
+  EXPECT_EQ(tmux_.ScreenText().find("Select with arrow keys"), std::string::npos) << tmux_.ScreenText();
   Quit();
 }
 

@@ -64,7 +64,7 @@ class ProgramRun : public ::testing::Test {
     fs::path viewer;
     ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("selfdoc-viewer", viewer));
     viewer_ = viewer;
-    testing::WriteBytes(directory_ / "run.sh", testing::WatchedRunScript({.name = "document"}));
+    testing::WriteBytes(directory_ / "run.sh", testing::WatchedRunScript({.name = "document", .setUp = "ulimit -c 0\n"}));
   }
 
   // Binds a document of one marker line amid text and starts it in the pane.
@@ -164,6 +164,30 @@ TEST_F(ProgramRun, KeysTypedDuringTheRunLeaveThePauseUp) {
   EXPECT_TRUE(tmux_.WaitForText("document ended 0, tty modes same")) << tmux_.ScreenText();
 }
 
+// A program that leaves the terminal in modes the viewer does not draw in:
+// the viewer's screen comes back as it was, and the shell gets the terminal
+// back without them.
+TEST_F(ProgramRun, ModesAProgramLeavesAreUndone) {
+  // Insert mode, origin mode in a scroll region, the line-drawing set
+  // shifted in, no autowrap, and mouse reports of every motion.
+  WriteProgram("modes", "#!/bin/sh\nprintf '\\033[4h\\033[5;20r\\033[?6h\\033(0\\033)0\\016\\033[?7l\\033[?1003h'\n"
+                        ": > \"$0.ran\"\n");
+  ASSERT_NO_FATAL_FAILURE(Start("[X-P:modes]Leave modes on"));
+  const std::vector<std::string> before = tmux_.CaptureText();
+  const std::string clean = "0 0 1 0";
+  const std::string flags = "#{insert_flag} #{origin_flag} #{wrap_flag} #{mouse_any_flag}";
+  ASSERT_EQ(tmux_.Format(flags), clean);
+  tmux_.SendKeys({"x"});
+  ASSERT_TRUE(tmux_.WaitUntil([&] { return fs::exists(directory_ / "modes.ran"); })) << "the program ran";
+  EXPECT_TRUE(tmux_.WaitUntil([&] { return tmux_.Format("#{alternate_on}") == "1" && tmux_.CaptureText() == before; }))
+      << "the viewer's screen as it was\n" << tmux_.ScreenText();
+  EXPECT_EQ(tmux_.Format(flags), clean) << "while the viewer draws";
+  tmux_.SendKeys({"q"});
+  EXPECT_TRUE(tmux_.WaitForText("document ended 0, tty modes same")) << "in letters, not line drawing\n"
+                                                                       << tmux_.ScreenText();
+  EXPECT_EQ(tmux_.Format(flags), clean) << "on the shell's screen";
+}
+
 class ProgramRunSignal : public ProgramRun, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ProgramRunSignal, EndsTheProgramsGroupWithTheViewer) {
@@ -198,6 +222,9 @@ INSTANTIATE_TEST_SUITE_P(TermAndHup, ProgramRunSignal, ::testing::Values(SIGTERM
                          [](const ::testing::TestParamInfo<int>& param) {
                            return std::string(param.param == SIGTERM ? "SIGTERM" : "SIGHUP");
                          });
+// A crash of the viewer, or a signal of the rarer kinds, ends the program too.
+INSTANTIATE_TEST_SUITE_P(CrashAndRealTime, ProgramRunSignal,
+                         ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSTKFLT, SIGRTMIN));
 
 }  // namespace
 }  // namespace selfdoc

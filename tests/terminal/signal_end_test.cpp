@@ -128,6 +128,9 @@ std::string SignalName(const ::testing::TestParamInfo<int>& param) {
 
 INSTANTIATE_TEST_SUITE_P(TermHupInt, SignalEnd, ::testing::Values(SIGTERM, SIGHUP, SIGINT), SignalName);
 INSTANTIATE_TEST_SUITE_P(OtherEndingSignals, SignalEnd, ::testing::Values(SIGQUIT, SIGUSR1, SIGPIPE), SignalName);
+// The crashes and the rarer signals whose default action ends a program.
+INSTANTIATE_TEST_SUITE_P(CrashAndRealTimeSignals, SignalEnd,
+                         ::testing::Values(SIGSEGV, SIGABRT, SIGTRAP, SIGSTKFLT, SIGRTMIN, SIGRTMAX));
 
 }  // namespace
 }  // namespace selfdoc

@@ -206,8 +206,9 @@ TmuxHarness::~TmuxHarness() {
 
 bool TmuxHarness::MakeServerFolder() {
   std::string base = ScratchBase();
-  if (base.size() + 16 > kSocketPathRoom) base = "/tmp";
-  std::string pattern = base + "/tmux-XXXXXX";
+  std::string pattern = "/selfdoc-tmux-XXXXXX";
+  if (base.size() + pattern.size() + std::strlen("/server") > kSocketPathRoom) base = "/tmp";
+  pattern = base + pattern;
   if (mkdtemp(pattern.data()) == nullptr) return false;
   folder_ = pattern;
   socket_ = folder_ + "/server";
@@ -236,10 +237,10 @@ bool TmuxHarness::Start(int columns, int rows, const std::vector<std::string>& a
   // it outlives the hang-up and TERM the server sends its panes at its end,
   // and ends by itself once the destructor has removed the socket.
   const std::string socket = ShellQuoted(socket_);
-  const std::string watcher = "( trap '' HUP TERM; while kill -0 " + std::to_string(getpid()) + " 2>/dev/null && [ -S " +
-                              socket + " ]; do sleep 1; done; [ -S " + socket + " ] && " + ShellQuoted(TmuxPath()) +
-                              " -S " + socket + " kill-server; rm -f " + socket + "; rmdir " + ShellQuoted(folder_) +
-                              " ) </dev/null >/dev/null 2>&1 & ";
+  const std::string watcher = "( trap '' HUP TERM; while kill -0 " + std::to_string(getpid()) +
+                              " 2>/dev/null && [ -S " + socket + " ]; do sleep 1; done; [ -S " + socket + " ] && " +
+                              ShellQuoted(TmuxPath()) + " -S " + socket + " kill-server; rm -f " + socket +
+                              "; rmdir " + ShellQuoted(folder_) + " ) </dev/null >/dev/null 2>&1 & ";
   command.insert(command.end(), {"sh", "-c", watcher + "\"$@\"; echo \"[exit $?]\"; exec sleep 100000", "sh"});
   command.insert(command.end(), argv.begin(), argv.end());
 

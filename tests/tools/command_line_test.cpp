@@ -61,6 +61,8 @@ TEST_F(CommandLines, EachCaseGivesItsOutputAndCode) {
       {"--help", 0, HelpText(), ""},
       {"-h", 0, HelpText(), ""},
       {"help", 0, HelpText(), ""},
+      {"help help", 0, HelpText(), ""},
+      {"help --help", 0, HelpText(), ""},
       {"build -h", 0, CommandHelp("build"), ""},
       {"help build", 0, CommandHelp("build"), ""},
       {"build book.txt --nonsense --help", 0, CommandHelp("build"), ""},

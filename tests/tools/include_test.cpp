@@ -72,6 +72,14 @@ TEST_F(Includes, RefusalsAreToldAtTheFileAndLineTheyAreAbout) {
   EXPECT_EQ(out_.str(), "");
 }
 
+TEST_F(Includes, OnlyARegularFileIsIncluded) {
+  const std::string book = dir_ + "/book.txt";
+  WriteBytes(book, "@body\n@include /dev/zero\n@include chapters\n");
+  EXPECT_EQ(Run({"check", book}), 1);
+  EXPECT_EQ(err_.str(), book + ":2:10: cannot include /dev/zero: is not a regular file\n" + book +
+                            ":3:10: cannot include " + dir_ + "/chapters: is a directory\n");
+}
+
 TEST_F(Includes, ALoopIsRefusedWithItsChain) {
   const std::string a = dir_ + "/a.txt";
   const std::string b = dir_ + "/chapters/b.txt";

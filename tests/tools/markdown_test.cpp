@@ -348,6 +348,36 @@ TEST(MarkdownLines, ATextLineNeverBeginsAsTheViewerWouldReadItOtherwise) {
                                                               " -C-third", "", " \x1B" " an arrow"}));
 }
 
+// A paragraph that is a run: link alone, in each form an author writes it,
+// is a program marker line; inside a list it stays text.
+TEST(MarkdownLines, EveryFormOfARunLinkAloneIsAProgramMarker) {
+  struct RunCase {
+    const char* form;
+    std::string paragraph;
+    std::string line;  // the document's first line
+  };
+  const RunCase cases[] = {
+      {"a link", "[Run the setup](run:setup.sh)", "[X:setup.sh]Run the setup"},
+      {"a link with blanks", "[Run the setup](run:setup.sh --fast)", "[X:setup.sh --fast]Run the setup"},
+      {"a link in angle brackets", "[Run it](<run:ls -l>)", "[X:ls -l]Run it"},
+      {"an autolink", "<run:setup.sh>", "[X:setup.sh]run:setup.sh"},
+      {"an autolink with blanks", "<run:setup.sh --fast>", "[X:setup.sh --fast]run:setup.sh --fast"},
+      {"in a list", "- <run:setup.sh --fast>", "\x07 <run:setup.sh --fast>"},
+      {"with more text", "<run:setup.sh --fast> first", "<run:setup.sh --fast> first"},
+  };
+  for (const RunCase& c : cases) {
+    const MarkdownBuilt built = BuildMarkdown(c.paragraph + "\n");
+    ASSERT_TRUE(built.document) << c.form << ": " << built.error;
+    EXPECT_EQ(Lines(*built.document).front(), c.line) << c.form;
+    EXPECT_TRUE(built.warnings.empty()) << c.form << ": " << built.warnings.front().reason;
+  }
+}
+
+TEST(MarkdownLines, AnAutolinkWithBlanksToNoCommandIsRefused) {
+  const MarkdownBuilt built = BuildMarkdown("Text.\n\n<run:>\n");
+  EXPECT_EQ(built.error, "test.md:3: the run: link names no command");
+}
+
 TEST(MarkdownLines, RawHtmlKeepsItsTextWithoutAWarning) {
   const MarkdownBuilt built = BuildMarkdown("Text with <b>bold</b> tags.\n\n<div>\nblock\n</div>\n\n<!-- a comment -->\n");
   ASSERT_TRUE(built.document) << built.error;

@@ -72,6 +72,13 @@ TEST(QuotedForMessage, ShowsWhatActsOnATerminalAsCodes) {
       {"caf\u00E9 \u2554", false, "cafU+00E9 U+2554"},
       {"bad\x9B\xFF", true, "bad\\x9B\\xFF"},
       {std::string("nul\0x", 5), true, "nul^@x"},
+      // The edges of each range: the last control before space, the last C1
+      // control before the first printable character past ASCII, the ends of
+      // the zero-width and direction marks.
+      {"us\x1F sp ~", true, "us^_ sp ~"},
+      {"c1\xC2\x9F nbsp\u00A0", true, "c1U+009F nbsp\u00A0"},
+      {"\u200A\u200B|\u200F\u2010", true, "\u200AU+200B|U+200F\u2010"},
+      {"\u2027\u2028|\u202E\u202F", true, "\u2027U+2028|U+202E\u202F"},
   };
   for (const Case& c : cases) EXPECT_EQ(QuotedForMessage(c.text, c.utf8), c.shown) << c.shown;
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "selfdoc/compile/compiler.h"
+#include "selfdoc/markdown/markdown_reader.h"
 #include "selfdoc/readback/wide_lines.h"
 #include "tools/authoring_fixture.h"
 
@@ -73,6 +75,65 @@ TEST(WideLines, BuildWarnsAtTheManuscriptLinesAndCheckAtTheDocuments) {
   const auto warning = WideLinesWarning(*built.document);
   ASSERT_TRUE(warning);
   EXPECT_TRUE(warning->starts_with("the text of lines 1, 3 is wider than the 80-column screen (up to 100 ")) << *warning;
+}
+
+// A line the author marks as meant to be wide is built without a word; the
+// others are still named, and the widest they give counts only them.
+struct MeantCase {
+  const char* what;
+  bool markdown;
+  std::string text;
+  std::string warning;  // the start of the one warning; empty: none
+};
+
+std::vector<Diagnostic> WarningsOf(const MeantCase& c) {
+  if (!c.markdown) {
+    const auto built = BuildText(c.text);
+    EXPECT_TRUE(built.document) << c.what << ": " << built.error;
+    return built.warnings;
+  }
+  const MarkdownResult read = ReadMarkdown(c.text, "test.md");
+  EXPECT_TRUE(read.manuscript) << c.what << ": " << read.error.reason;
+  if (!read.manuscript) return {};
+  const auto built = testing::CompileAndLoad(*read.manuscript, "test.md");
+  EXPECT_TRUE(built.document) << c.what << ": " << built.error;
+  std::vector<Diagnostic> warnings = read.warnings;
+  warnings.insert(warnings.end(), built.warnings.begin(), built.warnings.end());
+  return warnings;
+}
+
+TEST(WideLines, MeantToBeWideAreNotWarnedOf) {
+  const std::string code100 = "    " + Text(100) + "\n";
+  const MeantCase cases[] = {
+      {"@wide before the line", false, "@body\n@wide\n" + Text(100) + "\nshort\n", ""},
+      {"@wide before a section's first line", false, "@body\n@wide\n@section S\n" + Text(100) + "\n", ""},
+      {"@wide marks one line only", false, "@body\n@wide\n" + Text(100) + "\n" + Text(90) + "\n",
+       "the text of line 4 is wider than the 80-column screen (up to 90 columns"},
+      {"without @wide", false, "@body\n" + Text(100) + "\n", "the text of line 2 is wider"},
+      {"the Markdown marker before code", true, "Text.\n\n<!-- selfdoc:wide -->\n\n" + code100, ""},
+      {"the marker right before the block", true, "Text.\n\n<!-- selfdoc:wide -->\n" + code100, ""},
+      {"the marker before a paragraph's long word", true, "<!-- selfdoc:wide -->\n\n" + Text(90) + "\n", ""},
+      {"code without the marker", true, "Text.\n\n" + code100, "the text of line 3 is wider"},
+      {"any other comment", true, "Text.\n\n<!-- wide -->\n\n" + code100, "the text of line 5 is wider"},
+      {"the marker covers the next block only", true,
+       "<!-- selfdoc:wide -->\n\n" + code100 + "\nText.\n\n    " + Text(90) + "\n",
+       "the text of line 7 is wider than the 80-column screen (up to 90 columns"},
+  };
+  for (const MeantCase& c : cases) {
+    const std::vector<Diagnostic> warnings = WarningsOf(c);
+    if (c.warning.empty()) {
+      EXPECT_TRUE(warnings.empty()) << c.what << ": " << (warnings.empty() ? "" : warnings[0].reason);
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u) << c.what;
+    EXPECT_TRUE(warnings[0].reason.starts_with(c.warning)) << c.what << ": " << warnings[0].reason;
+  }
+}
+
+TEST(WideLines, WideTakesNoArgument) {
+  const auto built = BuildText("@body\n@wide yes\n" + Text(100) + "\n");
+  EXPECT_FALSE(built.document);
+  EXPECT_NE(built.error.find("test.txt:2: @wide takes no argument"), std::string::npos) << built.error;
 }
 
 }  // namespace

@@ -160,6 +160,18 @@ TEST(Start, HelpFileSearch) {
       {"the PATH before the program's directory", {"/opt/bin/HELP.DOC", "/bin/HELP.DOC"}, "/bin",
        "/bin/HELP.DOC", "/opt/bin"},
       {"not beside the program either", {"/usr/doc/HELP.DOC"}, "/bin", "", "/opt/bin"},
+      // Installed, the help file lies in the data directory beside the programs' bin/.
+      {"in the installed data directory", {"/opt/share/selfdoc/HELP.DOC"}, "/bin", "/opt/share/selfdoc/HELP.DOC",
+       "/opt/bin"},
+      {"installed under /usr", {"/usr/share/selfdoc/HELP.DOC"}, "-", "/usr/share/selfdoc/HELP.DOC", "/usr/bin"},
+      {"a program directory written with a slash at its end", {"/opt/share/selfdoc/HELP.DOC"}, "/bin",
+       "/opt/share/selfdoc/HELP.DOC", "/opt/bin/"},
+      {"beside the program before the data directory", {"/opt/share/selfdoc/HELP.DOC", "/opt/bin/HELP.DOC"}, "/bin",
+       "/opt/bin/HELP.DOC", "/opt/bin"},
+      {"the PATH before the data directory", {"/opt/share/selfdoc/HELP.DOC", "/usr/doc/HELP.DOC"}, "/usr/doc",
+       "/usr/doc/HELP.DOC", "/opt/bin"},
+      {"the data directory of the program's own place only", {"/opt/share/selfdoc/HELP.DOC"}, "/bin", "",
+       "/usr/bin"},
   };
   for (const HelpCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,6 +186,34 @@ TEST(Start, HelpFileSearch) {
     FindHelpFile(h.viewer);
     EXPECT_EQ(h.state().helpFileFound, !c.found.empty());
     EXPECT_EQ(h.state().helpFilePath, c.found);
+  }
+}
+
+// On Windows the data directory is found the same way, in Windows' paths.
+TEST(Start, HelpFileSearchFindsTheDataDirectoryInWindowsPaths) {
+  struct WindowsCase {
+    std::string programDirectory;
+    std::string found;
+  };
+  const WindowsCase cases[] = {
+      {"C:\\Program Files\\selfdoc\\bin", "C:\\Program Files\\selfdoc\\share\\selfdoc\\HELP.DOC"},
+      {"C:\\bin", "C:\\share\\selfdoc\\HELP.DOC"},
+      {"C:/tools/bin", "C:/tools\\share\\selfdoc\\HELP.DOC"},
+  };
+  for (const WindowsCase& c : cases) {
+    SCOPED_TRACE(c.programDirectory);
+    HarnessOptions options;
+    options.environment["PATH"] = "C:\\Windows";
+    ViewerHarness h(Lines(10).BuildBlocks(), options);
+    // As the Windows host writes its paths.
+    h.scripted.files.paths = {.directorySeparators = "\\/", .listSeparator = ';', .drives = true,
+                              .quotedEntries = true, .defaultProgramPath = "", .defaultProgramExtensions = ".EXE"};
+    h.scripted.environment.programDirectory = c.programDirectory;
+    h.scripted.files.AddFile(c.found, "help");
+    FindHelpFile(h.viewer);
+    // The scripted file system writes a full path its POSIX way, in front.
+    EXPECT_TRUE(h.state().helpFileFound);
+    EXPECT_TRUE(h.state().helpFilePath.ends_with(c.found)) << h.state().helpFilePath;
   }
 }
 
@@ -212,6 +252,39 @@ TEST(Start, TwoMenuEntriesStartInTheMenu) {
   EXPECT_EQ(h.RunWholeViewer().kind, RunOutcome::Kind::kScriptExhausted);
   EXPECT_TRUE(h.RowsAre(2, {"Line 1", "Line 2", "Line 3"}));
   EXPECT_NE(h.Row(1).find("\u00a7-First"), std::string::npos) << h.Dump(1, 1);
+}
+
+// A line handed over by the run before (a live preview's last build) opens
+// the window there, in place of the first page or the menu, no further down
+// than End would go: a 25-row screen shows 23 lines, End puts line
+// count - 22 on top.
+TEST(Start, AHandedOverLineOpensTheWindowThere) {
+  struct Case {
+    int lines;
+    bool menu;
+    int openAt;
+    int firstLine;
+  };
+  const Case cases[] = {
+      {100, false, 40, 40}, {100, false, 78, 78},  {100, false, 79, 78}, {100, false, 5000, 78},
+      {100, false, 1, 1},   {100, false, -3, 1},   {10, false, 5, 1},    {100, true, 40, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lines) + " lines" + (c.menu ? " with a menu" : "") + ", at " +
+                 std::to_string(c.openAt));
+    FixtureDocument doc = Lines(c.lines);
+    if (c.menu) {
+      doc.sections = {1, 50};
+      doc.menuEntries = {"First", "Second"};
+    }
+    ViewerHarness h(doc.BuildBlocks());
+    ASSERT_EQ(h.scripted.Run([&] { StartViewer(h.viewer, h.menus.menu, h.search.state, c.openAt); }).kind,
+              RunOutcome::Kind::kReturned);
+    EXPECT_EQ(h.state().firstLine, c.firstLine);
+    EXPECT_EQ(h.state().windowTop, c.firstLine - 1);
+    EXPECT_EQ(h.Row(2), "Line " + std::to_string(c.firstLine)) << h.Dump();
+    EXPECT_EQ(h.Row(25).find("Select with arrow keys"), std::string::npos) << "not the menu";
+  }
 }
 
 TEST(Start, GraphicsModeIsLeftForColourText) {

@@ -103,6 +103,27 @@ TEST(ProgramSearch, BatchFilesTakeNoArgumentTheInterpreterWouldActOn) {
   for (const char* unsafe : {"a&calc", "x|y", "50%", "<in", "\"quoted\"", "^", "!v!", "(x)"}) {
     EXPECT_FALSE(SafeForBatch(unsafe)) << unsafe;
   }
+  // The path goes in quotes, where only a "%" still expands.
+  EXPECT_TRUE(SafeBatchPath("C:\\Program Files (x86)\\A&B\\run.bat"));
+  EXPECT_FALSE(SafeBatchPath("C:\\%USERNAME%\\run.bat"));
+  EXPECT_FALSE(SafeBatchPath("C:\\100%\\run.cmd"));
+}
+
+TEST(ProgramSearch, TheCommandInterpreterNamedGetsItsArgumentsAsWritten) {
+  for (const char* path : {"C:\\Windows\\System32\\cmd.exe", "C:\\WINDOWS\\system32\\CMD.EXE", "cmd", "D:cmd.exe",
+                           "C:/Windows/System32/cmd.exe"}) {
+    EXPECT_TRUE(IsCommandInterpreter(path)) << path;
+  }
+  for (const char* path : {"C:\\Tools\\mycmd.exe", "C:\\cmd.exe\\tool.exe", "cmd.bat", "C:\\Tools\\cmd.com"}) {
+    EXPECT_FALSE(IsCommandInterpreter(path)) << path;
+  }
+  // What the author wrote is what cmd reads: no quotes of the C runtime's
+  // around "a b" nor backslashes before its quotes.
+  EXPECT_EQ(InterpreterCommandLine("C:\\Windows\\System32\\cmd.exe", {"/c", "echo", "\"a", "b\"", ">", "out.txt"}),
+            "C:\\Windows\\System32\\cmd.exe /c echo \"a b\" > out.txt");
+  EXPECT_EQ(InterpreterCommandLine("C:\\Program Files\\cmd.exe", {"/c", "dir", "%TEMP%"}),
+            "\"C:\\Program Files\\cmd.exe\" /c dir %TEMP%");
+  EXPECT_EQ(InterpreterCommandLine("C:\\Windows\\System32\\cmd.exe", {}), "C:\\Windows\\System32\\cmd.exe");
 }
 
 }  // namespace

@@ -50,6 +50,37 @@ TEST(ConsoleLook, CharactersGoOutAsTheirCodePage437Glyphs) {
   }
 }
 
+TEST(ConsoleLook, GlyphsTheConsoleCannotDrawGoOutAsTheirAsciiStandIns) {
+  struct Case {
+    ConsoleFacts facts;
+    ConsoleGlyphs expected;
+  };
+  const Case cases[] = {
+      {{false, false, 437}, ConsoleGlyphs::kUnicode},  // conhost, a TrueType font
+      {{false, false, 850}, ConsoleGlyphs::kUnicode},  // the font draws them whatever the code page
+      {{false, false, 65001}, ConsoleGlyphs::kUnicode},
+      {{false, true, 437}, ConsoleGlyphs::kUnicode},   // raster, and its code page is the PC's
+      {{false, true, 850}, ConsoleGlyphs::kAscii},     // raster: no smileys, no double corners
+      {{false, true, 65001}, ConsoleGlyphs::kAscii},
+      {{false, false, 932}, ConsoleGlyphs::kAscii},    // box characters two cells wide
+      {{false, false, 936}, ConsoleGlyphs::kAscii},
+      {{false, false, 949}, ConsoleGlyphs::kAscii},
+      {{false, false, 950}, ConsoleGlyphs::kAscii},
+      {{true, false, 932}, ConsoleGlyphs::kUnicode},   // Windows Terminal draws them one cell wide
+      {{true, true, 850}, ConsoleGlyphs::kUnicode},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ConsoleGlyphsFor(c.facts), c.expected)
+        << "terminal " << c.facts.windowsTerminal << " raster " << c.facts.rasterFont << " code page "
+        << c.facts.outputCodePage;
+  }
+  const std::pair<std::uint8_t, char16_t> standIns[] = {{0xC9, u'+'}, {0xCD, u'='}, {0xB0, u'#'}, {0x01, u'@'}, {'A', u'A'}};
+  for (const auto& [byte, standIn] : standIns) {
+    EXPECT_EQ(ConsoleCellOf(ScreenCell{byte, 0x1F}, true, false, ConsoleGlyphs::kAscii), (ConsoleCell{standIn, 0x1F}))
+        << std::hex << int{byte};
+  }
+}
+
 class ConsoleDisplayTest : public ::testing::Test {
  protected:
   // A buffer of 300 rows whose window shows rows 100..124, as a console with
@@ -140,6 +171,38 @@ TEST_F(ConsoleDisplayTest, RowsPastTheGridAndColumnsPast80AreBlank) {
   EXPECT_EQ(console.At(79, 100).ch, u'e');
   EXPECT_EQ(console.At(80, 100), (ConsoleCell{u' ', 0x07}));
   EXPECT_EQ(console.At(99, 129), (ConsoleCell{u' ', 0x07}));
+}
+
+TEST_F(ConsoleDisplayTest, ColumnsPast80CarryTheRowsBackgroundAndRowsBelowTheTextWindows) {
+  // A default console window, 120 x 30, taller than the grid.
+  console.info.window = ConsoleRect{0, 100, 119, 129};
+  console.info.width = 120;
+  console.cells.assign(static_cast<std::size_t>(120 * 300), ConsoleCell{u'#', 0x2E});
+  session.Measure();
+  grid.resize(28);
+  for (int y = 1; y <= 28; ++y) Write(1, y, std::string(80, ' '), 0x1F);  // a blue text window
+  Write(80, 1, "\xCD", 0x4E);      // the title line ends yellow on red
+  Write(78, 5, "xyz", 0xF0);       // blinking: the console shows the PC's background
+  Write(80, 28, " ", 0x70);        // the status line
+  display.Present(grid, cursor);
+  struct MarginCase {
+    int x, y;
+    ConsoleCell expected;
+  };
+  const MarginCase cases[] = {
+      {80, 100, {u' ', 0x47}}, {119, 100, {u' ', 0x47}}, {80, 101, {u' ', 0x17}}, {119, 104, {u' ', 0x77}},
+      {80, 127, {u' ', 0x77}}, {0, 128, {u' ', 0x17}},  {119, 129, {u' ', 0x17}},
+  };
+  for (const MarginCase& c : cases) EXPECT_EQ(console.At(c.x, c.y), c.expected) << c.x << "," << c.y;
+  EXPECT_EQ(console.At(79, 100), (ConsoleCell{u'\u2550', 0x4E}));
+}
+
+TEST_F(ConsoleDisplayTest, AConsoleThatCannotDrawTheGlyphsGetsTheirStandIns) {
+  ConsoleDisplay ascii(session, true, ConsoleGlyphs::kAscii);
+  Write(1, 1, "\xC9\xCD\xBB A", 0x1F);
+  ascii.Present(grid, cursor);
+  EXPECT_EQ(console.Text(0, 100, 3), u"+=+");
+  EXPECT_EQ(console.Text(3, 100, 2), u" A");
 }
 
 TEST_F(ConsoleDisplayTest, AWindowTooSmallShowsWhatItNeeds) {

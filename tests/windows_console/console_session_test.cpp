@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/windows/console_display.h"
+#include "platform/windows/console_look.h"
 #include "platform/windows/console_session.h"
 #include "scripted_console.h"
 
@@ -102,10 +103,30 @@ TEST(ConsoleSession, AProgramRunBetweenGivesTheConsoleBackAndTheEndRestoresTheSh
   EXPECT_EQ(console.cells, before.cells) << "the shell's text from before the viewer, not the program's";
 }
 
+TEST(ConsoleSession, TheConsoleShowsTheDocumentsTitleWhileTheViewerHasIt) {
+  ScriptedConsole console = ShellConsole();
+  ConsoleSession::Options options;
+  options.title = ConsoleTitleOf("  Caf\x82 \xCD Guide\x01 ");
+  EXPECT_EQ(options.title, u"Caf\u00E9 \u2550 Guide");
+  {
+    ConsoleSession session(console, options);
+    EXPECT_EQ(console.title, u"Caf\u00E9 \u2550 Guide");
+    session.Restore();
+    EXPECT_EQ(console.title, u"Command Prompt") << "a program run shows the reader's title";
+    session.Resume();
+    EXPECT_EQ(console.title, u"Caf\u00E9 \u2550 Guide");
+  }
+  EXPECT_EQ(console.title, u"Command Prompt");
+  EXPECT_EQ(ConsoleTitleOf("   "), u"");
+  ConsoleSession untitled(console, {});
+  EXPECT_EQ(console.title, u"Command Prompt") << "no title: the reader's stays";
+}
+
 TEST(ConsoleSession, AResizeIsNotedOnceAndABufferMadeSmallerKeepsWhatFits) {
   ScriptedConsole console = ShellConsole();
   const ScriptedConsole before = console;
   ConsoleSession session(console, {});
+  DrawOver(session);  // the rows of the window, 10 to 34, are kept
   EXPECT_FALSE(session.Measure());
   console.info.width = 60;
   console.info.height = 40;
@@ -117,7 +138,39 @@ TEST(ConsoleSession, AResizeIsNotedOnceAndABufferMadeSmallerKeepsWhatFits) {
   EXPECT_FALSE(session.TakeResize());
   session.Restore();
   EXPECT_EQ(console.Text(0, 10, 20), u"C:\\Users\\reader> dir");
-  EXPECT_EQ(console.At(59, 39).ch, before.cells[static_cast<std::size_t>(39 * 80 + 59)].ch);
+  EXPECT_EQ(console.At(59, 34), before.cells[static_cast<std::size_t>(34 * 80 + 59)]);
+  EXPECT_EQ(console.At(59, 39).ch, u'#') << "a row the viewer never drew over is the console's own";
+}
+
+TEST(ConsoleSession, OnlyTheRowsDrawnOverAreKeptEachOnce) {
+  // A default console: 120 columns, 9001 rows of buffer, the window at its
+  // top.
+  ScriptedConsole console(120, 9001, ConsoleRect{0, 0, 119, 29});
+  console.Put(0, 0, u"C:\\Users\\reader> guide", 0x07);
+  console.Put(0, 5000, u"far below", 0x0A);
+  const ScriptedConsole before = console;
+  ConsoleSession session(console, {});
+  DrawOver(session);
+  DrawOver(session);
+  console.writes.clear();
+  session.Restore();
+  // One block back: the window's rows, not the whole buffer.
+  ASSERT_EQ(console.writes.size(), 1u);
+  EXPECT_EQ(console.writes[0], (ConsoleRect{0, 0, 119, 29}));
+  EXPECT_EQ(console.cells, before.cells);
+
+  // A window moved down the buffer and drawn over: those rows are kept too,
+  // and go back as a block of their own.
+  session.Resume();
+  console.info.window = ConsoleRect{0, 100, 119, 129};
+  session.Measure();
+  DrawOver(session);
+  EXPECT_EQ(console.At(0, 100).ch, u'\u2592');
+  console.writes.clear();
+  session.Restore();
+  EXPECT_EQ(console.writes, (std::vector<ConsoleRect>{{0, 0, 119, 29}, {0, 100, 119, 129}}));
+  EXPECT_EQ(console.cells, before.cells);
+  EXPECT_EQ(console.info.window, (ConsoleRect{0, 0, 119, 29})) << "the window is where the reader had it";
 }
 
 TEST(ConsoleSession, HandlesThatAreNotAConsoleAreRefused) {

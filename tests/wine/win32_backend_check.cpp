@@ -5,14 +5,17 @@
 // arena. A plain program (the cross compiler has no test framework): each
 // check says what failed, and the last line counts them.
 //
-// Run as `win32_backend_check SCRATCH_DIR`; it also serves as the program the
+// Run as `win32_backend_check SCRATCH_DIR [BOUND_DOCUMENT]` (the document's
+// resources are checked too when it is given); it also serves as the program the
 // checks start: `win32_backend_check --write-args FILE WORD...` writes its
-// words, and `--copy-input FILE` copies its standard input.
+// words, `--copy-input FILE` copies its standard input, and `--exit-with
+// CODE` ends with that exit code.
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +23,9 @@
 #include "platform/files.h"
 #include "platform/path_search.h"
 #include "platform/windows/command_line.h"
+#include "platform/windows/console_display.h"
+#include "platform/windows/console_session.h"
+#include "platform/windows/win32_console_api.h"
 #include "platform/windows/win32_bookmark_store.h"
 #include "platform/windows/win32_clock.h"
 #include "platform/windows/win32_environment.h"
@@ -112,6 +118,21 @@ void CheckFiles(const std::string& dir) {
   Check(files.OpenRead(dir + "\\absent.txt", file) == kFileNotFound, "a missing file");
   Check(files.OpenRead(dir + "\\no-such-dir\\x.txt", file) == kPathNotFound, "a missing directory");
   Check(files.OpenRead(dir, file) == kAccessDenied, "a directory is not a text file");
+  // Devices are no text files: nothing is written to them, nor read. (The
+  // reserved names with an extension are devices under Wine and on Windows
+  // before 11; the console's own names are devices only bare.)
+  for (const std::string& place : {dir + "\\nul", dir + "\\NUL.txt", dir + "\\aux.txt", dir + "\\con",
+                                   std::string("CONOUT$"), std::string("\\\\.\\NUL"), dir + "\\com1.log",
+                                   dir + "\\lpt1"}) {
+    const std::string device = place.substr(place.find_last_of('\\') + 1);
+    std::uint64_t before = 0;
+    Check(files.Create(place, file) == kAccessDenied && !file, std::string("creating the device ") + device);
+    Check(files.OpenAppend(place, file) == kAccessDenied && !file, std::string("appending to ") + device);
+    Check(files.OpenAppendText(place, file, before) == kAccessDenied && !file, std::string("adding text to ") + device);
+    Check(files.OpenRead(place, file) == kAccessDenied && !file, std::string("reading ") + device);
+  }
+  Check(files.Create(dir + "\\nullify.txt", file) == kOk && file && file->Close() == kOk,
+        "a name that only starts like a device is a file");
   Check(files.Delete(name) == kOk && !files.FindFirst(name), "deleted");
   Check(files.Delete(name) == kFileNotFound, "deleting it again");
   Check(files.ChangeDirectory(dir + "\\no-such-dir") == kPathNotFound, "changing to a missing directory");
@@ -162,8 +183,10 @@ void CheckSwapFile(const std::string& dir) {
           "written, committed and read back");
     std::string error;
     Check(OpenRandomAccessFile(path, error) == nullptr, "no one else opens it");
+    Check(swap.Held(path), "a viewer's open swap file is held");
   }
   Check(swap.Remove(std::move(file), path) == kOk && !Exists(path), "removed");
+  Check(!swap.Held(path), "a removed one is not");
   file = swap.Create(path);
   const SignalSafeCall removal = swap.RemovalInSignal();
   removal.handler(removal.context);
@@ -187,6 +210,28 @@ void CheckBookmarks(const std::string& dir) {
         "kept between runs");
   Check(ReadAll(*path) == "selfdoc bookmarks 1\nabcd 3 0\n" || ReadAll(*path).starts_with("selfdoc bookmarks 1\n"),
         "the same file as other hosts keep");
+
+  // Another document writing its bookmarks at the same moment holds its
+  // temporary file unshared; this one's write goes through its own.
+  const HANDLE other = CreateFileW(Utf16Of(*path + ".new").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  store.Keep(0x5678, StoredBookmark{42, 0});
+  CloseHandle(other);
+  DeleteFileW(Utf16Of(*path + ".new").c_str());
+  Check(Win32BookmarkStore(path).Find(0x5678) == StoredBookmark{42, 0}, "kept while another write is under way");
+  std::vector<std::string> beside;
+  WIN32_FIND_DATAW found{};
+  const HANDLE listing = FindFirstFileW(Utf16Of(*path + "*").c_str(), &found);
+  for (BOOL more = listing != INVALID_HANDLE_VALUE; more; more = FindNextFileW(listing, &found)) {
+    beside.push_back(Utf8Of(found.cFileName));
+  }
+  if (listing != INVALID_HANDLE_VALUE) FindClose(listing);
+  Check(beside == std::vector<std::string>{"bookmarks"}, "no temporary file is left beside the bookmarks");
+
+  // A local application folder whose folders do not exist yet.
+  const std::optional<std::string> deep = WindowsBookmarkFilePath(std::nullopt, dir + "\\new\\deeper");
+  Win32BookmarkStore(deep).Keep(0x9999, StoredBookmark{5, 1});
+  Check(Win32BookmarkStore(deep).Find(0x9999) == StoredBookmark{5, 1}, "every missing folder on the way is made");
 }
 
 std::string Self() { return OwnExecutablePath().value_or(""); }
@@ -200,9 +245,30 @@ void CheckPrograms(const std::string& dir) {
   Check(ReadAll(out) == "two words|say \"hi\"|C:\\dir\\||", "its words arrive as they were: " + ReadAll(out));
   Check(RunCodeOfWin32Error(RunAndWait(dir + "\\absent.exe", "absent.exe")) == run_code::kNotFound,
         "a missing program is not found");
+  // The command interpreter named in a marker reads what the author wrote:
+  // the quotes and the redirection are cmd's own.
+  const std::string interpreter = Win32Environment().Variable("ComSpec").value_or("C:\\windows\\system32\\cmd.exe");
+  const std::string echoed = dir + "\\echoed.txt";
+  Check(IsCommandInterpreter(interpreter), "ComSpec names the command interpreter: " + interpreter);
+  Check(RunAndWait(interpreter, InterpreterCommandLine(interpreter, {"/d", "/c", "echo", "\"a", "b\">", echoed})) ==
+            ERROR_SUCCESS,
+        "the command interpreter runs");
+  Check(ReadAll(echoed) == "\"a b\"\r\n", "it read the command as written: " + ReadAll(echoed));
   WriteFileBytes(dir + "\\notaprogram.exe", "text");
   Check(RunCodeOfWin32Error(RunAndWait(dir + "\\notaprogram.exe", "notaprogram.exe")) == run_code::kBadFormat,
         "a file that is no program has a bad format");
+  code = 0;
+  Check(RunAndWait(Self(), CommandLine({Self(), "--exit-with", "3221225786"}), nullptr, nullptr, &code) ==
+                ERROR_SUCCESS &&
+            code == 0xC000013A,
+        "a program's status code comes back whole");
+  const ProgramEnding interrupted = EndingOfExitCode(code);
+  Check(interrupted.exitStatusText == "0xC000013A", "a status code is written in hex: " + interrupted.exitStatusText);
+  Check(interrupted.exitStatusName.find_first_of("\r\n{}") == std::string::npos,
+        "its name, where the system has one, is one short line: " + interrupted.exitStatusName);
+  Check(EndingOfExitCode(3).exitStatusText.empty() && EndingOfExitCode(3).exitStatusName.empty(),
+        "an ordinary exit code stays a decimal number");
+  std::printf("note: the system names 0xC000013A \"%s\"\n", interrupted.exitStatusName.c_str());
   const std::string selfDir = Self().substr(0, Self().find_last_of('\\'));
   std::string name = Self().substr(selfDir.size() + 1);
   name.resize(name.size() - 4);  // without .exe
@@ -322,7 +388,9 @@ void CheckEnvironment() {
   SetEnvironmentVariableW(L"TMPDIR", nullptr);
   Check(environment.TextLineEnd() == "\r\n", "text files end their lines in CR LF");
   Check(environment.ProgramDirectory() == Self().substr(0, Self().find_last_of('\\')), "the program's directory");
-  Check(environment.Parameters().size() == 1, "the parameters after the program's name");
+  const std::vector<std::string> parameters = environment.Parameters();
+  Check(!parameters.empty() && parameters.size() <= 2 && parameters[0].find("wine-scratch") != std::string::npos,
+        "the parameters after the program's name");
 }
 
 void CheckMemory() {
@@ -370,10 +438,107 @@ void CheckMemory() {
   Check(Win32Clock().Now().year >= 2020, "today's date");
 }
 
+// What Windows reads of a bound document's resources: the manifest with long
+// paths and UTF-8 as its narrow code page, and the version information.
+void CheckResources(const std::wstring& document) {
+  const HMODULE image =
+      LoadLibraryExW(document.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  Check(image != nullptr, "the document's resources are read");
+  if (image == nullptr) return;
+  const HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  const HGLOBAL loaded = found != nullptr ? LoadResource(image, found) : nullptr;
+  const std::string manifest = loaded != nullptr ? std::string(static_cast<const char*>(LockResource(loaded)),
+                                                               SizeofResource(image, found))
+                                                 : std::string();
+  Check(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true<") !=
+            std::string::npos,
+        "the manifest asks for long paths");
+  Check(manifest.find(">UTF-8</activeCodePage>") != std::string::npos, "and for UTF-8 as the narrow code page");
+  const HRSRC version = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16));  // RT_VERSION
+  const HGLOBAL versionData = version != nullptr ? LoadResource(image, version) : nullptr;
+  const auto* block = versionData != nullptr ? static_cast<const std::uint8_t*>(LockResource(versionData)) : nullptr;
+  // The block's header: three words and its key in UTF-16, then the fixed
+  // part on a four-byte boundary.
+  Check(block != nullptr && std::wmemcmp(reinterpret_cast<const wchar_t*>(block + 6), L"VS_VERSION_INFO", 16) == 0,
+        "the version information is there");
+  if (block != nullptr) {
+    VS_FIXEDFILEINFO info{};
+    std::memcpy(&info, block + 40, sizeof info);
+    char written[32];
+    std::snprintf(written, sizeof written, "%lu.%lu.%lu", info.dwFileVersionMS >> 16, info.dwFileVersionMS & 0xFFFF,
+                  info.dwFileVersionLS >> 16);
+    Check(info.dwSignature == 0xFEEF04BD && std::string(written) == SELFDOC_VERSION,
+          std::string("with the program's version: ") + written);
+  }
+  FreeLibrary(image);
+}
+
+// The viewer's hold on a console of the default size, 120 x 9001 with a
+// window of 30 rows: the shell's text comes back after the viewer drew over
+// it. What saving and restoring cost is printed beside the cost of moving the
+// whole buffer once each way, as a measure, not a check.
+void CheckConsoleBuffer() {
+  const HANDLE buffer = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (buffer == INVALID_HANDLE_VALUE) {
+    std::printf("note: no console here; the console buffer is not measured\n");
+    return;
+  }
+  SetConsoleScreenBufferSize(buffer, COORD{120, 9001});
+  const SMALL_RECT window{0, 0, 119, 29};
+  SetConsoleWindowInfo(buffer, TRUE, &window);
+  Win32ConsoleApi api(GetStdHandle(STD_INPUT_HANDLE), buffer);
+  ConsoleBufferInfo info;
+  Check(api.BufferInfo(info) && info.width == 120 && info.height == 9001, "a console buffer of 120 x 9001");
+  api.WriteCells(ConsoleRect{0, 0, 16, 0}, std::vector<ConsoleCell>(17, ConsoleCell{u'>', 0x0A}));
+  const auto since = [](LARGE_INTEGER start) {
+    LARGE_INTEGER now{}, rate{};
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&rate);
+    return static_cast<double>(now.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(rate.QuadPart);
+  };
+  LARGE_INTEGER start{};
+  QueryPerformanceCounter(&start);
+  std::vector<ConsoleCell> whole;
+  api.ReadCells(ConsoleRect{0, 0, 119, 9000}, whole);
+  api.WriteCells(ConsoleRect{0, 0, 119, 9000}, whole);
+  const double wholeBuffer = since(start);
+  QueryPerformanceCounter(&start);
+  {
+    std::uint32_t mode = 0;
+    if (!api.InputMode(mode)) {
+      std::printf("note: no console input here; the session is not measured\n");
+      CloseHandle(buffer);
+      return;
+    }
+    ConsoleSession session(api, {});
+    ConsoleDisplay display(session, true);
+    ScreenGrid grid(30);
+    for (int x = 1; x <= 80; ++x) grid.SetCellAt(ScreenGrid::IndexOf(x, 1), ScreenCell{0xB1, 0x1F});
+    display.Present(grid, CursorState{1, 1, 0, 0});
+    std::vector<ConsoleCell> margin;
+    api.ReadCells(ConsoleRect{80, 0, 119, 0}, margin);
+    Check(margin == std::vector<ConsoleCell>(40, ConsoleCell{u' ', 0x17}),
+          "the console past column 80 carries the row's background");
+    session.Restore();  // as at a program run
+    session.Resume();
+    display.Present(grid, CursorState{1, 1, 0, 0});
+  }
+  const double session = since(start);
+  std::vector<ConsoleCell> after;
+  api.ReadCells(ConsoleRect{0, 0, 16, 0}, after);
+  Check(after == std::vector<ConsoleCell>(17, ConsoleCell{u'>', 0x0A}), "the shell's text is back after the viewer");
+  std::printf("note: 120 x 9001 buffer: whole buffer read and written %.1f ms; the viewer's hold, a program run "
+              "and its end %.1f ms\n",
+              wholeBuffer, session);
+  CloseHandle(buffer);
+}
+
 // The helper modes: the program the checks start.
 int Helper(int count, wchar_t** words) {
   const std::string mode = Utf8Of(words[1]);
   const std::string out = Utf8Of(words[2]);
+  if (mode == "--exit-with") return static_cast<int>(std::stoul(out));
   std::string text;
   if (mode == "--write-args") {
     for (int i = 3; i < count; ++i) text += Utf8Of(words[i]) + "|";
@@ -406,11 +571,11 @@ int main() {
   int count = 0;
   wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
   if (count >= 3 && (std::wcscmp(words[1], L"--write-args") == 0 || std::wcscmp(words[1], L"--copy-input") == 0 ||
-                     std::wcscmp(words[1], L"--console-input") == 0)) {
+                     std::wcscmp(words[1], L"--console-input") == 0 || std::wcscmp(words[1], L"--exit-with") == 0)) {
     return Helper(count, words);
   }
-  if (count != 2) {
-    std::printf("usage: win32_backend_check SCRATCH_DIR\n");
+  if (count != 2 && count != 3) {
+    std::printf("usage: win32_backend_check SCRATCH_DIR [BOUND_DOCUMENT]\n");
     return 2;
   }
   const std::string dir = Utf8Of(words[1]);
@@ -422,6 +587,8 @@ int main() {
   CheckPrinter(dir);
   CheckEnvironment();
   CheckMemory();
+  CheckConsoleBuffer();
+  if (count == 3) CheckResources(words[2]);
   std::printf("%d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;
 }

@@ -1,6 +1,10 @@
 #include "selfdoc/command_help.h"
 
 #include <array>
+#include <filesystem>
+#include <system_error>
+
+#include "selfdoc/viewer_targets.h"
 
 namespace selfdoc::authoring {
 
@@ -12,11 +16,11 @@ struct CommandText {
   std::string_view description;
 };
 
-constexpr std::array<CommandText, 6> kCommands = {{
+constexpr std::array<CommandText, 7> kCommands = {{
     {"build", "selfdoc build MANUSCRIPT -o OUTPUT [-t TARGET | --viewer PATH] [-v]\n"
               "       [--markdown | --manuscript]\n"
               "       selfdoc build --list-targets",
-     "Compile MANUSCRIPT (UTF-8 text, see docs/manuscript-format.md; a file\n"
+     "Compile MANUSCRIPT (UTF-8 text in the format named below; a file\n"
      "ending in .md, .markdown, .mdown, .mkd or .mkdn is read as Markdown; -\n"
      "reads standard input) and bind it to a copy of the viewer, giving the\n"
      "program OUTPUT. A manuscript that\n"
@@ -40,13 +44,21 @@ constexpr std::array<CommandText, 6> kCommands = {{
      "                   the saving, and how full each text volume is\n"
      "  --markdown       read MANUSCRIPT as Markdown, whatever its name\n"
      "  --manuscript     read MANUSCRIPT as a manuscript, whatever its name\n"
-     "  -h, --help       this help\n"},
-    {"view", "selfdoc view MANUSCRIPT [--viewer PATH] [--markdown | --manuscript]",
+     "  -h, --help       this help\n"
+     "\n"
+     "The manuscript format is described in "},
+    {"view", "selfdoc view MANUSCRIPT [--watch] [--viewer PATH] [--markdown | --manuscript]",
      "Compile MANUSCRIPT (- for standard input) and show it in the viewer at\n"
      "once, without writing a program that stays. The exit code is the\n"
      "viewer's (128 + N when signal N ended it). With - from a pipe, the keys\n"
      "are read from the terminal.\n"
      "\n"
+     "  --watch        each time MANUSCRIPT or a file it includes is saved, build\n"
+     "                 it again and show the new document at the line you were\n"
+     "                 reading; a refused build keeps the last good one and shows\n"
+     "                 its refusal on the status row.\n"
+     "                 The bookmark (S) goes over to the new document: Ctrl-S\n"
+     "                 takes you back to it.\n"
      "  --viewer PATH  the viewer to run (default: the one build takes by default)\n"
      "  --markdown     read MANUSCRIPT as Markdown, whatever its name\n"
      "  --manuscript   read MANUSCRIPT as a manuscript, whatever its name\n"
@@ -83,6 +95,16 @@ constexpr std::array<CommandText, 6> kCommands = {{
      "  --markdown     read FILE as a Markdown manuscript\n"
      "  --manuscript   read FILE as a manuscript\n"
      "  -h, --help     this help\n"},
+    {"new", "selfdoc new NAME [--markdown]",
+     "Write a new manuscript NAME that builds as it stands: each thing a\n"
+     "document can hold once (settings, sections, emphasis, a picture, a\n"
+     "program marker), with comments that say how, for you to go on from.\n"
+     "With --markdown, or when NAME ends in .md, a Markdown file with front\n"
+     "matter (NAME.md, unless it ends in a Markdown ending). A file that is\n"
+     "there already is never written over; - writes it to standard output.\n"
+     "\n"
+     "  --markdown     write Markdown\n"
+     "  -h, --help     this help\n"},
     {"bind", "selfdoc bind --image F --dictionary F --volume1 F --volume2 F -o OUTPUT [--viewer PATH]",
      "Bind document blocks made elsewhere to a copy of the viewer: the\n"
      "DocumentImage (36960 bytes), the PackDictionary (896 bytes) and the used\n"
@@ -114,6 +136,7 @@ std::string HelpText() {
       "  convert write the manuscript that MANUSCRIPT (Markdown) compiles to\n"
       "  dump    write the manuscript bound to FILE to standard output\n"
       "  check   check the document bound to FILE, or a manuscript\n"
+      "  new     write a new manuscript to start from\n"
       "  bind    bind document blocks made elsewhere to a copy of the viewer\n"
       "\n"
       "MANUSCRIPT is a file, or - for standard input; it is read as Markdown\n"
@@ -129,9 +152,29 @@ std::string HelpText() {
   return text;
 }
 
+namespace {
+
+// Where the manuscript format lies: installed, under the prefix the tool is
+// installed in (its bin/'s parent); else in the source, as in a build tree.
+std::string ManuscriptFormatPlace() {
+  constexpr std::string_view kFormatFile = "manuscript-format.md";
+  if (const std::string tool = ToolDirectory(); !tool.empty()) {
+    const std::filesystem::path installed =
+        std::filesystem::path(tool).parent_path() / SELFDOC_INSTALL_DOCDIR / kFormatFile;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(installed, error)) return installed.lexically_normal().string();
+  }
+  return "docs/" + std::string(kFormatFile) + " of the source";
+}
+
+}  // namespace
+
 std::string CommandHelp(std::string_view name) {
   for (const CommandText& command : kCommands) {
-    if (command.name == name) return "Usage: " + std::string(command.usage) + "\n\n" + std::string(command.description);
+    if (command.name != name) continue;
+    std::string help = "Usage: " + std::string(command.usage) + "\n\n" + std::string(command.description);
+    if (help.back() != '\n') help += ManuscriptFormatPlace() + ".\n";
+    return help;
   }
   return {};
 }

@@ -103,22 +103,36 @@ std::string OptionShown(const OptionForm& option) {
   return "--" + std::string(option.name);
 }
 
-ParsedCommandLine ParseCommandLine(const CommandForm& form, const std::vector<std::string>& args) {
-  const std::string command(form.name);
+namespace {
+
+// What getopt_long found: the options, the operands, and the first problem.
+struct Scan {
+  CommandLine line;
+  std::vector<std::string> operands;
+  std::string problem;
+};
+
+// Why getopt_long refused an option (code '?' or ':'), as the user wrote it.
+std::string Refusal(const CommandForm& form, const GetoptTable& table, int code, const char* typedArg) {
+  const OptionForm* option = table.OptionOf(optopt);
+  if (code == ':' && option != nullptr) return OptionShownAs(*option, typedArg) + " needs " + std::string(option->valueName);
+  if (option != nullptr) return OptionShownAs(*option, typedArg) + " takes no value";
+  if (optopt == kHelpCode) return "--help takes no value";
+  if (optopt == 0) return UnknownLong(form, LongTyped(typedArg));
+  return "unknown option -" + std::string(1, static_cast<char>(optopt));
+}
+
+Scan ScanArguments(const CommandForm& form, const std::vector<std::string>& args) {
   // getopt_long may reorder what it is given: it works on copies.
   std::vector<std::string> copies(args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& copy : copies) argv.push_back(copy.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(copies.size());
-
   const GetoptTable table(form);
-  CommandLine line;
-  line.command = command;
-  std::string problem;
-  std::vector<std::string> operands;
-  const auto note = [&](std::string text) {
-    if (problem.empty()) problem = command + ": " + std::move(text);
+  Scan scan;
+  const auto note = [&](const std::string& text) {
+    if (scan.problem.empty()) scan.problem = std::string(form.name) + ": " + text;
   };
   optind = 0;  // a fresh scan, whatever an earlier one left
   opterr = 0;
@@ -126,72 +140,60 @@ ParsedCommandLine ParseCommandLine(const CommandForm& form, const std::vector<st
     int longIndex = -1;
     const int code = getopt_long(argc, argv.data(), table.shortOptions(), table.longOptions(), &longIndex);
     if (code == -1) break;
-    const char* typedArg = optind > 0 ? argv[static_cast<std::size_t>(optind - 1)] : "";
     if (code == 1) {
-      operands.emplace_back(optarg);
-      continue;
+      scan.operands.emplace_back(optarg);
+    } else if (code == kHelpCode) {
+      scan.line.help = true;
+    } else if (code == '?' || code == ':') {
+      note(Refusal(form, table, code, argv[static_cast<std::size_t>(optind - 1)]));
+    } else if (const OptionForm* option = table.OptionOf(code); scan.line.Has(option->name)) {
+      note((longIndex >= 0 ? "--" + std::string(option->name) : OptionShown(*option)) + " is given twice");
+    } else {
+      scan.line.options.emplace(std::string(option->name), option->valueName.empty() ? "" : optarg);
     }
-    if (code == kHelpCode) {
-      line.help = true;
-      continue;
-    }
-    const OptionForm* option = table.OptionOf(code == '?' || code == ':' ? optopt : code);
-    if (code == '?') {
-      if (option != nullptr) {
-        note(OptionShownAs(*option, typedArg) + " takes no value");
-      } else if (optopt == 0 || optopt == kHelpCode) {
-        note(optopt == kHelpCode ? "--help takes no value" : UnknownLong(form, LongTyped(typedArg)));
-      } else {
-        note("unknown option -" + std::string(1, static_cast<char>(optopt)));
-      }
-      continue;
-    }
-    if (code == ':') {
-      if (option != nullptr) note(OptionShownAs(*option, typedArg) + " needs " + std::string(option->valueName));
-      continue;
-    }
-    const std::string shown = longIndex >= 0 ? "--" + std::string(option->name) : OptionShown(*option);
-    if (line.Has(option->name)) {
-      note(shown + " is given twice");
-      continue;
-    }
-    line.options.emplace(std::string(option->name), option->valueName.empty() ? std::string() : std::string(optarg));
   }
-  for (int i = optind; i < argc; ++i) operands.emplace_back(copies[static_cast<std::size_t>(i)]);
+  for (int i = optind; i < argc; ++i) scan.operands.emplace_back(copies[static_cast<std::size_t>(i)]);
+  return scan;
+}
 
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const CommandForm& form, const std::vector<std::string>& args) {
+  Scan scan = ScanArguments(form, args);
+  CommandLine& line = scan.line;
+  const std::vector<std::string>& operands = scan.operands;
+  line.command = std::string(form.name);
   ParsedCommandLine result;
-  if (line.help) {
-    result.line = std::move(line);
-    return result;
-  }
-  if (!problem.empty()) {
-    result.problem = std::move(problem);
-    return result;
-  }
   const auto refuse = [&](std::string text) {
-    result.problem = command + " " + std::move(text);
+    result.problem = std::move(text);
     return result;
   };
-  if (!form.aloneFlag.empty() && line.Has(form.aloneFlag)) {
-    if (line.options.size() > 1 || !operands.empty()) {
-      return refuse("--" + std::string(form.aloneFlag) + " takes no other option and no " + std::string(form.operand));
-    }
+  const auto accept = [&] {
     result.line = std::move(line);
     return result;
+  };
+  if (line.help) return accept();
+  if (!scan.problem.empty()) return refuse(std::move(scan.problem));
+  const std::string command = line.command + " ";
+  if (!form.aloneFlag.empty() && line.Has(form.aloneFlag)) {
+    if (line.options.size() > 1 || !operands.empty()) {
+      return refuse(command + "--" + std::string(form.aloneFlag) + " takes no other option and no " +
+                    std::string(form.operand));
+    }
+    return accept();
   }
-  if (form.operand.empty() && !operands.empty()) return refuse("takes no operand, not \"" + operands.front() + "\"");
-  if (operands.size() > 1) return refuse("takes one " + std::string(form.operand));
+  if (form.operand.empty() && !operands.empty()) return refuse(command + "takes no operand, not \"" + operands.front() + "\"");
+  if (operands.size() > 1) return refuse(command + "takes one " + std::string(form.operand));
   if (!form.operand.empty() && (operands.empty() || operands.front().empty())) {
-    return refuse("needs a " + std::string(form.operand));
+    return refuse(command + "needs a " + std::string(form.operand));
   }
   if (!operands.empty()) line.operand = operands.front();
   for (const OptionForm& option : form.options) {
     if (option.required && !line.Has(option.name)) {
-      return refuse("needs " + OptionShown(option) + " " + std::string(option.valueName));
+      return refuse(command + "needs " + OptionShown(option) + " " + std::string(option.valueName));
     }
   }
-  result.line = std::move(line);
-  return result;
+  return accept();
 }
 
 }  // namespace selfdoc::authoring

@@ -11,7 +11,9 @@
 #include "selfdoc/compile/compiler.h"
 #include "selfdoc/file_access.h"
 #include "selfdoc/manuscript/closest_names.h"
+#include "selfdoc/markdown/markdown_reader.h"
 #include "selfdoc/manuscript_source.h"
+#include "selfdoc/new_document.h"
 #include "selfdoc/preview.h"
 #include "selfdoc/quoted_text.h"
 #include "selfdoc/readback/checker.h"
@@ -20,6 +22,7 @@
 #include "selfdoc/readback/wide_lines.h"
 #include "selfdoc/viewer_file.h"
 #include "selfdoc/viewer_targets.h"
+#include "selfdoc/watch_view.h"
 
 namespace selfdoc::authoring {
 
@@ -41,6 +44,7 @@ constexpr std::string_view kVolume1 = "volume1";
 constexpr std::string_view kVolume2 = "volume2";
 constexpr std::string_view kMarkdown = "markdown";
 constexpr std::string_view kManuscript = "manuscript";
+constexpr std::string_view kWatch = "watch";
 
 // A wrong command line: what is wrong, and where the help for it is.
 int Usage(std::ostream& err, const std::string& problem, std::string_view command = {}) {
@@ -173,6 +177,10 @@ int View(const CommandLine& line, std::ostream& err, int* endingSignal) {
   const auto viewer = ViewerPath(line, err, refusal);
   if (!viewer) return refusal;
   const ManuscriptSource source = SourceOf(line);
+  if (line.Has(kWatch)) {
+    if (source.standardInput()) return Usage(err, "view: --watch needs a MANUSCRIPT file, not standard input", line.command);
+    return ViewWatched(source, *viewer, err, endingSignal);
+  }
   const auto compiled = CompileSource(source, err);
   if (!compiled) return kFailed;
   RuntimeResult runtime = ReadViewer(*viewer);
@@ -345,6 +353,27 @@ int Bind(const CommandLine& line, std::ostream& out, std::ostream& err) {
   return WriteProgram(loaded.document->blocks(), *viewer, target, out, err);
 }
 
+// new NAME: a manuscript that builds as it stands, in Markdown when
+// --markdown or the name says so (a name without a Markdown ending then
+// gets ".md", so that build reads it as Markdown too). Never over a file.
+int New(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  const bool markdown = line.Has(kMarkdown) || IsMarkdownPath(line.operand);
+  const bool toStandardOutput = line.operand == kStandardOutputName;
+  std::string path = line.operand;
+  if (markdown && !toStandardOutput && !IsMarkdownPath(path)) path += ".md";
+  const std::string title = TitleOfName(toStandardOutput ? std::string() : path);
+  const std::string text = markdown ? NewMarkdown(title) : NewManuscript(title);
+  if (toStandardOutput) {
+    out << text;
+    return kOk;
+  }
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  if (const std::string error = WriteNewFile(path, bytes); !error.empty()) return Failed(err, error);
+  out << Shown(path) << ": a new " << (markdown ? "Markdown manuscript" : "manuscript")
+      << "; make the document with: selfdoc build " << Shown(path) << " -o OUTPUT\n";
+  return kOk;
+}
+
 OptionForm Flag(std::string_view name, char shortName = 0) { return {name, shortName, {}, false}; }
 OptionForm Valued(std::string_view name, char shortName, std::string_view valueName, bool required = false) {
   return {name, shortName, valueName, required};
@@ -360,10 +389,11 @@ const std::vector<CommandForm>& Commands() {
        {output, viewer, Valued(kTarget, 't', "TARGET"), Flag(kVerbose, 'v'), markdown, manuscript, Flag(kListTargets)},
        "MANUSCRIPT",
        kListTargets},
-      {"view", {viewer, markdown, manuscript}, "MANUSCRIPT", {}},
+      {"view", {viewer, Flag(kWatch), markdown, manuscript}, "MANUSCRIPT", {}},
       {"convert", {markdown, manuscript}, "MANUSCRIPT", {}},
       {"dump", {}, "FILE", {}},
       {"check", {markdown, manuscript}, "FILE", {}},
+      {"new", {markdown}, "NAME", {}},
       {"bind",
        {Valued(kImage, 0, "FILE", true), Valued(kDictionary, 0, "FILE", true), Valued(kVolume1, 0, "FILE", true),
         Valued(kVolume2, 0, "FILE", true), output, viewer},
@@ -398,12 +428,13 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, int* endi
   if (command == "convert") return Convert(line, out, err);
   if (command == "dump") return Dump(line, out, err);
   if (command == "check") return Check(line, out, err);
+  if (command == "new") return New(line, out, err);
   return Bind(line, out, err);
 }
 
 // selfdoc help [COMMAND]: the help of the tool, or of one command.
 int Help(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() == 1) {
+  if (args.size() == 1 || (args.size() == 2 && (args[1] == "help" || args[1] == "-h" || args[1] == "--help"))) {
     out << HelpText();
     return kOk;
   }

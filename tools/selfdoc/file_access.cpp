@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 
+#include "platform/descriptor_io.h"
 #include "selfdoc/removed_on_signal.h"
 
 namespace selfdoc::authoring {
@@ -56,16 +60,15 @@ InputResult ReadToEnd(int fd, InputKind kind, InputResult& result, const Refuse&
   while (true) {
     if (used > limit) return refuse("it holds more than " + std::to_string(limit) + " bytes" + TooLarge(kind));
     result.bytes.resize(used + kChunk);
-    const ssize_t n = read(fd, result.bytes.data() + used, kChunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    const Transferred got = ReadAll(fd, result.bytes.data() + used, kChunk);
+    used += got.done;
+    if (got.error == EAGAIN || got.error == EWOULDBLOCK) {
       pollfd ready{fd, POLLIN, 0};
       if (poll(&ready, 1, -1) < 0 && errno != EINTR) return refuse(Reason(errno));
       continue;
     }
-    if (n < 0) return refuse(Reason(errno));
-    if (n == 0) break;
-    used += static_cast<std::size_t>(n);
+    if (!got.ok()) return refuse(Reason(got.error));
+    if (got.done < kChunk) break;  // the end
   }
   result.bytes.resize(used);
   return result;
@@ -181,48 +184,160 @@ OutputTarget ResolveOutput(const std::string& outputPath, const std::vector<Prot
   return result;
 }
 
-std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool executable,
-                                const std::function<void()>& whenWritten) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
-  RemovedOnSignal removal;
+namespace {
+
+// That of the file it replaces; else what a compiler's output gets:
+// everything the umask allows.
+mode_t OutputMode(const std::string& path, bool executable) {
+  const mode_t mask = umask(0);
+  umask(mask);
+  if (struct stat existing {}; stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    return existing.st_mode & 0777;
+  }
+  return (executable ? 0777 : 0666) & ~mask;
+}
+
+// The bytes and the mode in fd, on the disk; the first failure's message, or
+// nothing. fd is left open.
+std::string FillFile(int fd, const std::string& path, std::span<const std::uint8_t> bytes, mode_t mode) {
+  if (const Transferred wrote = WriteAll(fd, bytes.data(), bytes.size()); !wrote.ok()) {
+    return "cannot write " + path + ": " + Reason(wrote.error);
+  }
+  if (fchmod(fd, mode) != 0) return "cannot set the mode of " + path + ": " + Reason(errno);
+  if (fsync(fd) != 0) return "cannot write " + path + ": " + Reason(errno);
+  return {};
+}
+
+// ".NAME.XXXXXX" beside the output, the X's random.
+std::string TemporaryName(const std::filesystem::path& directory, const std::filesystem::path& target) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char noise[6] = {};
+  if (getrandom(noise, sizeof noise, 0) != static_cast<ssize_t>(sizeof noise)) {
+    const auto seed = static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(clock());
+    for (std::size_t i = 0; i < sizeof noise; ++i) noise[i] = static_cast<unsigned char>(seed >> (i * 5));
+  }
+  std::string suffix;
+  for (const unsigned char byte : noise) suffix.push_back(kLetters[byte % (sizeof kLetters - 1)]);
+  return (directory / ("." + target.filename().string() + "." + suffix)).string();
+}
+
+// The temporary file named temporary takes path's place, with the signals
+// held so that it is named for removal for as long as it stands.
+std::string PutInPlace(RemovedOnSignal& removal, const std::string& temporary, const std::string& path) {
+  removal.Name(temporary);
+  std::string error;
+  if (rename(temporary.c_str(), path.c_str()) != 0) {
+    error = "cannot write " + path + ": " + Reason(errno);
+    unlink(temporary.c_str());
+  }
+  removal.Name("");
+  return error;
+}
+
+struct AtomicWrite {
+  const std::string& path;
+  std::filesystem::path directory;
+  std::span<const std::uint8_t> bytes;
+  mode_t mode;
+  const std::function<void()>& whenWritten;
+  bool toldWritten = false;
+
+  void TellWritten() {
+    if (!toldWritten && whenWritten) whenWritten();
+    toldWritten = true;
+  }
+};
+
+// Through a file without a name (O_TMPFILE) until it is linked in beside the
+// output at the very end, so that even a tool killed outright (SIGKILL)
+// leaves nothing. Nothing when the file system makes no such file or cannot
+// name it: the caller writes a named one instead.
+std::optional<std::string> WriteThroughUnnamedFile(AtomicWrite& write, RemovedOnSignal& removal) {
+  const int fd = open(write.directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) return std::nullopt;
+  const FileCloser closer(fd);
+  if (std::string error = FillFile(fd, write.path, write.bytes, write.mode); !error.empty()) return error;
+  write.TellWritten();
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  removal.HoldSignals();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string temporary = TemporaryName(write.directory, write.path);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      std::string error = PutInPlace(removal, temporary, write.path);
+      removal.ReleaseSignals();
+      return error;
+    }
+    if (errno != EEXIST) break;
+  }
+  removal.ReleaseSignals();
+  return std::nullopt;
+}
+
+// Through a named temporary file, which a signal that ends the tool removes.
+std::string WriteThroughNamedFile(AtomicWrite& write, RemovedOnSignal& removal) {
+  std::string temporary = (write.directory / ("." + std::filesystem::path(write.path).filename().string() + ".XXXXXX")).string();
   removal.HoldSignals();
   const int fd = mkstemp(temporary.data());
   const int made = errno;
   if (fd >= 0) removal.Name(temporary);
   removal.ReleaseSignals();
-  if (fd < 0) return "cannot create a file in " + directory.string() + ": " + Reason(made);
+  if (fd < 0) return "cannot create a file in " + write.directory.string() + ": " + Reason(made);
+  std::string error = FillFile(fd, write.path, write.bytes, write.mode);
+  if (close(fd) != 0 && error.empty()) error = "cannot write " + write.path + ": " + Reason(errno);
+  if (error.empty()) write.TellWritten();
+  removal.HoldSignals();
+  if (error.empty()) {
+    error = PutInPlace(removal, temporary, write.path);
+  } else {
+    unlink(temporary.c_str());
+    removal.Name("");
+  }
+  removal.ReleaseSignals();
+  return error;
+}
+
+}  // namespace
+
+std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool executable,
+                                const std::function<void()>& whenWritten) {
+  const std::filesystem::path target(path);
+  AtomicWrite write{path, target.has_parent_path() ? target.parent_path() : std::filesystem::path("."), bytes,
+                    OutputMode(path, executable), whenWritten};
+  RemovedOnSignal removal;
+  if (std::optional<std::string> error = WriteThroughUnnamedFile(write, removal)) return *error;
+  return WriteThroughNamedFile(write, removal);
+}
+
+}  // namespace selfdoc::authoring
+
+namespace selfdoc::authoring {
+
+std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  RemovedOnSignal removal;
+  removal.HoldSignals();
+  // O_EXCL: a file already there, or a link of any kind, is never written through.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  const int made = errno;
+  if (fd >= 0) removal.Name(path);
+  removal.ReleaseSignals();
+  if (fd < 0) {
+    if (made == EEXIST) return path + " is there already; give the name of a new file";
+    return "cannot create " + path + ": " + Reason(made);
+  }
   std::string error;
-  const auto failed = [&](const std::string& what) {
-    if (error.empty()) error = what + ": " + Reason(errno);
-  };
   std::size_t done = 0;
   while (error.empty() && done < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      if (n == 0) errno = EIO;
-      failed("cannot write " + path);
+      error = "cannot write " + path + ": " + Reason(n == 0 ? EIO : errno);
     } else {
       done += static_cast<std::size_t>(n);
     }
   }
-  // A file that is replaced keeps its permissions; a new one gets what a
-  // compiler's output gets: everything the umask allows.
-  const mode_t mask = umask(0);
-  umask(mask);
-  mode_t mode = (executable ? 0777 : 0666) & ~mask;
-  if (struct stat existing {}; stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-    mode = existing.st_mode & 0777;
-  }
-  if (error.empty() && fchmod(fd, mode) != 0) failed("cannot set the mode of " + path);
-  if (error.empty() && fsync(fd) != 0) failed("cannot write " + path);
-  if (close(fd) != 0) failed("cannot write " + path);
-  if (error.empty() && whenWritten) whenWritten();
+  if (close(fd) != 0 && error.empty()) error = "cannot write " + path + ": " + Reason(errno);
   removal.HoldSignals();
-  if (error.empty() && rename(temporary.c_str(), path.c_str()) != 0) failed("cannot write " + path);
-  if (!error.empty()) unlink(temporary.c_str());
+  if (!error.empty()) unlink(path.c_str());
   removal.Name("");
   removal.ReleaseSignals();
   return error;

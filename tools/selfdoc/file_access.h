@@ -83,11 +83,18 @@ OutputTarget ResolveOutput(const std::string& outputPath, const std::vector<Prot
 // Writes bytes to path through a temporary file in the same directory and a
 // rename, with the mode of the file it replaces, else 0777 less the umask
 // when executable (0666 less it otherwise); on any failure nothing is left behind and a file already at
-// path stays as it was, a signal that ends the tool (SIGTERM, SIGHUP,
-// SIGINT, SIGQUIT) included. path must be a resolved target (no link).
+// path stays as it was, a signal that ends the tool (any whose default
+// action ends a program) included, and SIGKILL too where the file system
+// makes files without a name (O_TMPFILE): the bytes get a name only at the
+// end. path must be a resolved target (no link).
 // whenWritten, if given, is called once the bytes are in the temporary file,
 // before it takes path's place.
 std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool executable,
                                 const std::function<void()>& whenWritten = {});
+
+// Writes bytes to a file that is not there yet, with the mode 0666 less the
+// umask; a file (or a link) already at path is refused and left as it was,
+// and on any failure nothing is left behind.
+std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace selfdoc::authoring

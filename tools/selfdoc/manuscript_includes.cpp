@@ -1,5 +1,7 @@
 #include "selfdoc/manuscript_includes.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -97,6 +99,11 @@ class Expander {
     included_ = true;
     if (name.empty()) return Refuse(line, line, "@include needs the FILE to include");
     const std::string path = BesideFile(includingPath, name);
+    // A file, never a device or a pipe that could hold the build without end.
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      return Refuse(line, name, "cannot include " + path + ": " + (S_ISDIR(info.st_mode) ? "is a directory" : "is not a regular file"));
+    }
     InputResult read = ReadInput(path, InputKind::kManuscript);
     if (!read.ok()) return Refuse(line, name, "cannot include " + path + ": " + read.why);
     const std::optional<FileIdentity> identity = IdentityOf(path);

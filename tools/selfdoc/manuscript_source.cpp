@@ -98,7 +98,11 @@ std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::
   }
   CompileResult compiled = Compile(*read.manuscript, markdown ? Packing::kWhenNeeded : Packing::kAsWritten);
   if (!compiled.blocks) {
-    err << Shown(whole.Locate(compiled.error)) << "\n";
+    if (compiled.errors.size() > 1) {
+      TellRefusals(whole, compiled.errors, compiled.errors.size(), err);
+    } else {
+      err << Shown(whole.Locate(compiled.error)) << "\n";
+    }
     for (const Diagnostic& note : compiled.notes) err << Shown(whole.Locate(note)) << "\n";
     return std::nullopt;
   }

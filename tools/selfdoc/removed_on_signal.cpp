@@ -22,24 +22,21 @@ extern "C" void RemoveAndEnd(int signalNumber) {
 }  // namespace
 
 RemovedOnSignal::RemovedOnSignal() {
-  sigemptyset(&held_);
+  held_ = signals_.Set();
   struct sigaction action {};
   action.sa_handler = RemoveAndEnd;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : kSignals) {
-    sigaddset(&held_, signal);
-    sigaddset(&action.sa_mask, signal);
-  }
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-    sigaction(kSignals[i], nullptr, &before_[i]);
+  action.sa_mask = held_;
+  for (std::size_t i = 0; i < signals_.size(); ++i) {
+    const int signalNumber = signals_.begin()[i];
+    sigaction(signalNumber, nullptr, &before_[i]);
     // A signal the caller chose to ignore stays ignored (nohup).
-    if (before_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+    if (before_[i].sa_handler != SIG_IGN) sigaction(signalNumber, &action, nullptr);
   }
 }
 
 RemovedOnSignal::~RemovedOnSignal() {
   Name("");
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &before_[i], nullptr);
+  for (std::size_t i = 0; i < signals_.size(); ++i) sigaction(signals_.begin()[i], &before_[i], nullptr);
 }
 
 void RemovedOnSignal::HoldSignals() { sigprocmask(SIG_BLOCK, &held_, &previousMask_); }

@@ -1,11 +1,14 @@
 #pragma once
-// A temporary file that a signal ending the tool (SIGTERM, SIGHUP, SIGINT,
-// SIGQUIT) removes before the tool ends by that signal, so that an
-// interrupted write leaves nothing behind. One at a time: the handler finds
+// A temporary file that a signal ending the tool (any whose default action
+// ends a program: SIGTERM, SIGINT, SIGXFSZ from a file size limit, a crash,
+// a real-time signal...) removes before the tool ends by that signal, so that
+// an interrupted write leaves nothing behind. One at a time: the handler finds
 // the name in storage of its own, as a signal handler must.
 
 #include <csignal>
 #include <string>
+
+#include "platform/signal_actions.h"
 
 namespace selfdoc::authoring {
 
@@ -27,8 +30,8 @@ class RemovedOnSignal {
   void Name(const std::string& path);
 
  private:
-  static constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-  struct sigaction before_[4] {};
+  EndingSignalList signals_;
+  struct sigaction before_[EndingSignalList::kCapacity] {};
   sigset_t held_{};
   sigset_t previousMask_{};
 };

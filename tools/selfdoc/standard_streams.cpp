@@ -5,31 +5,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/descriptor_io.h"
 #include "selfdoc/quoted_text.h"
 
 namespace selfdoc::authoring {
 
-namespace {
-
-// Writes all count bytes; 0 or the errno value of the write that failed.
-int WriteAll(int fd, const char* bytes, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = write(fd, bytes + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
-}  // namespace
-
 CheckedOutput::CheckedOutput(int fd) : fd_(fd) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
 
 void CheckedOutput::WriteOut(const char* bytes, std::size_t count) {
-  if (error_ == 0 && count > 0) error_ = WriteAll(fd_, bytes, count);
+  if (error_ == 0 && count > 0) error_ = WriteAll(fd_, bytes, count).error;
 }
 
 bool CheckedOutput::Drain() {

@@ -22,6 +22,7 @@
 #include "platform/host/posix_executable.h"
 #include "platform/host/posix_expanded_memory.h"
 #include "platform/host/posix_files.h"
+#include "platform/host/posix_handed_over_place.h"
 #include "platform/host/posix_printer.h"
 #include "platform/host/posix_memory_arena.h"
 #include "platform/host/posix_output_failure.h"
@@ -58,6 +59,11 @@ void EndOnSignal(int signalNumber) noexcept {
   // The swap unit's handlers give these back at the end.
   PosixExpandedMemory expandedMemory;
   PosixSwapFiles swapFiles;
+  // The place handed over writes itself out from the chain, to its end.
+  FileBookmarkStore bookmarks(BookmarkFilePath(std::getenv("SELFDOC_STATE"), std::getenv("XDG_STATE_HOME"),
+                                               std::getenv("HOME")));
+  HandedOverPlace place(bookmarks, std::getenv("SELFDOC_WATCH_PLACE"), exits);
+  unsetenv("SELFDOC_WATCH_PLACE");  // this viewer's alone: not for the programs it runs
   ExitChainWiring wiring(exits, &EndOnSignal);
   // Mouse reports only when the reader asks: they take the terminal's own
   // selection (copying a command out of the text) away.
@@ -81,9 +87,7 @@ void EndOnSignal(int signalNumber) noexcept {
   PosixPrinter printer(environment.Variable("SELFDOC_PRINTER"), environment.Variable("PATH"));
   PosixProgramRunner runner(*session);
   ProgramServices programs{runner, expandedMemory, swapFiles, arena};
-  FileBookmarkStore bookmarks(BookmarkFilePath(std::getenv("SELFDOC_STATE"), std::getenv("XDG_STATE_HOME"),
-                                               std::getenv("HOME")));
-  Services services{display, keys, clock, files, environment, exits, process, shell, printer, programs, bookmarks};
+  Services services{display, keys, clock, files, environment, exits, process, shell, printer, programs, place};
   RunEntrySequence(services, document);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/exit_chain.h"
 #include "platform/services.h"
 #include "platform/windows/console_display.h"
+#include "platform/windows/console_look.h"
 #include "platform/windows/console_session.h"
 #include "platform/windows/win32_bookmark_store.h"
 #include "platform/windows/win32_clock.h"
@@ -69,6 +70,7 @@ bool IsConsole(DWORD which) {
   // selection (copying a command out of the text) away.
   ConsoleSession::Options options;
   options.mouse = environment.Variable("SELFDOC_MOUSE") == std::optional<std::string>("1");
+  options.title = ConsoleTitleOf(document.title());
   session.emplace(api, options);
   heldConsole = &*session;
   exits.Push([&session, &shell] {
@@ -76,7 +78,8 @@ bool IsConsole(DWORD which) {
     if (session) session->Restore();
     shell.WriteOut();
   });
-  ConsoleDisplay display(*session, !environment.Variable("NO_COLOR").has_value());
+  ConsoleDisplay display(*session, !environment.Variable("NO_COLOR").has_value(),
+                         ConsoleGlyphsFor(Win32ConsoleFacts(output, environment.Variable("WT_SESSION").has_value())));
   Win32ConsoleKeys keys(input, *session, display, wiring);
   Win32Clock clock;
   Win32FileSystem files;

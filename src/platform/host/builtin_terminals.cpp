@@ -60,4 +60,15 @@ std::optional<TerminalDescription> BuiltInDescription(std::string_view type) {
   return description;
 }
 
+std::optional<TerminalDescription> AnsiDescription() {
+  std::optional<TerminalDescription> description = BuiltInDescription("xterm-256color");
+  if (!description || description->type != "xterm-256color") return std::nullopt;
+  description->type = "ansi";
+  for (const Capability extra : {Capability::kSmm, Capability::kXM, Capability::kCvvis}) {
+    description->strings.erase(extra);
+  }
+  description->flags.erase(Capability::kBce);
+  return description;
+}
+
 }  // namespace selfdoc

@@ -32,4 +32,12 @@ std::span<const BuiltInTerminal> BuiltInTerminals();
 // none is. Holds what terminfo::Read holds of the same entry.
 std::optional<TerminalDescription> BuiltInDescription(std::string_view type);
 
+// For a type that neither the database nor the table knows: the codes every
+// current terminal emulator reads (ANSI, and xterm's alternate screen,
+// keypad mode and 256 colours), as the built-in xterm-256color entry without
+// what only xterm and its closest kin do: its meta-mode and mouse requests,
+// its blinking cursor, erasing in the background in force. Named "ansi";
+// nullopt when the table has no xterm-256color.
+std::optional<TerminalDescription> AnsiDescription();
+
 }  // namespace selfdoc

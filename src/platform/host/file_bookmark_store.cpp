@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/bookmark_list.h"
+#include "platform/descriptor_io.h"
 
 namespace selfdoc {
 namespace {
@@ -44,28 +45,18 @@ std::string ReadSmallFile(const std::string& path, bool& tooLarge) {
   }
   char buffer[4096];
   for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
+    const Transferred got = ReadAll(fd, buffer, sizeof buffer);
+    text.append(buffer, got.done);
     if (text.size() > kMaxBookmarkFileSize) {
       tooLarge = true;
       break;
     }
+    if (got.done < sizeof buffer) break;  // the end, or a failed read
   }
   close(fd);
   return text;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -92,7 +83,7 @@ bool FileBookmarkStore::Write(const std::vector<BookmarkEntry>& entries) const {
   std::string temporary = *path_ + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return false;
-  bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+  bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, text.data(), text.size()).ok() && fsync(fd) == 0;
   written = close(fd) == 0 && written;
   if (!written || rename(temporary.c_str(), path_->c_str()) != 0) {
     unlink(temporary.c_str());

@@ -318,12 +318,31 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool settled, 
       return Step::kSkipped;
     }
   }
-  // Sent together with the ESC: Alt and that key.
+  // Sent together with the ESC: Alt and that key, unless the ESC was held
+  // back until this key came.
   if (const auto scanCode = AltScanCode(static_cast<unsigned char>(next))) {
+    if (splitHeldEscapes_ && std::find(keptAlt_.begin(), keptAlt_.end(), *scanCode) == keptAlt_.end()) {
+      return Step::kKey;  // Esc; the key is read next
+    }
     used = 2;
     event = KeyEvent::Key(Extended(*scanCode));
+    return Step::kKey;
+  }
+  if (splitHeldEscapes_ || next == kEscape) return Step::kKey;
+  // Alt and a control key or the blank (Alt-Enter, Alt-Backspace): no key
+  // the viewer acts on, and not Esc and that key, which would end a document
+  // at once. Alt does not keep Ctrl-C from breaking.
+  if (IsControl(next) || next == ' ') {
+    used = 2;
+    if (next != key::kCtrlC) return Step::kSkipped;
+    event = KeyEvent::Break();
   }
   return Step::kKey;
+}
+
+void KeyDecoder::SplitHeldEscapes(std::vector<std::uint8_t> keptAlt) {
+  splitHeldEscapes_ = true;
+  keptAlt_ = std::move(keptAlt);
 }
 
 KeyDecoder::Step KeyDecoder::DecodeCharacter(std::string_view bytes, bool settled, std::size_t& used,
@@ -333,6 +352,17 @@ KeyDecoder::Step KeyDecoder::DecodeCharacter(std::string_view bytes, bool settle
   std::uint32_t ch = lead;
   if (lead >= 0x80 && utf8_) {
     const std::size_t length = Utf8Length(lead);
+    // A byte that can only begin a character, with no continuation after
+    // it: Alt and a key from a terminal that sets the eighth bit for Alt
+    // without encoding it (the Linux console's meta-bit mode sends Alt-C as
+    // E3h alone).
+    if (lead >= 0xC0 && bytes.size() == 1 && !settled) return Step::kWait;
+    if (lead >= 0xC0 && (bytes.size() == 1 || !InRange(bytes[1], 0x80, 0xBF))) {
+      const auto scanCode = AltScanCode(lead - 0x80);
+      if (!scanCode) return Step::kSkipped;
+      event = KeyEvent::EighthBitAlt(Extended(*scanCode), std::nullopt);
+      return Step::kKey;
+    }
     if (length == 0) return Step::kSkipped;
     if (bytes.size() < length) return settled ? Step::kSkipped : Step::kWait;
     ch = lead & (0x7F >> length);

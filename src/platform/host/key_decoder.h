@@ -61,9 +61,12 @@ class KeyDecoder {
   // of a character) wait for more until settled: the escape delay passed and
   // nothing followed. The longest sequence of the map wins. ESC followed by a
   // letter or digit is Alt and that key; ESC alone is Esc. A sequence of no
-  // key the PC has, and a character outside code page 437, are skipped. A
-  // character from U+00A0 to U+00FF whose key 80h below has an Alt code is
-  // that Alt key, with the character kept for typed text (KeyEvent).
+  // key the PC has, and a character outside code page 437, are skipped; so
+  // is ESC followed by a control key or the blank, as Alt and that key come
+  // (but for Ctrl-C, which is Ctrl-Break with Alt too, and ESC ESC, which is
+  // two Escs). A character from U+00A0 to U+00FF whose key 80h below has an
+  // Alt code is that Alt key, with the character kept for typed text
+  // (KeyEvent).
   // Ctrl-C is Ctrl-Break. A mouse report is a mouse event when it is a wheel
   // notch or a press of the first button, else skipped: in the SGR form
   // (ESC [ < b ; x ; y M), or in the old one that GNU screen forwards (ESC [ M
@@ -72,6 +75,12 @@ class KeyDecoder {
   // cut short is thrown away whole, and so is its rest when that comes in
   // the next read.
   std::optional<KeyEvent> Next(bool settled = false);
+
+  // For a terminal that holds a lone ESC back until the next key and then
+  // sends both together (GNU screen while mouse reports are on): ESC and a
+  // key that came with it are Esc and then that key, but where Alt and that
+  // key is one of keptAlt (scan codes: the Alt keys that have commands).
+  void SplitHeldEscapes(std::vector<std::uint8_t> keptAlt);
 
   // Bytes are held that wait for the rest of their key.
   bool Holding() const { return start_ < buffer_.size(); }
@@ -96,6 +105,8 @@ class KeyDecoder {
   std::size_t start_ = 0;  // where the bytes not yet decoded begin
   bool reportCut_ = false;  // a mouse report was cut short: its rest may follow
   int reportValuesMissing_ = 0;  // the same for the old form: its values still to come
+  bool splitHeldEscapes_ = false;
+  std::vector<std::uint8_t> keptAlt_;
 };
 
 }  // namespace selfdoc

@@ -19,6 +19,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/descriptor_io.h"
 #include "platform/files.h"
 #include "platform/path_search.h"
 #include "platform/host/posix_files.h"
@@ -198,12 +199,13 @@ int PosixPrinter::StartRun() {
   if (child == 0) {
     ::setpgid(0, 0);
     // The spooler reads the job; what it says would land on the viewer's screen.
-    const int nowhere = ::open("/dev/null", O_WRONLY);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     ::dup2(ends[0], STDIN_FILENO);
     if (nowhere >= 0) {
       ::dup2(nowhere, STDOUT_FILENO);
       ::dup2(nowhere, STDERR_FILENO);
     }
+    CloseAllButStandardOnExec();
     ::execl(shell.c_str(), "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }

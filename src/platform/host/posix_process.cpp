@@ -16,6 +16,8 @@ namespace {
 // exchange so that only one of the ends runs it.
 std::atomic<ExitChain*> activeChain{nullptr};
 std::atomic<bool> atexitRegistered{false};
+// Where the signal handler runs when the stack itself has overflowed.
+alignas(16) char alternateStack[64 * 1024];
 std::atomic<ExitChainWiring::SignalRestore> signalRestore{nullptr};
 static_assert(std::atomic<ExitChain*>::is_always_lock_free &&
                   std::atomic<ExitChainWiring::SignalRestore>::is_always_lock_free,
@@ -42,12 +44,7 @@ void OnSignal(int signalNumber) {
 
 }  // namespace
 
-sigset_t EndingSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int signalNumber : ExitChainWiring::kSignals) sigaddset(&set, signalNumber);
-  return set;
-}
+sigset_t EndingSignals() { return EndingSignalList().Set(); }
 
 void RunExitChain(ExitChain& chain) {
   const sigset_t held = EndingSignals();
@@ -67,28 +64,35 @@ ExitChainWiring::ExitChainWiring(ExitChain& chain, SignalRestore onSignal) {
 
   struct sigaction action {};
   action.sa_handler = OnSignal;
-  action.sa_mask = EndingSignals();
-  action.sa_flags = 0;
+  action.sa_mask = signals_.Set();
+  // A crash from running out of stack still finds room to give back.
+  action.sa_flags = SA_ONSTACK;
   // One call a signal: installed and the old action read at once, with the
   // signals held meanwhile, so that one the parent ignores is put back to
   // ignored (which also drops it, were it pending) before it could reach us.
-  const sigset_t held = EndingSignals();
+  const sigset_t held = signals_.Set();
   sigset_t before;
   sigprocmask(SIG_BLOCK, &held, &before);
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    installed_[i] = sigaction(kSignals[i], &action, &previous_[i]) == 0;
+  for (std::size_t i = 0; i < signals_.size(); ++i) {
+    const int signalNumber = signals_.begin()[i];
+    installed_[i] = sigaction(signalNumber, &action, &previous_[i]) == 0;
     if (installed_[i] && previous_[i].sa_handler == SIG_IGN) {
-      sigaction(kSignals[i], &previous_[i], nullptr);  // left ignored, as the parent asked
+      sigaction(signalNumber, &previous_[i], nullptr);  // left ignored, as the parent asked
       installed_[i] = false;
     }
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
+  stack_t stack{};
+  stack.ss_sp = alternateStack;
+  stack.ss_size = sizeof alternateStack;
+  alternateStackSet_ = sigaltstack(&stack, &previousStack_) == 0;
 }
 
 ExitChainWiring::~ExitChainWiring() {
   RunActiveChain();
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    if (installed_[i]) sigaction(kSignals[i], &previous_[i], nullptr);
+  if (alternateStackSet_) sigaltstack(&previousStack_, nullptr);
+  for (std::size_t i = 0; i < signals_.size(); ++i) {
+    if (installed_[i]) sigaction(signals_.begin()[i], &previous_[i], nullptr);
   }
   signalRestore = nullptr;
 }

@@ -2,14 +2,15 @@
 // Ending the process on the host, and the connection of the exit chain to every
 // end of the process: a normal end (the wiring going out of scope at the end of
 // main), exit() from anywhere, and every signal whose default action ends the
-// process without a crash (which run only the chain's signal-safe handlers).
+// process, the crashes and the real-time signals included (which run only the
+// chain's signal-safe handlers).
 
 #include <csignal>
 #include <cstddef>
-#include <iterator>
 
 #include "platform/exit_chain.h"
 #include "platform/process.h"
+#include "platform/signal_actions.h"
 
 namespace selfdoc {
 
@@ -24,12 +25,6 @@ namespace selfdoc {
 // chain has run) before they are.
 class ExitChainWiring {
  public:
-  // Every signal whose default action ends the process, but the crashes
-  // (SIGSEGV and its kind), which the terminal session takes.
-  static constexpr int kSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE,
-                                     SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPWR,  SIGSYS};
-  static constexpr std::size_t kSignalCount = std::size(kSignals);
-
   // Called first when a signal ends the process, with its number, before the
   // chain's signal-safe handlers; it must be async-signal-safe. A program
   // still running is ended and the terminal given back here with plain
@@ -44,8 +39,11 @@ class ExitChainWiring {
   ExitChainWiring& operator=(const ExitChainWiring&) = delete;
 
  private:
-  struct sigaction previous_[kSignalCount] {};
-  bool installed_[kSignalCount] {};
+  EndingSignalList signals_;
+  struct sigaction previous_[EndingSignalList::kCapacity] {};
+  bool installed_[EndingSignalList::kCapacity] {};
+  stack_t previousStack_{};
+  bool alternateStackSet_ = false;
 };
 
 // The signals the wiring takes, as a set.

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/descriptor_io.h"
 #include "platform/host/colour_map.h"
 #include "platform/host/terminfo.h"
 #include "platform/signal_actions.h"
@@ -89,10 +90,10 @@ void SleepMilliseconds(int milliseconds) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+  CloseAllButStandardOnExec();
   execv(path, argv);
   const int error = errno;
-  while (write(reportFd, &error, sizeof error) < 0 && errno == EINTR) {
-  }
+  WriteAll(reportFd, &error, sizeof error);
   _exit(127);
 }
 
@@ -100,11 +101,7 @@ void SleepMilliseconds(int milliseconds) {
 // empty, on the exec.
 int ReadExecError(int reportFd) {
   int error = 0;
-  ssize_t got = 0;
-  do {
-    got = read(reportFd, &error, sizeof error);
-  } while (got < 0 && errno == EINTR);
-  return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+  return ReadAll(reportFd, &error, sizeof error).done == sizeof error ? error : 0;
 }
 
 // Waits for the child to end and tells how it did. A child stopped from the
@@ -167,13 +164,7 @@ int RunCodeOf(int error) {
 }
 
 void PosixProgramRunner::WriteToTerminal(std::string_view bytes) const {
-  const int fd = session_.outputFd();
-  while (!bytes.empty()) {
-    const ssize_t wrote = write(fd, bytes.data(), bytes.size());
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(wrote));
-  }
+  WriteAll(session_.outputFd(), bytes.data(), bytes.size());
 }
 
 void PosixProgramRunner::HandOverTerminal(std::string_view firstLine) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/descriptor_io.h"
 #include "platform/files.h"
 
 namespace selfdoc {
@@ -24,28 +25,11 @@ class PosixSwapFile final : public SwapFile {
   PosixSwapFile& operator=(const PosixSwapFile&) = delete;
 
   bool Rewind() override { return lseek(fd_, 0, SEEK_SET) == 0; }
-  std::size_t Write(const std::uint8_t* bytes, std::size_t count) override {
-    return Transfer(count, [&](std::size_t done) { return write(fd_, bytes + done, count - done); });
-  }
-  std::size_t Read(std::uint8_t* bytes, std::size_t count) override {
-    return Transfer(count, [&](std::size_t done) { return read(fd_, bytes + done, count - done); });
-  }
+  std::size_t Write(const std::uint8_t* bytes, std::size_t count) override { return WriteAll(fd_, bytes, count).done; }
+  std::size_t Read(std::uint8_t* bytes, std::size_t count) override { return ReadAll(fd_, bytes, count).done; }
   bool Commit() override { return fsync(fd_) == 0; }
 
  private:
-  // Calls step until count bytes are moved, an error or the file's end.
-  template <typename Step>
-  static std::size_t Transfer(std::size_t count, Step step) {
-    std::size_t done = 0;
-    while (done < count) {
-      const ssize_t moved = step(done);
-      if (moved < 0 && errno == EINTR) continue;
-      if (moved <= 0) break;
-      done += static_cast<std::size_t>(moved);
-    }
-    return done;
-  }
-
   int fd_;
 };
 
@@ -95,6 +79,15 @@ bool PosixSwapFiles::OwnerGone(std::string_view path) {
   const bool free = ours && flock(fd, LOCK_EX | LOCK_NB) == 0;
   close(fd);
   return free;
+}
+
+bool PosixSwapFiles::Held(std::string_view path) {
+  const std::string name(path);
+  const int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);
+  return held;
 }
 
 void PosixSwapFiles::UnlinkPending(void* self) noexcept {

@@ -26,6 +26,7 @@ class PosixSwapFiles final : public SwapFiles {
   std::unique_ptr<SwapFile> Create(std::string_view path) override;
   int Remove(std::unique_ptr<SwapFile> file, std::string_view path) override;
   bool OwnerGone(std::string_view path) override;
+  bool Held(std::string_view path) override;
   SignalSafeCall RemovalInSignal() override { return {&UnlinkPending, this}; }
 
  private:

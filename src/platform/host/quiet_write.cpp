@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/descriptor_io.h"
+
 namespace selfdoc {
 
 namespace {
@@ -46,19 +48,9 @@ class SigpipeHeldBack {
 
 int WriteAllQuietly(int fd, const char* bytes, std::size_t length) {
   SigpipeHeldBack held;
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t n = ::write(fd, bytes + done, length - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      if (error == EPIPE) held.NoteRaised();
-      return error;
-    }
-    if (n == 0) return EIO;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
+  const int error = WriteAll(fd, bytes, length).error;
+  if (error == EPIPE) held.NoteRaised();
+  return error;
 }
 
 }  // namespace selfdoc

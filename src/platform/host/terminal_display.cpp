@@ -80,6 +80,7 @@ void TerminalDisplay::Invalidate() {
   drawn_.clear();
   rowDrawn_.clear();
   margin_.clear();
+  strips_.clear();
   scrolls_.clear();
 }
 
@@ -97,6 +98,7 @@ void TerminalDisplay::StartOver(int rows) {
   rowDrawn_.assign(static_cast<std::size_t>(rows), 0);
   // Cleared in the terminal's own background.
   margin_.assign(static_cast<std::size_t>(std::max(session_.lines(), 0)), -1);
+  strips_.assign(margin_.size(), {});
   scrolls_.clear();
 }
 
@@ -151,10 +153,14 @@ void TerminalDisplay::ApplyScroll(const PendingScroll& scroll, int rows, const S
     if (height > 0) {
       std::fill(row(top), row(bottom + 1), kUnknown);
       std::fill(rowDrawn(top), rowDrawn(bottom + 1), 0);
+      if (strips_.size() < static_cast<std::size_t>(bottom)) strips_.resize(static_cast<std::size_t>(bottom));
+      for (int y = top; y <= bottom; ++y) strips_[static_cast<std::size_t>(y - 1)].clear();
     }
     return;
   }
   if (margin_.size() < static_cast<std::size_t>(bottom)) margin_.resize(static_cast<std::size_t>(bottom), kUnknown);
+  if (strips_.size() < static_cast<std::size_t>(bottom)) strips_.resize(static_cast<std::size_t>(bottom));
+  auto strip = [&](int y) { return strips_.begin() + (y - 1); };
   const std::optional<int> background = writer_.EraseBackground();
   const int blank = background ? kErased + *background + 1 : kUnknown;
   // The rows move whole, their parts past column 80 too; those scrolled in
@@ -165,6 +171,8 @@ void TerminalDisplay::ApplyScroll(const PendingScroll& scroll, int rows, const S
     std::fill(row(bottom + 1 - up), row(bottom + 1), blank);
     std::copy(margin(top + up), margin(bottom + 1), margin(top));
     std::fill(margin(bottom + 1 - up), margin(bottom + 1), kUnknown);
+    std::move(strip(top + up), strip(bottom + 1), strip(top));
+    for (auto it = strip(bottom + 1 - up); it != strip(bottom + 1); ++it) it->clear();
     std::copy(drawn(top + up), drawn(bottom + 1), drawn(top));
     std::copy(rowDrawn(top + up), rowDrawn(bottom + 1), rowDrawn(top));
     std::fill(rowDrawn(bottom + 1 - up), rowDrawn(bottom + 1), 0);
@@ -173,6 +181,8 @@ void TerminalDisplay::ApplyScroll(const PendingScroll& scroll, int rows, const S
     std::fill(row(top), row(top - up), blank);
     std::copy_backward(margin(top), margin(bottom + 1 + up), margin(bottom + 1));
     std::fill(margin(top), margin(top - up), kUnknown);
+    std::move_backward(strip(top), strip(bottom + 1 + up), strip(bottom + 1));
+    for (auto it = strip(top); it != strip(top - up); ++it) it->clear();
     std::copy_backward(drawn(top), drawn(bottom + 1 + up), drawn(bottom + 1));
     std::copy_backward(rowDrawn(top), rowDrawn(bottom + 1 + up), rowDrawn(bottom + 1));
     std::fill(rowDrawn(top), rowDrawn(top - up), 0);
@@ -280,9 +290,34 @@ int TerminalDisplay::MarginBackground(const ScreenGrid& grid, int y, int rows) c
   return looks_[grid.Cell(kColumns, beside).attr].bg;
 }
 
+void TerminalDisplay::DrawStrip(const ScreenGrid& grid, int y) {
+  std::vector<ScreenCell>& shown = strips_[static_cast<std::size_t>(y - 1)];
+  const int end = grid.WideRow(y) ? std::min(grid.wideColumns(), session_.columns()) : kColumns;
+  if (end <= kColumns) {
+    // The row's margin starts at column 81 again.
+    if (!shown.empty()) margin_[static_cast<std::size_t>(y - 1)] = kUnknown;
+    shown.clear();
+    return;
+  }
+  const std::size_t width = static_cast<std::size_t>(end - kColumns);
+  bool same = shown.size() == width;
+  for (std::size_t i = 0; same && i < width; ++i) same = shown[i] == grid.WideCell(kColumns + 1 + static_cast<int>(i), y);
+  if (same) return;
+  if (shown.size() > width) margin_[static_cast<std::size_t>(y - 1)] = kUnknown;  // a narrower strip leaves cells to blank
+  shown.resize(width);
+  writer_.MoveTo(kColumns + 1, y);
+  for (std::size_t i = 0; i < width; ++i) {
+    const ScreenCell cell = grid.WideCell(kColumns + 1 + static_cast<int>(i), y);
+    writer_.SetLook(looks_[cell.attr]);
+    writer_.Put(Glyph(cell));
+    shown[i] = cell;
+  }
+}
+
 void TerminalDisplay::PaintMargin(const ScreenGrid& grid, int y, int rows) {
   const int columns = session_.columns();
-  const int from = y <= rows ? kColumns + 1 : 1;
+  const std::size_t stripWidth = y <= rows ? strips_[static_cast<std::size_t>(y - 1)].size() : 0;
+  const int from = y <= rows ? kColumns + 1 + static_cast<int>(stripWidth) : 1;
   if (from > columns) return;
   const int background = MarginBackground(grid, y, rows);
   int& shown = margin_[static_cast<std::size_t>(y - 1)];
@@ -325,11 +360,15 @@ void TerminalDisplay::Present(const ScreenGrid& grid, const CursorState& cursor)
   for (const PendingScroll& scroll : scrolls_) ApplyScroll(scroll, rows, grid);
   scrolls_.clear();
   margin_.resize(static_cast<std::size_t>(session_.lines()), kUnknown);
+  strips_.resize(margin_.size());
   for (int y = 1; y <= rows; ++y) {
-    // An erase to the row's end blanked its margin in that background.
+    // An erase to the row's end blanked its margin in that background, and
+    // its strip.
     if (DrawRow(grid, y) && session_.columns() > kColumns) {
       margin_[static_cast<std::size_t>(y - 1)] = writer_.backColourErase() && writer_.look() ? writer_.look()->bg : -1;
+      strips_[static_cast<std::size_t>(y - 1)].clear();
     }
+    DrawStrip(grid, y);
   }
   for (int y = 1; y <= session_.lines(); ++y) PaintMargin(grid, y, rows);
   PlaceCursor(cursor, rows);

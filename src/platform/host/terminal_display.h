@@ -29,12 +29,15 @@ class TerminalDisplay final : public Display {
 
   // The terminal's height, kept between kMinRows and kMaxRows.
   int RowCount() const override;
+  // The terminal's width (a grid's wide strip can use it past column 80).
+  int ColumnCount() const override { return session_.columns(); }
   bool ShowsColour() const override { return depth_ != ColourDepth::kMonochrome; }
   void SetBlink(bool blinking) override;
   bool blinking() const { return blinking_; }
   void NoteScroll(int top, int bottom, int lines) override;
   void Present(const ScreenGrid& grid, const CursorState& cursor) override;
   void Bell() override;
+  bool ShowsNotice() const override { return TooSmall(); }
 
   // The terminal changed its size: forget what it shows.
   void Resized();
@@ -87,6 +90,9 @@ class TerminalDisplay final : public Display {
   // larger terminal.
   int MarginBackground(const ScreenGrid& grid, int y, int rows) const;
   void PaintMargin(const ScreenGrid& grid, int y, int rows);
+  // The wide strip of row y past column 80, where the grid marks the row
+  // wide; written whole when it differs from what the row shows.
+  void DrawStrip(const ScreenGrid& grid, int y);
   void PlaceCursor(const CursorState& cursor, int rows);
   void RebuildLooks();
 
@@ -103,6 +109,9 @@ class TerminalDisplay final : public Display {
   // The background shown past the grid on each terminal row, kUnknown when
   // not known.
   std::vector<int> margin_;
+  // The strip cells shown past column 80 on each terminal row; empty when
+  // the row shows none (or what it shows is not known).
+  std::vector<std::vector<ScreenCell>> strips_;
   std::vector<PendingScroll> scrolls_;
   bool noticeShown_ = false;
   int noticeColumns_ = 0;

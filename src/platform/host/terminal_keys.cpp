@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 
 namespace selfdoc {
 namespace {
@@ -22,10 +23,17 @@ KeyMap BuildMap(const TerminalDescription& terminal) {
   return KeyMap::Build(keys);
 }
 
+// The Alt keys the viewer has commands for: Alt-C, the next colour scheme.
+// Where the terminal holds ESC back, ESC and any other key are Esc and then
+// that key.
+constexpr std::uint8_t kAltCommands[] = {scan::kAltC};
+
 }  // namespace
 
 TerminalKeys::TerminalKeys(TerminalSession& session, TerminalDisplay& display)
-    : session_(session), display_(display), decoder_(BuildMap(session.description()), session.utf8()) {}
+    : session_(session), display_(display), decoder_(BuildMap(session.description()), session.utf8()) {
+  if (session.holdsEscape()) decoder_.SplitHeldEscapes({std::begin(kAltCommands), std::end(kAltCommands)});
+}
 
 bool TerminalKeys::Read(int timeoutMs) {
   if (hungUp_) return false;

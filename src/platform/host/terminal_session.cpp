@@ -13,6 +13,8 @@
 #include "platform/host/builtin_terminals.h"
 #include "platform/host/host_locale.h"
 #include "platform/host/terminfo.h"
+#include "platform/descriptor_io.h"
+#include "platform/signal_actions.h"
 
 namespace selfdoc {
 namespace {
@@ -75,17 +77,6 @@ void Append(char* buffer, std::size_t capacity, std::size_t& length, const std::
   length += text.size();
 }
 
-// write() until done or failed; async-signal-safe.
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t n = write(fd, bytes + done, length - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 // xterm sends Alt as the eighth bit of the character unless asked for an ESC
 // prefix (its private mode 1036), which every other terminal sends anyway.
 // Its entries name its eight-bit input mode (1034) as the meta mode: those
@@ -99,6 +90,15 @@ constexpr std::string_view kRestoreAlt = "\033[?1036r";
 // no limit on the column and cannot be mistaken for typed text.
 constexpr std::string_view kMouseOn = "\033[?1000h\033[?1006h";
 constexpr std::string_view kMouseOff = "\033[?1006l\033[?1000l";
+
+// What a program run from the viewer may have left on that the viewer's
+// drawing does not expect, or the shell after it: insert mode, origin mode,
+// another character set (G0 and the shift out), autowrap off (every
+// terminal family the viewer knows wraps by default), and mouse reports of
+// any kind; undone with the standard controls, which a terminal without the
+// mode ignores.
+constexpr std::string_view kProgramModesOff =
+    "\033[4l\033[?6l\033(B\017\033[?7h\033[?1003l\033[?1002l\033[?1000l\033[?1006l\033[?1015l\033[?1005l";
 
 // Raw input as a key reader wants it: every byte as typed, none echoed, no
 // signal keys, no flow control, CR not turned into LF; and output bytes sent
@@ -116,6 +116,22 @@ termios RawModes(const termios& shell) {
 }
 
 
+// The terminal's description: the one given, else the type's terminfo entry,
+// else the built-in one of its family. A type known nowhere (a new emulator's
+// own, as foot's and wezterm's may be) is most likely an emulator that reads
+// what every current one does; a dumb terminal says it is none.
+TerminalDescription DescriptionOf(const char* type, const std::optional<TerminalDescription>& given, int fd) {
+  std::optional<TerminalDescription> description = given;
+  if (!description) description = terminfo::Read(type, fd);
+  if (!description) description = BuiltInDescription(type);
+  const bool dumb = std::string_view(type).starts_with("dumb");
+  if (!description && !dumb && (description = AnsiDescription())) {
+    std::fprintf(stderr, "Unknown terminal type \"%s\": taken as ANSI (set TERM to choose another).\n", type);
+  }
+  if (!description) throw std::runtime_error(std::string("cannot use the terminal type \"") + type + "\"");
+  return std::move(*description);
+}
+
 }  // namespace
 
 TerminalSession::TerminalSession() : TerminalSession(Options{}) {}
@@ -131,16 +147,13 @@ TerminalSession::TerminalSession(const Options& options) {
   if (type == nullptr || *type == '\0') throw std::runtime_error("TERM is not set; cannot open the terminal");
   // The terminal's own entry where the machine has one; else the built-in
   // one of its family.
-  std::optional<TerminalDescription> description = options.description;
-  if (!description) description = terminfo::Read(type, outputFd_);
-  if (!description) description = BuiltInDescription(type);
-  if (!description) throw std::runtime_error(std::string("cannot use the terminal type \"") + type + "\"");
-  description_ = std::move(*description);
+  description_ = DescriptionOf(type, options.description, outputFd_);
   // GNU screen (which names its session in STY) erases in the terminal's
   // default background unless told otherwise, whatever TERM says: readers
   // there often name the outer terminal (xterm-256color, which erases in the
   // colours in force). Blanks written out show right either way.
-  if (std::getenv("STY") != nullptr) description_.flags.erase(Capability::kBce);
+  const bool insideScreen = std::getenv("STY") != nullptr;
+  if (insideScreen) description_.flags.erase(Capability::kBce);
   // Every cell is placed by moving the cursor to it.
   if (description_.String(Capability::kCup).empty()) {
     throw std::runtime_error(std::string("the terminal (TERM=") + type + ") cannot show a full-screen document");
@@ -151,8 +164,10 @@ TerminalSession::TerminalSession(const Options& options) {
   depth_ = ChooseDepth(description_);
 
   const std::string alternateScreen = description_.String(Capability::kSmcup);
-  ownScreen_ = !alternateScreen.empty();
-  enterBytes_ = alternateScreen + description_.String(Capability::kSmkx);
+  // GNU screen ignores the alternate screen unless its altscreen setting is
+  // on, whatever the entry says: there the document may stay on the shell's.
+  ownScreen_ = !alternateScreen.empty() && !insideScreen;
+  enterBytes_ = alternateScreen + std::string(kProgramModesOff) + description_.String(Capability::kSmkx);
   escapeAlt_ = description_.String(Capability::kSmm) == kXtermMetaMode;
   if (escapeAlt_) enterBytes_ += kSaveAndSetEscapeAlt;
   if (options.mouse) {
@@ -161,6 +176,7 @@ TerminalSession::TerminalSession(const Options& options) {
     mouseOn_ = request.empty() ? std::string(kMouseOn) : terminfo::Expand(request, 1);
     mouseOff_ = request.empty() ? std::string(kMouseOff) : terminfo::Expand(request, 0);
     enterBytes_ += mouseOn_;
+    holdsEscape_ = insideScreen;
   }
 
   BuildRestoreBytes();
@@ -204,13 +220,16 @@ void TerminalSession::BuildRestoreBytes() {
   out.length = 0;
   const std::size_t capacity = sizeof out.bytes;
   Append(out.bytes, capacity, out.length, description_.String(Capability::kSgr0));
+  Append(out.bytes, capacity, out.length, std::string(kProgramModesOff));
   Append(out.bytes, capacity, out.length, terminfo::Expand(description_.String(Capability::kCsr), 0, lines_ - 1));
-  // Without a screen of its own the document stays on the shell's: the
-  // shell's prompt must not land in the middle of it, on the old status row.
+  // Without a screen of its own the document stays on the shell's: it is
+  // cleared, and the shell's prompt comes on the last row, as after any
+  // output. Where the terminal keeps an alternate screen after all, that is
+  // what is cleared.
   if (!ownScreen_) {
-    const std::string clear = description_.String(Capability::kClear);
-    Append(out.bytes, capacity, out.length,
-           !clear.empty() ? clear : terminfo::Expand(description_.String(Capability::kCup), lines_ - 1, 0) + "\r\n");
+    const std::string& clear = description_.String(Capability::kClear);
+    const std::string lastRow = terminfo::Expand(description_.String(Capability::kCup), lines_ - 1, 0);
+    Append(out.bytes, capacity, out.length, !clear.empty() ? clear + lastRow : lastRow + "\r\n");
   }
   Append(out.bytes, capacity, out.length, description_.String(Capability::kCnorm));
   Append(out.bytes, capacity, out.length, description_.String(Capability::kRmkx));
@@ -232,9 +251,14 @@ void TerminalSession::RestoreTerminal() {
   needsRestore_ = false;
 }
 
+// After a program the modes go off on the shell's screen as well (which the
+// program runner has cleared: origin mode's reset moves the cursor), so
+// that the cursor state the alternate screen keeps, and gives back at the
+// end, is a clean one.
 void TerminalSession::Resume() {
   if (active_) return;
   ++resumeCount_;
+  WriteAll(outputFd_, kProgramModesOff.data(), kProgramModesOff.size());
   EnterFullScreen();
 }
 
@@ -266,8 +290,27 @@ void TerminalSession::RestoreFromSignal() noexcept {
   errno = saved;
 }
 
+const struct sigaction* TerminalSession::CrashActionBefore(int signal) const noexcept {
+  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    if (kCrashSignals[i] == signal) return &oldActions_[i];
+  }
+  return nullptr;
+}
+
 void TerminalSession::OnCrashSignal(int signal) {
   RestoreFromSignal();
+  // A handler that was there before (the exit chain's) does the rest of the
+  // ending and raises the signal again itself.
+  if (const TerminalSession* session = signalSession.load()) {
+    const struct sigaction* before = session->CrashActionBefore(signal);
+    if (before != nullptr && (before->sa_flags & SA_SIGINFO) == 0 && before->sa_handler != SIG_DFL &&
+        before->sa_handler != SIG_IGN) {
+      // As that handler's own mask would have it: no other ending signal in between.
+      const sigset_t ending = EndingSignalList().Set();
+      sigprocmask(SIG_BLOCK, &ending, nullptr);
+      before->sa_handler(signal);
+    }
+  }
   // The handler was reset to the default on entry: the raised signal ends the
   // process as the crash would have.
   std::signal(signal, SIG_DFL);
@@ -323,7 +366,7 @@ void TerminalSession::InstallSignalHandlers() {
   struct sigaction crash {};
   crash.sa_handler = &TerminalSession::OnCrashSignal;
   sigemptyset(&crash.sa_mask);
-  crash.sa_flags = static_cast<int>(SA_RESETHAND);
+  crash.sa_flags = static_cast<int>(SA_RESETHAND | SA_ONSTACK);
   for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &crash, &oldActions_[i]);
 
   struct sigaction resize {};

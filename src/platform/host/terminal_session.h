@@ -13,12 +13,17 @@
 //   handlers of the ending signals (SIGTERM, SIGQUIT, SIGPIPE...) call it
 //   before the process ends.
 // - A crash signal (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) restores the
-//   terminal itself and then ends the process with that signal.
+//   terminal itself and then passes the signal on to the handler it found
+//   (the exit chain's, which ends a running program and removes the swap
+//   file), else ends the process with that signal.
 // - SIGTSTP gives the terminal back and stops the process; when it goes on
 //   (SIGCONT) the terminal is taken again and a resize is noted, so that the
 //   key loop reads the size and draws the whole screen again.
 // - A terminal without an alternate screen is cleared on the way out.
 // - Mouse reports, when asked for, are turned off at every end and stop.
+// - Modes a program run in between may have left (insert, origin, another
+//   character set, no autowrap, mouse reports) are undone on entering
+//   full-screen mode again and at the end.
 
 #include <atomic>
 #include <csignal>
@@ -72,6 +77,9 @@ class TerminalSession {
   int lines() const;
   int columns() const;
   int escapeDelay() const { return escapeDelay_; }
+  // The terminal holds a lone ESC back until the next key and sends both
+  // together: GNU screen does so while mouse reports are on.
+  bool holdsEscape() const { return holdsEscape_; }
 
   int inputFd() const { return inputFd_; }
   // Where the display writes its cells.
@@ -95,6 +103,8 @@ class TerminalSession {
   void InstallSignalHandlers();
   void RemoveSignalHandlers();
   static void OnCrashSignal(int signal);
+  // The action a crash signal had before the session took it.
+  const struct sigaction* CrashActionBefore(int signal) const noexcept;
   static void OnResizeSignal(int signal);
   static void OnStopSignal(int signal);
   // For the signal handlers: async-signal-safe. GiveBack is false when the
@@ -109,13 +119,14 @@ class TerminalSession {
   ColourDepth depth_ = ColourDepth::kMonochrome;
   bool utf8_ = false;
   int escapeDelay_ = 25;
+  bool holdsEscape_ = false;
   int lines_ = 24;
   int columns_ = 80;
   // What full-screen mode sends on entering: the alternate screen, keypad
   // mode and ESC-prefixed Alt.
   std::string enterBytes_;
   bool escapeAlt_ = false;  // asked for, so given back at every end
-  bool ownScreen_ = false;  // the terminal has an alternate screen
+  bool ownScreen_ = false;  // the terminal has an alternate screen, surely
   std::string mouseOn_;     // empty: no mouse reports asked for
   std::string mouseOff_;
   int inputFd_ = 0;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "platform/descriptor_io.h"
 #include "platform/host/terminfo.h"
 
 namespace selfdoc {
@@ -279,13 +280,7 @@ void TerminalWriter::SetCursorVisibility(int visibility) {
 }
 
 void TerminalWriter::Flush(int fd) {
-  std::size_t done = 0;
-  while (done < out_.size()) {
-    const ssize_t n = write(fd, out_.data() + done, out_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  WriteAll(fd, out_.data(), out_.size());
   out_.clear();
 }
 

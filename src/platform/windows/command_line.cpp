@@ -52,4 +52,18 @@ bool SafeForBatch(std::string_view argument) {
   return argument.find_first_of("%!^&|<>\"()\r\n") == std::string_view::npos;
 }
 
+bool SafeBatchPath(std::string_view path) { return path.find_first_of("%\"\r\n") == std::string_view::npos; }
+
+bool IsCommandInterpreter(std::string_view path) {
+  const std::size_t separator = path.find_last_of("\\/:");
+  const std::string name = Lower(separator == std::string_view::npos ? path : path.substr(separator + 1));
+  return name == "cmd.exe" || name == "cmd";
+}
+
+std::string InterpreterCommandLine(std::string_view program, const std::vector<std::string>& arguments) {
+  std::string line = QuotedWord(program);
+  for (const std::string& argument : arguments) line += " " + argument;
+  return line;
+}
+
 }  // namespace selfdoc

@@ -14,7 +14,8 @@ std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin
 
 }  // namespace
 
-ConsoleDisplay::ConsoleDisplay(ConsoleSession& session, bool colour) : session_(session), colour_(colour) {}
+ConsoleDisplay::ConsoleDisplay(ConsoleSession& session, bool colour, ConsoleGlyphs glyphs)
+    : session_(session), colour_(colour), glyphs_(glyphs) {}
 
 int ConsoleDisplay::RowCount() const { return std::clamp(session_.lines(), kMinRows, kMaxRows); }
 
@@ -50,9 +51,20 @@ void ConsoleDisplay::ShowSizeNotice() {
   for (int i = 0; i < length; ++i) {
     cells[static_cast<std::size_t>(row * window.width() + column + i)].ch = static_cast<char16_t>(notice[static_cast<std::size_t>(i)]);
   }
-  session_.api().WriteCells(window, cells);
+  session_.WriteCells(window, cells);
   session_.api().SetCursorInfo(ConsoleCursorInfo{shownCursor_.hidden() ? 25 : CursorPercent(shownCursor_), false});
   Invalidate();
+}
+
+ConsoleCell ConsoleDisplay::MarginCell(const ScreenGrid& grid, int y, int rows) const {
+  // Past column 80 a row carries its last cell's background, as a wide
+  // terminal shows it; below the grid, the text window's, from the row above
+  // the status line. Only the background: a blank shows no foreground, and
+  // an underscore would draw a line.
+  if (rows < 1) return kBlank;
+  const int beside = y <= rows ? y : std::max(rows - 1, 1);
+  const std::uint16_t look = ConsoleAttribute(grid.Cell(ScreenGrid::kColumns, beside).attr, colour_, blinking_);
+  return ConsoleCell{u' ', static_cast<std::uint16_t>((look & 0xF0) | 0x07)};
 }
 
 void ConsoleDisplay::Present(const ScreenGrid& grid, const CursorState& cursor) {
@@ -75,10 +87,15 @@ void ConsoleDisplay::Present(const ScreenGrid& grid, const CursorState& cursor) 
   }
   std::vector<ConsoleCell> wanted(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kBlank);
   const int rows = std::min(grid.rows(), height);
-  for (int y = 1; y <= rows; ++y) {
-    for (int x = 1; x <= ScreenGrid::kColumns; ++x) {
-      wanted[static_cast<std::size_t>((y - 1) * width + x - 1)] = ConsoleCellOf(grid.Cell(x, y), colour_, blinking_);
+  for (int y = 1; y <= height; ++y) {
+    ConsoleCell* const row = wanted.data() + static_cast<std::ptrdiff_t>(y - 1) * width;
+    const int from = y <= rows ? ScreenGrid::kColumns : 0;
+    if (y <= rows) {
+      for (int x = 1; x <= ScreenGrid::kColumns; ++x) {
+        row[x - 1] = ConsoleCellOf(grid.Cell(x, y), colour_, blinking_, glyphs_);
+      }
     }
+    std::fill(row + std::min(from, width), row + width, MarginCell(grid, y, rows));
   }
   // The rows from the first to the last that differ, in one write.
   int first = -1;
@@ -93,7 +110,7 @@ void ConsoleDisplay::Present(const ScreenGrid& grid, const CursorState& cursor) 
   if (first >= 0) {
     const std::vector<ConsoleCell> block(wanted.begin() + static_cast<std::ptrdiff_t>(first) * width,
                                          wanted.begin() + static_cast<std::ptrdiff_t>(last + 1) * width);
-    if (session_.api().WriteCells(ConsoleRect{window.left, window.top + first, window.right, window.top + last}, block)) {
+    if (session_.WriteCells(ConsoleRect{window.left, window.top + first, window.right, window.top + last}, block)) {
       shown_ = std::move(wanted);
     } else {
       shown_.clear();

@@ -2,7 +2,8 @@
 // The ScreenGrid shown in the console's window. Each Present compares the
 // grid with what the window shows and writes the rows from the first to the
 // last that differ as one block of cells; the cursor is placed and shaped
-// only when it changes. A window narrower than 80 columns or lower than 12
+// only when it changes. Columns past 80 and rows below the grid carry the
+// background beside them, as on a wide terminal. A window narrower than 80 columns or lower than 12
 // rows shows a line that says so instead.
 
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/display.h"
 #include "platform/size_notice.h"
+#include "platform/windows/console_look.h"
 #include "platform/windows/console_session.h"
 
 namespace selfdoc {
@@ -19,8 +21,9 @@ class ConsoleDisplay final : public Display {
   static constexpr int kMinRows = kMinScreenRows;
   static constexpr int kMaxRows = kMaxScreenRows;
 
-  // colour: false shows the monochrome looks (NO_COLOR set).
-  ConsoleDisplay(ConsoleSession& session, bool colour);
+  // colour: false shows the monochrome looks (NO_COLOR set); glyphs: what
+  // the console can draw (console_look.h).
+  ConsoleDisplay(ConsoleSession& session, bool colour, ConsoleGlyphs glyphs = ConsoleGlyphs::kUnicode);
 
   int RowCount() const override;
   bool ShowsColour() const override { return colour_; }
@@ -30,6 +33,7 @@ class ConsoleDisplay final : public Display {
   void NoteScroll(int, int, int) override {}
   void Present(const ScreenGrid& grid, const CursorState& cursor) override;
   void Bell() override;
+  bool ShowsNotice() const override { return TooSmall(); }
 
   // The window changed its size: forget what it shows.
   void Resized();
@@ -43,9 +47,11 @@ class ConsoleDisplay final : public Display {
   bool TooSmall() const;
   void ShowSizeNotice();
   void PlaceCursor(const CursorState& cursor);
+  ConsoleCell MarginCell(const ScreenGrid& grid, int y, int rows) const;
 
   ConsoleSession& session_;
   bool colour_;
+  ConsoleGlyphs glyphs_;
   bool blinking_ = true;
   std::vector<ConsoleCell> shown_;  // what the window shows; empty: unknown
   ConsoleRect shownWindow_{};

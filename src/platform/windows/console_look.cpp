@@ -17,8 +17,37 @@ std::uint16_t ConsoleAttribute(TextAttr attr, bool colour, bool blinking) {
   return look;
 }
 
-ConsoleCell ConsoleCellOf(ScreenCell cell, bool colour, bool blinking) {
-  return ConsoleCell{static_cast<char16_t>(GlyphOf(cell.ch)), ConsoleAttribute(cell.attr, colour, blinking)};
+std::u16string ConsoleTitleOf(std::string_view title) {
+  std::u16string text;
+  for (const char c : title) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x20) continue;
+    text.push_back(static_cast<char16_t>(GlyphOf(byte)));
+  }
+  const std::size_t first = text.find_first_not_of(u" \u00A0");
+  if (first == std::u16string::npos) return {};
+  return text.substr(first, text.find_last_not_of(u" \u00A0") - first + 1);
+}
+
+ConsoleGlyphs ConsoleGlyphsFor(const ConsoleFacts& facts) {
+  if (facts.windowsTerminal) return ConsoleGlyphs::kUnicode;
+  switch (facts.outputCodePage) {
+    case 932:  // Japanese
+    case 936:  // Simplified Chinese
+    case 949:  // Korean
+    case 950:  // Traditional Chinese
+      return ConsoleGlyphs::kAscii;
+    default:
+      break;
+  }
+  // A raster font shows the glyphs of code page 437 only under that code page.
+  return facts.rasterFont && facts.outputCodePage != 437 ? ConsoleGlyphs::kAscii : ConsoleGlyphs::kUnicode;
+}
+
+ConsoleCell ConsoleCellOf(ScreenCell cell, bool colour, bool blinking, ConsoleGlyphs glyphs) {
+  const char16_t ch = glyphs == ConsoleGlyphs::kAscii ? static_cast<char16_t>(AsciiStandIn(cell.ch))
+                                                      : static_cast<char16_t>(GlyphOf(cell.ch));
+  return ConsoleCell{ch, ConsoleAttribute(cell.attr, colour, blinking)};
 }
 
 }  // namespace selfdoc

@@ -7,6 +7,8 @@
 // Characters go out as the Unicode glyphs of their code page 437 bytes.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/screen_grid.h"
 #include "platform/windows/console_api.h"
@@ -17,6 +19,27 @@ inline constexpr std::uint16_t kConsoleUnderscore = 0x8000;  // COMMON_LVB_UNDER
 
 std::uint16_t ConsoleAttribute(TextAttr attr, bool colour, bool blinking);
 
-ConsoleCell ConsoleCellOf(ScreenCell cell, bool colour, bool blinking);
+// What the console can draw of the glyphs. A raster font draws only its
+// OEM code page's characters (the others as "?"), and conhost under a CJK
+// code page draws the box and block characters two cells wide, which breaks
+// the 80-column grid: there the cells carry code page 437's ASCII
+// stand-ins, as a terminal in an ASCII-only locale does. Windows Terminal
+// draws every glyph one cell wide with its own font fallback.
+enum class ConsoleGlyphs { kUnicode, kAscii };
+
+struct ConsoleFacts {
+  bool windowsTerminal = false;  // WT_SESSION set
+  bool rasterFont = false;       // the console's font is not TrueType
+  unsigned outputCodePage = 437;
+};
+
+ConsoleGlyphs ConsoleGlyphsFor(const ConsoleFacts& facts);
+
+ConsoleCell ConsoleCellOf(ScreenCell cell, bool colour, bool blinking,
+                          ConsoleGlyphs glyphs = ConsoleGlyphs::kUnicode);
+
+// A document's title (code page 437) as the console's title: its glyphs,
+// control characters left out, without the blanks around it.
+std::u16string ConsoleTitleOf(std::string_view title);
 
 }  // namespace selfdoc

@@ -22,8 +22,6 @@ ConsoleSession::ConsoleSession(ConsoleApi& api, Options options) : api_(api), op
   if (!api_.BufferInfo(saved_.info) || !api_.InputMode(saved_.inputMode) || !api_.OutputMode(saved_.outputMode)) {
     throw std::runtime_error("standard input and output must be a console");
   }
-  const ConsoleRect whole{0, 0, saved_.info.width - 1, saved_.info.height - 1};
-  if (!api_.ReadCells(whole, saved_.cells)) saved_.cells.clear();
   if (!api_.CursorInfo(saved_.cursor)) saved_.cursor = ConsoleCursorInfo{};
   saved_.title = api_.Title();
   window_ = saved_.info.window;
@@ -32,6 +30,7 @@ ConsoleSession::ConsoleSession(ConsoleApi& api, Options options) : api_(api), op
 
 void ConsoleSession::Take() {
   api_.SetInputMode(ViewerInputMode(saved_.inputMode, options_.mouse));
+  if (!options_.title.empty()) api_.SetTitle(options_.title);
   active_ = true;
 }
 
@@ -39,29 +38,64 @@ void ConsoleSession::Restore() {
   if (!active_.exchange(false)) return;
   api_.SetInputMode(saved_.inputMode);
   api_.SetOutputMode(saved_.outputMode);
-  ConsoleBufferInfo now;
-  // The cells go back where they were, as far as the buffer still has them:
-  // a buffer the reader made smaller in the meantime keeps what fits.
-  if (!saved_.cells.empty() && api_.BufferInfo(now)) {
-    if (now.width == saved_.info.width && now.height == saved_.info.height) {
-      api_.WriteCells(ConsoleRect{0, 0, now.width - 1, now.height - 1}, saved_.cells);
-    } else {
-      const int width = std::min(now.width, saved_.info.width);
-      const int height = std::min(now.height, saved_.info.height);
-      std::vector<ConsoleCell> part;
-      part.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-      for (int y = 0; y < height; ++y) {
-        const auto row = saved_.cells.begin() + static_cast<std::ptrdiff_t>(y) * saved_.info.width;
-        part.insert(part.end(), row, row + width);
-      }
-      api_.WriteCells(ConsoleRect{0, 0, width - 1, height - 1}, part);
-    }
-    api_.SetWindow(saved_.info.window);
-  }
+  PutRowsBack();
+  api_.SetWindow(saved_.info.window);
   api_.SetTextAttribute(saved_.info.attr);
   api_.SetCursorPosition(saved_.info.cursorX, saved_.info.cursorY);
   api_.SetCursorInfo(saved_.cursor);
   api_.SetTitle(saved_.title);
+}
+
+bool ConsoleSession::WriteCells(const ConsoleRect& area, const std::vector<ConsoleCell>& cells) {
+  KeepRows(area.top, area.bottom);
+  return api_.WriteCells(area, cells);
+}
+
+void ConsoleSession::KeepRows(int top, int bottom) {
+  const std::lock_guard<std::mutex> hold(rowsLock_);
+  const int width = saved_.info.width;
+  top = std::max(top, 0);
+  bottom = std::min(bottom, saved_.info.height - 1);
+  // Each run of rows not kept yet in one read.
+  for (int y = top; y <= bottom;) {
+    if (saved_.rows.contains(y)) {
+      ++y;
+      continue;
+    }
+    int last = y;
+    while (last < bottom && !saved_.rows.contains(last + 1)) ++last;
+    std::vector<ConsoleCell> cells;
+    if (api_.ReadCells(ConsoleRect{0, y, width - 1, last}, cells) &&
+        cells.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(last - y + 1)) {
+      for (int row = y; row <= last; ++row) {
+        const auto from = cells.begin() + static_cast<std::ptrdiff_t>(row - y) * width;
+        saved_.rows.emplace(row, std::vector<ConsoleCell>(from, from + width));
+      }
+    }
+    y = last + 1;
+  }
+}
+
+void ConsoleSession::PutRowsBack() {
+  const std::lock_guard<std::mutex> hold(rowsLock_);
+  ConsoleBufferInfo now;
+  if (saved_.rows.empty() || !api_.BufferInfo(now)) return;
+  // The rows go back where they were, as far as the buffer still has them:
+  // a buffer the reader made smaller in the meantime keeps what fits. Rows
+  // next to each other go in one write.
+  const int width = std::min(now.width, saved_.info.width);
+  auto row = saved_.rows.begin();
+  while (row != saved_.rows.end() && row->first < now.height) {
+    const int top = row->first;
+    std::vector<ConsoleCell> block;
+    int bottom = top - 1;
+    while (row != saved_.rows.end() && row->first == bottom + 1 && row->first < now.height) {
+      block.insert(block.end(), row->second.begin(), row->second.begin() + width);
+      bottom = row->first;
+      ++row;
+    }
+    api_.WriteCells(ConsoleRect{0, top, width - 1, bottom}, block);
+  }
 }
 
 void ConsoleSession::Resume() {

@@ -28,6 +28,28 @@ std::string ReadSmallFile(const std::wstring& path) {
   return text;
 }
 
+// The directory and every one above it that is missing.
+bool MakeDirectories(const std::wstring& directory) {
+  if (CreateDirectoryW(directory.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) return true;
+  if (GetLastError() != ERROR_PATH_NOT_FOUND) return false;
+  const std::wstring parent = DirectoryOf(directory);
+  if (parent == directory || parent == L"." || parent.empty() || !MakeDirectories(parent)) return false;
+  return CreateDirectoryW(directory.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+// A temporary file beside path that no other document's write shares: two
+// documents that close together each write their own, and each move is whole.
+HANDLE CreateTemporaryBeside(const std::wstring& path, std::wstring& temporary) {
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    temporary = path + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++serial) + L".new";
+    const HANDLE file =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
 std::optional<std::string> WindowsBookmarkFilePath(const std::optional<std::string>& stateSetting,
@@ -44,12 +66,10 @@ std::vector<BookmarkEntry> Win32BookmarkStore::Read() const {
 
 bool Win32BookmarkStore::Write(const std::vector<BookmarkEntry>& entries) const {
   const std::wstring path = Utf16Of(*path_);
-  const std::wstring directory = DirectoryOf(path);
-  if (!CreateDirectoryW(directory.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  if (!MakeDirectories(DirectoryOf(path))) return false;
   const std::string text = FormatBookmarkList(entries);
-  const std::wstring temporary = path + L".new";
-  const HANDLE file =
-      CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  std::wstring temporary;
+  const HANDLE file = CreateTemporaryBeside(path, temporary);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   bool whole = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size() &&

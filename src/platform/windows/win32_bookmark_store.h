@@ -1,7 +1,8 @@
 #pragma once
 // The bookmarks of documents between runs on Windows, in the same small text
 // file as on other hosts: %LOCALAPPDATA%\selfdoc\bookmarks. The file is
-// replaced whole (a temporary file moved over it); a missing, unreadable or
+// replaced whole (a temporary file of this write's own moved over it, in a
+// folder made with every folder above it that is missing); a missing, unreadable or
 // damaged file reads as empty, a write that fails leaves it as it was.
 // SELFDOC_STATE=off keeps nothing.
 

@@ -135,4 +135,14 @@ bool Win32ConsoleApi::WriteText(const std::u16string& text) {
   return WriteConsoleW(output_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
 }
 
+ConsoleFacts Win32ConsoleFacts(HANDLE output, bool windowsTerminal) {
+  ConsoleFacts facts;
+  facts.windowsTerminal = windowsTerminal;
+  if (const UINT codePage = GetConsoleOutputCP(); codePage != 0) facts.outputCodePage = codePage;
+  CONSOLE_FONT_INFOEX font{};
+  font.cbSize = sizeof font;
+  if (GetCurrentConsoleFontEx(output, FALSE, &font)) facts.rasterFont = (font.FontFamily & TMPF_TRUETYPE) == 0;
+  return facts;
+}
+
 }  // namespace selfdoc

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "platform/windows/console_api.h"
+#include "platform/windows/console_look.h"
 
 namespace selfdoc {
 
@@ -35,5 +36,10 @@ class Win32ConsoleApi final : public ConsoleApi {
   HANDLE input_;
   HANDLE output_;
 };
+
+// What the console tells of its font and output code page; windowsTerminal:
+// the console is Windows Terminal's (WT_SESSION set). A console that tells
+// nothing is taken as TrueType under code page 437.
+ConsoleFacts Win32ConsoleFacts(HANDLE output, bool windowsTerminal);
 
 }  // namespace selfdoc

@@ -10,6 +10,11 @@ namespace {
 // more than the reader meant.
 constexpr std::uint16_t kMaxRepeat = 16;
 
+// Legacy conhost with a buffer taller than its window reports no event when
+// only the window changes its size: a wait for keys ends this often to
+// measure the window again. A few wake-ups a second while idle, no busy loop.
+constexpr DWORD kWindowMeasureInterval = 300;  // milliseconds
+
 }  // namespace
 
 Win32ConsoleKeys::Win32ConsoleKeys(HANDLE input, ConsoleSession& session, ConsoleDisplay& display,
@@ -88,7 +93,8 @@ KeyEvent Win32ConsoleKeys::WaitKey() {
     // that never come.
     if (gone_) return KeyEvent::Break();
     const HANDLE sources[2] = {input_, wiring_.breakEvent()};
-    const DWORD woke = WaitForMultipleObjects(2, sources, FALSE, INFINITE);
+    // A wait that times out reads nothing and measures the window (Drain).
+    const DWORD woke = WaitForMultipleObjects(2, sources, FALSE, kWindowMeasureInterval);
     if (woke == WAIT_FAILED) gone_ = true;
     Drain();
   }

@@ -2,6 +2,8 @@
 // Keys from the console in PC form. Waiting blocks in the kernel on the
 // console's input and the Ctrl-Break note together; every record that is
 // waiting is read at once and turned into keys, a resize or a mouse report.
+// While idle the wait ends every few hundred milliseconds to measure the
+// window, whose resize not every console reports.
 
 #include <windows.h>
 

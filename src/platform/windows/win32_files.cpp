@@ -26,6 +26,18 @@ bool IsDirectory(const std::wstring& path) {
 
 int LastResult() { return ResultCodeForWin32Error(GetLastError()); }
 
+// A name the system takes for a device, not a file: a reserved name (CON,
+// NUL, AUX, COM1... with an extension too, on the Windows versions that
+// reserve those) or a path in the device namespace (\\.\). The system's own
+// full path tells, whichever rule the version has.
+bool NamesADevice(const std::wstring& name) {
+  constexpr std::wstring_view kDevices = L"\\\\.\\";
+  if (std::wstring_view(name).starts_with(kDevices)) return true;
+  wchar_t full[16];
+  const DWORD length = GetFullPathNameW(name.c_str(), 16, full, nullptr);
+  return length > 0 && length < 16 && std::wstring_view(full, length).starts_with(kDevices);
+}
+
 bool IsProgramName(std::string_view name) {
   const std::size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos) return false;
@@ -112,12 +124,19 @@ int Open(std::string_view path, Way way, std::unique_ptr<TextFile>& file) {
   file.reset();
   if (path.empty()) return kFileNotFound;
   const std::wstring name = Utf16Of(path);
-  if (IsDirectory(name)) return kAccessDenied;
+  // A device is no text file: writing to NUL would say it succeeded and keep
+  // nothing, to CON would write over the viewer's screen, and reading either
+  // would wait for keys.
+  if (IsDirectory(name) || NamesADevice(name)) return kAccessDenied;
   const DWORD access = way == Way::kRead ? GENERIC_READ : way == Way::kAppend ? FILE_APPEND_DATA : GENERIC_WRITE;
   const DWORD disposition = way == Way::kRead ? OPEN_EXISTING : way == Way::kAppend ? OPEN_ALWAYS : CREATE_ALWAYS;
   const HANDLE handle = CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastResult();
+  if (GetFileType(handle) == FILE_TYPE_CHAR) {
+    CloseHandle(handle);
+    return kAccessDenied;
+  }
   file = std::make_unique<Win32TextFile>(handle, way == Way::kRead);
   return kOk;
 }
@@ -170,6 +189,7 @@ int Win32FileSystem::OpenAppendText(std::string_view path, std::unique_ptr<TextF
                                     std::uint64_t& textLength) {
   file.reset();
   textLength = 0;
+  if (NamesADevice(Utf16Of(path))) return kAccessDenied;
   if (const std::optional<FileEntry> entry = FindFirst(path); entry && entry->isRegularFile && entry->size > 0) {
     textLength = entry->size;
     const HANDLE handle = CreateFileW(Utf16Of(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,

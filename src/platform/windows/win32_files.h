@@ -2,7 +2,8 @@
 // Files and directories through the Win32 API: names are UTF-8 in the
 // program and UTF-16 in every call, so that any name the reader's system
 // allows can be read and written. Text goes out as the callers give it
-// (their line ends are CR LF).
+// (their line ends are CR LF). A device (a reserved name such as NUL or CON,
+// or a character device) is refused as a text file, read or written.
 
 #include <cstdint>
 #include <string>

@@ -5,6 +5,7 @@
 #include "platform/windows/console_key_translate.h"
 #include "platform/windows/console_look.h"
 #include "platform/windows/command_line.h"
+#include "platform/windows/exit_status_text.h"
 #include "platform/windows/win32_text.h"
 
 namespace selfdoc {
@@ -17,6 +18,25 @@ std::u16string Utf16Text(std::string_view text) {
 }
 
 }  // namespace
+
+std::string SystemStatusMessage(DWORD status) {
+  // Status codes' messages are ntdll's, not the system's error table.
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  if (ntdll == nullptr) return {};
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS, ntdll, status,
+      MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = length > 0 && text != nullptr ? Utf8Of(std::wstring_view(text, length)) : std::string();
+  LocalFree(text);
+  return message;
+}
+
+ProgramEnding EndingOfExitCode(DWORD code) {
+  ProgramEnding ending{static_cast<int>(code), 0, {}, StatusCodeText(code), {}};
+  if (!ending.exitStatusText.empty()) ending.exitStatusName = StatusNameOf(SystemStatusMessage(code));
+  return ending;
+}
 
 int RunCodeOfWin32Error(DWORD error) {
   switch (error) {
@@ -77,7 +97,7 @@ void Win32ProgramRunner::ClearWindow() {
   const ConsoleRect& window = info.window;
   const std::vector<ConsoleCell> blank(static_cast<std::size_t>(window.width()) * static_cast<std::size_t>(window.height()),
                                        ConsoleCell{u' ', session_.shellAttribute()});
-  session_.api().WriteCells(window, blank);
+  session_.WriteCells(window, blank);
   session_.api().SetCursorPosition(window.left, window.top);
 }
 
@@ -100,17 +120,20 @@ int Win32ProgramRunner::Run(std::string_view path, const std::vector<std::string
   std::string application = program;
   std::string line = CommandLine(words);
   if (IsBatchFile(program)) {
-    if (!std::all_of(arguments.begin(), arguments.end(), [](const std::string& a) { return SafeForBatch(a); })) {
+    if (!SafeBatchPath(program) ||
+        !std::all_of(arguments.begin(), arguments.end(), [](const std::string& a) { return SafeForBatch(a); })) {
       return run_code::kAccessDenied;
     }
     application = environment_.Variable("ComSpec").value_or("C:\\Windows\\System32\\cmd.exe");
     line = QuotedWord(application) + " /d /s /c \"" + CommandLine(words) + "\"";
+  } else if (IsCommandInterpreter(program)) {
+    line = InterpreterCommandLine(program, arguments);
   }
   wiring_.SetProgramRunning(true);
   DWORD code = 0;
   const DWORD error = RunAndWait(application, line, nullptr, nullptr, &code);
   wiring_.SetProgramRunning(false);
-  if (error == ERROR_SUCCESS) lastEnding_ = ProgramEnding{static_cast<int>(code), 0, {}};
+  if (error == ERROR_SUCCESS) lastEnding_ = EndingOfExitCode(code);
   return RunCodeOfWin32Error(error);
 }
 
@@ -127,7 +150,7 @@ void Win32ProgramRunner::PauseOnProgramScreen(std::string_view text, TextAttr at
                                   ConsoleAttribute(attr, true, false)});
     }
     if (length > 0) {
-      session_.api().WriteCells(
+      session_.WriteCells(
           ConsoleRect{window.left + column, window.bottom, window.left + column + length - 1, window.bottom}, cells);
     }
   }

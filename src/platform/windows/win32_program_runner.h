@@ -3,8 +3,9 @@
 // back as the reader had it (modes, cells, cursor) and its window cleared
 // for the program, which starts with CreateProcessW in the same console and
 // is waited for; meanwhile Ctrl-C and Ctrl-Break are the program's alone.
-// A batch file runs through the command interpreter, with no argument it
-// would act on.
+// A batch file runs through the command interpreter, with no argument (nor
+// a path) it would act on; the command interpreter named as the program
+// gets its arguments as written.
 
 #include <windows.h>
 
@@ -17,6 +18,10 @@ namespace selfdoc {
 
 // The run code (platform/program_runner.h) for a Win32 error number.
 int RunCodeOfWin32Error(DWORD error);
+
+// How a program that exited with code ended, as Windows writes it: a status
+// code in hex with the system's name for it (exit_status_text.h).
+ProgramEnding EndingOfExitCode(DWORD code);
 
 // Starts command line (UTF-8) with its standard handles as given (or the
 // console's when null) and waits for it; the Win32 error, 0 when it ran.

@@ -89,6 +89,17 @@ bool Win32SwapFiles::OwnerGone(std::string_view path) {
   return regular;
 }
 
+// A viewer holds its swap file open sharing nothing.
+bool Win32SwapFiles::Held(std::string_view path) {
+  const HANDLE file = CreateFileW(Utf16Of(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 void Win32SwapFiles::ClosePending(void* self) noexcept {
   auto* files = static_cast<Win32SwapFiles*>(self);
   if (HANDLE handle = files->pending_.exchange(nullptr)) CloseHandle(handle);

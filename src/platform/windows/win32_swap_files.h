@@ -26,6 +26,7 @@ class Win32SwapFiles final : public SwapFiles {
   // shares it with no one): a file that opens for this process alone is held
   // by no one.
   bool OwnerGone(std::string_view path) override;
+  bool Held(std::string_view path) override;
   SignalSafeCall RemovalInSignal() override { return {&ClosePending, this}; }
 
  private:

@@ -66,6 +66,7 @@ class Compilation {
     result.tooLarge = tooLarge_;
     if (!done) {
       result.error = error_;
+      result.errors = lineRefusals_.empty() ? std::vector<Diagnostic>{error_} : std::move(lineRefusals_);
       result.notes = std::move(notes_);
       return result;
     }
@@ -165,15 +166,25 @@ class Compilation {
     return true;
   }
 
-  bool Lines() {
+  // Every line too long, or whose command is, is refused at once.
+  bool LinesFit() {
+    const auto check = [&](bool fits) {
+      if (!fits) lineRefusals_.push_back(error_);
+    };
     for (std::size_t i = 0; i < m_.lines.size(); ++i) {
       const TextLine& line = m_.lines[i];
       if (i == layout::kMaxLines) return Fail(Refuse(line.sourceLine, Count(layout::kMaxLines, "lines")));
-      if (!FitsDecoded(line) || !CommandFits(line)) return false;
+      check(FitsDecoded(line));
+      check(CommandFits(line));
     }
-    for (const TextLine& line : m_.menuPictureLines) {
-      if (!FitsDecoded(line)) return false;
-    }
+    for (const TextLine& line : m_.menuPictureLines) check(FitsDecoded(line));
+    if (lineRefusals_.empty()) return true;
+    error_ = lineRefusals_.front();
+    return false;
+  }
+
+  bool Lines() {
+    if (!LinesFit()) return false;
     std::optional<PackEncoder> encoder;
     if (s_.packed) {
       std::vector<std::string> packable;
@@ -325,6 +336,7 @@ class Compilation {
   const authoring::Settings& s_;
   BlockWriter writer_;
   Diagnostic error_;
+  std::vector<Diagnostic> lineRefusals_;  // of the lines that do not fit, when there are
   std::vector<Diagnostic> notes_;
   std::vector<Diagnostic> warnings_;
   std::size_t unpackedBytes_ = 0;
@@ -362,6 +374,24 @@ int SourceLineOf(const Manuscript& m, const Warning& warning) {
   return picture <= m.menuPictureLines.size() ? m.menuPictureLines[picture - 1].sourceLine : 0;
 }
 
+// The text lines wider than the screen, at their source lines, but for
+// those the manuscript means to be wide; nullopt when none is left.
+std::optional<Diagnostic> WideLinesDiagnostic(const Manuscript& m, const Document& d) {
+  const WideLines wide = FindWideLines(d);
+  std::vector<int> sourceLines;
+  std::size_t widest = 0;
+  for (std::size_t k = 0; k < wide.lines.size(); ++k) {
+    const int n = wide.lines[k];
+    const auto index = static_cast<std::size_t>(n) - 1;
+    if (index < m.lines.size() && m.lines[index].wideMeant) continue;
+    widest = std::max(widest, wide.columns[k]);
+    const int source = SourceLineOf(m, {Warning::Place::kLine, n, {}});
+    if (sourceLines.empty() || sourceLines.back() != source) sourceLines.push_back(source);
+  }
+  if (sourceLines.empty()) return std::nullopt;
+  return Diagnostic{sourceLines.front(), WideLinesText(sourceLines, widest)};
+}
+
 }  // namespace
 
 CompileResult Compile(const Manuscript& manuscript, Packing packing) {
@@ -389,14 +419,7 @@ CompileResult Compile(const Manuscript& manuscript, Packing packing) {
   for (const Warning& warning : DocumentWarnings(*loaded.document)) {
     result.warnings.push_back({SourceLineOf(manuscript, warning), warning.text});
   }
-  if (const WideLines wide = FindWideLines(*loaded.document); !wide.lines.empty()) {
-    std::vector<int> sourceLines;
-    for (const int n : wide.lines) {
-      const int source = SourceLineOf(manuscript, {Warning::Place::kLine, n, {}});
-      if (sourceLines.empty() || sourceLines.back() != source) sourceLines.push_back(source);
-    }
-    result.warnings.push_back({sourceLines.front(), WideLinesText(sourceLines, wide.widest)});
-  }
+  if (auto wide = WideLinesDiagnostic(manuscript, *loaded.document)) result.warnings.push_back(std::move(*wide));
   std::stable_sort(result.warnings.begin(), result.warnings.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
   return result;

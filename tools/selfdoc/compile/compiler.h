@@ -12,7 +12,8 @@ namespace selfdoc::authoring {
 
 struct CompileResult {
   std::optional<DocumentBlocks> blocks;
-  Diagnostic error;                // when blocks is empty
+  Diagnostic error;                // when blocks is empty: the first refusal
+  std::vector<Diagnostic> errors;  // every refusal, error first: each line that does not fit is one
   std::vector<Diagnostic> notes;   // what follows the error: how much too large, whether packing would help
   std::vector<Diagnostic> warnings;  // what is stored but probably not meant (blocks set)
   std::size_t unpackedBytes = 0;   // the text volumes' bytes the lines would take unpacked

@@ -26,6 +26,8 @@ inline constexpr std::string_view kPicture = "picture";
 inline constexpr std::string_view kPictureChars = "picture-chars";
 inline constexpr std::string_view kMenuPicture = "menu-picture";
 inline constexpr std::string_view kMenuEntry = "menu-entry";
+// The next text line is meant to be wider than the screen.
+inline constexpr std::string_view kWide = "wide";
 // Stands for the lines of another file; the tool puts them in its place
 // before the manuscript is read.
 inline constexpr std::string_view kInclude = "include";
@@ -62,6 +64,7 @@ inline constexpr DirectiveEntry kDirectives[] = {
     {directive::kPictureChars, DirectivePlace::kBody},
     {directive::kMenuPicture, DirectivePlace::kBody},
     {directive::kMenuEntry, DirectivePlace::kBody},
+    {directive::kWide, DirectivePlace::kBody},
 };
 
 // Where the directive called name stands; nullopt when there is none.

@@ -28,6 +28,8 @@ struct TextLine {
   std::string bytes;
   int sourceLine = 0;
   bool picture = false;
+  // Meant to be wider than the screen (@wide): build does not warn of it.
+  bool wideMeant = false;
 };
 
 struct SectionStart {

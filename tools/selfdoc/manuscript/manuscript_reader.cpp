@@ -26,13 +26,21 @@ std::string Glyph(char32_t c) {
 }
 
 // Why a code page 437 byte cannot stand in the text as its glyph, if it cannot.
+// Asked of every character of the text, it words a message only for a refusal.
 std::optional<std::string> RefusedGlyph(std::uint8_t b, char32_t c) {
-  const std::string what = Glyph(c) + " (" + CodePointName(c) + ") is code " + std::to_string(b);
-  if (IsAttributeControlByte(b)) return what + ", an attribute control byte; it cannot stand as a character";
-  if (b == kTab) return what + ", the tab; write a tab character for a tab";
-  if (b == line_format::kCarriageReturn) return what + ", which ends a stored line; it cannot stand as a character";
-  if (b == line_format::kFormFeed) return what + ", the form feed, which the viewer shows as a blank; write {#12} for it";
-  return std::nullopt;
+  std::string_view why;
+  if (IsAttributeControlByte(b)) {
+    why = ", an attribute control byte; it cannot stand as a character";
+  } else if (b == kTab) {
+    why = ", the tab; write a tab character for a tab";
+  } else if (b == line_format::kCarriageReturn) {
+    why = ", which ends a stored line; it cannot stand as a character";
+  } else if (b == line_format::kFormFeed) {
+    why = ", the form feed, which the viewer shows as a blank; write {#12} for it";
+  } else {
+    return std::nullopt;
+  }
+  return Glyph(c) + " (" + CodePointName(c) + ") is code " + std::to_string(b) + std::string(why);
 }
 
 // Splits "name rest" after the "@": the name runs to the first blank, the
@@ -386,6 +394,7 @@ class Reader {
     }
     if (name == directive::kMenuPicture) return MenuPicture(argument, lineNumber);
     if (name == directive::kMenuEntry) return MenuEntry(argument, lineNumber);
+    if (name == directive::kWide) return Wide(argument, lineNumber);
     if (name != directive::kSection) return UnknownDirective(name, lineNumber);
     return Section(line, argument, lineNumber);
   }
@@ -419,7 +428,15 @@ class Reader {
       return Fail(lineNumber, "a text line cannot begin with code " + std::to_string(static_cast<unsigned char>(bytes[0])) +
                                   ": the viewer would read it as a picture line");
     }
-    Lines().push_back({bytes, lineNumber});
+    Lines().push_back({bytes, lineNumber, false, wideNext_});
+    wideNext_ = false;
+    return true;
+  }
+
+  // @wide: the next text line may go past the screen's edge unwarned.
+  bool Wide(std::string_view argument, int lineNumber) {
+    if (!argument.empty()) return Fail(lineNumber, "@wide takes no argument; the wide line follows it", argument);
+    wideNext_ = true;
     return true;
   }
 
@@ -450,6 +467,7 @@ class Reader {
   std::string_view text_;
   Manuscript manuscript_;
   bool inHeader_ = true;
+  bool wideNext_ = false;  // @wide stood before the next text line
   std::vector<int> pendingBlanks_;  // blank lines in the header, body lines unless @body follows
   std::map<std::string, int> seen_;
   std::string_view line_;  // the line being read

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "document/image_layout.h"
 #include "document/line_format.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr std::string_view kPictureInfo = "selfdoc-picture";
 constexpr std::string_view kRunScheme = "run:";
+constexpr std::string_view kWideMarker = "<!-- selfdoc:wide -->";
 
 // Code page 437 characters of the layout.
 constexpr char kBullet = '\x07';           // •
@@ -116,15 +118,33 @@ class Layout final : public BlockSink {
       switch (cmark_node_get_type(node)) {
         case CMARK_NODE_FOOTNOTE_DEFINITION: continue;  // shown where its section ends
         case CMARK_NODE_HTML_BLOCK:
-          if (LayOutHtml(Literal(node), line, blank, c_, *this)) first = false;
+          if (IsWideMarker(Literal(node))) {
+            wideNext_ = true;
+          } else if (LayOutHtml(Literal(node), line, blank, c_, *this)) {
+            first = false;
+          }
           continue;
         default: break;
       }
       if (blank) lines_.AddBlank(line);
       first = false;
+      const std::size_t start = lines_.LineCount();
+      const bool wide = std::exchange(wideNext_, false);
       if (!Block(node, parent, line)) return false;
+      if (wide) MarkWide(start);
     }
     return true;
+  }
+
+  // "<!-- selfdoc:wide -->", a comment the rendered page hides: the block
+  // after it is meant to be wider than the screen.
+  static bool IsWideMarker(std::string_view html) {
+    while (!html.empty() && (html.back() == '\n' || html.back() == '\r' || html.back() == ' ')) html.remove_suffix(1);
+    return html == kWideMarker;
+  }
+
+  void MarkWide(std::size_t from) {
+    for (std::size_t k = from; k < m_.lines.size(); ++k) m_.lines[k].wideMeant = true;
   }
 
   bool Block(cmark_node* node, cmark_node* parent, int line) {
@@ -216,7 +236,8 @@ class Layout final : public BlockSink {
 
   // A paragraph that is one link to "run:COMMAND" alone: a program marker
   // line. cmark-gfm reads a link whose address has blanks, as in
-  // [Run the setup](run:setup.sh --fast), as plain text; that text counts too.
+  // [Run the setup](run:setup.sh --fast) or <run:setup.sh --fast>, as plain
+  // text; that text counts too.
   bool RunMarker(cmark_node* paragraph, int line, bool& made) {
     std::string label;
     std::string command;
@@ -246,6 +267,13 @@ class Layout final : public BlockSink {
     for (cmark_node* node = child; node != nullptr; node = cmark_node_next(node)) {
       if (cmark_node_get_type(node) != CMARK_NODE_TEXT) return false;
       raw += Literal(node);
+    }
+    if (raw.starts_with("<" + std::string(kRunScheme)) && raw.ends_with(">")) {
+      // <run:setup.sh --fast>, an autolink but for its blanks: shown as
+      // one would be, by its address.
+      label = c_.transliterator.Bytes(raw.substr(1, raw.size() - 2), line);
+      command = c_.transliterator.Bytes(raw.substr(1 + kRunScheme.size(), raw.size() - 2 - kRunScheme.size()), line);
+      return true;
     }
     const std::string opening = "](" + std::string(kRunScheme);
     const std::size_t middle = raw.find(opening);
@@ -477,6 +505,7 @@ class Layout final : public BlockSink {
   InlineText inline_;
   int bulletDepth_ = 0;
   int depth_ = 0;  // containers open around the block laid out
+  bool wideNext_ = false;  // a wide marker stood before the next block
 };
 
 }  // namespace

@@ -1,18 +1,17 @@
 #include "selfdoc/markdown/markdown_reader.h"
 
-#include <cmark-gfm-core-extensions.h>
-#include <cmark-gfm-extension_api.h>
-#include <cmark-gfm.h>
-
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <memory>
 
 #include "document/image_layout.h"
 #include "selfdoc/manuscript/cp437.h"
+#include "selfdoc/markdown/budgeted_parse.h"
+#include "selfdoc/markdown/container_cap.h"
 #include "selfdoc/markdown/front_matter.h"
+#include "selfdoc/markdown/layout_context.h"
 #include "selfdoc/markdown/markdown_layout.h"
+#include "selfdoc/markdown/table_cost.h"
 
 namespace selfdoc::authoring {
 
@@ -32,25 +31,6 @@ int FirstMalformedLine(std::string_view text) {
     if (!NextUtf8(text, position)) return line;
   }
   return 0;
-}
-
-struct ParserDeleter {
-  void operator()(cmark_parser* parser) const { cmark_parser_free(parser); }
-};
-struct NodeDeleter {
-  void operator()(cmark_node* node) const { cmark_node_free(node); }
-};
-
-std::unique_ptr<cmark_node, NodeDeleter> Parse(std::string_view text) {
-  cmark_gfm_core_extensions_ensure_registered();
-  const std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(CMARK_OPT_FOOTNOTES));
-  for (const char* name : {"table", "strikethrough", "autolink", "tasklist"}) {
-    if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
-      cmark_parser_attach_syntax_extension(parser.get(), extension);
-    }
-  }
-  cmark_parser_feed(parser.get(), text.data(), text.size());
-  return std::unique_ptr<cmark_node, NodeDeleter>(cmark_parser_finish(parser.get()));
 }
 
 constexpr std::string_view kMarkdownExtensions[] = {".md", ".markdown", ".mdown", ".mkd", ".mkdn"};
@@ -111,8 +91,22 @@ MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName) 
   // the lines of the file.
   std::string body(static_cast<std::size_t>(front.frontMatter->lineCount), '\n');
   body.append(text.substr(front.frontMatter->size));
-  const auto document = Parse(body);
-  if (!LayOutMarkdown(document.get(), front.frontMatter->titleGiven, manuscript, result.warnings, result.error)) {
+  // One level past the deepest shown, so that the layout still finds the
+  // text below it and says so.
+  body = CapContainerMarkers(body, kMaxLayoutNesting + 1).text;
+  if (TableWork(body) > kMaxTableWork) {
+    result.error = {0, "the lines of \"|\" would take too long to read as tables: a row of thousands of cells, or a "
+                       "long paragraph of lines that could each begin a table under it (\"-|-\")"};
+    return result;
+  }
+  const std::unique_ptr<MarkdownTree> document = ParseWithin(body, kMarkdownParseMemory);
+  if (!document) {
+    result.error = {0, "the Markdown text asks for more than " + std::to_string(kMarkdownParseMemory >> 20) +
+                           " MB to read, far more than a document of the most lines allowed needs: it has too many "
+                           "blocks, links or emphasis marks for one document"};
+    return result;
+  }
+  if (!LayOutMarkdown(document->Root(), front.frontMatter->titleGiven, manuscript, result.warnings, result.error)) {
     return result;
   }
   // The entry menu shows the title in its banner, unless the front matter gave one.

@@ -38,6 +38,7 @@ WideLines FindWideLines(const Document& d) {
     const std::size_t columns = d.leftMargin() + ScreenColumns(decoder, n, d.hiddenChar());
     if (columns <= kScreenColumns) continue;
     wide.lines.push_back(n);
+    wide.columns.push_back(columns);
     wide.widest = std::max(wide.widest, columns);
   }
   return wide;

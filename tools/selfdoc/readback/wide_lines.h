@@ -14,6 +14,7 @@ namespace selfdoc::authoring {
 
 struct WideLines {
   std::vector<int> lines;  // the document's text lines, in order
+  std::vector<std::size_t> columns;  // each one's columns, the margin included
   std::size_t widest = 0;  // the columns of the widest, the margin included
 };
 
