@@ -4,7 +4,6 @@
 // sees, where the file system makes files without a name.
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ended_write.h"
 #include "selfdoc/file_access.h"
 #include "selfdoc/removed_on_signal.h"
 #include "shell_run.h"
@@ -27,23 +27,15 @@ namespace fs = std::filesystem;
 using selfdoc::testing::ReadBytes;
 using selfdoc::testing::TempDir;
 using selfdoc::testing::WriteBytes;
+using testing::Names;
+using testing::NoCoreFile;
 using testing::RunShell;
+using testing::StatusOfEndedWrite;
 using testing::Tool;
 
 std::vector<int> EndingSignals() {
   return {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
           SIGPIPE, SIGSEGV, SIGABRT, SIGTRAP, SIGSTKFLT, SIGRTMIN, SIGRTMAX};
-}
-
-std::vector<std::string> Names(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename());
-  return names;
-}
-
-void NoCoreFile() {
-  const rlimit none{0, 0};
-  setrlimit(RLIMIT_CORE, &none);
 }
 
 // The named temporary file is removed whichever signal ends the tool.
@@ -70,27 +62,12 @@ TEST(RemovedOnSignal, EverySignalThatEndsTheToolRemovesTheNamedFile) {
   }
 }
 
-// Writes over out/doc in a child that signalNumber ends once the bytes are
-// written; how the child ended.
-int StatusOfEndedWrite(const fs::path& out, int signalNumber) {
-  const pid_t child = fork();
-  if (child == 0) {
-    NoCoreFile();
-    const std::vector<std::uint8_t> bytes(1 << 20, 'n');
-    WriteFileAtomically(out / "doc", bytes, true, [signalNumber] { kill(getpid(), signalNumber); });
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
-}
-
 TEST(WriteFileAtomically, EverySignalThatEndsTheToolLeavesOnlyTheOldOutput) {
   for (const int signalNumber : EndingSignals()) {
     SCOPED_TRACE(signalNumber);
     const TempDir dir;
     WriteBytes(dir / "doc", "the old output");
-    const int status = StatusOfEndedWrite(dir.path(), signalNumber);
+    const int status = StatusOfEndedWrite(dir / "doc", signalNumber);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
     EXPECT_EQ(ReadBytes(dir / "doc"), "the old output");
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"doc"});
@@ -103,7 +80,7 @@ TEST(WriteFileAtomically, AKillNoHandlerSeesLeavesNothingWhereTheFileSystemAllow
   if (unnamed < 0) GTEST_SKIP() << "this file system makes no file without a name";
   close(unnamed);
   WriteBytes(dir / "doc", "the old output");
-  const int status = StatusOfEndedWrite(dir.path(), SIGKILL);
+  const int status = StatusOfEndedWrite(dir / "doc", SIGKILL);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
   EXPECT_EQ(ReadBytes(dir / "doc"), "the old output");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"doc"});
