@@ -16,6 +16,7 @@ namespace {
 
 using fixtures::FixtureDocument;
 using search_fixture::ColumnsIn;
+using search_fixture::FiguresShownWhileSearching;
 using search_fixture::Find;
 using search_fixture::HitColumns;
 using search_fixture::LinesWith;
@@ -142,14 +143,8 @@ TEST(DirectedSearch, ALongSearchShowsItsFigureAsFsDoes) {
     SCOPED_TRACE(key);
     auto h = Searching(LinesWith(800, {}));
     Type(*h, std::string(1, key) + "absent\r");
-    h->scripted.clock.readStep = 60;
-    std::vector<std::string> shown;
-    h->scripted.display.onPresent = [&] {
-      const std::string row = RowText(h->scripted.display.lastPresented, 25, 1, 18, true);
-      if (row.starts_with(" Searching")) shown.push_back(row);
-    };
-    h->Dispatch();
-    EXPECT_EQ(shown, (std::vector<std::string>{" Searching ( 20%) ", " Searching ( 40%) ", " Searching ( 60%) ",
+    EXPECT_EQ(FiguresShownWhileSearching(*h),
+              (std::vector<std::string>{" Searching ( 20%) ", " Searching ( 40%) ", " Searching ( 60%) ",
                                         " Searching ( 80%) ", " Searching (100%) "}));
   }
 }

@@ -67,6 +67,21 @@ inline std::string HitText(ViewerHarness& h, int y) {
   return text;
 }
 
+// The figures (" Searching ( n%) ") the status row shows while the keys
+// queued are dispatched, each reading of the clock finding 60 ms more: the
+// screen is shown at every second poll, that is every 160 lines.
+inline std::vector<std::string> FiguresShownWhileSearching(ViewerHarness& h) {
+  h.scripted.clock.readStep = 60;
+  std::vector<std::string> shown;
+  h.scripted.display.onPresent = [&] {
+    const std::string row = RowText(h.scripted.display.lastPresented, 25, 1, 18, true);
+    if (row.starts_with(" Searching")) shown.push_back(row);
+  };
+  h.Dispatch();
+  h.scripted.display.onPresent = nullptr;
+  return shown;
+}
+
 // n lines "Line 1" .. with word appended to the lines in words.
 inline fixtures::FixtureDocument LinesWith(int count, const std::vector<std::pair<int, std::string>>& words) {
   fixtures::FixtureDocument doc;
