@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ended_write.h"
+#include "platform/child_process.h"
 #include "selfdoc/file_access.h"
 #include "selfdoc/removed_on_signal.h"
 #include "shell_run.h"
@@ -25,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using selfdoc::testing::ReadBytes;
+using selfdoc::testing::RunInChild;
 using selfdoc::testing::TempDir;
 using selfdoc::testing::WriteBytes;
 using testing::Names;
@@ -45,17 +47,16 @@ TEST(RemovedOnSignal, EverySignalThatEndsTheToolRemovesTheNamedFile) {
     const TempDir dir;
     const std::string path = dir / ".out.tmp";
     WriteBytes(path, "half written");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      NoCoreFile();
-      RemovedOnSignal removal;
-      removal.Name(path);
-      kill(getpid(), signalNumber);
-      _exit(3);  // not reached: the signal ends the process
-    }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_NO_FATAL_FAILURE(RunInChild(
+        [&] {
+          NoCoreFile();
+          RemovedOnSignal removal;
+          removal.Name(path);
+          kill(getpid(), signalNumber);
+          _exit(3);  // not reached: the signal ends the process
+        },
+        status));
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), signalNumber);
     EXPECT_FALSE(fs::exists(path));
