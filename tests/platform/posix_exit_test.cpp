@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "child_process.h"
 #include "platform/exit_chain.h"
 #include "platform/host/posix_process.h"
 #include "scoped_state.h"
@@ -19,6 +20,7 @@ namespace selfdoc {
 namespace {
 
 using testing::ReadBytes;
+using testing::RunInChild;
 using testing::TempDir;
 
 // Appends text to a marker file with plain system calls, so that a handler
@@ -134,18 +136,17 @@ TEST(ExitChainWiring, OnASignalTheSignalSafeRestoreComesBeforeTheChain) {
   const std::string marker = dir / "marker";
   ASSERT_LT(marker.size(), sizeof signalMarkerPath);
   marker.copy(signalMarkerPath, marker.size());
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    MarkNote note{marker, "1"};
-    ExitChain chain;
-    ExitChainWiring wiring(chain, &MarkSignalRestore);
-    chain.PushSignalSafe(&MarkFromNote, &note);
-    ::kill(::getpid(), SIGTERM);
-    ::_exit(99);
-  }
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_NO_FATAL_FAILURE(RunInChild(
+      [&] {
+        MarkNote note{marker, "1"};
+        ExitChain chain;
+        ExitChainWiring wiring(chain, &MarkSignalRestore);
+        chain.PushSignalSafe(&MarkFromNote, &note);
+        ::kill(::getpid(), SIGTERM);
+        ::_exit(99);
+      },
+      status));
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_EQ(ReadBytes(marker), "R1");
@@ -156,16 +157,15 @@ TEST(ExitChainWiring, TheSignalSafeRestoreIsNotCalledAtAnOrdinaryExit) {
   const std::string marker = dir / "marker";
   ASSERT_LT(marker.size(), sizeof signalMarkerPath);
   marker.copy(signalMarkerPath, marker.size());
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ExitChain chain;
-    ExitChainWiring wiring(chain, &MarkSignalRestore);
-    chain.Push([&] { Mark(marker, "1"); });
-    std::exit(4);
-  }
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_NO_FATAL_FAILURE(RunInChild(
+      [&] {
+        ExitChain chain;
+        ExitChainWiring wiring(chain, &MarkSignalRestore);
+        chain.Push([&] { Mark(marker, "1"); });
+        std::exit(4);
+      },
+      status));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 4);
   EXPECT_EQ(ReadBytes(marker), "1");
@@ -324,19 +324,18 @@ TEST(ExitChainWiring, ASignalDuringTheChainDoesNotRunItTwice) {
 
 TEST(ExitChainWiring, ASignalIgnoredBeforeStaysIgnored) {
   TempDir dir;
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGHUP, SIG_IGN);
-    MarkNote note{dir / "marker", "x"};
-    ExitChain chain;
-    ExitChainWiring wiring(chain);
-    chain.PushSignalSafe(&MarkFromNote, &note);
-    ::kill(::getpid(), SIGHUP);
-    ::_exit(6);
-  }
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_NO_FATAL_FAILURE(RunInChild(
+      [&] {
+        std::signal(SIGHUP, SIG_IGN);
+        MarkNote note{dir / "marker", "x"};
+        ExitChain chain;
+        ExitChainWiring wiring(chain);
+        chain.PushSignalSafe(&MarkFromNote, &note);
+        ::kill(::getpid(), SIGHUP);
+        ::_exit(6);
+      },
+      status));
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 6);
   EXPECT_EQ(ReadBytes(dir / "marker"), "");

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "child_process.h"
 #include "platform/exit_chain.h"
 #include "platform/host/posix_handed_over_place.h"
 #include "platform/host/posix_process.h"
@@ -22,6 +23,7 @@ namespace selfdoc {
 namespace {
 
 using testing::ReadBytes;
+using testing::RunInChild;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -111,19 +113,18 @@ TEST(HandedOverPlace, ASignalThatEndsTheViewerLeavesTheLine) {
   TempDir dir;
   const std::string file = dir / "place";
   WriteBytes(file, "99999\n");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    MemoryBookmarkStore bookmarks;
-    ExitChain exits;
-    HandedOverPlace place(bookmarks, file.c_str(), exits);
-    ExitChainWiring wiring(exits);
-    place.NoteWindowTop(61);
-    ::kill(::getpid(), SIGTERM);
-    ::_exit(99);
-  }
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_NO_FATAL_FAILURE(RunInChild(
+      [&] {
+        MemoryBookmarkStore bookmarks;
+        ExitChain exits;
+        HandedOverPlace place(bookmarks, file.c_str(), exits);
+        ExitChainWiring wiring(exits);
+        place.NoteWindowTop(61);
+        ::kill(::getpid(), SIGTERM);
+        ::_exit(99);
+      },
+      status));
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_EQ(ReadBytes(file), "61\n");

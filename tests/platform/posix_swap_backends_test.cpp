@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "child_process.h"
 #include "platform/host/posix_expanded_memory.h"
 #include "platform/host/posix_memory_arena.h"
 #include "platform/host/posix_process.h"
@@ -23,6 +24,7 @@
 namespace selfdoc {
 namespace {
 
+using testing::RunInChild;
 using testing::TempDir;
 
 TEST(PosixMemoryArena, HandsOutAlignedBytesUntilFull) {
@@ -145,23 +147,22 @@ TEST(PosixSwapFiles, EveryEndingSignalRemovesTheSwapFile) {
     SCOPED_TRACE(signalNumber);
     TempDir dir;
     const std::string path = dir / "qzswap1.$$$";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      const rlimit noCore{0, 0};
-      setrlimit(RLIMIT_CORE, &noCore);
-      ExitChain chain;
-      PosixSwapFiles store;
-      ExitChainWiring wiring(chain);
-      const SignalSafeCall removal = store.RemovalInSignal();
-      chain.PushSignalSafe(removal.handler, removal.context);
-      std::unique_ptr<SwapFile> file = store.Create(path);
-      if (file == nullptr) _exit(2);
-      kill(getpid(), signalNumber);
-      _exit(3);  // not reached: the signal ends the process
-    }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_NO_FATAL_FAILURE(RunInChild(
+        [&] {
+          const rlimit noCore{0, 0};
+          setrlimit(RLIMIT_CORE, &noCore);
+          ExitChain chain;
+          PosixSwapFiles store;
+          ExitChainWiring wiring(chain);
+          const SignalSafeCall removal = store.RemovalInSignal();
+          chain.PushSignalSafe(removal.handler, removal.context);
+          std::unique_ptr<SwapFile> file = store.Create(path);
+          if (file == nullptr) _exit(2);
+          kill(getpid(), signalNumber);
+          _exit(3);  // not reached: the signal ends the process
+        },
+        status));
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), signalNumber);
     EXPECT_FALSE(std::filesystem::exists(path));

@@ -15,39 +15,13 @@ namespace selfdoc {
 namespace {
 
 using fixtures::FixtureDocument;
+using search_fixture::ColumnsIn;
+using search_fixture::FiguresShownWhileSearching;
 using search_fixture::Find;
 using search_fixture::HitColumns;
 using search_fixture::LinesWith;
 using search_fixture::Searching;
-
-// The keys of a script: '\r' Enter, '\x1b' Esc, kUp and kDown the extended
-// Up and Down, '|' a pause; every other character is typed as it is. The keys after an
-// Enter or a repeat wait until the search ends, as a reader's do, so that
-// its polls do not take them.
-void Type(ViewerHarness& h, const std::string& keys) {
-  for (const char k : keys) {
-    if (k == '\x01') {
-      h.Extended(scan::kUp);
-    } else if (k == '\x02') {
-      h.Extended(scan::kDown);
-    } else if (k == '|') {
-      h.scripted.keys.PushPause();
-    } else {
-      h.Key(static_cast<std::uint8_t>(k));
-    }
-    if (k == '\r' || k == 'n' || k == 'N') h.scripted.keys.PushPause();
-  }
-  h.scripted.keys.PushPause();
-}
-
-// The columns of row y in attr.
-std::vector<int> ColumnsIn(ViewerHarness& h, int y, TextAttr attr) {
-  std::vector<int> columns;
-  for (int x = 1; x <= ScreenGrid::kColumns; ++x) {
-    if (h.AttrAt(x, y) == attr) columns.push_back(x);
-  }
-  return columns;
-}
+using search_fixture::Type;
 
 constexpr char kUp[] = "\x01";
 constexpr char kDown[] = "\x02";
@@ -169,14 +143,8 @@ TEST(DirectedSearch, ALongSearchShowsItsFigureAsFsDoes) {
     SCOPED_TRACE(key);
     auto h = Searching(LinesWith(800, {}));
     Type(*h, std::string(1, key) + "absent\r");
-    h->scripted.clock.readStep = 60;
-    std::vector<std::string> shown;
-    h->scripted.display.onPresent = [&] {
-      const std::string row = RowText(h->scripted.display.lastPresented, 25, 1, 18, true);
-      if (row.starts_with(" Searching")) shown.push_back(row);
-    };
-    h->Dispatch();
-    EXPECT_EQ(shown, (std::vector<std::string>{" Searching ( 20%) ", " Searching ( 40%) ", " Searching ( 60%) ",
+    EXPECT_EQ(FiguresShownWhileSearching(*h),
+              (std::vector<std::string>{" Searching ( 20%) ", " Searching ( 40%) ", " Searching ( 60%) ",
                                         " Searching ( 80%) ", " Searching (100%) "}));
   }
 }

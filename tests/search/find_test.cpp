@@ -13,6 +13,7 @@ namespace selfdoc {
 namespace {
 
 using fixtures::FixtureDocument;
+using search_fixture::FiguresShownWhileSearching;
 using search_fixture::Find;
 using search_fixture::HitColumns;
 using search_fixture::HitText;
@@ -159,16 +160,8 @@ TEST(Find, TheGlobalFigureAtLineEightyOfFiveHundredIsSixteen) {
 TEST(Find, ALongSearchShowsItsFigureAsItGoes) {
   auto h = Searching(LinesWith(800, {}));
   Find(*h, "absent");
-  // Each reading of the clock finds 60 ms more: the screen is shown at every
-  // second poll, that is every 160 lines.
-  h->scripted.clock.readStep = 60;
-  std::vector<std::string> shown;
-  h->scripted.display.onPresent = [&] {
-    const std::string row = RowText(h->scripted.display.lastPresented, 25, 1, 18, true);
-    if (row.starts_with(" Searching")) shown.push_back(row);
-  };
-  h->Dispatch();
-  EXPECT_EQ(shown, (std::vector<std::string>{" Searching ( 20%) ", " Searching ( 40%) ", " Searching ( 60%) ",
+  EXPECT_EQ(FiguresShownWhileSearching(*h),
+            (std::vector<std::string>{" Searching ( 20%) ", " Searching ( 40%) ", " Searching ( 60%) ",
                                       " Searching ( 80%) ", " Searching (100%) "}));
 }
 

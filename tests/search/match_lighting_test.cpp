@@ -14,32 +14,12 @@ namespace selfdoc {
 namespace {
 
 using fixtures::FixtureDocument;
+using search_fixture::ColumnsIn;
 using search_fixture::Find;
 using search_fixture::HitColumns;
 using search_fixture::LinesWith;
 using search_fixture::Searching;
-
-// Types keys ('\x02' the extended Down), each search's keys waiting until
-// it ends.
-void Type(ViewerHarness& h, const std::string& keys) {
-  for (const char k : keys) {
-    if (k == '\x02') {
-      h.Extended(scan::kDown);
-    } else {
-      h.Key(static_cast<std::uint8_t>(k));
-    }
-    if (k == '\r' || k == 'n' || k == 'N') h.scripted.keys.PushPause();
-  }
-  h.scripted.keys.PushPause();
-}
-
-std::vector<int> ColumnsIn(ViewerHarness& h, int y, TextAttr attr) {
-  std::vector<int> columns;
-  for (int x = 1; x <= ScreenGrid::kColumns; ++x) {
-    if (h.AttrAt(x, y) == attr) columns.push_back(x);
-  }
-  return columns;
-}
+using search_fixture::Type;
 
 // The status line's note field, columns 15 to 35.
 std::string Note(ViewerHarness& h) { return h.Row(25, true).substr(14, 21); }

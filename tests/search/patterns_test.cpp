@@ -16,24 +16,10 @@ namespace selfdoc {
 namespace {
 
 using fixtures::FixtureDocument;
+using search_fixture::ColumnsIn;
 using search_fixture::LinesWith;
 using search_fixture::Searching;
-
-void Type(ViewerHarness& h, const std::string& keys) {
-  for (const char k : keys) {
-    h.Key(static_cast<std::uint8_t>(k));
-    if (k == '\r' || k == 'n' || k == 'N') h.scripted.keys.PushPause();
-  }
-  h.scripted.keys.PushPause();
-}
-
-std::vector<int> ColumnsIn(ViewerHarness& h, int y, TextAttr attr) {
-  std::vector<int> columns;
-  for (int x = 1; x <= ScreenGrid::kColumns; ++x) {
-    if (h.AttrAt(x, y) == attr) columns.push_back(x);
-  }
-  return columns;
-}
+using search_fixture::Type;
 
 struct CaseCase {
   std::string keys;

@@ -39,13 +39,22 @@ void Save(const fs::path& path, const std::string& text) {
   fs::rename(temporary, path);
 }
 
-TEST(ViewWatch, ASaveShowsTheNewDocumentAtTheSameLineAndTheBookmarkGoesOver) {
-  if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
+// The built tool and a folder for the manuscript, with the TMPDIR the viewer
+// is given inside it.
+class ViewWatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("selfdoc", tool));
+    fs::create_directory(temporary);
+  }
+
   fs::path tool;
-  ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("selfdoc", tool));
   const testing::TempDir dir;
   const std::string temporary = dir / "tmp";
-  fs::create_directory(temporary);
+};
+
+TEST_F(ViewWatch, ASaveShowsTheNewDocumentAtTheSameLineAndTheBookmarkGoesOver) {
   testing::WriteBytes(dir / "chapter.txt", "The chapter, first draft\n");
   testing::WriteBytes(dir / "book.txt", Book("first"));
   TmuxHarness tmux;
@@ -115,13 +124,7 @@ TEST(ViewWatch, ASaveShowsTheNewDocumentAtTheSameLineAndTheBookmarkGoesOver) {
   EXPECT_TRUE(fs::is_empty(temporary));
 }
 
-TEST(ViewWatch, ASignalEndsTheDocumentAndLeavesNothing) {
-  if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
-  fs::path tool;
-  ASSERT_NO_FATAL_FAILURE(testing::FindBuiltProgram("selfdoc", tool));
-  const testing::TempDir dir;
-  const std::string temporary = dir / "tmp";
-  fs::create_directory(temporary);
+TEST_F(ViewWatch, ASignalEndsTheDocumentAndLeavesNothing) {
   testing::WriteBytes(dir / "chapter.txt", "The chapter\n");
   testing::WriteBytes(dir / "book.txt", Book("only"));
   TmuxHarness tmux;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "repeated_text.h"
 #include "selfdoc/markdown/budgeted_parse.h"
 #include "selfdoc/markdown/container_cap.h"
 #include "selfdoc/markdown/layout_context.h"
@@ -21,11 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Repeated(const std::string& piece, int times) {
-  std::string out;
-  for (int k = 0; k < times; ++k) out += piece;
-  return out;
-}
+using testing::Repeated;
 
 struct CapCase {
   const char* name;

@@ -7,16 +7,13 @@
 
 #include <string>
 
+#include "repeated_text.h"
 #include "selfdoc/markdown/front_matter.h"
 
 namespace selfdoc::authoring {
 namespace {
 
-std::string Repeated(const std::string& piece, int times) {
-  std::string out;
-  for (int k = 0; k < times; ++k) out += piece;
-  return out;
-}
+using testing::Repeated;
 
 std::string Fenced(const std::string& yaml) { return "---\n" + yaml + "\n---\ntext\n"; }
 

@@ -7,17 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "repeated_text.h"
 #include "selfdoc/markdown/budgeted_parse.h"
 #include "selfdoc/markdown/markdown_reader.h"
 
 namespace selfdoc::authoring {
 namespace {
 
-std::string Repeated(const std::string& piece, int times) {
-  std::string out;
-  for (int k = 0; k < times; ++k) out += piece;
-  return out;
-}
+using testing::Repeated;
 
 TEST(MarkdownParseMemory, ATreePastTheBoundIsAbandonedAndGivenBack) {
   const std::string text = Repeated("- *item* [link](x) `code`\n", 2000);

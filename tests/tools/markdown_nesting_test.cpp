@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "repeated_text.h"
 #include "selfdoc/markdown/html_guard.h"
 #include "selfdoc/markdown/layout_context.h"
 #include "selfdoc/markdown/markdown_reader.h"
@@ -14,11 +15,7 @@
 namespace selfdoc::authoring {
 namespace {
 
-std::string Repeated(const std::string& piece, int times) {
-  std::string out;
-  for (int k = 0; k < times; ++k) out += piece;
-  return out;
-}
+using testing::Repeated;
 
 struct DeepShape {
   const char* name;

@@ -4,7 +4,6 @@
 // sees, where the file system makes files without a name.
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "ended_write.h"
+#include "platform/child_process.h"
 #include "selfdoc/file_access.h"
 #include "selfdoc/removed_on_signal.h"
 #include "shell_run.h"
@@ -25,25 +26,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using selfdoc::testing::ReadBytes;
+using selfdoc::testing::RunInChild;
 using selfdoc::testing::TempDir;
 using selfdoc::testing::WriteBytes;
+using testing::Names;
+using testing::NoCoreFile;
 using testing::RunShell;
+using testing::StatusOfEndedWrite;
 using testing::Tool;
 
 std::vector<int> EndingSignals() {
   return {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
           SIGPIPE, SIGSEGV, SIGABRT, SIGTRAP, SIGSTKFLT, SIGRTMIN, SIGRTMAX};
-}
-
-std::vector<std::string> Names(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename());
-  return names;
-}
-
-void NoCoreFile() {
-  const rlimit none{0, 0};
-  setrlimit(RLIMIT_CORE, &none);
 }
 
 // The named temporary file is removed whichever signal ends the tool.
@@ -53,36 +47,20 @@ TEST(RemovedOnSignal, EverySignalThatEndsTheToolRemovesTheNamedFile) {
     const TempDir dir;
     const std::string path = dir / ".out.tmp";
     WriteBytes(path, "half written");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      NoCoreFile();
-      RemovedOnSignal removal;
-      removal.Name(path);
-      kill(getpid(), signalNumber);
-      _exit(3);  // not reached: the signal ends the process
-    }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_NO_FATAL_FAILURE(RunInChild(
+        [&] {
+          NoCoreFile();
+          RemovedOnSignal removal;
+          removal.Name(path);
+          kill(getpid(), signalNumber);
+          _exit(3);  // not reached: the signal ends the process
+        },
+        status));
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), signalNumber);
     EXPECT_FALSE(fs::exists(path));
   }
-}
-
-// Writes over out/doc in a child that signalNumber ends once the bytes are
-// written; how the child ended.
-int StatusOfEndedWrite(const fs::path& out, int signalNumber) {
-  const pid_t child = fork();
-  if (child == 0) {
-    NoCoreFile();
-    const std::vector<std::uint8_t> bytes(1 << 20, 'n');
-    WriteFileAtomically(out / "doc", bytes, true, [signalNumber] { kill(getpid(), signalNumber); });
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
 }
 
 TEST(WriteFileAtomically, EverySignalThatEndsTheToolLeavesOnlyTheOldOutput) {
@@ -90,7 +68,7 @@ TEST(WriteFileAtomically, EverySignalThatEndsTheToolLeavesOnlyTheOldOutput) {
     SCOPED_TRACE(signalNumber);
     const TempDir dir;
     WriteBytes(dir / "doc", "the old output");
-    const int status = StatusOfEndedWrite(dir.path(), signalNumber);
+    const int status = StatusOfEndedWrite(dir / "doc", signalNumber);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
     EXPECT_EQ(ReadBytes(dir / "doc"), "the old output");
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"doc"});
@@ -103,7 +81,7 @@ TEST(WriteFileAtomically, AKillNoHandlerSeesLeavesNothingWhereTheFileSystemAllow
   if (unnamed < 0) GTEST_SKIP() << "this file system makes no file without a name";
   close(unnamed);
   WriteBytes(dir / "doc", "the old output");
-  const int status = StatusOfEndedWrite(dir.path(), SIGKILL);
+  const int status = StatusOfEndedWrite(dir / "doc", SIGKILL);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
   EXPECT_EQ(ReadBytes(dir / "doc"), "the old output");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"doc"});

@@ -8,17 +8,14 @@
 
 #include <string>
 
+#include "repeated_text.h"
 #include "selfdoc/markdown/markdown_reader.h"
 #include "selfdoc/markdown/table_cost.h"
 
 namespace selfdoc::authoring {
 namespace {
 
-std::string Repeated(const std::string& piece, int times) {
-  std::string out;
-  for (int k = 0; k < times; ++k) out += piece;
-  return out;
-}
+using testing::Repeated;
 
 struct WorkCase {
   const char* name;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "ended_write.h"
 #include "selfdoc/file_access.h"
 #include "selfdoc/quoted_text.h"
 #include "shell_run.h"
@@ -26,7 +27,9 @@ namespace fs = std::filesystem;
 using selfdoc::testing::ReadBytes;
 using selfdoc::testing::TempDir;
 using selfdoc::testing::WriteBytes;
+using testing::Names;
 using testing::RunShell;
+using testing::StatusOfEndedWrite;
 using testing::Tool;
 
 constexpr const char* kBook = "@title T\n@output file\n@body\nHello, reader.\n";
@@ -182,30 +185,14 @@ TEST(ToolInput, AFifoIsReadToItsEndThoughItsWriterComesLate) {
   EXPECT_NE(checked.out.find(": ok: 200 lines"), std::string::npos) << checked.out << checked.err;
 }
 
-// Writes over dir/out in a child process that signal ends once the bytes
-// are written; how the child ended.
-int StatusOfSignalledWrite(const TempDir& dir, int signalNumber) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const std::vector<std::uint8_t> bytes(1 << 20, 'n');
-    WriteFileAtomically(dir / "out", bytes, true, [signalNumber] { kill(getpid(), signalNumber); });
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
-}
-
 TEST(ToolOutput, ASignalDuringTheWriteRemovesTheTemporaryFileAndEndsTheTool) {
   for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
     const TempDir dir;
     WriteBytes(dir / "out", "the old output");
-    const int status = StatusOfSignalledWrite(dir, signalNumber);
+    const int status = StatusOfEndedWrite(dir / "out", signalNumber);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << signalNumber << ": " << status;
     EXPECT_EQ(ReadBytes(dir / "out"), "the old output") << signalNumber;
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{"out"}) << signalNumber;
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"out"}) << signalNumber;
   }
 }
 
