@@ -22,10 +22,10 @@ void TextSearch::PaintMatches(int n, int r) {
        found = matcher_.FindFrom(line, found->pos)) {
     const bool current = n == s.hitLine && static_cast<int>(found->pos) == s.hitPos;
     const HitPlacement placement(viewer_.decoder(), n, found->pos - 1, found->length, image.hiddenChar(),
-                                 image.leftMargin());
+                                 image.leftMargin(), port.TextWindowColumns());
     for (const int column : placement.columns()) {
       if (const int x = placement.ScreenColumn(column, v.columnOffset); x > 0) {
-        port.PutAttrs(x, r, current ? s.currentHitAttr : s.hitAttr, 1);
+        port.PutWindowAttr(x, r, current ? s.currentHitAttr : s.hitAttr);
       }
     }
   }
