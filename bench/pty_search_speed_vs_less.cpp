@@ -37,7 +37,7 @@ constexpr auto kQuiet = std::chrono::milliseconds(60);
 constexpr const char* kPgDn = "\033[6~";
 constexpr const char* kHome = "\033OH";  // xterm-256color in keypad mode
 constexpr const char* kEsc = "\033";
-constexpr int kPages = 10;  // PgDn presses per measure
+constexpr int kPages = 40;  // PgDn presses per measure
 
 struct Settings {
   std::string viewer, text;

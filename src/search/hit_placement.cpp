@@ -52,13 +52,14 @@ std::vector<FoundPiece> FindPieces(LineElements elements, std::size_t first, std
 
 HitPlacement::HitPlacement(const LineDecoder& decoder, int n, std::size_t first, std::size_t count,
                            std::uint8_t hiddenChar, int leftMargin, int windowColumns)
-    : windowColumns_(windowColumns) {
+    : windowColumns_(windowColumns), first_(first) {
   LineElements text = decoder.TextElements(n);
   LineElements screen = decoder.ScreenElements(n, 0, {});
   // A literal line whose next byte is a picture marker is text to the
   // decoder and a picture to the screen: no character of its text shows.
   if (text.shape().pictureLine() != screen.shape().pictureLine()) return;
   const std::vector<FoundPiece> pieces = FindPieces(text, first, count);
+  characterColumns_.assign(pieces.size(), 0);
 
   // The screen walk, column by column as the drawer counts them: a picture
   // line from column 1, a text line after the margin; the hidden character
@@ -73,7 +74,10 @@ HitPlacement::HitPlacement(const LineDecoder& decoder, int n, std::size_t first,
     // screen's walk; those inside it show only when it takes columns.
     while (next < pieces.size() && pieces[next].position < e.position + e.bytes) {
       const FoundPiece& piece = pieces[next++];
-      if (piece.position == e.position && piece.offset < width) columns_.push_back(column + piece.offset);
+      if (piece.position == e.position && piece.offset < width) {
+        columns_.push_back(column + piece.offset);
+        characterColumns_[next - 1] = column + piece.offset;
+      }
     }
     column += width;
   }

@@ -30,6 +30,12 @@ class HitPlacement {
   // hidden prefix, the hidden character, and every character of a line whose
   // text and screen shapes differ take none.
   const std::vector<int>& columns() const { return columns_; }
+  // The line column (from 1) of character i of the text, for first <= i <
+  // first + count; 0 when it takes none. One placement of a whole line
+  // serves every match in it.
+  int ColumnOfCharacter(std::size_t i) const {
+    return i >= first_ && i - first_ < characterColumns_.size() ? characterColumns_[i - first_] : 0;
+  }
 
   // The screen column (1..the window's last) at which line column c shows with
   // columnOffset; 0 when it is off the screen or under an edge mark.
@@ -53,7 +59,9 @@ class HitPlacement {
   bool RightMark(int columnOffset) const;
 
   int windowColumns_;
+  std::size_t first_;
   std::vector<int> columns_;
+  std::vector<int> characterColumns_;  // from first on; 0: no column
   std::vector<PlainByte> plainBytes_;
 };
 
