@@ -52,6 +52,7 @@ struct Figures {
   std::vector<double> firstHitMs, litPgDnMs, unlitPgDnMs, keystrokeMs, patternMissMs;
   // The program's CPU time per PgDn, lit and not, less its waiting.
   std::vector<double> litPgDnCpuMs, unlitPgDnCpuMs;
+  std::vector<double> litPgDnBytes, unlitPgDnBytes;
   // The bytes of the answers, to see that each drew what it should.
   std::vector<double> firstHitBytes, patternMissBytes;
 };
@@ -63,9 +64,13 @@ void AwaitStatusLine(PtyProgram& program) {
   program.ReadUntilQuiet(std::chrono::milliseconds(200));
 }
 
-void PgDns(PtyProgram& program, std::vector<double>& ms, std::vector<double>& cpuMs) {
+void PgDns(PtyProgram& program, std::vector<double>& ms, std::vector<double>& cpuMs, std::vector<double>& bytes) {
   const double cpuBefore = program.CpuMilliseconds();
-  for (int i = 0; i < kPages; ++i) ms.push_back(program.Press(kPgDn, kQuiet).milliseconds);
+  for (int i = 0; i < kPages; ++i) {
+    const Burst page = program.Press(kPgDn, kQuiet);
+    ms.push_back(page.milliseconds);
+    bytes.push_back(static_cast<double>(page.bytes));
+  }
   if (cpuBefore >= 0) cpuMs.push_back((program.CpuMilliseconds() - cpuBefore) / kPages);
 }
 
@@ -81,10 +86,10 @@ void MeasureViewer(const Settings& s, Figures& f) {
   program.Press(kHome, kQuiet);
   // PgDn with every match lit, then with the lights out, from the same top.
   program.Press("/" + s.common + "\r", kQuiet);
-  PgDns(program, f.litPgDnMs, f.litPgDnCpuMs);
+  PgDns(program, f.litPgDnMs, f.litPgDnCpuMs, f.litPgDnBytes);
   program.Press(kEsc, kQuiet);
   program.Press(kHome, kQuiet);
-  PgDns(program, f.unlitPgDnMs, f.unlitPgDnCpuMs);
+  PgDns(program, f.unlitPgDnMs, f.unlitPgDnCpuMs, f.unlitPgDnBytes);
   program.Press(kHome, kQuiet);
   // Incremental search: one key at a time; Esc goes back.
   program.Press("/", kQuiet);
@@ -110,10 +115,10 @@ void MeasureLess(const Settings& s, Figures& f) {
   program.Press("g", kQuiet);
   program.Press("/" + s.common + "\r", kQuiet);
   program.Press("g", kQuiet);
-  PgDns(program, f.litPgDnMs, f.litPgDnCpuMs);
+  PgDns(program, f.litPgDnMs, f.litPgDnCpuMs, f.litPgDnBytes);
   program.Press("\033u", kQuiet);
   program.Press("g", kQuiet);
-  PgDns(program, f.unlitPgDnMs, f.unlitPgDnCpuMs);
+  PgDns(program, f.unlitPgDnMs, f.unlitPgDnCpuMs, f.unlitPgDnBytes);
   program.Press("g", kQuiet);
   program.Press("/" + s.pattern, kQuiet);
   const Burst miss = program.Press("\r", kQuiet);
@@ -186,5 +191,7 @@ int main(int argc, char** argv) {
   Row(("miss of " + s.pattern).c_str(), v.patternMissMs, l.patternMissMs);
   Row("first hit's answer, bytes", v.firstHitBytes, l.firstHitBytes);
   Row("miss's answer, bytes", v.patternMissBytes, l.patternMissBytes);
+  Row("PgDn bytes, lit", v.litPgDnBytes, l.litPgDnBytes);
+  Row("PgDn bytes, lights out", v.unlitPgDnBytes, l.unlitPgDnBytes);
   return 0;
 }
