@@ -8,8 +8,6 @@ namespace selfdoc {
 
 namespace {
 
-constexpr int kColumns = ScreenGrid::kColumns;
-
 // A found character as the text walk finds it: the element it comes from and
 // its place in that element's text.
 struct FoundPiece {
@@ -53,13 +51,15 @@ std::vector<FoundPiece> FindPieces(LineElements elements, std::size_t first, std
 }  // namespace
 
 HitPlacement::HitPlacement(const LineDecoder& decoder, int n, std::size_t first, std::size_t count,
-                           std::uint8_t hiddenChar, int leftMargin) {
+                           std::uint8_t hiddenChar, int leftMargin, int windowColumns)
+    : windowColumns_(windowColumns), first_(first) {
   LineElements text = decoder.TextElements(n);
   LineElements screen = decoder.ScreenElements(n, 0, {});
   // A literal line whose next byte is a picture marker is text to the
   // decoder and a picture to the screen: no character of its text shows.
   if (text.shape().pictureLine() != screen.shape().pictureLine()) return;
   const std::vector<FoundPiece> pieces = FindPieces(text, first, count);
+  characterColumns_.assign(pieces.size(), 0);
 
   // The screen walk, column by column as the drawer counts them: a picture
   // line from column 1, a text line after the margin; the hidden character
@@ -74,7 +74,10 @@ HitPlacement::HitPlacement(const LineDecoder& decoder, int n, std::size_t first,
     // screen's walk; those inside it show only when it takes columns.
     while (next < pieces.size() && pieces[next].position < e.position + e.bytes) {
       const FoundPiece& piece = pieces[next++];
-      if (piece.position == e.position && piece.offset < width) columns_.push_back(column + piece.offset);
+      if (piece.position == e.position && piece.offset < width) {
+        columns_.push_back(column + piece.offset);
+        characterColumns_[next - 1] = column + piece.offset;
+      }
     }
     column += width;
   }
@@ -82,15 +85,15 @@ HitPlacement::HitPlacement(const LineDecoder& decoder, int n, std::size_t first,
 
 bool HitPlacement::RightMark(int columnOffset) const {
   const auto stop = std::find_if(plainBytes_.begin(), plainBytes_.end(),
-                                 [&](const PlainByte& b) { return b.column - columnOffset > kColumns; });
+                                 [&](const PlainByte& b) { return b.column - columnOffset > windowColumns_; });
   return stop != plainBytes_.end() && !stop->last;
 }
 
 int HitPlacement::ScreenColumn(int c, int columnOffset) const {
   const int x = c - columnOffset;
-  if (x < 1 || x > kColumns) return 0;
+  if (x < 1 || x > windowColumns_) return 0;
   if (x == 1 && columnOffset > 0) return 0;                  // under the left mark
-  if (x == kColumns && RightMark(columnOffset)) return 0;  // under the right mark
+  if (x == windowColumns_ && RightMark(columnOffset)) return 0;  // under the right mark
   return x;
 }
 

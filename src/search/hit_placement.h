@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/line_decoder.h"
+#include "platform/screen_grid.h"
 
 namespace selfdoc {
 
@@ -19,17 +20,24 @@ class HitPlacement {
  public:
   // Characters first .. first + count - 1 (from 0) of line n's decoded text,
   // placed as the drawer places them for a document with hiddenChar and
-  // leftMargin.
+  // leftMargin in a text window windowColumns wide (80, or more in the wide
+  // window).
   HitPlacement(const LineDecoder& decoder, int n, std::size_t first, std::size_t count, std::uint8_t hiddenChar,
-               int leftMargin);
+               int leftMargin, int windowColumns = ScreenGrid::kColumns);
 
   // The line columns (from 1, before the column offset) of the found
   // characters that take a column on the screen, in order. A character of the
   // hidden prefix, the hidden character, and every character of a line whose
   // text and screen shapes differ take none.
   const std::vector<int>& columns() const { return columns_; }
+  // The line column (from 1) of character i of the text, for first <= i <
+  // first + count; 0 when it takes none. One placement of a whole line
+  // serves every match in it.
+  int ColumnOfCharacter(std::size_t i) const {
+    return i >= first_ && i - first_ < characterColumns_.size() ? characterColumns_[i - first_] : 0;
+  }
 
-  // The screen column (1..80) at which line column c shows with
+  // The screen column (1..the window's last) at which line column c shows with
   // columnOffset; 0 when it is off the screen or under an edge mark.
   int ScreenColumn(int c, int columnOffset) const;
   // How many found characters show with columnOffset.
@@ -43,14 +51,17 @@ class HitPlacement {
 
  private:
   // A plain byte of the screen walk: the drawer stops at the first one it
-  // meets past column 80, and marks the edge unless it was the line's last.
+  // meets past the window's last column, and marks the edge unless it was the line's last.
   struct PlainByte {
     int column;
     bool last;
   };
   bool RightMark(int columnOffset) const;
 
+  int windowColumns_;
+  std::size_t first_;
   std::vector<int> columns_;
+  std::vector<int> characterColumns_;  // from first on; 0: no column
   std::vector<PlainByte> plainBytes_;
 };
 

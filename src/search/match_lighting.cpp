@@ -1,6 +1,7 @@
 // Every match in the window lit after a directed search, the one shown last
 // set apart, and the count behind the status line's "3 of 17".
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,14 +19,17 @@ void TextSearch::PaintMatches(int n, int r) {
   const std::size_t length = viewer_.decoder().DecodeLine(n, false, buffer);
   const std::string_view line(buffer, length);
   ViewerPort& port = viewer_.port();
+  // The line is placed once, when it holds a match, for all its matches.
+  std::optional<HitPlacement> placement;
   for (std::optional<Matcher::Found> found = matcher_.FindFrom(line, 0); found;
        found = matcher_.FindFrom(line, found->pos)) {
+    if (!placement) placement.emplace(viewer_.decoder(), n, 0, length, image.hiddenChar(), image.leftMargin(),
+                                      port.TextWindowColumns());
     const bool current = n == s.hitLine && static_cast<int>(found->pos) == s.hitPos;
-    const HitPlacement placement(viewer_.decoder(), n, found->pos - 1, found->length, image.hiddenChar(),
-                                 image.leftMargin());
-    for (const int column : placement.columns()) {
-      if (const int x = placement.ScreenColumn(column, v.columnOffset); x > 0) {
-        port.PutAttrs(x, r, current ? s.currentHitAttr : s.hitAttr, 1);
+    for (std::size_t i = found->pos - 1; i < found->pos - 1 + found->length; ++i) {
+      const int column = placement->ColumnOfCharacter(i);
+      if (const int x = column > 0 ? placement->ScreenColumn(column, v.columnOffset) : 0; x > 0) {
+        port.PutWindowAttr(x, r, current ? s.currentHitAttr : s.hitAttr);
       }
     }
   }

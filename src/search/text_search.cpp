@@ -174,15 +174,15 @@ void TextSearch::ShowHit(int h, int pos, int length, TextAttr attr) {
   s.searchLine = row;
 
   const Document& image = viewer_.document();
+  ViewerPort& port = viewer_.port();
   const HitPlacement placement(viewer_.decoder(), h, static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(length),
-                               image.hiddenChar(), image.leftMargin());
+                               image.hiddenChar(), image.leftMargin(), port.TextWindowColumns());
   viewer_.ShowAt(firstLine, placement.OffsetToShow(v.columnOffset, kMaxColumnOffset));
   // The painting lasts until the row is next drawn. A window too small to
   // hold the hit's row shows no hit.
   if (row > v.screenRows - 1) return;
-  ViewerPort& port = viewer_.port();
   for (const int column : placement.columns()) {
-    if (const int x = placement.ScreenColumn(column, v.columnOffset); x > 0) port.PutAttrs(x, row, attr, 1);
+    if (const int x = placement.ScreenColumn(column, v.columnOffset); x > 0) port.PutWindowAttr(x, row, attr);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/program_services.h"
+#include "platform/screen_grid.h"
 #include "platform/services.h"
 #include "screen/keyboard.h"
 #include "screen/resize_redraw.h"
@@ -35,6 +36,17 @@ class ViewerPort {
   // shell.
   void PutString(int x, int y, TextAttr attr, std::string_view text) { screen_.video.PutString(x, y, attr, text); }
   void PutAttrs(int x, int y, TextAttr attr, int count) { screen_.video.PutAttrs(x, y, attr, count); }
+  // The text window's width as last drawn: 80, or more in the wide window.
+  int TextWindowColumns() const { return screen_.grid.wideColumns(); }
+  // The attribute of the text window's cell x of row y: on the grid up to
+  // column 80, in the row's wide strip past it.
+  void PutWindowAttr(int x, int y, TextAttr attr) {
+    if (x <= ScreenGrid::kColumns) {
+      screen_.video.PutAttrs(x, y, attr, 1);
+    } else {
+      screen_.grid.SetWideCell(x, y, ScreenCell{screen_.grid.WideCell(x, y).ch, attr});
+    }
+  }
   void WriteCentered(int left, int right, int y, std::uint8_t fg, std::uint8_t bg, std::string_view text) {
     screen_.video.WriteCentered(left, right, y, fg, bg, text);
   }
