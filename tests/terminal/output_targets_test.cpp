@@ -193,12 +193,13 @@ TEST_F(OutputTargets, CtrlZDuringAPrintJobThatIsNotReadYetStopsAtOnce) {
                                                            .afterRun = "echo \"long stopped $?\"\n"
                                                                        "read answer\n"
                                                                        "fg > /dev/null\n"}));
-  // The job's command notes its pid and reads nothing until the test lets it.
+  // The job's command notes its pid and reads nothing until the test lets it;
+  // a test that fails before then removes the folder, which ends the wait too.
   const std::string go = dir_ / "go";
   const std::string printed = dir_ / "printed";
   const std::string jobPid = dir_ / "job-pid";
-  const std::string printer = "|echo $$ > '" + jobPid + "'; while [ ! -e '" + go + "' ]; do sleep 0.1; done; cat > '" +
-                              printed + "'";
+  const std::string printer = "|echo $$ > '" + jobPid + "'; while [ ! -e '" + go + "' ] && [ -d '" + dir_.path() +
+                              "' ]; do sleep 0.1; done; cat > '" + printed + "'";
   ASSERT_TRUE(tmux_.Start(80, kRows, {"sh", dir_ / "stop.sh", dir_.path(), document},
                           {{"PATH", "/usr/bin:/bin"}, {"SELFDOC_PRINTER", printer}}));
   ASSERT_TRUE(tmux_.WaitUntil([&] { return StatusIsTheViewers(tmux_); })) << tmux_.ScreenText();
