@@ -203,10 +203,7 @@ class GuideEndToEnd : public ::testing::Test {
   fs::path BindFixture(const fixtures::FixtureDocument& doc, const std::string& name) {
     const fs::path viewer = fs::path(std::getenv("SELFDOC_BUILD_DIR")) / "selfdoc-viewer";
     const fs::path out = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
-    fs::copy_file(viewer, out, fs::copy_options::overwrite_existing);
-    const std::vector<std::uint8_t> payload = EncodePayload(doc.BuildBlocks());
-    std::ofstream(out, std::ios::binary | std::ios::app)
-        .write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
+    testing::BindFixture(viewer, doc, out);
     bound_.push_back(out);
     programDirectory_ = out.parent_path();
     return out;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "built_program.h"
-#include "document/payload.h"
 #include "support/image_builder.h"
 #include "support/temp_dir.h"
 #include "tmux_harness.h"
@@ -35,10 +34,7 @@ class PagerKeysEndToEnd : public ::testing::Test {
     doc.lines[49] += " needle";
     doc.lines[299] += " needle";
     program_ = directory_ / "pager-keys-doc";
-    fs::copy_file(viewer, program_, fs::copy_options::overwrite_existing);
-    const std::vector<std::uint8_t> payload = EncodePayload(doc.BuildBlocks());
-    std::ofstream(program_, std::ios::binary | std::ios::app)
-        .write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
+    testing::BindFixture(viewer, doc, program_);
     const char* path = std::getenv("PATH");
     ASSERT_TRUE(tmux_.Start(80, 25, {program_.string()},
                             {{"PATH", path != nullptr ? path : "/usr/bin:/bin"}, {"TERM", "tmux-256color"}}) &&

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "built_program.h"
-#include "document/payload.h"
 #include "support/image_builder.h"
 #include "support/temp_dir.h"
 #include "tmux_harness.h"
@@ -75,10 +74,7 @@ class ProgramRun : public ::testing::Test {
     doc.AddLine(marker);
     doc.AddLines(40);
     const fs::path out = directory_ / "doc";
-    fs::copy_file(viewer_, out, fs::copy_options::overwrite_existing);
-    const std::vector<std::uint8_t> payload = EncodePayload(doc.BuildBlocks());
-    std::ofstream(out, std::ios::binary | std::ios::app)
-        .write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
+    testing::BindFixture(viewer_, doc, out);
     ASSERT_TRUE(tmux_.Start(80, 25, {"sh", directory_ / "run.sh", directory_.path(), out.string()},
                             {{"PATH", directory_.path() + ":/usr/bin:/bin"}}));
     ASSERT_TRUE(tmux_.WaitUntil([&] { return tmux_.Format("#{alternate_on}") == "1" && ReadPid() > 0; }));

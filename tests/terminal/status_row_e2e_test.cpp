@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "built_program.h"
-#include "document/payload.h"
 #include "support/image_builder.h"
 #include "support/temp_dir.h"
 #include "tmux_harness.h"
@@ -35,10 +34,7 @@ class StatusRowEndToEnd : public ::testing::Test {
     doc.outputPermission = 2;
     doc.AddLines(400);
     program_ = directory_ / "status-row-doc";
-    fs::copy_file(viewer, program_, fs::copy_options::overwrite_existing);
-    const std::vector<std::uint8_t> payload = EncodePayload(doc.BuildBlocks());
-    std::ofstream(program_, std::ios::binary | std::ios::app)
-        .write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
+    testing::BindFixture(viewer, doc, program_);
   }
 
   // The document in a pane of 80 x 25 with SELFDOC_PRINTER set to printer.
