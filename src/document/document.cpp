@@ -30,7 +30,7 @@ std::uint8_t Document::ownEmphasisAttr3() const { return Byte(layout::kOwnEmphas
 std::uint8_t Document::customMenuAttr() const { return Byte(layout::kCustomMenuAttr); }
 std::uint8_t Document::customMenuHighlightAttr() const { return Byte(layout::kCustomMenuHighlightAttr); }
 std::string_view Document::title() const { return String(layout::kTitle); }
-std::uint8_t Document::titleLineCount() const { return Byte(layout::kTitleLineCount); }
+int Document::titleLineCount() const { return Byte(layout::kTitleLineCount); }
 
 std::string_view Document::titleLine(int i) const {
   if (!InRange(i, titleLineCount())) return {};
@@ -38,11 +38,25 @@ std::string_view Document::titleLine(int i) const {
 }
 
 std::uint8_t Document::menuStyle() const { return Byte(layout::kMenuStyle); }
-std::uint8_t Document::menuEntryCount() const { return Byte(layout::kMenuEntryCount); }
+int Document::menuEntryCount() const { return Byte(layout::kMenuEntryCount); }
 
 std::string_view Document::menuEntry(int i) const {
   if (!InRange(i, menuEntryCount())) return {};
   return String(layout::MenuEntryOffset(static_cast<std::size_t>(i)));
+}
+
+int Document::menuEntryLevel(int i) const { return InRange(i, menuEntryCount()) ? 1 : 0; }
+std::uint8_t Document::packed() const { return Byte(layout::kPacked); }
+int Document::menuScreenLines() const { return Byte(layout::kMenuScreenLines); }
+int Document::lineCount() const { return lineCountWord(); }
+TextEncoding Document::encoding() const { return TextEncoding::kCp437; }
+int Document::formatVersion() const { return 1; }
+std::span<const LinkRecord> Document::LinksOnLine(int) const { return {}; }
+std::span<const LinkRecord> Document::links() const { return {}; }
+
+StoredLine Document::Line(int n) const {
+  const int volume = n <= volumeSplit() ? 1 : 2;
+  return {VolumeBytes(this->volume(volume)), lineIndex(n), {}};
 }
 
 std::uint16_t Document::lineIndex(int n) const {
@@ -50,14 +64,14 @@ std::uint16_t Document::lineIndex(int n) const {
   return Word(layout::LineIndexOffset(static_cast<std::size_t>(n)));
 }
 
-std::uint8_t Document::sectionCount() const { return Byte(layout::kSectionCount); }
+int Document::sectionCount() const { return Byte(layout::kSectionCount); }
 
-std::uint16_t Document::sectionStart(int i) const {
+int Document::sectionStart(int i) const {
   if (!InRange(i, sectionCount())) return 0;
   return Word(layout::SectionStartOffset(static_cast<std::size_t>(i)));
 }
 
-std::uint8_t Document::infoLineCount() const { return Byte(layout::kInfoLineCount); }
+int Document::infoLineCount() const { return Byte(layout::kInfoLineCount); }
 
 std::string_view Document::infoLine(int i) const {
   if (!InRange(i, infoLineCount())) return {};
@@ -67,7 +81,7 @@ std::string_view Document::infoLine(int i) const {
 std::uint8_t Document::storedOutputPermission() const { return Byte(layout::kOutputPermission); }
 std::uint8_t Document::hiddenChar() const { return Byte(layout::kHiddenChar); }
 std::uint8_t Document::menuScreenFlag() const { return Byte(layout::kMenuScreenFlag); }
-std::uint16_t Document::maxMarkedLines() const { return Word(layout::kMaxMarkedLines); }
+int Document::maxMarkedLines() const { return Word(layout::kMaxMarkedLines); }
 
 std::string_view Document::dictionaryEntry(std::uint8_t code) const {
   if (!line_format::IsDictionaryCode(code)) return {};

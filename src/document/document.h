@@ -16,7 +16,10 @@
 
 #include "document/document_blocks.h"
 #include "document/image_layout.h"
+#include "document/line_elements.h"
+#include "document/link_record.h"
 #include "document/output_permission.h"
+#include "document/text_encoding.h"
 #include "platform/memory_arena.h"
 
 namespace selfdoc {
@@ -45,8 +48,10 @@ class Document {
   // them there: a document placed in the arena from the start.
   static LoadResult LoadPlaced(const ArenaBlocks& blocks, std::size_t volume1Used, std::size_t volume2Used);
 
-  // Fields of the DocumentImage, by name. Numbers out of range give an empty
-  // string or 0: no accessor reads outside the blocks.
+  // What a document holds, the same for every payload version: the layers
+  // above read only these. Counts are ints; strings may be of any length (a
+  // classic document's fields keep their stored limits). Numbers out of range
+  // give an empty string or 0: no accessor reads outside what was loaded.
   std::uint8_t leftMargin() const;
   std::uint8_t colourScheme() const;
   std::uint8_t ownStatusAttr() const;
@@ -57,18 +62,18 @@ class Document {
   std::uint8_t customMenuAttr() const;
   std::uint8_t customMenuHighlightAttr() const;
   std::string_view title() const;
-  std::uint8_t titleLineCount() const;
+  int titleLineCount() const;
   std::string_view titleLine(int i) const;  // 1..titleLineCount
   std::uint8_t menuStyle() const;
-  std::uint8_t menuEntryCount() const;
+  int menuEntryCount() const;
   std::string_view menuEntry(int i) const;  // 1..menuEntryCount
-  std::uint16_t volumeSplit() const { return Word(layout::kVolumeSplit); }
-  std::uint16_t lineCountWord() const { return Word(layout::kLineCountWord); }
-  std::uint16_t lineIndex(int n) const;  // 1..lineCount + menuScreenLines
-  std::uint8_t sectionCount() const;
-  std::uint16_t sectionStart(int i) const;  // 1..sectionCount
-  std::uint8_t packed() const { return Byte(layout::kPacked); }
-  std::uint8_t infoLineCount() const;
+  // The entry's level in the table of contents, 1..6 (1: the top); every
+  // entry of a classic document is at level 1.
+  int menuEntryLevel(int i) const;
+  int sectionCount() const;
+  int sectionStart(int i) const;  // 1..sectionCount
+  std::uint8_t packed() const;
+  int infoLineCount() const;
   std::string_view infoLine(int i) const;  // 1..infoLineCount
   // The permission the stored byte grants, and the byte as stored (which
   // may lie above 3).
@@ -80,17 +85,35 @@ class Document {
   // in memory): what names the document from one run to the next.
   std::uint32_t payloadChecksum() const { return payloadChecksum_; }
   void setPayloadChecksum(std::uint32_t checksum) { payloadChecksum_ = checksum; }
-  std::uint8_t menuScreenLines() const { return Byte(layout::kMenuScreenLines); }
-  std::uint16_t maxMarkedLines() const;
+  int menuScreenLines() const;
+  int maxMarkedLines() const;
+  TextEncoding encoding() const;
 
-  // lineCountWord as a count, and the lines the index holds (manuscript and
+  // The manuscript's lines, and those the document stores (manuscript and
   // menu picture).
-  int lineCount() const { return lineCountWord(); }
-  int storedLineCount() const { return lineCountWord() + menuScreenLines(); }
+  int lineCount() const;
+  int storedLineCount() const { return lineCount() + menuScreenLines(); }
 
-  // The PackDictionary entry that code 127..254 stands for.
+  // Stored line n (1..storedLineCount); any other n gives an empty line.
+  StoredLine Line(int n) const;
+
+  // The links of line n, by first column; the whole list for links().
+  std::span<const LinkRecord> LinksOnLine(int n) const;
+  std::span<const LinkRecord> links() const;
+
+  // The PackDictionary entry that code 127..254 stands for (empty in a
+  // document without one).
   std::string_view dictionaryEntry(std::uint8_t code) const;
 
+  // The payload version the document was loaded from (1: the classic blocks).
+  // For the authoring tool's reports: the viewer never asks.
+  int formatVersion() const;
+
+  // The classic blocks' own fields, for the tools that write and check them;
+  // a document of a later version has none (0).
+  std::uint16_t volumeSplit() const { return Word(layout::kVolumeSplit); }
+  std::uint16_t lineCountWord() const { return Word(layout::kLineCountWord); }
+  std::uint16_t lineIndex(int n) const;  // 1..lineCount + menuScreenLines
   // The bytes of text volume 1 or 2 (64,512 each); any other number gives
   // volume 1.
   const std::uint8_t* volume(int which) const { return which == 2 ? bytes_.volume2 : bytes_.volume1; }

@@ -16,10 +16,10 @@ class LineDecoder {
  public:
   explicit LineDecoder(const Document& document);
 
-  // The volume (1 or 2) that holds line n.
+  // The classic volume (1 or 2) that holds line n.
   int VolumeOf(int n) const { return n <= document_.volumeSplit() ? 1 : 2; }
-  // Line n's bytes; a line the index does not hold starts at offset 0.
-  StoredLine Line(int n) const { return {VolumeBytes(document_.volume(VolumeOf(n))), document_.lineIndex(n)}; }
+  // Line n's bytes; a line the document does not hold is empty.
+  StoredLine Line(int n) const { return document_.Line(n); }
 
   // The elements of line n as the decoded text reads them, and as the screen
   // does (see TextShape and ScreenShape). Runs of a character-run line take

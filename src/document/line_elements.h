@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "document/image_layout.h"
@@ -22,13 +23,14 @@ namespace selfdoc {
 
 class Document;
 
-// The bytes of one text volume. Past the volume's end every byte reads as a
-// carriage return, so no walk can leave the volume.
+// The bytes of one text volume, or of one block of lines. Past its end every
+// byte reads as a carriage return, so no walk can leave it.
 class VolumeBytes {
  public:
-  explicit VolumeBytes(const std::uint8_t* bytes) : bytes_(bytes) {}
+  explicit VolumeBytes(const std::uint8_t* bytes, std::size_t size = layout::kVolumeSize)
+      : bytes_(bytes), size_(size) {}
   std::uint8_t ByteAt(std::size_t position) const {
-    return position < layout::kVolumeSize ? bytes_[position] : line_format::kCarriageReturn;
+    return position < size_ ? bytes_[position] : line_format::kCarriageReturn;
   }
   // Two escape bytes in a row: an escape begins at position.
   bool IsEscape(std::size_t position) const {
@@ -49,12 +51,16 @@ class VolumeBytes {
 
  private:
   const std::uint8_t* bytes_;
+  std::size_t size_;
 };
 
-// One stored line: its volume and the offset of its first byte.
+// One stored line: its volume (or block) and the offset of its first byte.
+// keep holds a block read on demand for as long as the line is in use; it is
+// empty for the lines of a volume that stays in memory.
 struct StoredLine {
   VolumeBytes bytes;
   std::size_t start = 0;
+  std::shared_ptr<const void> keep;
 };
 
 // What a line's first bytes make of it.
@@ -172,6 +178,7 @@ class LineElements {
   LineElements(const StoredLine& line, const LineShape& shape, const DictionaryTexts& dictionary,
                std::uint8_t textAttr = 0, const StoredRun& previous = {})
       : bytes_(line.bytes),
+        keep_(line.keep),
         position_(line.start),
         shape_(shape),
         dictionary_(dictionary),
@@ -269,6 +276,7 @@ class LineElements {
   LineElement RunElement(LineElement& e) const;
 
   VolumeBytes bytes_;
+  std::shared_ptr<const void> keep_;  // the line's block, while the elements are read
   std::size_t position_;
   LineShape shape_;
   const DictionaryTexts& dictionary_;

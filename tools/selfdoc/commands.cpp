@@ -104,7 +104,7 @@ ManuscriptSource SourceOf(const CommandLine& line) {
 std::string Shown(const std::string& name) { return QuotedForMessage(name, EnvironmentLocaleIsUtf8()); }
 
 // "1 section", "2 sections".
-std::string Counted(std::size_t n, const std::string& one, const std::string& many = "") {
+std::string Counted(long n, const std::string& one, const std::string& many = "") {
   return std::to_string(n) + " " + (n == 1 ? one : many.empty() ? one + "s" : many);
 }
 
@@ -118,7 +118,7 @@ void Report(const std::string& manuscript, const CompileResult& compiled, std::o
   const Document& d = *loaded.document;
   const DocumentBlocks& b = d.blocks();
   const std::size_t stored = b.volume1Used + b.volume2Used;
-  out << name << ": " << Counted(static_cast<std::size_t>(d.lineCount()), "line") << ", " << Counted(d.menuScreenLines(), "menu picture line")
+  out << name << ": " << Counted(d.lineCount(), "line") << ", " << Counted(d.menuScreenLines(), "menu picture line")
       << ", " << Counted(d.sectionCount(), "section") << ", " << Counted(d.menuEntryCount(), "menu entry", "menu entries") << "\n";
   if (d.packed() != 0) {
     const std::size_t saved = compiled.unpackedBytes - std::min(compiled.unpackedBytes, stored);
