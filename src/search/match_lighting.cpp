@@ -15,9 +15,8 @@ void TextSearch::PaintMatches(int n, int r) {
   if (!s.lit || s.searchText.empty()) return;
   const ViewerState& v = viewer_.state();
   const Document& image = viewer_.document();
-  char buffer[LineDecoder::kDecodeRoom];
-  const std::size_t length = viewer_.decoder().DecodeLine(n, false, buffer);
-  const std::string_view line(buffer, length);
+  const std::string_view line = paintLine_.Decode(n, false);
+  const std::size_t length = line.size();
   ViewerPort& port = viewer_.port();
   // The line is placed once, when it holds a match, for all its matches.
   std::optional<HitPlacement> placement;
@@ -48,12 +47,10 @@ void TextSearch::CountMatches() {
   const int lines = viewer_.state().lineCount;
   if (s.counted && s.matchesBefore.size() == static_cast<std::size_t>(lines) + 2) return;
   s.matchesBefore.assign(static_cast<std::size_t>(lines) + 2, 0);
-  char buffer[LineDecoder::kDecodeRoom];
   int count = 0;
   for (int n = 1; n <= lines; ++n) {
     s.matchesBefore[static_cast<std::size_t>(n)] = count;
-    const std::size_t length = viewer_.decoder().DecodeLine(n, false, buffer);
-    const std::string_view line(buffer, length);
+    const std::string_view line = searchLine_.Decode(n, false);
     for (std::optional<Matcher::Found> found = matcher_.FindFrom(line, 0); found;
          found = matcher_.FindFrom(line, found->pos)) {
       ++count;
@@ -68,9 +65,7 @@ std::string TextSearch::MatchNote() {
   const SearchState& s = state;
   if (!s.lit || !s.counted || s.matchesBefore.empty()) return {};
   if (s.hitLine < 1 || static_cast<std::size_t>(s.hitLine) + 1 >= s.matchesBefore.size()) return {};
-  char buffer[LineDecoder::kDecodeRoom];
-  const std::size_t length = viewer_.decoder().DecodeLine(s.hitLine, false, buffer);
-  const std::string_view line(buffer, length);
+  const std::string_view line = searchLine_.Decode(s.hitLine, false);
   // The shown match's place: those of the lines before, and those of its
   // own line that start before it, then itself.
   int place = s.matchesBefore[static_cast<std::size_t>(s.hitLine)] + 1;

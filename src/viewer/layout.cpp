@@ -20,6 +20,10 @@ constexpr int kColumns = ScreenGrid::kColumns;
 // ("\x18/\x19, PgUp/Dn,Hm,End, "), columns 15 to 35.
 constexpr int kNoteColumn = 15;
 constexpr std::size_t kNoteColumns = 21;
+// The position figure's columns (4 to 13), and with the hint "\x18/\x19, " that
+// follows it (to column 17) for a manuscript of a hundred thousand lines or more.
+constexpr std::size_t kFigureColumns = 10;
+constexpr std::size_t kWideFigureColumns = 14;
 
 // The part of text that fits on the row from column x on: a run past column 80
 // would otherwise go on at the start of the next row.
@@ -207,9 +211,12 @@ std::string Viewer::FormatNumber(long value, int width) {
 void Viewer::RefreshPosition() {
   const int last = std::min(state_.screenRows - 2 + state_.windowTop, state_.lineCount);
   // An empty manuscript is all on screen.
-  const long percent =
-      state_.lineCount > 0 ? (200L * last + state_.lineCount) / (2L * state_.lineCount) : 100;
-  screen_.video.PutString(4, state_.screenRows, state_.statusAttr, FormatNumber(last, 5) + FormatNumber(percent, 4) + "%");
+  const long long percent =
+      state_.lineCount > 0 ? (200LL * last + state_.lineCount) / (2LL * state_.lineCount) : 100;
+  std::string figure = FormatNumber(last, 5) + FormatNumber(static_cast<long>(percent), 4) + "%";
+  // A figure of more than five digits takes the arrows' hint after it too.
+  if (figure.size() > kFigureColumns) figure.resize(std::max(figure.size(), kWideFigureColumns), ' ');
+  screen_.video.PutString(4, state_.screenRows, state_.statusAttr, figure);
   if (searchHooks_.note) {
     // The note stands over the movement keys' hints, which come back with
     // the status line once it is empty.

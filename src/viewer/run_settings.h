@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "document/document.h"
-#include "document/image_layout.h"
 #include "platform/bounded_string.h"
 
 namespace selfdoc {
 
-using MenuEntryText = BoundedString<layout::kMenuEntryMax>;
+// The columns an entry of the column menu takes at most; a longer heading
+// (which only a table of contents holds) is cut for it at a word.
+inline constexpr std::size_t kMenuEntryColumns = 40;
+using MenuEntryText = BoundedString<kMenuEntryColumns>;
 
 struct RunSettings {
   std::uint8_t colourScheme = 0;
