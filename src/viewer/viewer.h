@@ -199,6 +199,12 @@ class Viewer {
   // The title and status lines as DrawTitleAndStatus writes them (80
   // characters each), without the position figure and the section caption.
   std::string TitleLine() const;
+  std::string TitleKeys() const;
+  // The title as the title line shows it: a long one cut at a word.
+  std::string ShownTitle() const;
+  // The caption of section h in room columns: the entry as kept, or in a
+  // table of contents the heading (after its parent's where both fit).
+  std::string CaptionText(int h, int room) const;
   std::string StatusLine() const;
   void ShowSectionCaption(int h, int x0, int x1);
 
