@@ -24,6 +24,12 @@ std::string LinesError(const DecodedBlock& block, const BlockEntry& entry) {
   const std::size_t textStart = block.TextStart();
   const std::uint8_t* text = block.bytes.data() + textStart;
   const std::size_t textSize = block.bytes.size() - textStart;
+  for (std::uint32_t i = 1; i < block.lines; ++i) {
+    if (block.LineStart(i) <= block.LineStart(i - 1)) {
+      return "line " + to_string(entry.firstLine + i) + " starts at " + to_string(block.LineStart(i)) +
+             ", not after the line before it (at " + to_string(block.LineStart(i - 1)) + "): lines out of order";
+    }
+  }
   for (std::uint32_t i = 0; i < block.lines; ++i) {
     const std::size_t start = block.LineStart(i);
     const std::size_t end = i + 1 < block.lines ? block.LineStart(i + 1) : textSize;
