@@ -22,13 +22,13 @@ constexpr int kColumns = ScreenGrid::kColumns;
 constexpr int kNoteColumn = 15;
 constexpr std::size_t kNoteColumns = 21;
 // The position figure's columns (4 to 13), and with the hint "\x18/\x19, " that
-// follows it (to column 17) for a manuscript of a hundred thousand lines or more.
+// follows it (to column 18) for a manuscript of a hundred thousand lines or more.
 constexpr std::size_t kFigureColumns = 10;
 // A classic title's width, kept beside the section caption.
 constexpr std::size_t kTitleColumns = 30;
 // Between a parent's heading and its section's in the caption.
 constexpr std::string_view kCaptionJoin = " / ";
-constexpr std::size_t kWideFigureColumns = 14;
+constexpr std::size_t kWideFigureColumns = 15;
 
 // The part of text that fits on the row from column x on: a run past column 80
 // would otherwise go on at the start of the next row.
@@ -231,8 +231,12 @@ void Viewer::RefreshPosition() {
   const long long percent =
       state_.lineCount > 0 ? (200LL * last + state_.lineCount) / (2LL * state_.lineCount) : 100;
   std::string figure = FormatNumber(last, 5) + FormatNumber(static_cast<long>(percent), 4) + "%";
-  // A figure of more than five digits takes the arrows' hint after it too.
-  if (figure.size() > kFigureColumns) figure.resize(std::max(figure.size(), kWideFigureColumns), ' ');
+  // A figure of more than five digits takes the arrows' hint after it too,
+  // a blank kept after "L:".
+  if (figure.size() > kFigureColumns) {
+    figure.insert(0, 1, ' ');
+    figure.resize(std::max(figure.size(), kWideFigureColumns), ' ');
+  }
   screen_.video.PutString(4, state_.screenRows, state_.statusAttr, figure);
   if (searchHooks_.note) {
     // The note stands over the movement keys' hints, which come back with
