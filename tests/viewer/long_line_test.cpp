@@ -68,8 +68,8 @@ TEST(WholeLine, DecodesALineOfAnyLengthWithoutCuttingIt) {
     EXPECT_EQ(whole.Decode(3, c.keepControls), "after") << c.name;
     EXPECT_EQ(whole.Decode(4, c.keepControls), "") << c.name;
     // Up to the classic line buffer's room, the same text as FetchLine.
-    const std::string_view classic = decoder.FetchLine(2, c.keepControls).view();
-    EXPECT_EQ(std::string_view(whole.Decode(2, c.keepControls)).substr(0, classic.size()), classic) << c.name;
+    const LineText classic = decoder.FetchLine(2, c.keepControls);
+    EXPECT_EQ(whole.Decode(2, c.keepControls).substr(0, classic.size()), classic.view()) << c.name;
   }
 }
 
