@@ -149,3 +149,42 @@ TEST(Version2Document, MoreEntriesThanAColumnMenuHoldsAreATableOfContents) {
 
 }  // namespace
 }  // namespace selfdoc
+
+namespace selfdoc {
+namespace {
+
+struct MenuKindCase {
+  std::string name;
+  int entries;
+  int levelTwoAt;         // 0: every entry at the top level
+  std::size_t longestAt;  // the length of entry 1
+  bool tableOfContents;
+};
+
+TEST(Version2Document, WhatMakesTheMenuATableOfContents) {
+  const std::vector<MenuKindCase> cases = {
+      {"56 short entries at the top", 56, 0, 40, false},
+      {"57 entries", 57, 0, 10, true},
+      {"one entry below the top", 3, 2, 10, true},
+      {"one entry longer than a column menu's", 3, 0, 41, true},
+  };
+  for (const MenuKindCase& c : cases) {
+    DocumentContent content;
+    for (int k = 1; k <= c.entries; ++k) {
+      content.sectionStarts.push_back(k);
+      std::string text = k == 1 ? std::string(c.longestAt, 'x') : "Part " + std::to_string(k);
+      content.menuEntries.push_back({text, k == c.levelTwoAt ? 2 : 1});
+      content.lines.Add("Part " + std::to_string(k));
+    }
+    ViewerHarness h(BuildVersion2(content));
+    EXPECT_EQ(h.viewer.state().settings.tableOfContents, c.tableOfContents) << c.name;
+  }
+  // A classic document's fullest menu stays a column menu.
+  fixtures::FixtureDocument classic;
+  for (int k = 1; k <= 56; ++k) classic.AddSection(std::string(40, 'y'), {"text"});
+  ViewerHarness h(classic.BuildBlocks());
+  EXPECT_FALSE(h.viewer.state().settings.tableOfContents);
+}
+
+}  // namespace
+}  // namespace selfdoc
