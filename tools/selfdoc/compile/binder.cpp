@@ -35,7 +35,10 @@ RuntimeResult ViewerRuntime(std::vector<std::uint8_t> fileBytes, const std::stri
 }
 
 std::vector<std::uint8_t> BoundProgram(const DocumentBlocks& blocks, std::vector<std::uint8_t> runtime) {
-  const std::vector<std::uint8_t> payload = EncodePayload(blocks);
+  return BoundProgram(EncodePayload(blocks), std::move(runtime));
+}
+
+std::vector<std::uint8_t> BoundProgram(std::span<const std::uint8_t> payload, std::vector<std::uint8_t> runtime) {
   runtime.insert(runtime.end(), payload.begin(), payload.end());
   return runtime;
 }
