@@ -129,6 +129,10 @@ class Compilation {
       const bool empty = section.firstLine > lineCount ||
                          (i + 1 < m_.sections.size() && m_.sections[i + 1].firstLine == section.firstLine);
       if (empty) return Fail(Refuse(section.sourceLine, "the section has no text lines"));
+      if (section.level != 1) {
+        return Fail(Refuse(section.sourceLine, "the classic menu has one level: @section:" + std::to_string(section.level) +
+                                                   " needs payload version 2"));
+      }
       if (section.menuEntry) {
         if (entriesEnded) {
           return Fail(Refuse(section.sourceLine, "a section with a menu entry after one without: menu entry i leads to section i"));
@@ -176,6 +180,7 @@ class Compilation {
       if (i == layout::kMaxLines) return Fail(Refuse(line.sourceLine, Count(layout::kMaxLines, "lines")));
       check(FitsDecoded(line));
       check(CommandFits(line));
+      check(line.links.empty() || Fail(Refuse(line.sourceLine, "the classic format holds no links: a link needs payload version 2")));
     }
     for (const TextLine& line : m_.menuPictureLines) check(FitsDecoded(line));
     if (lineRefusals_.empty()) return true;
