@@ -7,7 +7,6 @@
 #include <string>
 
 #include "selfdoc/commands.h"
-#include "selfdoc/compile/payload_bytes.h"
 #include "support/temp_dir.h"
 #include "tools/authoring_fixture.h"
 #include "tools/repeated_text.h"
@@ -57,12 +56,6 @@ TEST_F(FormatOption, Format1RefusesWithTheClassicMessage) {
 }
 
 TEST_F(FormatOption, BuildCheckAndDumpOfAVersion2Document) {
-  if (!CanWriteVersion2()) {
-    EXPECT_EQ(Run({"check", book_}), 1);
-    EXPECT_EQ(err_.str(), "selfdoc: the document needs payload version 2 (payload version 2: 16801 lines (at most 16800)), "
-                          "which this selfdoc cannot write yet\n");
-    GTEST_SKIP() << "this build writes no version-2 payload";
-  }
   ASSERT_EQ(Run({"check", book_}), 0) << err_.str();
   EXPECT_EQ(out_.str(), book_ + ": ok: 16801 lines, 0 sections, 0 menu entries, not packed, 33602 bytes of text, "
                                 "payload version 2: 16801 lines (at most 16800)\n");

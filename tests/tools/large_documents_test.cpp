@@ -77,7 +77,6 @@ TEST_P(LargeMarkdown, BuildsAsVersion2WithEveryHeadingAndRoundTrips) {
   std::vector<Heading> entries;
   for (const ContentMenuEntry& entry : compiled->content->menuEntries) entries.push_back({entry.text, entry.level});
   EXPECT_TRUE(entries == expected) << entries.size() << " entries for " << expected.size() << " headings";
-  if (!CanWriteVersion2()) return;  // the document itself once the tool writes version 2
   const LoadResult loaded = LoadCompiled(*compiled);
   ASSERT_TRUE(loaded.document) << loaded.error;
   const Document& d = *loaded.document;
@@ -126,7 +125,6 @@ TEST(RoundTrip, AVersion2ManuscriptComesBackAsTheSamePayload) {
   ASSERT_TRUE(read.manuscript) << read.error.reason;
   const CompileResult compiled = CompileForFormat(*read.manuscript, FormatChoice::kAuto);
   ASSERT_TRUE(compiled.content) << compiled.error.reason;
-  if (!CanWriteVersion2()) GTEST_SKIP() << "this build writes no version-2 payload";
   ExpectRoundTrip(compiled);
 }
 

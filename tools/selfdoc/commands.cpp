@@ -113,17 +113,7 @@ std::string PayloadVersionText(const CompileResult& compiled) {
   return text;
 }
 
-// The bound program's payload; none, told on err, when this tool cannot
-// write the version the document needs.
-std::optional<std::vector<std::uint8_t>> PayloadOf(const CompileResult& compiled, std::ostream& err) {
-  std::vector<std::uint8_t> payload = PayloadBytes(compiled);
-  if (payload.empty()) {
-    err << "selfdoc: the document needs payload version 2 (" << PayloadVersionText(compiled)
-        << "), which this selfdoc cannot write yet\n";
-    return std::nullopt;
-  }
-  return payload;
-}
+
 
 // A file name as the lines on standard output show it: as safe as the
 // messages on standard error, which are quoted as they are written.
@@ -198,9 +188,7 @@ int Build(const CommandLine& line, std::ostream& out, std::ostream& err) {
   if (!target.error.empty()) return Failed(err, target.error);
   const auto compiled = CompileSource(source, err);
   if (!compiled) return kFailed;
-  const auto payload = PayloadOf(*compiled, err);
-  if (!payload) return kFailed;
-  const int code = WriteProgram(*payload, *viewer, target, out, err);
+  const int code = WriteProgram(PayloadBytes(*compiled), *viewer, target, out, err);
   // Beside a program on standard output, the report goes with the messages.
   if (code == kOk && line.Has(kVerbose)) Report(source.shownName(), *compiled, target.standardOutput ? err : out);
   return code;
@@ -218,11 +206,9 @@ int View(const CommandLine& line, std::ostream& err, int* endingSignal) {
   }
   const auto compiled = CompileSource(source, err);
   if (!compiled) return kFailed;
-  const auto payload = PayloadOf(*compiled, err);
-  if (!payload) return kFailed;
   RuntimeResult runtime = ReadViewer(*viewer);
   if (!runtime.error.empty()) return Failed(err, runtime.error);
-  const PreviewResult shown = RunPreview(BoundProgram(*payload, std::move(runtime.bytes)), source.shownName(),
+  const PreviewResult shown = RunPreview(BoundProgram(PayloadBytes(*compiled), std::move(runtime.bytes)), source.shownName(),
                                          source.standardInput());
   if (!shown.ran) return Failed(err, shown.error);
   if (endingSignal != nullptr) *endingSignal = shown.endingSignal;
@@ -275,7 +261,6 @@ int Convert(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const ManuscriptSource source = SourceOf(line);
   const auto compiled = CompileSource(source, err);
   if (!compiled) return kFailed;
-  if (!PayloadOf(*compiled, err)) return kFailed;
   const LoadResult loaded = LoadCompiled(*compiled);
   return WriteManuscript(*loaded.document, source.shownName(), out, err);
 }
@@ -314,7 +299,6 @@ int CheckManuscript(const ManuscriptSource& source, std::span<const std::uint8_t
                     std::ostream& err) {
   const auto compiled = CompileSource(source, bytes, err);
   if (!compiled) return kFailed;
-  if (!PayloadOf(*compiled, err)) return kFailed;
   const LoadResult loaded = LoadCompiled(*compiled);
   out << Shown(source.shownName()) << ": ok: " << Summary(*loaded.document);
   for (std::size_t k = 0; k < compiled->versionReasons.size() && k < 2; ++k) {

@@ -85,10 +85,6 @@ Built BuildOnce(const ManuscriptSource& source, const std::vector<std::uint8_t>&
     return built;
   }
   const std::vector<std::uint8_t> payload = PayloadBytes(*compiled);
-  if (payload.empty()) {
-    built.refusals = told.str() + source.shownName() + ": the document needs payload version 2, which this selfdoc cannot write yet\n";
-    return built;
-  }
   built.program = BoundProgram(payload, runtime);
   built.checksum = ChecksumOf(payload);
   return built;

@@ -6,6 +6,7 @@
 
 #include "document/image_layout.h"
 #include "document/payload.h"
+#include "document/payload_v2.h"
 #include "selfdoc/compile/compiler.h"
 #include "selfdoc/compile/content_compiler.h"
 #include "selfdoc/compile/payload_bytes.h"
@@ -97,7 +98,12 @@ CompileResult CompileForFormat(const Manuscript& manuscript, FormatChoice choice
   CompileResult result = CompileContent(manuscript);
   result.versionReasons = std::move(reasons);
   if (!result.ok()) return result;
-  if (!CanWriteVersion2()) return result;  // the content alone: nothing to load it from yet
+  if (const auto over = CheckContentLimits(*result.content)) {
+    result.content.reset();
+    result.error = {0, *over};
+    result.errors = {result.error};
+    return result;
+  }
   const LoadResult loaded = LoadCompiled(result);
   if (!loaded.document) {
     result.content.reset();

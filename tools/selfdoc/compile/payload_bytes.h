@@ -10,11 +10,7 @@
 
 namespace selfdoc::authoring {
 
-// Whether this build of the tool has the version-2 payload writer.
-bool CanWriteVersion2();
-
-// The payload bytes, trailer included; empty when the version cannot be
-// written (CanWriteVersion2).
+// The payload bytes, trailer included, of a compiled document (ok()).
 std::vector<std::uint8_t> PayloadBytes(const CompileResult& compiled);
 
 // The document, as the viewer loads it; an error when it does not load.
