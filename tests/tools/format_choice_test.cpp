@@ -121,6 +121,8 @@ TEST(FormatChoice, Version2RefusesWhatNoVersionHolds) {
       {"@body\n@section A\na\n@section:3 C\nc\n", 4,
        "the entry is at level 3 under one at level 1: a level is at most one below the entry before it"},
       {"@body\n@section A\nsee {link 2}B{/link}\n", 3, "the link leads to section 2; the document has 1"},
+      {"@title " + std::string(65537, 'T') + "\n@body\nx\n", 1, "the title is 65537 characters long; at most 65536 fit"},
+      {"@body\n@section " + std::string(65537, 'E') + "\nx\n", 2, "the menu entry is 65537 characters long; at most 65536 fit"},
   };
   for (const auto& c : cases) {
     const CompileResult chosen = CompileForFormat(Read(c.text), FormatChoice::kAuto);

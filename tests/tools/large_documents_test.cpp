@@ -10,6 +10,7 @@
 #include "selfdoc/compile/payload_bytes.h"
 #include "selfdoc/manuscript/manuscript_reader.h"
 #include "selfdoc/manuscript_source.h"
+#include "selfdoc/readback/checker.h"
 #include "selfdoc/readback/decompiler.h"
 #include "tools/large_markdown.h"
 
@@ -86,6 +87,7 @@ TEST_P(LargeMarkdown, BuildsAsVersion2WithEveryHeadingAndRoundTrips) {
     EXPECT_EQ(d.menuEntry(i), expected[static_cast<std::size_t>(i) - 1].text) << i;
     EXPECT_EQ(d.menuEntryLevel(i), expected[static_cast<std::size_t>(i) - 1].level) << i;
   }
+  EXPECT_TRUE(CheckDocument(d).empty()) << CheckDocument(d).front();
   ExpectRoundTrip(*compiled);
 }
 
@@ -125,6 +127,10 @@ TEST(RoundTrip, AVersion2ManuscriptComesBackAsTheSamePayload) {
   ASSERT_TRUE(read.manuscript) << read.error.reason;
   const CompileResult compiled = CompileForFormat(*read.manuscript, FormatChoice::kAuto);
   ASSERT_TRUE(compiled.content) << compiled.error.reason;
+  const LoadResult loaded = LoadCompiled(compiled);
+  ASSERT_TRUE(loaded.document) << loaded.error;
+  EXPECT_TRUE(CheckDocument(*loaded.document).empty()) << CheckDocument(*loaded.document).front();
+  ASSERT_EQ(loaded.document->links().size(), 3u);
   ExpectRoundTrip(compiled);
 }
 

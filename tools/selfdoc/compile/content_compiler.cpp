@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "document/line_format.h"
+#include "document/payload_v2.h"
 #include "selfdoc/manuscript/markup.h"
 
 namespace selfdoc::authoring {
@@ -23,8 +24,7 @@ class ContentCompilation {
   CompileResult Run() {
     CompileResult result;
     result.formatVersion = 2;
-    Settings();
-    const bool done = Sections() && EntriesWithoutSection() && Lines() && Links();
+    const bool done = Settings() && Sections() && EntriesWithoutSection() && Lines() && Links();
     if (!done) {
       result.error = errors_.front();
       result.errors = std::move(errors_);
@@ -41,7 +41,14 @@ class ContentCompilation {
     return false;
   }
 
-  void Settings() {
+  // A string within what a version-2 document stores.
+  bool Fits(const std::string& text, int sourceLine, const char* what) {
+    if (text.size() <= v2::kMaxStringBytes) return true;
+    return Fail({sourceLine, std::string(what) + " is " + std::to_string(text.size()) + " characters long; at most " +
+                                 std::to_string(v2::kMaxStringBytes) + " fit"});
+  }
+
+  bool Settings() {
     c_.leftMargin = s_.leftMargin;
     c_.colourScheme = s_.colourScheme;
     c_.ownStatusAttr = s_.ownStatusAttr;
@@ -56,8 +63,16 @@ class ContentCompilation {
     c_.hiddenChar = s_.hiddenChar;
     c_.maxMarkedLines = s_.maxMarkedLines;
     c_.title = s_.title.bytes;
-    for (const SourceText& line : s_.bannerLines) c_.bannerLines.push_back(line.bytes);
-    for (const SourceText& line : s_.infoLines) c_.infoLines.push_back(line.bytes);
+    if (!Fits(s_.title.bytes, s_.title.sourceLine, "the title")) return false;
+    for (const SourceText& line : s_.bannerLines) {
+      if (!Fits(line.bytes, line.sourceLine, "the banner line")) return false;
+      c_.bannerLines.push_back(line.bytes);
+    }
+    for (const SourceText& line : s_.infoLines) {
+      if (!Fits(line.bytes, line.sourceLine, "the information line")) return false;
+      c_.infoLines.push_back(line.bytes);
+    }
+    return true;
   }
 
   // The classic rules of entries and sections hold: entry i leads to
@@ -80,6 +95,7 @@ class ContentCompilation {
                                                std::to_string(previousLevel) + ": a level is at most one below the entry before it"});
         }
         previousLevel = section.level;
+        if (!Fits(*section.menuEntry, section.sourceLine, "the menu entry")) return false;
         c_.menuEntries.push_back({*section.menuEntry, section.level});
       } else {
         entriesEnded = true;
@@ -96,6 +112,7 @@ class ContentCompilation {
                                            std::to_string(c_.menuEntries.size() + 1) + " would lead to section " +
                                            std::to_string(c_.menuEntries.size() + 1)});
       }
+      if (!Fits(entry.bytes, entry.sourceLine, "the menu entry")) return false;
       c_.menuEntries.push_back({entry.bytes, 1});
       warnings_.push_back({entry.sourceLine, "the menu entry leads to no section"});
     }
@@ -152,6 +169,7 @@ class ContentCompilation {
                                        std::to_string(c_.sectionStarts.size())});
             continue;
           }
+          if (!Fits(link.address, line.sourceLine, "the link's address")) continue;
           if (link.firstColumn < 1 || link.lastColumn < link.firstColumn ||
               link.lastColumn > ScreenColumns(line.bytes)) {
             Fail({line.sourceLine, "the link's columns lie outside its line"});
