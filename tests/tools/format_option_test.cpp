@@ -73,5 +73,19 @@ TEST_F(FormatOption, BuildCheckAndDumpOfAVersion2Document) {
   EXPECT_EQ(ReadBytes(dir_ + "/again"), ReadBytes(bound));
 }
 
+// A viewer that carries a version-2 document is stripped of it before the
+// new one is bound, as one that carries a classic document is.
+TEST_F(FormatOption, AViewerCarryingAVersion2DocumentIsStrippedOfIt) {
+  const std::string carrying = dir_ + "/carrying";
+  ASSERT_EQ(Run({"build", book_, "-o", carrying, "--viewer", viewer_}), 0) << err_.str();
+  const std::string small = dir_ + "/small.txt";
+  for (const std::string format : {"1", "2"}) {
+    WriteBytes(small, "@body\nsmall\n");
+    ASSERT_EQ(Run({"build", small, "--format", format, "-o", dir_ + "/plain", "--viewer", viewer_}), 0) << err_.str();
+    ASSERT_EQ(Run({"build", small, "--format", format, "-o", dir_ + "/rebound", "--viewer", carrying}), 0) << err_.str();
+    EXPECT_EQ(ReadBytes(dir_ + "/rebound"), ReadBytes(dir_ + "/plain")) << format;
+  }
+}
+
 }  // namespace
 }  // namespace selfdoc::authoring

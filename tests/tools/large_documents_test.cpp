@@ -12,6 +12,7 @@
 #include "selfdoc/manuscript_source.h"
 #include "selfdoc/readback/checker.h"
 #include "selfdoc/readback/decompiler.h"
+#include "tools/authoring_fixture.h"
 #include "tools/large_markdown.h"
 
 namespace selfdoc::authoring {
@@ -119,19 +120,31 @@ TEST(LargeMarkdown, TheLongAddressIsALinkNotALine) {
   EXPECT_EQ(compiled->content->lines[static_cast<std::size_t>(links[0].line) - 1], "Get it from the mirror or read the use.");
 }
 
-TEST(RoundTrip, AVersion2ManuscriptComesBackAsTheSamePayload) {
-  const std::string text = "@title " + std::string(50, 'T') + "\n@body\nintro\n@section A\nsee {link 3}B1{/link}, "
-                           "{2}{link https://example.org/x}there{/link}{/2}\n@section:2 A1\n" + std::string(300, 'w') +
-                           "\n@section:2 B1\n\t{link 1}back{/link}\n@section Z\nz\n";
-  ReadResult read = ReadManuscript(text, "book.txt");
-  ASSERT_TRUE(read.manuscript) << read.error.reason;
-  const CompileResult compiled = CompileForFormat(*read.manuscript, FormatChoice::kAuto);
-  ASSERT_TRUE(compiled.content) << compiled.error.reason;
-  const LoadResult loaded = LoadCompiled(compiled);
-  ASSERT_TRUE(loaded.document) << loaded.error;
-  EXPECT_TRUE(CheckDocument(*loaded.document).empty()) << CheckDocument(*loaded.document).front();
-  ASSERT_EQ(loaded.document->links().size(), 3u);
-  ExpectRoundTrip(compiled);
+TEST(RoundTrip, EitherVersionComesBackAsTheSamePayload) {
+  const std::string version2 = "@title " + std::string(50, 'T') + "\n@body\nintro\n@section A\nsee {link 3}B1{/link}, "
+                               "{2}{link https://example.org/x}there{/link}{/2}\n@section:2 A1\n" + std::string(300, 'w') +
+                               "\n@section:2 B1\n\t{link 1}back{/link}\n@section Z\nz\n";
+  const struct {
+    std::string text;
+    int version;
+    std::size_t links;
+  } cases[] = {
+      {testing::EveryFeatureManuscript(false), 1, 0},
+      {testing::EveryFeatureManuscript(true), 1, 0},
+      {version2, 2, 3},
+  };
+  for (const auto& c : cases) {
+    ReadResult read = ReadManuscript(c.text, "book.txt");
+    ASSERT_TRUE(read.manuscript) << read.error.reason;
+    const CompileResult compiled = CompileForFormat(*read.manuscript, FormatChoice::kAuto);
+    ASSERT_TRUE(compiled.ok()) << compiled.error.reason;
+    EXPECT_EQ(compiled.formatVersion, c.version);
+    const LoadResult loaded = LoadCompiled(compiled);
+    ASSERT_TRUE(loaded.document) << loaded.error;
+    EXPECT_TRUE(CheckDocument(*loaded.document).empty()) << CheckDocument(*loaded.document).front();
+    EXPECT_EQ(loaded.document->links().size(), c.links);
+    ExpectRoundTrip(compiled);
+  }
 }
 
 }  // namespace
