@@ -61,8 +61,10 @@ TEST_F(FormatOption, BuildCheckAndDumpOfAVersion2Document) {
                                 "payload version 2: 16801 lines (at most 16800)\n");
   const std::string bound = dir_ + "/book";
   ASSERT_EQ(Run({"build", book_, "-o", bound, "--viewer", viewer_, "--verbose"}), 0) << err_.str();
+  const std::size_t payload = ReadBytes(bound).size() - testing::StandInViewer().size();
   EXPECT_EQ(out_.str(), book_ + ": 16801 lines, 0 menu picture lines, 0 sections, 0 menu entries\n" + book_ +
-                            ": payload version 2: 16801 lines (at most 16800)\n" + book_ + ": not packed: 33602 bytes of text\n");
+                            ": payload version 2: 16801 lines (at most 16800)\n" + book_ +
+                            ": not packed: 33602 bytes of text, in a payload of " + std::to_string(payload) + " bytes\n");
   ASSERT_EQ(Run({"check", bound}), 0) << err_.str();
   EXPECT_EQ(out_.str(), bound + ": ok: 16801 lines, 0 sections, 0 menu entries, not packed, 33602 bytes of text, payload version 2\n");
   ASSERT_EQ(Run({"dump", bound}), 0) << err_.str();

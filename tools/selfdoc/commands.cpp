@@ -128,7 +128,7 @@ std::string Percent(std::size_t part, std::size_t whole) {
   return std::to_string(whole == 0 ? 0 : (part * 100 + whole / 2) / whole) + "%";
 }
 
-void Report(const std::string& manuscript, const CompileResult& compiled, std::ostream& out) {
+void Report(const std::string& manuscript, const CompileResult& compiled, std::size_t payloadSize, std::ostream& out) {
   const std::string name = Shown(manuscript);
   const LoadResult loaded = LoadCompiled(compiled);
   const Document& d = *loaded.document;
@@ -138,7 +138,7 @@ void Report(const std::string& manuscript, const CompileResult& compiled, std::o
     // Version 2 stores its lines as they are, in compressed blocks.
     out << name << ": " << PayloadVersionText(compiled) << "\n"
         << name << ": not packed: " << compiled.content->lines.bytes().size() + compiled.content->menuPictureLines.bytes().size()
-        << " bytes of text\n";
+        << " bytes of text, in a payload of " << payloadSize << " bytes\n";
     return;
   }
   const DocumentBlocks& b = d.blocks();
@@ -188,9 +188,10 @@ int Build(const CommandLine& line, std::ostream& out, std::ostream& err) {
   if (!target.error.empty()) return Failed(err, target.error);
   const auto compiled = CompileSource(source, err);
   if (!compiled) return kFailed;
-  const int code = WriteProgram(PayloadBytes(*compiled), *viewer, target, out, err);
+  const std::vector<std::uint8_t> payload = PayloadBytes(*compiled);
+  const int code = WriteProgram(payload, *viewer, target, out, err);
   // Beside a program on standard output, the report goes with the messages.
-  if (code == kOk && line.Has(kVerbose)) Report(source.shownName(), *compiled, target.standardOutput ? err : out);
+  if (code == kOk && line.Has(kVerbose)) Report(source.shownName(), *compiled, payload.size(), target.standardOutput ? err : out);
   return code;
 }
 

@@ -9,6 +9,10 @@
 #include "document/document_content.h"
 #include "selfdoc/manuscript/manuscript.h"
 
+namespace selfdoc {
+class Document;
+}
+
 namespace selfdoc::authoring {
 
 struct CompileResult {
@@ -49,12 +53,6 @@ CompileResult CompileForFormat(const Manuscript& manuscript, FormatChoice choice
 // things, one phrase each ("20000 lines (at most 16800)"); empty when it fits
 // but for the room of the text, which only compiling tells.
 std::vector<std::string> ClassicReasons(const Manuscript& manuscript, std::size_t most = 3);
-
-}  // namespace selfdoc::authoring
-namespace selfdoc {
-class Document;
-}
-namespace selfdoc::authoring {
 
 // The warnings of what the loaded document's own checks find, at their
 // source lines, added to the result's.
