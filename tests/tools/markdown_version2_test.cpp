@@ -90,6 +90,12 @@ TEST(MarkdownVersion2, NothingIsCutAndNoLongLineIsBroken) {
   EXPECT_TRUE(std::any_of(m.lines.begin(), m.lines.end(), [&](const TextLine& l) { return l.bytes.find(code) != std::string::npos; }));
 }
 
+TEST(MarkdownVersion2, AFrontMatterTitleIsKeptWhole) {
+  const std::string title = "A title written for a web page, longer than thirty";
+  EXPECT_EQ(Laid("---\ntitle: " + title + "\n---\n# H\n\nh\n", 2).settings.title.bytes, title);
+  EXPECT_EQ(Laid("---\ntitle: " + title + "\n---\n# H\n\nh\n", 1).settings.title.bytes, "A title written for a web");
+}
+
 TEST(MarkdownVersion2, AddressesKeepWhatTheMarkupCannotAsPercentCodes) {
   const Manuscript m = Laid("[a](<https://x.org/a b}c>)\n", 2);
   ASSERT_EQ(m.lines.size(), 1u);

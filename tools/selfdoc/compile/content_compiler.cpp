@@ -43,9 +43,9 @@ class ContentCompilation {
 
   // A string within what a version-2 document stores.
   bool Fits(const std::string& text, int sourceLine, const char* what) {
-    if (text.size() <= v2::kMaxStringBytes) return true;
+    if (text.size() <= kMaxVersion2String) return true;
     return Fail({sourceLine, std::string(what) + " is " + std::to_string(text.size()) + " characters long; at most " +
-                                 std::to_string(v2::kMaxStringBytes) + " fit"});
+                                 std::to_string(kMaxVersion2String) + " fit"});
   }
 
   bool Settings() {
@@ -193,4 +193,9 @@ class ContentCompilation {
 
 CompileResult CompileContent(const Manuscript& manuscript) { return ContentCompilation(manuscript).Run(); }
 
+}  // namespace selfdoc::authoring
+
+namespace selfdoc::authoring {
+static_assert(kMaxVersion2String == v2::kMaxStringBytes && kMaxVersion2Line < v2::kMaxLineBytes,
+              "the tool's version-2 limits are those the payload stores");
 }  // namespace selfdoc::authoring

@@ -92,6 +92,8 @@ struct Manuscript {
 inline constexpr std::size_t kMaxDecodedLine = 255;
 // A version-2 document's longest line (64 KiB), in characters once decoded.
 inline constexpr std::size_t kMaxVersion2Line = 65535;
+// Its longest title, banner line, menu entry or information line, in bytes.
+inline constexpr std::size_t kMaxVersion2String = 65536;
 
 struct Diagnostic {
   int line = 0;

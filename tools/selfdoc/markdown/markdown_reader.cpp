@@ -73,7 +73,7 @@ MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName, 
     result.error = {bad, "the line is not UTF-8, which a Markdown manuscript is written in"};
     return result;
   }
-  const FrontMatterResult front = ReadFrontMatter(text);
+  const FrontMatterResult front = ReadFrontMatter(text, formatVersion == 2 ? kMaxVersion2String : layout::kTitleMax);
   if (!front.frontMatter) {
     result.error = front.error;
     return result;
