@@ -4,6 +4,7 @@
 // 400-character link address, and a changelog of about a megabyte.
 
 #include <string>
+#include <vector>
 
 namespace selfdoc::authoring::testing {
 
@@ -22,19 +23,14 @@ inline std::string Words(int count, int seed) {
 
 // A history of exactly `lines` source lines: versions of a heading and items.
 inline std::string History(int lines) {
-  std::string text = "# History\n";
-  int written = 1;
-  const auto add = [&](const std::string& line) {
-    if (written == lines) return;
-    text += line + "\n";
-    ++written;
-  };
-  for (int v = 1; written < lines; ++v) {
-    add("");
-    add("## Release " + std::to_string(v));
-    add("");
-    for (int k = 0; k < 38; ++k) add("- " + Words(8, v + k));
+  std::vector<std::string> written = {"# History"};
+  for (int v = 1; written.size() < static_cast<std::size_t>(lines); ++v) {
+    written.insert(written.end(), {"", "## Release " + std::to_string(v), ""});
+    for (int k = 0; k < 38; ++k) written.push_back("- " + Words(8, v + k));
   }
+  written.resize(static_cast<std::size_t>(lines));
+  std::string text;
+  for (const std::string& line : written) text += line + "\n";
   return text;
 }
 
