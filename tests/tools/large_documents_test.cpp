@@ -97,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Large{"History20000", testing::History(20000), "headings past the menu's 56 entries"},
                       Large{"Readme75Headings", testing::ManyHeadings(75), "headings past the menu's 56 entries"},
                       Large{"LinkAddress400", testing::LongLinkAddress(400), "a line of 402 characters on line 5"},
-                      Large{"Changelog1MB", testing::Changelog(1'000'000), "headings past the menu's 56 entries"}),
+                      Large{"Changelog1MB", testing::Changelog(1'000'000), "headings past the menu's 56 entries"},
+                      Large{"TooLargeEvenPacked", testing::IncompressibleProse(1200),
+                            "the text does not fit in the two volumes of 64512 bytes, even packed"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LargeMarkdown, TheFixturesAreWhatTheyClaim) {

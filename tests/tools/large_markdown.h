@@ -3,7 +3,9 @@
 // committed: a long release history, a README of 75 headings, one with a
 // 400-character link address, and a changelog of about a megabyte.
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace selfdoc::authoring::testing {
@@ -63,6 +65,19 @@ inline std::string Changelog(std::size_t bytes) {
     text += "\n### Features\n\n";
     for (int k = 0; k < 3; ++k) text += "- " + Words(12, v * 3 + k) + "\n";
     text += "\n";
+  }
+  return text;
+}
+
+// Paragraphs of letters in no order, which packing cannot shrink: past the
+// classic volumes, packed or not, from about 1100 paragraphs of 120.
+inline std::string IncompressibleProse(int paragraphs) {
+  constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::mt19937 random(7);
+  std::string text = "# Noise\n\n## Letters\n\n";
+  for (int n = 0; n < paragraphs; ++n) {
+    for (int k = 0; k < 120; ++k) text += kAlphabet[random() % kAlphabet.size()];
+    text += "\n\n";
   }
   return text;
 }

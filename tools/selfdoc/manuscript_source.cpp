@@ -82,9 +82,9 @@ CompiledRead CompileMarkdown(std::string_view text, const std::string& name, For
     reasons = out.read.classicLosses;
     for (std::string& reason : ClassicReasons(*out.read.manuscript)) reasons.push_back(std::move(reason));
     if (reasons.empty()) {
-      out.compiled = CompileForFormat(*out.read.manuscript, choice, Packing::kWhenNeeded);
-      if (out.compiled.formatVersion == 1) return out;
-      reasons = out.compiled.versionReasons;
+      out.compiled = CompileForFormat(*out.read.manuscript, FormatChoice::kClassic, Packing::kWhenNeeded);
+      if (out.compiled.ok() || !out.compiled.tooLarge) return out;
+      reasons.push_back(TooLargeReason(true));
     }
   } else {
     reasons.push_back("--format 2 asks for it");
@@ -132,7 +132,7 @@ std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::
     both = CompileMarkdown(whole.text, name, source.format);
   } else {
     both.read = ReadText(whole.text, name, false);
-    if (both.read.manuscript) both.compiled = CompileForFormat(*both.read.manuscript, source.format);
+    if (both.read.manuscript && whole.errors.empty()) both.compiled = CompileForFormat(*both.read.manuscript, source.format);
   }
   const SourceRead& read = both.read;
   if (!whole.errors.empty() || !read.manuscript) {

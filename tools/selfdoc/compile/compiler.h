@@ -54,6 +54,9 @@ CompileResult CompileForFormat(const Manuscript& manuscript, FormatChoice choice
 // but for the room of the text, which only compiling tells.
 std::vector<std::string> ClassicReasons(const Manuscript& manuscript, std::size_t most = 3);
 
+// The reason of text too large for the classic volumes (packed: even so).
+std::string TooLargeReason(bool packed);
+
 // The warnings of what the loaded document's own checks find, at their
 // source lines, added to the result's.
 void AddDocumentWarnings(const Manuscript& manuscript, const Document& document, CompileResult& result);

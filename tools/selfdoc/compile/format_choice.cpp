@@ -32,6 +32,11 @@ void LongString(const std::vector<SourceText>& texts, std::size_t limit, const s
 
 }  // namespace
 
+std::string TooLargeReason(bool packed) {
+  return "the text does not fit in the two volumes of " + std::to_string(layout::kVolumeSize) + " bytes" +
+         (packed ? ", even packed" : "");
+}
+
 std::vector<std::string> ClassicReasons(const Manuscript& m, std::size_t most) {
   std::vector<std::string> reasons;
   const std::size_t lines = m.lines.size() + m.menuPictureLines.size();
@@ -89,8 +94,7 @@ CompileResult CompileForFormat(const Manuscript& manuscript, FormatChoice choice
     if (choice == FormatChoice::kClassic || reasons.empty()) {
       CompileResult classic = Compile(manuscript, packing);
       if (classic.ok() || choice == FormatChoice::kClassic || !classic.tooLarge) return classic;
-      reasons.push_back("the text does not fit in the two volumes of " + std::to_string(layout::kVolumeSize) +
-                        " bytes" + (manuscript.settings.packed || packing == Packing::kWhenNeeded ? ", even packed" : ""));
+      reasons.push_back(TooLargeReason(manuscript.settings.packed || packing == Packing::kWhenNeeded));
     }
   } else {
     reasons.push_back("--format 2 asks for it");
