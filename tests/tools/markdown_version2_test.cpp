@@ -90,6 +90,16 @@ TEST(MarkdownVersion2, NothingIsCutAndNoLongLineIsBroken) {
   EXPECT_TRUE(std::any_of(m.lines.begin(), m.lines.end(), [&](const TextLine& l) { return l.bytes.find(code) != std::string::npos; }));
 }
 
+// A table's cells keep no links: a link there shows its address, as in
+// version 1, so that the address is not lost.
+TEST(MarkdownVersion2, ALinkInATableCellShowsItsAddress) {
+  const Manuscript m = Laid("| a | b |\n|---|---|\n| [site](https://example.org/t) | x |\n", 2);
+  EXPECT_TRUE(std::any_of(m.lines.begin(), m.lines.end(), [](const TextLine& l) {
+    return l.bytes.find("site (https://example.org/t)") != std::string::npos;
+  }));
+  for (const TextLine& line : m.lines) EXPECT_TRUE(line.links.empty()) << line.bytes;
+}
+
 TEST(MarkdownVersion2, AFrontMatterTitleIsKeptWhole) {
   const std::string title = "A title written for a web page, longer than thirty";
   EXPECT_EQ(Laid("---\ntitle: " + title + "\n---\n# H\n\nh\n", 2).settings.title.bytes, title);

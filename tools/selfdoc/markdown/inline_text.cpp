@@ -133,7 +133,7 @@ void InlineText::Link(cmark_node* node, Style style, int line, StyledText& out) 
   StyledText text;
   Append(node, style, line, text);
   // A run: address stays text: a link is to read, never to run.
-  if (c_.formatVersion == 2 && !Url(node).empty() && !Url(node).starts_with("run:")) return KeptLink(Url(node), std::move(text), style, line, out);
+  if (c_.formatVersion == 2 && !linksAsText_ && !Url(node).empty() && !Url(node).starts_with("run:")) return KeptLink(Url(node), std::move(text), style, line, out);
   out.Append(text);
   Address(Url(node), text, style, line, out);
 }

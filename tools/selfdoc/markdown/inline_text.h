@@ -25,6 +25,9 @@ class InlineText {
   void Append(cmark_node* parent, Style style, int line, StyledText& out);
   // UTF-8 text as line bytes, blanks for tabs and line ends.
   void AppendText(std::string_view utf8, Style style, int line, StyledText& out);
+  // Where the lines drawn keep no links (a table's cells), version 2 shows
+  // links as version 1 does, their addresses in the text.
+  void SetLinksAsText(bool asText) { linksAsText_ = asText; }
 
  private:
   // parent's text walked without recursion, below the deepest level.
@@ -39,6 +42,7 @@ class InlineText {
 
   LayoutContext& c_;
   bool dropEmoji_ = false;
+  bool linksAsText_ = false;
   int depth_ = 0;  // inlines open around the one appended
   std::vector<std::string> openLinks_;  // the addresses of inline <a href> not yet closed
 };

@@ -551,7 +551,9 @@ class Layout final : public BlockSink {
       tableRow.sourceLine = cmark_node_get_start_line(row);
       const bool header = cmark_gfm_extensions_get_table_row_is_header(row) != 0;
       for (cmark_node* cell = cmark_node_first_child(row); cell != nullptr; cell = cmark_node_next(cell)) {
+        inline_.SetLinksAsText(true);
         StyledText text = inline_.Of(cell, Style::kText, tableRow.sourceLine);
+        inline_.SetLinksAsText(false);
         if (header) text.Restyle(Style::kEmphasis1);
         tableRow.cells.push_back(std::move(text));
       }
