@@ -112,7 +112,9 @@ std::string BlockCache::CheckBlock(std::size_t i) {
   const std::span<const std::uint8_t> compressed = tables_->source->Read(entry.offset, entry.compressedSize, readBuffer_);
   if (compressed.empty()) return "block of " + LinesOf(entry) + " cannot be read";
   DecodedBlock block;
-  return DecodeBlock(compressed, entry, tables_->blockTextLimit, block, decompressor_.get());
+  std::string error = DecodeBlock(compressed, entry, tables_->blockTextLimit, block, decompressor_.get());
+  tables_->source->Release(entry.offset, entry.compressedSize);
+  return error;
 }
 
 std::shared_ptr<const DecodedBlock> BlockCache::Block(std::size_t i) {
@@ -135,6 +137,7 @@ std::shared_ptr<const DecodedBlock> BlockCache::Decode(std::size_t i) {
   if (compressed.empty() || !DecodeBlock(compressed, entry, tables_->blockTextLimit, *block, decompressor_.get()).empty()) {
     *block = DamagedBlock(entry);
   }
+  tables_->source->Release(entry.offset, entry.compressedSize);
   return block;
 }
 
