@@ -28,6 +28,8 @@ constexpr std::size_t kFigureColumns = 10;
 constexpr std::size_t kTitleColumns = 30;
 // Between a parent's heading and its section's in the caption.
 constexpr std::string_view kCaptionJoin = " / ";
+// The least of a parent's heading worth showing cut.
+constexpr std::size_t kLeastParentColumns = 12;
 constexpr std::size_t kWideFigureColumns = 15;
 
 // The part of text that fits on the row from column x on: a run past column 80
@@ -273,15 +275,21 @@ std::string Viewer::CaptionText(int h, int room) const {
     TrimTrailingBlanks(entry);
     return entry.str();
   }
-  // A section below the top says whose it is where both fit.
+  // A section below the top says whose it is where both fit, the parent's
+  // heading cut at a word where that leaves enough of it to tell.
   const std::string_view heading = settings.heading(h);
-  if (const int parent = settings.parentOf(h); parent > 0) {
-    std::string both(settings.heading(parent));
-    both += kCaptionJoin;
-    both += heading;
-    if (both.size() <= static_cast<std::size_t>(std::max(0, room))) return both;
+  const std::size_t width = static_cast<std::size_t>(std::max(0, room));
+  if (const int parent = settings.parentOf(h); parent > 0 && heading.size() + kCaptionJoin.size() < width) {
+    const std::string_view whole = settings.heading(parent);
+    const std::size_t parentRoom = width - heading.size() - kCaptionJoin.size();
+    if (whole.size() <= parentRoom || parentRoom >= kLeastParentColumns) {
+      std::string both = FitAtWord(whole, parentRoom);
+      both += kCaptionJoin;
+      both += heading;
+      return both;
+    }
   }
-  return FitAtWord(heading, static_cast<std::size_t>(std::max(0, room)));
+  return FitAtWord(heading, width);
 }
 
 void Viewer::ShowSectionCaption(int h, int x0, int x1) {

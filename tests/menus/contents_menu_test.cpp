@@ -174,6 +174,18 @@ TEST(ContentsMenu, TheCaptionOfATopSectionIsItsHeadingAndALongOneIsCutAtAWord) {
   }
 }
 
+TEST(ContentsMenu, ACaptionCutsALongParentAtAWordToKeepTheSectionsOwnHeading) {
+  std::vector<Heading> headings = kBook;
+  headings[5].text = "Reference of every option and every file the program reads";
+  headings[6].text = "Synopsis";
+  ContentsRun run(headings);
+  run.h.ShowFirstPage();
+  run.h.viewer.ScrollTo(SectionLine(7));
+  run.h.viewer.RefreshPosition();
+  EXPECT_NE(run.h.Row(1).find("\u00a7-Reference of every option and every... / Synopsis"), std::string::npos)
+      << run.h.Dump();
+}
+
 TEST(ContentsMenu, ACutHeadingShowsWholeOnTheBottomRowWhileHighlighted) {
   ContentsRun run;
   for (int i = 0; i < 7; ++i) run.h.scripted.keys.PushEvent(Ext(scan::kDown));
