@@ -69,14 +69,14 @@ function(selfdoc_compiled_libraries)
   target_compile_definitions(utf8proc PUBLIC UTF8PROC_STATIC)
   target_compile_options(utf8proc PRIVATE -ffunction-sections -fdata-sections)
 
-  # What a search for the installed libraries (find_path, find_library) under
-  # these names finds: these targets, which such a search then keeps to.
+  # The layers' links name these libraries and their headers' folders by
+  # these variables; a search for the installed libraries (find_path,
+  # find_library) under those names then keeps to them.
   set(SELFDOC_ZSTD_H ${zstd_lib} PARENT_SCOPE)
   set(SELFDOC_ZSTD_STATIC zstd PARENT_SCOPE)
   set(SELFDOC_ZSTD_SHARED zstd PARENT_SCOPE)
-  set(SELFDOC_UTF8PROC_H ${utf8proc_dir} PARENT_SCOPE)
-  set(SELFDOC_UTF8PROC_STATIC utf8proc PARENT_SCOPE)
-  set(SELFDOC_UTF8PROC_SHARED utf8proc PARENT_SCOPE)
+  set(SELFDOC_UTF8PROC_INCLUDE ${utf8proc_dir} PARENT_SCOPE)
+  set(SELFDOC_UTF8PROC_LIBRARY utf8proc PARENT_SCOPE)
 endfunction()
 
 if(WIN32 AND SELFDOC_DEBIAN_SOURCES_DIR)
