@@ -11,7 +11,8 @@
 # Windows: Debian builds neither for MinGW. The build that starts the Windows
 # viewer's fetches their Debian source packages into SELFDOC_DEBIAN_SOURCES_DIR
 # (cmake/fetch-debian-source), and this build compiles the parts the viewer
-# needs: zstd's decompression alone, utf8proc whole (one file and its tables).
+# needs: zstd's library without its dictionary builder, legacy formats and
+# threads, utf8proc whole (one file and its tables).
 
 set(SELFDOC_DEBIAN_SOURCES_DIR "" CACHE PATH
     "Debian's source packages of the libraries a Windows viewer compiles in (libzstd/, utf8proc/)")
@@ -37,12 +38,18 @@ function(selfdoc_debian_library name header static shared package)
                         INTERFACE_INCLUDE_DIRECTORIES ${SELFDOC_${upper}_INCLUDE_DIR})
 endfunction()
 
-# The sources of zstd's one-shot and streaming decompression, under lib/.
-set(SELFDOC_ZSTD_DECOMPRESS_SOURCES
+# The sources of zstd's one-shot and streaming decompression and
+# compression, under lib/. The viewer decompresses only, but the document
+# layer it links holds the payload's writer too: the MinGW linker wants every
+# symbol its objects name, even where --gc-sections then drops the code.
+set(SELFDOC_ZSTD_SOURCES
   common/debug.c common/entropy_common.c common/error_private.c common/fse_decompress.c
   common/pool.c common/threading.c common/xxhash.c common/zstd_common.c
   decompress/huf_decompress.c decompress/zstd_ddict.c decompress/zstd_decompress.c
-  decompress/zstd_decompress_block.c)
+  decompress/zstd_decompress_block.c
+  compress/fse_compress.c compress/hist.c compress/huf_compress.c compress/zstd_compress.c
+  compress/zstd_compress_literals.c compress/zstd_compress_sequences.c compress/zstd_compress_superblock.c
+  compress/zstd_double_fast.c compress/zstd_fast.c compress/zstd_lazy.c compress/zstd_ldm.c compress/zstd_opt.c)
 
 # selfdoc_compiled_libraries(): `zstd` and `utf8proc` compiled from the
 # unpacked Debian sources.
@@ -53,13 +60,13 @@ function(selfdoc_compiled_libraries)
     message(FATAL_ERROR "the Windows viewer compiles zstd and utf8proc from Debian's source packages, "
                         "which are not in SELFDOC_DEBIAN_SOURCES_DIR ('${SELFDOC_DEBIAN_SOURCES_DIR}')")
   endif()
-  list(TRANSFORM SELFDOC_ZSTD_DECOMPRESS_SOURCES PREPEND ${zstd_lib}/ OUTPUT_VARIABLE zstd_sources)
+  list(TRANSFORM SELFDOC_ZSTD_SOURCES PREPEND ${zstd_lib}/ OUTPUT_VARIABLE zstd_sources)
   add_library(zstd STATIC ${zstd_sources})
   target_include_directories(zstd SYSTEM PUBLIC ${zstd_lib})
   # No frames of zstd's pre-1.0 formats, no threads (the viewer decompresses
-  # one block at a time), xxHash's names in zstd's space as its own build
-  # has them; each function in a section of its own for the viewer's
-  # --gc-sections.
+  # one block at a time), no assembly (zstd's is for ELF), xxHash's names in
+  # zstd's space as its own build has them; each function in a section of
+  # its own for the viewer's --gc-sections.
   target_compile_definitions(zstd PRIVATE ZSTD_LEGACY_SUPPORT=0 ZSTD_DISABLE_ASM XXH_NAMESPACE=ZSTD_)
   target_compile_options(zstd PRIVATE -ffunction-sections -fdata-sections)
 

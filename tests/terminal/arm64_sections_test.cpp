@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using selfdoc::testing::TempDir;
 using selfdoc::testing::TmuxHarness;
 
-class Arm64Sections : public ::testing::TestWithParam<std::string> {
+class Arm64Sections : public ::testing::TestWithParam<selfdoc::testing::CrossTargetFormat> {
  protected:
   void SetUp() override {
     if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
@@ -49,7 +49,7 @@ TEST_P(Arm64Sections, ShowTheTableOfContentsAndTheTextAsOnThisMachine) {
   ASSERT_TRUE(arm64.Start(80, 25, {"qemu-aarch64", arm64_.string()}));
   ASSERT_TRUE(x86.WaitForText("Harbour field guide")) << x86.ScreenText();
   ASSERT_TRUE(arm64.WaitForText("Harbour field guide", std::chrono::seconds(30))) << arm64.ScreenText();
-  selfdoc::testing::ExpectSameWalk(x86, arm64, std::chrono::seconds(30));
+  selfdoc::testing::ExpectSameWalk(x86, arm64, GetParam(), std::chrono::seconds(30));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Arm64Sections, ::testing::ValuesIn(selfdoc::testing::CrossTargetFormats()),

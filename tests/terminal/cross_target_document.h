@@ -11,31 +11,35 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "document/payload.h"
+#include "platform/host/posix_random_access_file.h"
 #include "tmux_harness.h"
 
 namespace selfdoc::testing {
 
-// The payload versions the tests bind the document in: the tool's options.
-// The empty one is the tool's own choice.
-inline const std::vector<std::string>& CrossTargetFormats() {
-  static const std::vector<std::string> formats = {""};
+// A payload version the tests bind the document in: the tool's options
+// for it, the version the document must then carry, and the tests' name.
+struct CrossTargetFormat {
+  const char* options;
+  int version;
+  const char* name;
+};
+
+// Every version the tool writes. (The tool's own choice for this manuscript,
+// which fits the classic payload, is version 1.)
+inline const std::vector<CrossTargetFormat>& CrossTargetFormats() {
+  static const std::vector<CrossTargetFormat> formats = {{"", 1, "Classic"}};
   return formats;
 }
 
-// A test's name for a format's options ("--format 2": "format2").
-inline std::string CrossTargetFormatName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string name;
-  for (const char c : info.param) {
-    if (std::isalnum(static_cast<unsigned char>(c)) != 0) name += c;
-  }
-  return name.empty() ? "TheToolsChoice" : name;
+inline std::string CrossTargetFormatName(const ::testing::TestParamInfo<CrossTargetFormat>& info) {
+  return info.param.name;
 }
 
 // The Markdown manuscript: three sections of two or three subsections, each
@@ -90,16 +94,21 @@ inline std::string ShellQuoted(const std::string& text) {
 
 // Binds manuscript into out for target with the tool of the build under test,
 // in the payload version format asks for; a failure of the test with the
-// tool's words when it refuses.
+// tool's words when it refuses, or when the document carries another
+// version.
 inline void BuildForTarget(const std::filesystem::path& manuscript, const std::string& target,
-                           const std::string& format, const std::filesystem::path& out) {
+                           const CrossTargetFormat& format, const std::filesystem::path& out) {
   const char* build = std::getenv("SELFDOC_BUILD_DIR");
   ASSERT_NE(build, nullptr) << "SELFDOC_BUILD_DIR names the build directory";
+  const std::string options = format.options;
   const std::string command = ShellQuoted((std::filesystem::path(build) / "selfdoc").string()) + " build " +
                               ShellQuoted(manuscript.string()) + " -o " + ShellQuoted(out.string()) + " --target " +
-                              target + (format.empty() ? "" : " " + format);
+                              target + (options.empty() ? "" : " " + options);
   std::string output;
   ASSERT_TRUE(RunCommand(command, output)) << command << "\n" << output;
+  const LoadResult loaded = LoadPayloadFromFile(out.string(), OpenRandomAccessFile);
+  ASSERT_TRUE(loaded.document.has_value()) << out << ": " << loaded.error;
+  EXPECT_EQ(loaded.document->formatVersion(), format.version) << out;
 }
 
 // The manuscript written into dir; its path.
@@ -109,20 +118,24 @@ inline std::filesystem::path WriteNestedSectionsManuscript(const std::filesystem
   return path;
 }
 
-// One step of the walk through the document: the keys both panes get, and
-// a text this machine's pane shows after them (none: the screens are
-// compared only).
+// One step of the walk through the document: the keys both panes get, a
+// text this machine's pane shows after them (none: the screens are compared
+// only), and in a version-2 document a text its table of contents shows or
+// no longer shows.
 struct CrossTargetStep {
   std::vector<std::string> keys;
   const char* step;
   const char* shows;
+  const char* version2Shows = nullptr;
+  const char* version2Hides = nullptr;
 };
 
 inline const std::vector<CrossTargetStep>& CrossTargetSteps() {
   static const std::vector<CrossTargetStep> steps = {
-      {{}, "the start: the entry menu", "Arriving"},
+      {{}, "the start: the entry menu", "Arriving", "By train"},
+      {{"Left"}, "Left on the first entry", nullptr, nullptr, "By train"},
+      {{"Right"}, "Right on the first entry", nullptr, "By train"},
       {{"Down"}, "Down on the menu", nullptr},
-      {{"Right"}, "Right on the menu", nullptr},
       {{"Enter"}, "Enter: a section", ", note 1: "},
       {{"NPage"}, "PgDn", nullptr},
       {{"End"}, "End: the document's last screen", "The last note of the guide."},
@@ -161,9 +174,10 @@ using KeyBytes = std::vector<std::pair<std::string, std::string>>;
 
 // Walks both panes through CrossTargetSteps(): at each step the other
 // target's pane must show what this machine's shows (waiting up to timeout
-// for it, the other target being emulated).
-inline void ExpectSameWalk(TmuxHarness& here, TmuxHarness& there, std::chrono::milliseconds timeout,
-                           const KeyBytes& thereKeyBytes = {}) {
+// for it, the other target being emulated), and a version-2 document's table
+// of contents opens and closes.
+inline void ExpectSameWalk(TmuxHarness& here, TmuxHarness& there, const CrossTargetFormat& format,
+                           std::chrono::milliseconds timeout, const KeyBytes& thereKeyBytes = {}) {
   for (const CrossTargetStep& step : CrossTargetSteps()) {
     here.SendKeys(step.keys);
     for (const std::string& key : step.keys) {
@@ -179,6 +193,15 @@ inline void ExpectSameWalk(TmuxHarness& here, TmuxHarness& there, std::chrono::m
       ASSERT_TRUE(here.WaitForText(step.shows)) << "after " << step.step << "\n" << here.ScreenText();
     }
     const std::vector<std::string> expected = SettledRows(here);
+    if (format.version == 2) {
+      const std::string screen = here.ScreenText();
+      if (step.version2Shows != nullptr) {
+        EXPECT_NE(screen.find(step.version2Shows), std::string::npos) << "after " << step.step << "\n" << screen;
+      }
+      if (step.version2Hides != nullptr) {
+        EXPECT_EQ(screen.find(step.version2Hides), std::string::npos) << "after " << step.step << "\n" << screen;
+      }
+    }
     std::vector<std::string> shown;
     there.WaitUntil(
         [&] {

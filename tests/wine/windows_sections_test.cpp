@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using selfdoc::testing::TempDir;
 using selfdoc::testing::TmuxHarness;
 
-class WindowsSections : public ::testing::TestWithParam<std::string> {
+class WindowsSections : public ::testing::TestWithParam<selfdoc::testing::CrossTargetFormat> {
  protected:
   void SetUp() override {
     if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux is not installed";
@@ -59,7 +59,7 @@ TEST_P(WindowsSections, ShowTheTableOfContentsAndTheTextAsOnLinux) {
   ASSERT_TRUE(windows.WaitForText("Harbour field guide", std::chrono::seconds(30))) << windows.ScreenText();
   // Wine's console reads Home and End as xterm sends them, not as tmux
   // does (ESC [ 1 ~ and ESC [ 4 ~, which it drops).
-  selfdoc::testing::ExpectSameWalk(linux, windows, std::chrono::seconds(15),
+  selfdoc::testing::ExpectSameWalk(linux, windows, GetParam(), std::chrono::seconds(15),
                                    {{"Home", "\x1b[H"}, {"End", "\x1b[F"}});
 }
 
