@@ -31,10 +31,9 @@ struct CrossTargetFormat {
   const char* name;
 };
 
-// Every version the tool writes. (The tool's own choice for this manuscript,
-// which fits the classic payload, is version 1.)
+// The versions the tool writes that the viewer shows.
 inline const std::vector<CrossTargetFormat>& CrossTargetFormats() {
-  static const std::vector<CrossTargetFormat> formats = {{"", 1, "Classic"}};
+  static const std::vector<CrossTargetFormat> formats = {{"--format 1", 1, "Version1"}};
   return formats;
 }
 
