@@ -185,7 +185,8 @@ void CheckMappedFile(const std::string& dir) {
           "its view holds its bytes");
     Check(file->Map().data() == view.data(), "a second call gives the same view");
     std::uint8_t at[3] = {};
-    Check(file->ReadAt(at, 99997) && at[0] == view[99997] && at[2] == view[99999], "and reads still read");
+    Check(view.size() == bytes.size() && file->ReadAt(at, 99997) && at[0] == view[99997] && at[2] == view[99999],
+          "and reads still read");
     const HANDLE writer = CreateFileW(Utf16Of(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     Check(writer == INVALID_HANDLE_VALUE, "no one writes the file while it is open");
@@ -195,6 +196,13 @@ void CheckMappedFile(const std::string& dir) {
   WriteFileBytes(empty, "");
   const auto none = OpenRandomAccessFile(empty, error);
   Check(none != nullptr && none->Size() == 0 && none->Map().empty(), "an empty file has no view");
+  // The running program's own file, as a viewer maps the document bound to it.
+  wchar_t self[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const auto program = OpenRandomAccessFile(Utf8Of(std::wstring(self, length)), error);
+  Check(program != nullptr && program->Map().size() == program->Size() && program->Map()[0] == 'M' &&
+            program->Map()[1] == 'Z',
+        "the running program maps its own file: " + error);
 }
 
 void CheckSwapFile(const std::string& dir) {
