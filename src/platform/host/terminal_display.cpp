@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kColumns = ScreenGrid::kColumns;
 // Rows of cells are compared as bytes.
-static_assert(sizeof(ScreenCell) == 2);
+static_assert(sizeof(ScreenCell) == 4);
 
 int CellKey(ScreenCell cell) { return cell.ch | (cell.attr << 8); }
 
