@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/unicode/cp437_text.h"
+#include "platform/unicode/text_cells.h"
+#include "platform/unicode/utf8.h"
 
 namespace selfdoc {
 namespace {
@@ -13,7 +16,33 @@ constexpr int kColumns = ScreenGrid::kColumns;
 // Rows of cells are compared as bytes.
 static_assert(sizeof(ScreenCell) == 4);
 
-int CellKey(ScreenCell cell) { return cell.ch | (cell.attr << 8); }
+std::int64_t CellKey(ScreenCell cell) {
+  return static_cast<std::int64_t>(cell.ch) | (static_cast<std::int64_t>(cell.attr) << 8) |
+         (static_cast<std::int64_t>(cell.high) << 16);
+}
+
+// A blank of code page 437 (a Unicode cell's ch is only part of its code).
+bool BlankCharacter(ScreenCell cell) { return !cell.IsUnicode() && (cell.ch == ' ' || cell.ch == 0x00); }
+
+// The code page 437 byte that stands for a Unicode cell's character outside
+// a UTF-8 locale, '?' where the code page lacks it.
+std::uint8_t Cp437StandIn(ScreenCell cell) {
+  std::optional<std::uint8_t> byte;
+  if (cell.kind() == ScreenCell::Kind::kCluster) {
+    const std::optional<std::string> bytes = EncodeCp437Exactly(CellText(cell));
+    if (bytes && bytes->size() == 1) byte = static_cast<std::uint8_t>((*bytes)[0]);
+  } else {
+    byte = Cp437ByteOf(cell.code());
+  }
+  return byte && *byte != 0 ? *byte : '?';
+}
+
+// The first code point of a cell's text alone.
+std::string FirstCodePoint(std::string_view text) {
+  std::string out;
+  if (!text.empty()) AppendCodePoint(out, DecodeUtf8At(text, 0).ch);
+  return out;
+}
 
 }  // namespace
 
@@ -46,7 +75,7 @@ void TerminalDisplay::SetBlink(bool blinking) {
   blinking_ = blinking;
   RebuildLooks();
   // Every cell with bit 7 changes its look; let the diff find them.
-  for (int& shown : shown_) {
+  for (ShownKey& shown : shown_) {
     if (shown >= 0 && shown < kErased && (shown & 0x8000) != 0) shown = kUnknown;
   }
   std::fill(rowDrawn_.begin(), rowDrawn_.end(), 0);
@@ -162,7 +191,7 @@ void TerminalDisplay::ApplyScroll(const PendingScroll& scroll, int rows, const S
   if (strips_.size() < static_cast<std::size_t>(bottom)) strips_.resize(static_cast<std::size_t>(bottom));
   auto strip = [&](int y) { return strips_.begin() + (y - 1); };
   const std::optional<int> background = writer_.EraseBackground();
-  const int blank = background ? kErased + *background + 1 : kUnknown;
+  const ShownKey blank = background ? kErased + *background + 1 : kUnknown;
   // The rows move whole, their parts past column 80 too; those scrolled in
   // are painted again.
   auto margin = [&](int y) { return margin_.begin() + (y - 1); };
@@ -195,17 +224,17 @@ std::string_view TerminalDisplay::Glyph(ScreenCell cell) const {
 
 bool TerminalDisplay::ErasableBlank(ScreenCell cell) const {
   const TerminalLook& look = looks_[cell.attr];
-  return (cell.ch == ' ' || cell.ch == 0x00 || look.invisible) && !look.underline && !look.reverse;
+  return (BlankCharacter(cell) || look.invisible) && !look.underline && !look.reverse;
 }
 
-bool TerminalDisplay::Shows(int shown, ScreenCell cell) const {
+bool TerminalDisplay::Shows(ShownKey shown, ScreenCell cell) const {
   if (shown == CellKey(cell)) return true;
   // An erased cell has the background it was erased with and no foreground.
   const ErasedAs& erased = erasedAs_[cell.attr];
-  return shown == erased.key && (cell.ch == ' ' || cell.ch == 0x00 || erased.anyCharacter);
+  return shown == erased.key && (BlankCharacter(cell) || erased.anyCharacter);
 }
 
-bool TerminalDisplay::RewritableInLookInForce(int shown, ScreenCell cell) const {
+bool TerminalDisplay::RewritableInLookInForce(ShownKey shown, ScreenCell cell) const {
   const std::optional<TerminalLook>& inForce = writer_.look();
   if (!inForce || !Shows(shown, cell)) return false;
   if (looks_[cell.attr] == *inForce) return true;
@@ -214,10 +243,11 @@ bool TerminalDisplay::RewritableInLookInForce(int shown, ScreenCell cell) const 
          !looks_[cell.attr].invisible;
 }
 
-void TerminalDisplay::RewriteShortRun(const ScreenCell* cells, int* shown, int from, int x, int y) {
+void TerminalDisplay::RewriteShortRun(const ScreenCell* cells, ShownKey* shown, int from, int x, int y) {
   std::size_t bytes = 0;
   for (int i = from; i < x; ++i) {
-    if (!RewritableInLookInForce(shown[i - 1], cells[i - 1])) return;
+    // Unicode cells are left to the cursor move: their bytes are made as they go.
+    if (cells[i - 1].IsUnicode() || !RewritableInLookInForce(shown[i - 1], cells[i - 1])) return;
     bytes += Glyph(cells[i - 1]).size();
   }
   if (bytes >= writer_.rowMoveFloor() && bytes >= writer_.MoveCost(x, y)) return;
@@ -233,13 +263,68 @@ bool TerminalDisplay::DrawRow(const ScreenGrid& grid, int y) {
   const auto rowDrawn = rowDrawn_.begin() + (y - 1);
   if (*rowDrawn != 0 && std::memcmp(cells, drawn, sizeof(ScreenCell) * kColumns) == 0) return false;
   // Every cell of the row shows right after it is drawn.
-  const bool erasedToEnd = DrawChangedRow(cells, shown_.data() + (y - 1) * kColumns, y);
+  const bool erasedToEnd = DrawChangedRow(ResolveRow(cells, kColumns, resolved_), shown_.data() + (y - 1) * kColumns, y);
   std::copy(cells, cells + kColumns, drawn);
   *rowDrawn = 1;
   return erasedToEnd;
 }
 
-bool TerminalDisplay::DrawChangedRow(const ScreenCell* cells, int* shown, int y) {
+const ScreenCell* TerminalDisplay::ResolveRow(const ScreenCell* cells, int count, std::vector<ScreenCell>& out) const {
+  int first = 0;
+  while (first < count && !cells[first].IsUnicode()) ++first;
+  if (first == count) return cells;
+  out.assign(cells, cells + count);
+  for (int i = first; i < count;) {
+    const ScreenCell cell = cells[i];
+    if (!cell.IsUnicode()) {
+      ++i;
+    } else if (!session_.utf8()) {
+      out[static_cast<std::size_t>(i++)] = ScreenCell{cell.IsContinuation() ? std::uint8_t{' '} : Cp437StandIn(cell), cell.attr};
+    } else if (cell.IsContinuation()) {
+      out[static_cast<std::size_t>(i++)] = ScreenCell{' ', cell.attr};  // its character is gone
+    } else {
+      const int width = CellWidth(cell);
+      int whole = 1;
+      while (whole < width && i + whole < count && cells[i + whole].IsContinuation() && cells[i + whole].code() == cell.code()) {
+        ++whole;
+      }
+      if (whole < width || looks_[cell.attr].invisible) {
+        for (int k = 0; k < whole; ++k) out[static_cast<std::size_t>(i + k)] = ScreenCell{' ', cells[i + k].attr};
+      }
+      i += whole;
+    }
+  }
+  return out.data();
+}
+
+int TerminalDisplay::PutCell(const ScreenCell* cells, int count, int x, int y, ShownKey* shown) {
+  const ScreenCell cell = cells[x - 1];
+  if (!cell.IsUnicode()) {
+    writer_.Put(Glyph(cell));
+    shown[x - 1] = CellKey(cell);
+    return 1;
+  }
+  const int width = std::min(CellWidth(cell), count - x + 1);
+  glyph_.clear();
+  AppendCellText(glyph_, cell);
+  const int mayTake = cell.kind() == ScreenCell::Kind::kCluster ? std::max(CodePointByCodePointWidth(glyph_), width) : width;
+  if (mayTake > width && x + mayTake - 1 > session_.columns()) glyph_ = FirstCodePoint(glyph_);
+  if (mayTake > width && x + mayTake - 1 <= session_.columns()) {
+    writer_.PutUnmeasured(glyph_);
+    // What the parts may have covered is drawn again after them.
+    for (int k = width; k < mayTake && x + k <= count; ++k) shown[x - 1 + k] = kUnknown;
+    if (x + mayTake - 1 > count) {
+      if (static_cast<std::size_t>(y) <= margin_.size()) margin_[static_cast<std::size_t>(y - 1)] = kUnknown;
+      if (static_cast<std::size_t>(y) <= strips_.size()) strips_[static_cast<std::size_t>(y - 1)].clear();
+    }
+  } else {
+    writer_.Put(glyph_, width);
+  }
+  for (int k = 0; k < width; ++k) shown[x - 1 + k] = CellKey(cells[x - 1 + k]);
+  return width;
+}
+
+bool TerminalDisplay::DrawChangedRow(const ScreenCell* cells, ShownKey* shown, int y) {
   int x = 1;
   while (x <= kColumns && Shows(shown[x - 1], cells[x - 1])) ++x;
   if (x > kColumns) return false;
@@ -258,8 +343,10 @@ bool TerminalDisplay::DrawChangedRow(const ScreenCell* cells, int* shown, int y)
   // drawing: nothing else changes the look until the row is done.
   int attrInForce = -1;
   for (; x <= kColumns; ++x) {
+    if (Shows(shown[x - 1], cells[x - 1])) continue;
+    // Half of a wide character that does not show: the character again.
+    while (x > 1 && cells[x - 1].IsContinuation()) --x;
     const ScreenCell cell = cells[x - 1];
-    if (Shows(shown[x - 1], cell)) continue;
     const TerminalLook& look = looks_[cell.attr];
     if (x >= tail && changedInTail > 3) {
       writer_.MoveTo(x, y);
@@ -276,9 +363,9 @@ bool TerminalDisplay::DrawChangedRow(const ScreenCell* cells, int* shown, int y)
       writer_.SetLook(look);
       attrInForce = cell.attr;
     }
-    writer_.Put(Glyph(cell));
-    shown[x - 1] = CellKey(cell);
-    if (x >= tail) --changedInTail;
+    const int took = PutCell(cells, kColumns, x, y, shown);
+    if (x >= tail) changedInTail -= took;
+    x += took - 1;
   }
   return false;
 }
@@ -305,12 +392,24 @@ void TerminalDisplay::DrawStrip(const ScreenGrid& grid, int y) {
   if (same) return;
   if (shown.size() > width) margin_[static_cast<std::size_t>(y - 1)] = kUnknown;  // a narrower strip leaves cells to blank
   shown.resize(width);
+  for (std::size_t i = 0; i < width; ++i) shown[i] = grid.WideCell(kColumns + 1 + static_cast<int>(i), y);
+  const ScreenCell* cells = ResolveRow(shown.data(), static_cast<int>(width), resolvedStrip_);
   writer_.MoveTo(kColumns + 1, y);
   for (std::size_t i = 0; i < width; ++i) {
-    const ScreenCell cell = grid.WideCell(kColumns + 1 + static_cast<int>(i), y);
+    const ScreenCell cell = cells[i];
+    if (cell.IsContinuation()) continue;  // the character before covers it
     writer_.SetLook(looks_[cell.attr]);
-    writer_.Put(Glyph(cell));
-    shown[i] = cell;
+    if (!cell.IsUnicode()) {
+      writer_.Put(Glyph(cell));
+      continue;
+    }
+    // The strip is written whole: a sequence whose parts a terminal may draw
+    // one by one goes as its first character.
+    const int taken = std::min(CellWidth(cell), static_cast<int>(width - i));
+    glyph_.clear();
+    AppendCellText(glyph_, cell);
+    if (cell.kind() == ScreenCell::Kind::kCluster && CodePointByCodePointWidth(glyph_) > taken) glyph_ = FirstCodePoint(glyph_);
+    writer_.Put(glyph_, taken);
   }
 }
 

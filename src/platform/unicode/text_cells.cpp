@@ -115,6 +115,19 @@ CellCut CutToCellsMeasured(std::string_view text, int cells) {
 
 std::size_t CutToCells(std::string_view text, int cells) { return CutToCellsMeasured(text, cells).bytes; }
 
+int CodePointByCodePointWidth(std::string_view cluster) {
+  int cells = 0;
+  for (std::size_t at = 0; at < cluster.size();) {
+    const DecodedCodePoint decoded = DecodeUtf8At(cluster, at);
+    at += decoded.length;
+    if (IsIgnorable(decoded.ch)) continue;
+    const int width = CodePointWidth(decoded.ch);
+    const bool spacingMark = utf8proc_category(static_cast<utf8proc_int32_t>(decoded.ch)) == UTF8PROC_CATEGORY_MC;
+    cells += width == 0 && spacingMark ? 1 : width;
+  }
+  return cells;
+}
+
 std::string ShownCluster(std::string_view cluster) {
   std::string out;
   bool anyShown = false;

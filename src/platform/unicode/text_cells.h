@@ -60,6 +60,11 @@ struct CellCut {
 };
 CellCut CutToCellsMeasured(std::string_view text, int cells);
 
+// The cells a terminal that measures code point by code point (as the C
+// library's wcwidth does) may give a cluster: the parts of an emoji sequence
+// each as wide as alone, a spacing vowel sign one cell.
+int CodePointByCodePointWidth(std::string_view cluster);
+
 // The code points of a cluster as a terminal is sent them: the ignorable
 // ones left out (a joiner or variation selector only between or after the
 // others), bad bytes as U+FFFD, in UTF-8.
