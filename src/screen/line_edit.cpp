@@ -136,6 +136,7 @@ LineEditStep LineEdit::Control(std::uint8_t code) {
   }
   if (code == key::kEsc) {
     text_ = initial_;
+    if (kind_ == FieldText::kUtf8) pos_ = std::min(pos_, length() + 1);
     return Draws(Text::kFromStartPadded, false);
   }
   return {};
