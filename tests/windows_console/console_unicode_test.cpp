@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/windows/console_display.h"
+#include "platform/windows/console_key_translate.h"
 #include "platform/windows/console_look.h"
 #include "platform/windows/console_session.h"
 #include "scripted_console.h"
@@ -95,6 +96,48 @@ TEST(ConsoleDisplayUnicode, ACjkLineReachesTheConsole) {
   EXPECT_EQ(console.Text(0, 102, 26), u"new URL('https://\u6E2C\u6E2C\u8A66\u8A66') \xD83C\xDFC1");
   EXPECT_EQ(console.At(17, 102).attr, kLead);
   EXPECT_EQ(console.At(18, 102).attr, kTrail);
+}
+
+}  // namespace
+}  // namespace selfdoc
+
+namespace selfdoc {
+namespace {
+
+ConsoleKeyRecord Typing(char16_t ch, bool down = true, std::uint32_t state = 0) {
+  ConsoleKeyRecord record;
+  record.down = down;
+  record.ch = ch;
+  record.controlState = state;
+  return record;
+}
+
+TEST(TextKeyTranslator, KeysOfTheCodePageCarryTheirCharacterAndTheRestComeAsText) {
+  TextKeyTranslator translator;
+  const std::optional<KeyEvent> acute = translator.Translate(Typing(u'\u00E9'));
+  ASSERT_TRUE(acute.has_value());
+  EXPECT_EQ(acute->key, Ordinary(0x82));
+  EXPECT_EQ(acute->character, U'\u00E9');
+  EXPECT_FALSE(acute->textOnly);
+  const std::optional<KeyEvent> cjk = translator.Translate(Typing(u'\u6E2C'));
+  ASSERT_TRUE(cjk.has_value());
+  EXPECT_TRUE(cjk->textOnly);
+  EXPECT_EQ(cjk->character, U'\u6E2C');
+  EXPECT_EQ(translator.Translate(Typing(u'\u6E2C', false)), std::nullopt) << "a release types nothing";
+  EXPECT_EQ(translator.Translate(Typing(u'\u20AC', true, control_state::kLeftAlt)), std::nullopt) << "Alt is no text";
+  const std::optional<KeyEvent> altGr = translator.Translate(Typing(u'\u20AC', true, control_state::kRightAlt | control_state::kLeftCtrl));
+  ASSERT_TRUE(altGr.has_value());
+  EXPECT_EQ(altGr->character, U'\u20AC');
+}
+
+TEST(TextKeyTranslator, ASurrogatePairIsOneCharacter) {
+  TextKeyTranslator translator;
+  EXPECT_EQ(translator.Translate(Typing(u'\xD83C')), std::nullopt);
+  const std::optional<KeyEvent> flag = translator.Translate(Typing(u'\xDFC1'));
+  ASSERT_TRUE(flag.has_value());
+  EXPECT_TRUE(flag->textOnly);
+  EXPECT_EQ(flag->character, U'\U0001F3C1');
+  EXPECT_EQ(translator.Translate(Typing(u'\xDFC1')), std::nullopt) << "a second half alone is nothing";
 }
 
 }  // namespace
