@@ -142,7 +142,7 @@ void Keyboard::WriteFieldText(int x, int y, std::string_view text, FieldText kin
   }
   const int end = std::max(padTo - 1, x - 1);
   const int last = std::min(std::max(end, x + TextWidth(text) - 1), ScreenGrid::kColumns);
-  const int after = video_.grid().PutText(x, y, console_.Attr(), text, last);
+  const int after = video_.PutText(x, y, console_.Attr(), text, last);
   for (int column = after; column <= end; ++column) video_.PutChar(column, y, console_.Attr(), ' ');
   console_.GotoXY(std::min(std::max(after, end + 1), ScreenGrid::kColumns), y);
 }
