@@ -45,13 +45,13 @@ ScreenCell CellOfCluster(std::string_view cluster, int width, TextAttr attr) {
   const std::string shown = ShownCluster(cluster);
   const DecodedCodePoint first = DecodeUtf8At(shown, 0);
   const auto single = [&](char32_t c) {
-    // C1 controls and the line and paragraph separators are never sent.
-    if ((c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029) c = kReplacementCharacter;
     return ScreenCell::Unicode(width >= 2 ? ScreenCell::Kind::kWide : ScreenCell::Kind::kNarrow, c, attr);
   };
-  if (first.length == shown.size()) return single(first.ch);
-  // Marks with no base stand on a no-break space.
+  // Marks with no base (a cluster may begin with one after a control or an
+  // ignorable character) stand on a no-break space: sent alone, a terminal
+  // would put them on the cell before.
   const bool noBase = CodePointWidth(first.ch) == 0;
+  if (first.length == shown.size() && !noBase) return single(first.ch);
   const std::string text = noBase ? "\xC2\xA0" + shown : shown;
   if (const std::optional<std::uint32_t> number = ClusterTable::Shared().Intern(text, width)) {
     return ScreenCell::Unicode(ScreenCell::Kind::kCluster, *number, attr);

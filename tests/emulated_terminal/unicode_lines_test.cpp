@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -209,6 +210,46 @@ TEST_F(UnicodeLinesOnEmulator, OutsideAUtf8LocaleCodePage437StandInsAndQuestionM
   // é as the classic byte's stand-in, the wide 測 as '?' and a blank, ─ and ☺ as theirs.
   EXPECT_EQ(row, "cafe cafe ? ! -@ ? .");
   EXPECT_EQ(static_cast<char>(emulator.Cell(1, 2).ch), AsciiStandIn(0x82));
+}
+
+TEST_F(UnicodeLinesOnEmulator, DamagedAndInvisibleTextNeverReachesTheTerminalRaw) {
+  PipeTerminal terminal("xterm-256color", "C.UTF-8");
+  EmulatedTerminal emulator(24, kColumns);
+  ScreenGrid grid(terminal.display->RowCount());
+  std::mt19937 random(30);
+  // Bytes of every kind: bad UTF-8, C1 controls, bidi controls and
+  // zero-width characters, marks, wide characters, emoji parts.
+  const std::vector<std::string> pieces = {"a", "\xFF", "\x80", "\xE6\xB8", "\xC2\x85", "\xC2\x9B", "\xE2\x80\x8F",
+                                           "\xE2\x80\xAE", "\xE2\x81\xA6", "\xEF\xBB\xBF", "\xE2\x80\x8B",
+                                           "\xCC\x81", "\xE6\xB8\xAC", "\xE2\x80\x8D", "\xEF\xB8\x8F",
+                                           "\xF0\x9F\x91\xA8", "\x1B", "\x07", "\xE2\x80\xA8", "\xED\xA0\x80"};
+  for (int round = 0; round < 20; ++round) {
+    for (int y = 1; y <= grid.rows(); ++y) {
+      std::string line;
+      for (int i = 0; i < 60; ++i) line += pieces[random() % pieces.size()];
+      grid.PutText(static_cast<int>(random() % 40), y, 0x07, line);
+    }
+    terminal.display->Present(grid, CursorState{1, 1, 0, 0});
+    const std::string bytes = terminal.TakeOutput();
+    ASSERT_TRUE(IsValidUtf8(bytes)) << "round " << round;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const DecodedCodePoint decoded = DecodeUtf8At(bytes, at);
+      at += decoded.length;
+      const char32_t c = decoded.ch;
+      EXPECT_FALSE(c >= 0x80 && c < 0xA0) << "a C1 control, round " << round;
+      EXPECT_FALSE(c == 0x2028 || c == 0x2029) << "a line separator, round " << round;
+      EXPECT_FALSE(IsIgnorable(c) && c != 0x200D && c != 0xFE0F) << std::hex << static_cast<std::uint32_t>(c);
+      EXPECT_FALSE(c < 0x20 && c != 0x1B && c != '\r' && c != '\n' && c != '\b') << "control " << static_cast<int>(c);
+    }
+    emulator.Feed(bytes);
+    // And the screen shows what the grid holds: nothing sent moved or wrapped anything.
+    for (int y = 1; y <= grid.rows(); ++y) {
+      for (int x = 1; x <= kColumns; ++x) {
+        const int column = x;
+        ASSERT_TRUE(ShowsInUtf8(grid, emulator, x, y)) << "round " << round << ", row " << y << " from column " << column;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -88,6 +88,21 @@ TEST(PutText, IgnorablesAreLeftOutAndControlsShowTheirPictures) {
   EXPECT_EQ(grid.Cell(5, 1), ScreenCell{});
 }
 
+TEST(PutText, MarksWithNoBaseStandOnANoBreakSpace) {
+  ScreenGrid grid(1);
+  // After a control, and after a variation selector that is not shown.
+  EXPECT_EQ(grid.PutText(1, 1, 0x07, "\x01\xCC\x81" "x\x1B\xEF\xB8\x8F\xCC\x81"), 6);
+  EXPECT_EQ(CellText(grid.Cell(2, 1)), "\xC2\xA0\xCC\x81");
+  EXPECT_EQ(CellText(grid.Cell(5, 1)), "\xC2\xA0\xCC\x81");
+  EXPECT_EQ(grid.Cell(5, 1), grid.Cell(2, 1));
+}
+
+TEST(PutText, SeparatorsAndC1ControlsShowAsReplacementCharacters) {
+  ScreenGrid grid(1);
+  EXPECT_EQ(grid.PutText(1, 1, 0x07, "\xE2\x80\xA8\xC2\x9B" "a\xE2\x80\xA9"), 5);
+  EXPECT_EQ(RowText(grid, 1, 1, 4), "\xEF\xBF\xBD\xEF\xBF\xBD" "a\xEF\xBF\xBD");
+}
+
 TEST(PutText, AWideCharacterThatDoesNotFitLeavesBlanks) {
   ScreenGrid grid(2);
   grid.FillRow(1, ScreenCell{'.', 0x07});

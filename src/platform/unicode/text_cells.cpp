@@ -136,7 +136,9 @@ std::string ShownCluster(std::string_view cluster) {
     at += decoded.length;
     const char32_t c = decoded.ch;
     if (IsIgnorable(c) && !(anyShown && KeptInCluster(c))) continue;
-    AppendCodePoint(out, c);
+    // Controls that would act on the terminal are shown as U+FFFD.
+    const bool acts = (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029;
+    AppendCodePoint(out, acts ? kReplacementCharacter : c);
     anyShown = true;
   }
   // A joiner left at the end joins nothing.

@@ -67,7 +67,8 @@ int CodePointByCodePointWidth(std::string_view cluster);
 
 // The code points of a cluster as a terminal is sent them: the ignorable
 // ones left out (a joiner or variation selector only between or after the
-// others), bad bytes as U+FFFD, in UTF-8.
+// others), bad bytes, C1 controls and the line and paragraph separators as
+// U+FFFD, in UTF-8.
 std::string ShownCluster(std::string_view cluster);
 
 }  // namespace selfdoc
