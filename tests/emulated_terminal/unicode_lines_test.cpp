@@ -212,6 +212,50 @@ TEST_F(UnicodeLinesOnEmulator, OutsideAUtf8LocaleCodePage437StandInsAndQuestionM
   EXPECT_EQ(static_cast<char>(emulator.Cell(1, 2).ch), AsciiStandIn(0x82));
 }
 
+// A row whose strip shows past column 80: a wide character on columns 80
+// and 81 shows whole, and as blanks once either half is written over.
+TEST_F(UnicodeLinesOnEmulator, AWideCharacterAcrossColumn80OfAWideRow) {
+  constexpr int kWidth = 100;
+  PipeTerminal terminal("xterm-256color", "C.UTF-8", false, false, std::nullopt,
+                        {{"COLUMNS", std::to_string(kWidth)}, {"LINES", "25"}});
+  ::unsetenv("COLUMNS");
+  ::unsetenv("LINES");
+  EmulatedTerminal emulator(25, kWidth);
+  ScreenGrid grid(terminal.display->RowCount());
+  grid.SetWideColumns(kWidth);
+  const std::string cjk = "\xE6\xB8\xAC\xE8\xA9\xA6\xE6\xB8\xAC";  // 測試測
+  for (int y = 2; y <= 4; ++y) {
+    grid.SetWideRow(y, true);
+    grid.PutText(77, y, 0x1E, "a" + cjk + "b", kWidth);  // 測 on 78-79, 試 on 80-81, 測 on 82-83
+  }
+  const auto present = [&] {
+    terminal.display->Present(grid, CursorState{1, 1, 0, 0});
+    emulator.Feed(terminal.TakeOutput());
+  };
+  const auto row = [&](int y) {
+    std::u32string out;
+    for (int x = 77; x <= 85; ++x) {
+      const EmulatedCell cell = emulator.Cell(x, y);
+      out += cell.chars.empty() ? U" " : cell.chars[0] == static_cast<char32_t>(-1) ? U"_" : cell.chars;
+    }
+    return out;
+  };
+  present();
+  for (int y = 2; y <= 4; ++y) EXPECT_EQ(row(y), U"a\u6E2C_\u8A66_\u6E2C_b ") << "row " << y << Hex(row(y));
+  EXPECT_EQ(emulator.Cell(80, 2).width, 2);
+  grid.SetWideCell(81, 3, ScreenCell{'x', 0x1E});  // over the second half
+  grid.SetCellAt(ScreenGrid::IndexOf(80, 4), ScreenCell{'y', 0x1E});  // over the first
+  present();
+  EXPECT_EQ(row(2), U"a\u6E2C_\u8A66_\u6E2C_b ") << Hex(row(2));
+  EXPECT_EQ(row(3), U"a\u6E2C_ x\u6E2C_b ") << Hex(row(3));
+  EXPECT_EQ(row(4), U"a\u6E2C_y \u6E2C_b ") << Hex(row(4));
+  // The row no longer wide: the character is cut by column 80.
+  grid.SetWideRow(2, false);
+  present();
+  EXPECT_EQ(emulator.Cell(80, 2).chars, U" ") << Hex(emulator.Cell(80, 2).chars);
+  EXPECT_EQ(emulator.Cell(78, 2).chars, U"\u6E2C") << "the first character stands";
+}
+
 TEST_F(UnicodeLinesOnEmulator, DamagedAndInvisibleTextNeverReachesTheTerminalRaw) {
   PipeTerminal terminal("xterm-256color", "C.UTF-8");
   EmulatedTerminal emulator(24, kColumns);

@@ -261,15 +261,33 @@ bool TerminalDisplay::DrawRow(const ScreenGrid& grid, int y) {
   const ScreenCell* cells = grid.cells().data() + (y - 1) * kColumns;
   ScreenCell* drawn = drawn_.data() + (y - 1) * kColumns;
   const auto rowDrawn = rowDrawn_.begin() + (y - 1);
-  if (*rowDrawn != 0 && std::memcmp(cells, drawn, sizeof(ScreenCell) * kColumns) == 0) return false;
+  // A wide character on column 80 of a row whose strip shows may go on past
+  // it: what the strip holds, and whether it shows, decide how it shows.
+  const bool spills = SpillsIntoStrip(grid, y);
+  const bool edgeCharacter = cells[kColumns - 1].IsUnicode();
+  if (*rowDrawn != 0 && !edgeCharacter && std::memcmp(cells, drawn, sizeof(ScreenCell) * kColumns) == 0) return false;
   // Every cell of the row shows right after it is drawn.
-  const bool erasedToEnd = DrawChangedRow(ResolveRow(cells, kColumns, resolved_), shown_.data() + (y - 1) * kColumns, y);
+  const ScreenCell next = spills ? grid.WideCell(kColumns + 1, y) : ScreenCell{};
+  ShownKey& shownLast = shown_[static_cast<std::size_t>(y) * kColumns - 1];
+  const ShownKey lastBefore = shownLast;
+  const bool erasedToEnd =
+      DrawChangedRow(ResolveRow(cells, kColumns, resolved_, next), shown_.data() + (y - 1) * kColumns, y, spills ? 1 : 0);
+  // Column 80 drawn again may have taken the strip's first cell with it (or
+  // left it): the strip is drawn again.
+  if (spills && shownLast != lastBefore && static_cast<std::size_t>(y) <= strips_.size()) {
+    strips_[static_cast<std::size_t>(y - 1)].clear();
+  }
   std::copy(cells, cells + kColumns, drawn);
   *rowDrawn = 1;
   return erasedToEnd;
 }
 
-const ScreenCell* TerminalDisplay::ResolveRow(const ScreenCell* cells, int count, std::vector<ScreenCell>& out) const {
+bool TerminalDisplay::SpillsIntoStrip(const ScreenGrid& grid, int y) const {
+  return grid.WideRow(y) && std::min(grid.wideColumns(), session_.columns()) > kColumns;
+}
+
+const ScreenCell* TerminalDisplay::ResolveRow(const ScreenCell* cells, int count, std::vector<ScreenCell>& out,
+                                              ScreenCell next) const {
   int first = 0;
   while (first < count && !cells[first].IsUnicode()) ++first;
   if (first == count) return cells;
@@ -288,7 +306,9 @@ const ScreenCell* TerminalDisplay::ResolveRow(const ScreenCell* cells, int count
       while (whole < width && i + whole < count && cells[i + whole].IsContinuation() && cells[i + whole].code() == cell.code()) {
         ++whole;
       }
-      if (whole < width || looks_[cell.attr].invisible) {
+      // The row's last character may go on in the cell after the row.
+      const bool goesOn = i + whole == count && whole + 1 == width && next.IsContinuation() && next.code() == cell.code();
+      if ((whole < width && !goesOn) || looks_[cell.attr].invisible) {
         for (int k = 0; k < whole; ++k) out[static_cast<std::size_t>(i + k)] = ScreenCell{' ', cells[i + k].attr};
       }
       i += whole;
@@ -297,14 +317,14 @@ const ScreenCell* TerminalDisplay::ResolveRow(const ScreenCell* cells, int count
   return out.data();
 }
 
-int TerminalDisplay::PutCell(const ScreenCell* cells, int count, int x, int y, ShownKey* shown) {
+int TerminalDisplay::PutCell(const ScreenCell* cells, int count, int x, int y, ShownKey* shown, int spill) {
   const ScreenCell cell = cells[x - 1];
   if (!cell.IsUnicode()) {
     writer_.Put(Glyph(cell));
     shown[x - 1] = CellKey(cell);
     return 1;
   }
-  const int width = std::min(CellWidth(cell), count - x + 1);
+  const int width = std::min(CellWidth(cell), count - x + 1 + spill);
   glyph_.clear();
   AppendCellText(glyph_, cell);
   const int mayTake = cell.kind() == ScreenCell::Kind::kCluster ? std::max(CodePointByCodePointWidth(glyph_), width) : width;
@@ -320,11 +340,11 @@ int TerminalDisplay::PutCell(const ScreenCell* cells, int count, int x, int y, S
   } else {
     writer_.Put(glyph_, width);
   }
-  for (int k = 0; k < width; ++k) shown[x - 1 + k] = CellKey(cells[x - 1 + k]);
-  return width;
+  for (int k = 0; k < width && x + k <= count; ++k) shown[x - 1 + k] = CellKey(cells[x - 1 + k]);
+  return std::min(width, count - x + 1);
 }
 
-bool TerminalDisplay::DrawChangedRow(const ScreenCell* cells, ShownKey* shown, int y) {
+bool TerminalDisplay::DrawChangedRow(const ScreenCell* cells, ShownKey* shown, int y, int spill) {
   int x = 1;
   while (x <= kColumns && Shows(shown[x - 1], cells[x - 1])) ++x;
   if (x > kColumns) return false;
@@ -363,7 +383,7 @@ bool TerminalDisplay::DrawChangedRow(const ScreenCell* cells, ShownKey* shown, i
       writer_.SetLook(look);
       attrInForce = cell.attr;
     }
-    const int took = PutCell(cells, kColumns, x, y, shown);
+    const int took = PutCell(cells, kColumns, x, y, shown, spill);
     if (x >= tail) changedInTail -= took;
     x += took - 1;
   }
@@ -394,10 +414,14 @@ void TerminalDisplay::DrawStrip(const ScreenGrid& grid, int y) {
   shown.resize(width);
   for (std::size_t i = 0; i < width; ++i) shown[i] = grid.WideCell(kColumns + 1 + static_cast<int>(i), y);
   const ScreenCell* cells = ResolveRow(shown.data(), static_cast<int>(width), resolvedStrip_);
-  writer_.MoveTo(kColumns + 1, y);
-  for (std::size_t i = 0; i < width; ++i) {
+  // The second half of a wide character on column 80, which that drew.
+  const ScreenCell edge = grid.Cell(kColumns, y);
+  const bool firstCovered = session_.utf8() && shown[0].IsContinuation() && edge.IsUnicode() && !edge.IsContinuation() &&
+                            CellWidth(edge) == 2 && edge.code() == shown[0].code() && !looks_[edge.attr].invisible;
+  for (std::size_t i = firstCovered ? 1 : 0; i < width; ++i) {
     const ScreenCell cell = cells[i];
     if (cell.IsContinuation()) continue;  // the character before covers it
+    writer_.MoveTo(kColumns + 1 + static_cast<int>(i), y);
     writer_.SetLook(looks_[cell.attr]);
     if (!cell.IsUnicode()) {
       writer_.Put(Glyph(cell));

@@ -87,20 +87,25 @@ class TerminalDisplay final : public Display {
   // True when it blanked the row to the terminal's last column.
   bool DrawRow(const ScreenGrid& grid, int y);
   // DrawRow for a row that may differ from what the terminal shows.
-  bool DrawChangedRow(const ScreenCell* cells, ShownKey* shown, int y);
+  // spill: 1 where the row's strip shows, so that a wide character on
+  // column 80 takes column 81 too.
+  bool DrawChangedRow(const ScreenCell* cells, ShownKey* shown, int y, int spill);
+  bool SpillsIntoStrip(const ScreenGrid& grid, int y) const;
   // The cells of a row (or strip) as the terminal is to show them: in a
   // UTF-8 locale a wide character whose continuation is not there, a
   // continuation without its character and a character drawn invisible
   // become blanks; outside one every Unicode cell becomes the code page 437
   // cell of its character, or '?', and a continuation a blank. Gives cells
-  // itself where the row holds code page 437 cells only.
-  const ScreenCell* ResolveRow(const ScreenCell* cells, int count, std::vector<ScreenCell>& out) const;
+  // itself where the row holds code page 437 cells only. next is the cell
+  // after the row (a wide character's second half there completes it).
+  const ScreenCell* ResolveRow(const ScreenCell* cells, int count, std::vector<ScreenCell>& out,
+                               ScreenCell next = ScreenCell{}) const;
   // Writes the (resolved) cell at x, the cursor there: gives the cells it
   // took. A cluster that a terminal may draw wider than its cells (the parts
   // of an emoji sequence one by one) leaves the cursor's column unknown and
   // marks the cells it may have covered for drawing again; where it would
   // run past the terminal's last column, its first character goes alone.
-  int PutCell(const ScreenCell* cells, int count, int x, int y, ShownKey* shown);
+  int PutCell(const ScreenCell* cells, int count, int x, int y, ShownKey* shown, int spill = 0);
   // The cells past the grid, right of column 80 and below its last row, in
   // the background of the grid row beside them (the text window's, or the
   // title's and the status line's on theirs), so that the document fills a
