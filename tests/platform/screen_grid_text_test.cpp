@@ -8,6 +8,7 @@
 
 #include "platform/screen_grid.h"
 #include "platform/unicode/cluster_table.h"
+#include "support/screen_text.h"
 
 namespace selfdoc {
 namespace {
@@ -18,7 +19,7 @@ const std::string kCjk = "\xE6\xB8\xAC";  // 測
 const std::string kFamily = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
 
 // The row's cells x..last as text, a continuation cell as "+".
-std::string RowText(const ScreenGrid& grid, int y, int x, int last) {
+std::string CellsText(const ScreenGrid& grid, int y, int x, int last) {
   std::string out;
   for (; x <= last; ++x) {
     const ScreenCell cell = grid.AnyCell(x, y);
@@ -64,7 +65,7 @@ TEST(PutText, WideCharactersTakeALeadingAndAContinuationCell) {
   EXPECT_EQ(grid.Cell(2, 1).code(), 0x6E2Cu);
   EXPECT_EQ(grid.Cell(3, 1), grid.Cell(2, 1).Continuation());
   EXPECT_EQ(CellWidth(grid.Cell(2, 1)), 2);
-  EXPECT_EQ(RowText(grid, 1, 1, 4), "a" + kCjk + "+b");
+  EXPECT_EQ(CellsText(grid, 1, 1, 4), "a" + kCjk + "+b");
 }
 
 TEST(PutText, ClustersTakeOneCellNumberAndCompareEqual) {
@@ -83,7 +84,7 @@ TEST(PutText, ClustersTakeOneCellNumberAndCompareEqual) {
 TEST(PutText, IgnorablesAreLeftOutAndControlsShowTheirPictures) {
   ScreenGrid grid(1);
   EXPECT_EQ(grid.PutText(1, 1, 0x07, "a\xE2\x80\x8F" "b\x01\xC2\x85"), 5);
-  EXPECT_EQ(RowText(grid, 1, 1, 4), "ab\xE2\x98\xBA\xEF\xBF\xBD");  // ☺ for 01h, U+FFFD for the C1 control
+  EXPECT_EQ(CellsText(grid, 1, 1, 4), "ab\xE2\x98\xBA\xEF\xBF\xBD");  // ☺ for 01h, U+FFFD for the C1 control
   EXPECT_EQ(grid.Cell(3, 1), (ScreenCell{0x01, 0x07}));
   EXPECT_EQ(grid.Cell(5, 1), ScreenCell{});
 }
@@ -100,25 +101,25 @@ TEST(PutText, MarksWithNoBaseStandOnANoBreakSpace) {
 TEST(PutText, SeparatorsAndC1ControlsShowAsReplacementCharacters) {
   ScreenGrid grid(1);
   EXPECT_EQ(grid.PutText(1, 1, 0x07, "\xE2\x80\xA8\xC2\x9B" "a\xE2\x80\xA9"), 5);
-  EXPECT_EQ(RowText(grid, 1, 1, 4), "\xEF\xBF\xBD\xEF\xBF\xBD" "a\xEF\xBF\xBD");
+  EXPECT_EQ(CellsText(grid, 1, 1, 4), "\xEF\xBF\xBD\xEF\xBF\xBD" "a\xEF\xBF\xBD");
 }
 
 TEST(PutText, AWideCharacterThatDoesNotFitLeavesBlanks) {
   ScreenGrid grid(2);
   grid.FillRow(1, ScreenCell{'.', 0x07});
   EXPECT_EQ(grid.PutText(77, 1, 0x70, "x" + kCjk + kCjk), 81);
-  EXPECT_EQ(RowText(grid, 1, 76, 80), "." "x" + kCjk + "+ ");
+  EXPECT_EQ(CellsText(grid, 1, 76, 80), "." "x" + kCjk + "+ ");
   EXPECT_EQ(grid.Cell(80, 1), (ScreenCell{' ', 0x70}));
   EXPECT_EQ(grid.Cell(1, 2), ScreenCell{}) << "nothing runs on to the next row";
   // Within a narrower field too.
   EXPECT_EQ(grid.PutText(1, 2, 0x07, kCjk + kCjk, 3), 4);
-  EXPECT_EQ(RowText(grid, 2, 1, 4), kCjk + "+  ");
+  EXPECT_EQ(CellsText(grid, 2, 1, 4), kCjk + "+  ");
 }
 
 TEST(PutText, ColumnsBeforeTheFirstAreDroppedAndACutCharacterIsBlank) {
   ScreenGrid grid(1);
   EXPECT_EQ(grid.PutText(0, 1, 0x07, kCjk + "ab"), 4);
-  EXPECT_EQ(RowText(grid, 1, 1, 3), " ab");
+  EXPECT_EQ(CellsText(grid, 1, 1, 3), " ab");
   EXPECT_EQ(grid.droppedWrites(), 0);
 }
 
@@ -126,7 +127,7 @@ TEST(PutText, WritingOverHalfAWideCharacterBlanksTheOtherHalf) {
   ScreenGrid grid(1);
   grid.PutText(1, 1, 0x1F, kCjk + kCjk + kCjk);
   grid.PutText(2, 1, 0x07, "xy");  // over the first's second half and the second's first
-  EXPECT_EQ(RowText(grid, 1, 1, 6), " xy " + kCjk + "+");
+  EXPECT_EQ(CellsText(grid, 1, 1, 6), " xy " + kCjk + "+");
   EXPECT_EQ(grid.Cell(1, 1), (ScreenCell{' ', 0x1F}));
   EXPECT_EQ(grid.Cell(4, 1), (ScreenCell{' ', 0x1F}));
 }
@@ -138,6 +139,13 @@ TEST(PutText, RunsIntoTheWideStrip) {
   EXPECT_EQ(grid.Cell(80, 1).kind(), Kind::kWide);
   EXPECT_TRUE(grid.WideCell(81, 1).IsContinuation());
   EXPECT_EQ(grid.WideCell(82, 1), (ScreenCell{'b', 0x07}));
+}
+
+TEST(PutText, TheScreenTextOfTheTestsReadsUnicodeCells) {
+  ScreenGrid grid(1);
+  grid.PutText(1, 1, 0x07, "a" + kCjk + "e\xCC\x81" + kFamily + "\x01");
+  grid.SetCellAt(ScreenGrid::IndexOf(8, 1), ScreenCell{0xC4, 0x07});
+  EXPECT_EQ(RowText(grid, 1), "a" + kCjk + "e\xCC\x81" + kFamily + "\xE2\x98\xBA\xE2\x94\x80");
 }
 
 TEST(ClusterTableTest, NumbersAreStableAndTextComesBack) {
