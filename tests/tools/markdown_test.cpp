@@ -14,6 +14,7 @@
 #include "selfdoc/compile/compiler.h"
 #include "selfdoc/markdown/markdown_layout.h"
 #include "selfdoc/markdown/markdown_reader.h"
+#include "selfdoc/markdown/transliteration.h"
 #include "selfdoc/readback/decompiler.h"
 #include "support/temp_dir.h"
 #include "tools/authoring_fixture.h"
@@ -103,7 +104,8 @@ TEST_P(MarkdownConstructGolden, ConvertsToItsGoldenManuscriptWithItsWarnings) {
 
 INSTANTIATE_TEST_SUITE_P(Constructs, MarkdownConstructGolden,
                          ::testing::Values("wide_tables", "html_blocks", "characters", "links", "deep_headings", "footnotes",
-                                           "foreign_front_matter", "long_code_line"));
+                                           "foreign_front_matter", "long_code_line", "footnotes_shared",
+                                           "transliterated_runs"));
 
 TEST(MarkdownGolden, TheConvertedManuscriptBuildsTheSameDocument) {
   const MarkdownBuilt fromMarkdown = BuildMarkdown(ReadText(SourcePath("tests/tools/markdown/every_construct.md")));
@@ -339,6 +341,20 @@ TEST(MarkdownCharacters, TransliteratedCharactersAreCountedInOneWarning) {
   EXPECT_EQ(Lines(*built.document)[2], "\"Quoted\" - and 'again' - *");
   EXPECT_TRUE(HasWarning(built, 3, "7 characters that a text line cannot hold are transliterated: "
                                    "“ (U+201C) as \" 1 time, ” (U+201D) as \" 1 time, — (U+2014) as - 2 times"));
+}
+
+// ICU's transliterator takes a tenth of a second to build: a text that code
+// page 437 holds builds none, and every text that needs it shares one.
+TEST(MarkdownCharacters, TheTransliteratorIsBuiltOnceARunAndOnlyWhenNeeded) {
+  const int before = Transliterator::IcuBuilds();
+  ASSERT_TRUE(ReadMarkdown("# Caf\xC3\xA9\n\nPlain text, \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x99\xA5\n", "a.md").manuscript);
+  EXPECT_EQ(Transliterator::IcuBuilds(), before) << "no character needed it";
+  for (const char* name : {"b.md", "c.md"}) {
+    const MarkdownResult read = ReadMarkdown("# \xE4\xB8\xAD\n\nOne \xE4\xB8\xAD character.\n", name);
+    ASSERT_TRUE(read.manuscript);
+    EXPECT_EQ(read.manuscript->lines.back().bytes, "One zhong character.");
+  }
+  EXPECT_EQ(Transliterator::IcuBuilds(), 1);
 }
 
 TEST(MarkdownLines, ATextLineNeverBeginsAsTheViewerWouldReadItOtherwise) {

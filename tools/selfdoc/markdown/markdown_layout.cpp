@@ -94,8 +94,11 @@ class Layout final : public BlockSink {
       c_.warnings.Add(all.front().firstLine, summary);
     }
     if (const std::string unreadable = UnreadableSummary(c_.transliterator); !unreadable.empty()) {
-      const auto first = std::find_if(all.begin(), all.end(), [](const auto& r) { return r.unreadable; });
-      c_.warnings.Add(first->firstLine, unreadable);
+      int first = 0;
+      for (const auto& r : all) {
+        if (r.unreadableCount > 0 && (first == 0 || r.firstUnreadableLine < first)) first = r.firstUnreadableLine;
+      }
+      c_.warnings.Add(first, unreadable);
     }
   }
 
@@ -371,7 +374,7 @@ class Layout final : public BlockSink {
       if (!done) return false;
       if (line != 0) lines_.AddBlank(line);
     }
-    c_.footnotes.pending.clear();
+    c_.footnotes.NewSection();
     return true;
   }
 
