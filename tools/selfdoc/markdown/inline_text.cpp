@@ -89,10 +89,24 @@ void InlineText::Append(cmark_node* parent, Style style, int line, StyledText& o
       case CMARK_NODE_LINK: Link(node, style, line, out); break;
       case CMARK_NODE_IMAGE: Image(node, line, out); break;
       case CMARK_NODE_FOOTNOTE_REFERENCE: FootnoteReference(node, style, line, out); break;
-      default: Append(node, style, line, out); break;  // strikethrough shows its text
+      default:
+        if (std::string_view(cmark_node_get_type_string(node)) == "strikethrough") {
+          Struck(node, line, out);
+        } else {
+          Append(node, style, line, out);
+        }
+        break;
     }
   }
   --depth_;
+}
+
+// Struck text in the second emphasis between "-", which the printed text
+// keeps when it loses the emphasis.
+void InlineText::Struck(cmark_node* node, int line, StyledText& out) {
+  out.Append("-", Style::kEmphasis2);
+  Append(node, Style::kEmphasis2, line, out);
+  out.Append("-", Style::kEmphasis2);
 }
 
 void InlineText::AppendFlat(cmark_node* parent, Style style, int line, StyledText& out) {

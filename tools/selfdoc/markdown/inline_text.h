@@ -1,6 +1,6 @@
 #pragma once
 // The inlines of a Markdown block as styled text: emphasis, code spans,
-// links as text (an address shown once a section and not when the text says
+// struck text between "-", links as text (an address shown once a section and not when the text says
 // it already; a link within the document followed by the name of the
 // section it leads to), images as "[image: ...]", footnote references as
 // "[1]", and inline HTML as the text it marks up.
@@ -30,6 +30,7 @@ class InlineText {
   // parent's text walked without recursion, below the deepest level.
   void AppendFlat(cmark_node* parent, Style style, int line, StyledText& out);
   void Link(cmark_node* node, Style style, int line, StyledText& out);
+  void Struck(cmark_node* node, int line, StyledText& out);
   void Image(cmark_node* node, int line, StyledText& out);
   void Html(std::string_view tag, Style style, int line, StyledText& out);
   void FootnoteReference(cmark_node* node, Style style, int line, StyledText& out);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "selfdoc/manuscript/manuscript.h"
@@ -47,5 +48,8 @@ class LayoutLines {
 };
 
 std::string TrimEnd(std::string text);
+
+// The screen columns of stored bytes: their emphasis control bytes take none.
+std::size_t ScreenColumns(std::string_view bytes);
 
 }  // namespace selfdoc::authoring

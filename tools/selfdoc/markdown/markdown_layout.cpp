@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "document/image_layout.h"
@@ -12,6 +13,7 @@
 #include "selfdoc/manuscript/directives.h"
 #include "selfdoc/manuscript/picture_line.h"
 #include "selfdoc/manuscript/styled_text.h"
+#include "selfdoc/markdown/alert.h"
 #include "selfdoc/markdown/cmark_node.h"
 #include "selfdoc/markdown/code_block.h"
 #include "selfdoc/markdown/html_layout.h"
@@ -35,6 +37,9 @@ constexpr char kQuoteBar = '\xB3';         // │
 constexpr char kSectionUnderline = '\xCD';  // ═
 constexpr char kHeadingUnderline = '\xC4';  // ─
 constexpr char kRule = '\xC4';              // ─
+constexpr char kBoxHorizontal = '\xC4';     // ─
+constexpr char kBoxTopLeft = '\xDA';        // ┌
+constexpr char kBoxBottomLeft = '\xC0';     // └
 
 std::string_view TypeName(cmark_node* node) { return cmark_node_get_type_string(node); }
 
@@ -157,7 +162,7 @@ class Layout final : public BlockSink {
       case CMARK_NODE_THEMATIC_BREAK: Rule(line); return true;
       case CMARK_NODE_CODE_BLOCK: return CodeBlock(node, line);
       case CMARK_NODE_LIST: return Nested(node, line, [&] { return List(node); });
-      case CMARK_NODE_BLOCK_QUOTE: return Nested(node, line, [&] { return Quote(node); });
+      case CMARK_NODE_BLOCK_QUOTE: return Nested(node, line, [&] { return Quote(node, line); });
       default: break;
     }
     if (TypeName(node) == "table") {
@@ -210,11 +215,33 @@ class Layout final : public BlockSink {
     return true;
   }
 
-  bool Quote(cmark_node* node) {
+  bool Quote(cmark_node* node, int line) {
+    if (const std::optional<std::string> label = TakeAlertLabel(node)) return Alert(node, *label, line);
     lines_.Push(std::string{kQuoteBar, ' '}, std::string{kQuoteBar, ' '});
     const bool done = Blocks(node, false);
     lines_.Pop();
     return done;
+  }
+
+  // An alert as a box open at the right, its frame and label in the first
+  // emphasis: "┌─ Note ───", "│ " before each line, "└───".
+  bool Alert(cmark_node* node, const std::string& label, int line) {
+    const std::size_t width = lines_.Available();
+    const std::string top = std::string{kBoxTopLeft, kBoxHorizontal, ' '} + label + " ";
+    StyledText frame;
+    frame.Append(top + std::string(width - std::min(width, top.size()), kBoxHorizontal), Style::kEmphasis1);
+    lines_.Add(Render(frame), line);
+    StyledText bar;
+    bar.Append(std::string{kQuoteBar}, Style::kEmphasis1);
+    const std::string prefix = Render(bar) + " ";
+    lines_.Push(prefix, prefix);
+    const bool done = Blocks(node, false);
+    lines_.Pop();
+    if (!done) return false;
+    frame = StyledText();
+    frame.Append(std::string(1, kBoxBottomLeft) + std::string(width - 1, kBoxHorizontal), Style::kEmphasis1);
+    lines_.Add(Render(frame), line);
+    return true;
   }
 
   bool MarkdownParagraph(cmark_node* node, int line) {
