@@ -105,7 +105,7 @@ TEST_P(MarkdownConstructGolden, ConvertsToItsGoldenManuscriptWithItsWarnings) {
 INSTANTIATE_TEST_SUITE_P(Constructs, MarkdownConstructGolden,
                          ::testing::Values("wide_tables", "html_blocks", "characters", "links", "deep_headings", "footnotes",
                                            "foreign_front_matter", "long_code_line", "footnotes_shared",
-                                           "transliterated_runs", "alerts"));
+                                           "transliterated_runs", "alerts", "readable_tables"));
 
 TEST(MarkdownGolden, TheConvertedManuscriptBuildsTheSameDocument) {
   const MarkdownBuilt fromMarkdown = BuildMarkdown(ReadText(SourcePath("tests/tools/markdown/every_construct.md")));

@@ -48,6 +48,10 @@ int Footnotes::Reference(const std::string& label) {
   return std::stoi(label);
 }
 
+void SeparateImage(StyledText& out) {
+  if (out.bytes().ends_with("]") || out.bytes().ends_with(")")) out.Append(" ", Style::kText);
+}
+
 std::string FileNameOf(std::string_view url) {
   url = url.substr(0, url.find_first_of("?#"));
   while (!url.empty() && url.back() == '/') url.remove_suffix(1);
@@ -146,6 +150,7 @@ void InlineText::Address(std::string_view url, const StyledText& text, Style sty
 void InlineText::Link(cmark_node* node, Style style, int line, StyledText& out) {
   StyledText text;
   Append(node, style, line, text);
+  if (text.bytes().starts_with(kImageOpening)) SeparateImage(out);
   out.Append(text);
   Address(Url(node), text, style, line, out);
 }
@@ -154,7 +159,8 @@ void InlineText::Image(cmark_node* node, int line, StyledText& out) {
   StyledText alternative;
   Append(node, Style::kText, line, alternative);
   const std::string said = alternative.empty() ? c_.transliterator.Bytes(FileNameOf(Url(node)), line) : alternative.bytes();
-  out.Append("[image: " + said + "]", Style::kText);
+  SeparateImage(out);
+  out.Append(std::string(kImageOpening) + said + "]", Style::kText);
 }
 
 void InlineText::FootnoteReference(cmark_node* node, Style style, int line, StyledText& out) {
@@ -184,7 +190,8 @@ void InlineText::Html(std::string_view tag, Style style, int line, StyledText& o
   if (name == "img") {
     const std::string_view alt = Attribute(tree.FirstElement(), "alt");
     const std::string said = alt.empty() ? FileNameOf(Attribute(tree.FirstElement(), "src")) : std::string(alt);
-    out.Append("[image: " + c_.transliterator.Bytes(said, line) + "]", Style::kText);
+    SeparateImage(out);
+    out.Append(std::string(kImageOpening) + c_.transliterator.Bytes(said, line) + "]", Style::kText);
   } else {
     openLinks_.emplace_back(Attribute(tree.FirstElement(), "href"));
   }

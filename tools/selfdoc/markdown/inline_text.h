@@ -43,6 +43,12 @@ class InlineText {
   std::vector<std::string> openLinks_;  // the addresses of inline <a href> not yet closed
 };
 
+// What an image's text begins with: "[image: ".
+inline constexpr std::string_view kImageOpening = "[image: ";
+
+// A blank before an image that would follow another's "]" (a row of badges).
+void SeparateImage(StyledText& out);
+
 // The file name at the end of an address, for an image without alternative text.
 std::string FileNameOf(std::string_view url);
 
