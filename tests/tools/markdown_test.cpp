@@ -14,6 +14,7 @@
 #include "selfdoc/compile/compiler.h"
 #include "selfdoc/markdown/markdown_layout.h"
 #include "selfdoc/markdown/markdown_reader.h"
+#include "selfdoc/markdown/title_text.h"
 #include "selfdoc/markdown/transliteration.h"
 #include "selfdoc/readback/decompiler.h"
 #include "support/temp_dir.h"
@@ -76,7 +77,7 @@ TEST(MarkdownGolden, EveryConstructConvertsToTheGoldenManuscript) {
   EXPECT_EQ(out.str(), ReadText(SourcePath("tests/tools/markdown/every_construct.manuscript")));
   // What is left out or changed is said at its line, and nothing else is:
   // no emphasis is left open where a wrap split it.
-  EXPECT_EQ(err.str(), fixture + ":10: warning: the title is cut to the 30 characters that fit, leaving out 43 of the "
+  EXPECT_EQ(err.str(), fixture + ":10: warning: the title is cut to the 30 characters that fit, leaving out 52 of the "
                                  "heading's 71 (the heading keeps them all)\n" +
                            fixture + ":12: warning: the text of line 12 is wider than the 80-column screen (up to 87 columns, "
                                  "the left margin included): the reader scrolls sideways to see its end\n" + fixture +
@@ -105,7 +106,8 @@ TEST_P(MarkdownConstructGolden, ConvertsToItsGoldenManuscriptWithItsWarnings) {
 INSTANTIATE_TEST_SUITE_P(Constructs, MarkdownConstructGolden,
                          ::testing::Values("wide_tables", "html_blocks", "characters", "links", "deep_headings", "footnotes",
                                            "foreign_front_matter", "long_code_line", "footnotes_shared",
-                                           "transliterated_runs", "alerts", "readable_tables"));
+                                           "transliterated_runs", "alerts", "readable_tables", "long_addresses",
+                                           "title_badges", "html_title"));
 
 TEST(MarkdownGolden, TheConvertedManuscriptBuildsTheSameDocument) {
   const MarkdownBuilt fromMarkdown = BuildMarkdown(ReadText(SourcePath("tests/tools/markdown/every_construct.md")));
@@ -144,6 +146,24 @@ std::vector<std::string> TopHeadings(const std::string& markdown, std::vector<st
   return headings;
 }
 
+// Whether a line other than the front matter, the "#" title and blank ones
+// comes before the first "##" heading.
+bool TextBeforeFirstSection(const std::string& markdown) {
+  std::istringstream in(markdown);
+  bool frontMatter = markdown.starts_with("---\n");
+  std::string line;
+  if (frontMatter) std::getline(in, line);
+  while (std::getline(in, line)) {
+    if (frontMatter) {
+      frontMatter = line != "---";
+      continue;
+    }
+    if (line.starts_with("## ")) return false;
+    if (!line.empty() && !line.starts_with("# ")) return true;
+  }
+  return false;
+}
+
 TEST(MarkdownProjectFiles, BuildWithAMenuEntryForEveryHeading) {
   for (const std::string relative : {"README.md", "docs/manuscript-format.md", "docs/guide.md"}) {
     const std::string text = ReadText(SourcePath(relative));
@@ -154,8 +174,10 @@ TEST(MarkdownProjectFiles, BuildWithAMenuEntryForEveryHeading) {
     // A single "#" heading over "##" ones is the title, the "##" the sections.
     const bool singleTitle = TopHeadings(text, {"# "}).size() == 1 && headings.front() == TopHeadings(text, {"# "}).front();
     if (singleTitle) {
-      EXPECT_EQ(built.document->title(), CutAtWord(headings.front(), 30)) << relative;
-      headings.erase(headings.begin());
+      EXPECT_EQ(built.document->title(), CutTitle(headings.front(), 30)) << relative;
+      // Text between the title and the first section is a section named
+      // after the title.
+      if (!TextBeforeFirstSection(text)) headings.erase(headings.begin());
     }
     EXPECT_EQ(Entries(*built.document), headings) << relative;
   }
@@ -183,7 +205,7 @@ TEST(MarkdownEdges, AHeadingLongerThanAnEntryIsCutAtAWord) {
       "## Second: a heading much longer than the forty characters of an entry\n\ntext\n\n"
       "## Averyveryveryveryveryveryveryveryverylongword and more\n\ntext\n\n# Another first-level heading\n");
   ASSERT_TRUE(built.document) << built.error;
-  EXPECT_EQ(built.document->title(), "A first heading that is far");
+  EXPECT_EQ(built.document->title(), "A first heading that is far...");
   EXPECT_EQ(Entries(*built.document),
             (std::vector<std::string>{"A first heading that is far longer than", "Second: a heading much longer than the",
                                       "A" + std::string("veryveryveryveryveryveryveryveryvery") + "lon",
@@ -309,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         Built{"MenuEntry", "# T\n\n## Alpha beta gamma delta epsilon zeta eta theta iota\n\ntext\n", 3,
               "the menu entry is cut to the 40 characters that fit, leaving out 11 of the heading's 50"},
         Built{"TitleOfAHeading", "# Alpha beta gamma delta epsilon zeta\n\ntext\n", 1,
-              "the title is cut to the 30 characters that fit, leaving out 5 of the heading's 35"},
+              "the title is cut to the 30 characters that fit, leaving out 13 of the heading's 35"},
         Built{"TitleOfTheFrontMatter", "---\ntitle: Alpha beta gamma delta epsilon zeta\n---\n", 2,
               "the title is cut to the 30 characters that fit, leaving out 5 of its 35"},
         Built{"CodeLine", "```\n" + std::string(600, 'x') + "\n```\n", 2, "it goes on on 2 more lines that begin with"}),

@@ -8,6 +8,7 @@
 #include "selfdoc/markdown/html_guard.h"
 #include "selfdoc/markdown/html_tree.h"
 #include "selfdoc/markdown/inline_text.h"
+#include "selfdoc/markdown/title_text.h"
 
 namespace selfdoc::authoring {
 
@@ -222,7 +223,7 @@ class HtmlLayout {
     Children(node, Style::kText);
     std::swap(heading, text_);
     BeforeBlock(line);
-    sink_.Heading(level, heading, line);
+    sink_.Heading(level, heading, TitleText(node), line);
   }
 
   void Contained(const GumboNode* node, std::string first, std::string rest) {

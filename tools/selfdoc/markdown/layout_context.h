@@ -67,6 +67,7 @@ struct LayoutContext {
   LeftOut emoji;                    // from headings, as the menu shows none
   LeftOut scripts;                  // <script> elements of raw HTML
   LeftOut styles;                   // <style> elements of raw HTML
+  LeftOut longWords;                // words broken to fit a stored line
 
   explicit LayoutContext(std::vector<Diagnostic>& list) : warnings(list) {}
 

@@ -44,6 +44,12 @@ std::size_t LayoutLines::PrefixWidth() const {
   return width;
 }
 
+std::size_t LayoutLines::PrefixBytes() const {
+  std::size_t bytes = 0;
+  for (const Prefix& p : prefixes_) bytes += std::max(p.first.size(), p.rest.size());
+  return bytes;
+}
+
 std::size_t LayoutLines::Available() const { return std::max(width_ - std::min(width_, PrefixWidth()), kNarrowestText / 2); }
 
 void LayoutLines::Add(const std::string& content, int sourceLine, bool special) {

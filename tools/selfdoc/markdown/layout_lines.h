@@ -25,6 +25,7 @@ class LayoutLines {
   std::size_t Width() const { return width_; }
   std::size_t Available() const;
   std::size_t PrefixWidth() const;
+  std::size_t PrefixBytes() const;  // the prefixes' stored bytes, their emphasis included
 
   // A line of text after the prefixes; special: a screen-only line or a
   // program marker that the text means to be one (any other line that would

@@ -20,8 +20,10 @@
 #include "selfdoc/markdown/inline_text.h"
 #include "selfdoc/markdown/layout_context.h"
 #include "selfdoc/markdown/layout_lines.h"
+#include "selfdoc/markdown/long_words.h"
 #include "selfdoc/markdown/outline.h"
 #include "selfdoc/markdown/text_table.h"
+#include "selfdoc/markdown/title_text.h"
 
 namespace selfdoc::authoring {
 
@@ -30,6 +32,7 @@ namespace {
 constexpr std::string_view kPictureInfo = "selfdoc-picture";
 constexpr std::string_view kRunScheme = "run:";
 constexpr std::string_view kWideMarker = "<!-- selfdoc:wide -->";
+constexpr std::string_view kLeadSectionName = "Introduction";
 
 // Code page 437 characters of the layout.
 constexpr char kBullet = '\x07';           // •
@@ -71,11 +74,15 @@ class Layout final : public BlockSink {
 
   // What raw HTML becomes.
   void Paragraph(const StyledText& text, int line) override {
-    for (const StyledText& wrapped : Wrap(text, lines_.Available())) lines_.Add(Render(wrapped), line);
+    for (const StyledText& wrapped : Wrap(Unbroken(text, line), lines_.Available())) lines_.Add(Render(wrapped), line);
   }
-  void Heading(int level, const StyledText& text, int line) override {
+  void Heading(int level, const StyledText& text, const std::string& titleText, int line) override {
+    if (std::exchange(htmlTitle_, false)) {
+      TitleHeading(text, titleText, level, line);
+      return;
+    }
     const bool startsSection = !lines_.InContainer() && c_.outline.StartsSection(level);
-    if (startsSection && level == c_.outline.sectionLevelLow) TakeTitle(text, line);
+    if (startsSection && level == c_.outline.sectionLevelLow) TakeTitle(titleText, text, line);
     ShowHeading(text, level, startsSection, line);
   }
   void Verbatim(std::string_view utf8, int line) override { Code(utf8, line); }
@@ -128,8 +135,10 @@ class Layout final : public BlockSink {
         case CMARK_NODE_HTML_BLOCK:
           if (IsWideMarker(Literal(node))) {
             wideNext_ = true;
-          } else if (LayOutHtml(Literal(node), line, blank, c_, *this)) {
-            first = false;
+          } else {
+            htmlTitle_ = node == c_.outline.titleHeading;  // its first heading is the title
+            if (LayOutHtml(Literal(node), line, blank, c_, *this)) first = false;
+            htmlTitle_ = false;
           }
           continue;
         default: break;
@@ -258,7 +267,7 @@ class Layout final : public BlockSink {
       return true;
     }
     text.RemovePrefix(line_format::kScreenOnlyPrefix.size());
-    for (const StyledText& wrapped : Wrap(text, lines_.Available())) {
+    for (const StyledText& wrapped : Wrap(Unbroken(text, line), lines_.Available())) {
       lines_.Add(std::string(line_format::kScreenOnlyPrefix) + Render(wrapped), line, true);
     }
     return true;
@@ -318,28 +327,40 @@ class Layout final : public BlockSink {
     const int level = cmark_node_get_heading_level(node);
     const StyledText text = inline_.Of(node, Style::kText, line, true);
     if (node == c_.outline.titleHeading) {
-      TakeTitle(text, line);
-      ShowHeading(text, level, false, line, true);
+      TitleHeading(text, TitleText(node), level, line);
       return true;
     }
     const bool startsSection = topLevel && c_.outline.StartsSection(level);
-    if (startsSection && level == c_.outline.sectionLevelLow) TakeTitle(text, line);
+    if (startsSection && level == c_.outline.sectionLevelLow) TakeTitle(TitleText(node), text, line);
     return ShowHeading(text, level, startsSection, line);
   }
 
-  void TakeTitle(const StyledText& text, int line) {
+  void TitleHeading(const StyledText& text, const std::string& titleText, int level, int line) {
+    TakeTitle(titleText, text, line);
+    titleLines_ = {lines_.LineCount(), 0};
+    ShowHeading(text, level, false, line, true);
+    titleLines_.second = lines_.LineCount();
+  }
+
+  // The title of a heading's words (its images and link addresses left
+  // out: badges are no title), or of all it shows where it has none.
+  void TakeTitle(const std::string& titleText, const StyledText& shown, int line) {
     if (titleTaken_) return;
-    const std::string full = Squeezed(text.bytes());
-    m_.settings.title = {CutAtWord(full, layout::kTitleMax), line};
+    std::string full = Squeezed(titleBytes_.Bytes(WithoutEmoji(titleText), line));
+    if (full.empty()) full = Squeezed(shown.bytes());
+    m_.settings.title = {CutTitle(full, layout::kTitleMax), line};
+    fullTitle_ = full;
     titleTaken_ = true;
-    WarnIfCut("the title", full, m_.settings.title.bytes, layout::kTitleMax, line);
+    const std::string& cut = m_.settings.title.bytes;
+    const std::size_t kept = cut.size() < full.size() && cut.ends_with("...") ? cut.size() - 3 : cut.size();
+    WarnIfCut("the title", full, kept, layout::kTitleMax, line);
   }
 
   // A title or menu entry shorter than its heading, which keeps the whole text.
-  void WarnIfCut(const std::string& what, const std::string& full, const std::string& cut, std::size_t limit, int line) {
-    if (cut.size() == full.size()) return;
+  void WarnIfCut(const std::string& what, const std::string& full, std::size_t kept, std::size_t limit, int line) {
+    if (kept == full.size()) return;
     c_.warnings.Add(line, what + " is cut to the " + std::to_string(limit) + " characters that fit, leaving out " +
-                              std::to_string(full.size() - cut.size()) + " of the heading's " +
+                              std::to_string(full.size() - kept) + " of the heading's " +
                               std::to_string(full.size()) + " (the heading keeps them all)");
   }
 
@@ -348,14 +369,28 @@ class Layout final : public BlockSink {
     if (startsSection && !StartSection(Squeezed(text.bytes()), line)) return false;
     StyledText heading;
     heading.Append(text.bytes(), Style::kEmphasis3);
+    // The underline is as wide as the widest row the screen shows of it.
     std::size_t widest = 0;
-    for (const StyledText& wrapped : Wrap(heading, lines_.Available())) {
-      widest = std::max(widest, wrapped.size());
+    for (const StyledText& wrapped : Wrap(Unbroken(heading, line), lines_.Available())) {
+      widest = std::max(widest, std::min(wrapped.size(), lines_.Available()));
       lines_.Add(Render(wrapped), line);
     }
     const bool major = startsSection || title || (level <= 2 && !lines_.InContainer() && level < c_.outline.sectionLevelLow);
     lines_.Add(std::string(widest, major ? kSectionUnderline : kHeadingUnderline), line);
     return true;
+  }
+
+  // text with its words too long for a stored line (addresses, most of
+  // them) broken after a "/", each further piece on a line that begins
+  // with the continuation mark; counted for one warning.
+  StyledText Unbroken(const StyledText& text, int line) {
+    // Room for the emphasis bytes of the piece and the prefixes before it.
+    constexpr std::size_t kEmphasisBytes = 8;
+    const std::size_t used = std::min(kMaxDecodedLine / 2, lines_.PrefixBytes() + kEmphasisBytes);
+    int broken = 0;
+    StyledText out = BreakLongWords(text, kMaxDecodedLine - used, std::string_view(&kContinuationMark, 1), &broken);
+    c_.longWords.Add(line, broken);
+    return out;
   }
 
   // "2 <script> blocks of raw HTML are left out, the first at line 12".
@@ -369,20 +404,45 @@ class Layout final : public BlockSink {
     tell(c_.scripts, "<script> block", "<script> blocks", " of the raw HTML (a program, not text)");
     tell(c_.styles, "<style> block", "<style> blocks", " of the raw HTML (the page's looks, not text)");
     tell(c_.emoji, "emoji", "emoji", " of the headings (code page 437 has none)");
+    if (const LeftOut& words = c_.longWords; words.count > 0) {
+      c_.warnings.Add(words.firstLine, (words.count == 1 ? "1 word is" : std::to_string(words.count) + " words are") +
+                                           " longer than the " + std::to_string(kMaxDecodedLine) +
+                                           " characters of a line (an address, most often): broken after a \"/\" onto lines "
+                                           "that begin with \"\xC2\xBB\"" +
+                                           (words.count == 1 ? "" : ", the first at line " + std::to_string(words.firstLine)));
+    }
   }
 
   bool StartSection(const std::string& name, int line) {
     if (!Footnotes(line)) return false;
+    if (m_.sections.empty()) AddLeadSection(line);
     c_.urlsShown.clear();
     if (m_.sections.size() < layout::kMaxMenuEntries) {
       const std::string entry = CutAtWord(name, layout::kMenuEntryMax);
-      WarnIfCut("the menu entry", name, entry, layout::kMenuEntryMax, line);
+      WarnIfCut("the menu entry", name, entry.size(), layout::kMenuEntryMax, line);
       m_.sections.push_back({static_cast<int>(lines_.LineCount()) + 1, entry, line});
     } else {
       c_.warnings.Add(line, "the menu holds " + std::to_string(layout::kMaxMenuEntries) +
                                 " entries: this heading starts no section and stays an emphasised line");
     }
     return true;
+  }
+
+  // The text before the first section heading, when there is more of it
+  // than the title's heading, is a section of its own, named after the
+  // document's title ("Introduction" when it has none but this heading's).
+  void AddLeadSection(int headingLine) {
+    std::size_t first = 0;
+    while (first < m_.lines.size() &&
+           ((first >= titleLines_.first && first < titleLines_.second) || m_.lines[first].bytes.empty())) {
+      ++first;
+    }
+    if (first == m_.lines.size()) return;
+    const SourceText& title = m_.settings.title;
+    const bool titled = !title.bytes.empty() && title.sourceLine != headingLine;
+    const std::string& full = fullTitle_.empty() ? title.bytes : fullTitle_;
+    const std::string name = titled ? CutTitle(Squeezed(full), layout::kMenuEntryMax) : std::string(kLeadSectionName);
+    m_.sections.push_back({1, name, m_.lines[first].sourceLine});
   }
 
   // The notes referenced since the last section began, numbered, each
@@ -536,6 +596,10 @@ class Layout final : public BlockSink {
   int bulletDepth_ = 0;
   int depth_ = 0;  // containers open around the block laid out
   bool wideNext_ = false;  // a wide marker stood before the next block
+  bool htmlTitle_ = false;  // the HTML block laid out holds the title heading, not yet shown
+  std::string fullTitle_;  // the title heading's words before the title's cut
+  Transliterator titleBytes_;  // the title's characters, counted with its heading's already
+  std::pair<std::size_t, std::size_t> titleLines_{0, 0};  // the title heading's lines, from and past
 };
 
 }  // namespace
