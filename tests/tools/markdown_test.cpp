@@ -106,8 +106,26 @@ TEST_P(MarkdownConstructGolden, ConvertsToItsGoldenManuscriptWithItsWarnings) {
 INSTANTIATE_TEST_SUITE_P(Constructs, MarkdownConstructGolden,
                          ::testing::Values("wide_tables", "html_blocks", "characters", "links", "deep_headings", "footnotes",
                                            "foreign_front_matter", "long_code_line", "footnotes_shared",
-                                           "transliterated_runs", "alerts", "readable_tables", "long_addresses",
-                                           "title_badges", "html_title"));
+                                           "transliterated_runs", "alerts", "readable_tables", "title_badges",
+                                           "html_title"));
+
+// An address too long for a classic line is broken after a "/", with one
+// warning; left to choose, the tool writes version 2, whose lines keep it whole.
+TEST(MarkdownGolden, ALongAddressIsBrokenInTheClassicLayoutAndKeptWholeInVersion2) {
+  const std::string folder = SourcePath("tests/tools/markdown") + "/";
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(RunSelfdoc({"convert", "--format", "1", folder + "long_addresses.md"}, out, err), 0) << err.str();
+  EXPECT_EQ(out.str(), ReadText(folder + "long_addresses.manuscript"));
+  std::string warnings = err.str();
+  for (std::size_t at = warnings.find(folder); at != std::string::npos; at = warnings.find(folder)) warnings.erase(at, folder.size());
+  EXPECT_EQ(warnings, ReadText(folder + "long_addresses.warnings"));
+  std::ostringstream chosen;
+  std::ostringstream chosenErr;
+  ASSERT_EQ(RunSelfdoc({"convert", folder + "long_addresses.md"}, chosen, chosenErr), 0) << chosenErr.str();
+  EXPECT_NE(chosen.str().find("/segment21/segment22/"), std::string::npos) << chosen.str();
+  EXPECT_EQ(chosen.str().find("\xC2\xBB" "segment22"), std::string::npos) << chosen.str();
+}
 
 TEST(MarkdownGolden, TheConvertedManuscriptBuildsTheSameDocument) {
   const MarkdownBuilt fromMarkdown = BuildMarkdown(ReadText(SourcePath("tests/tools/markdown/every_construct.md")));
