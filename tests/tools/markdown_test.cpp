@@ -471,6 +471,30 @@ TEST(MarkdownSize, TextTooLargeEvenPackedSaysByHowMuch) {
   EXPECT_NE(built.notes.find(" bytes too large for the two volumes\n"), std::string::npos) << built.notes;
 }
 
+// A classic document refused for its lines is told by how many lines, and
+// where a split helps most; left to choose, the tool writes version 2.
+TEST(MarkdownSize, TooManyLinesForAClassicDocumentSaysByHowManyAndWhere) {
+  std::string text = "# Big\n\n## Small\n\nsmall text\n\n## Long part\n\n";
+  for (int k = 0; k < 17000; ++k) text += "- item " + std::to_string(k) + "\n";
+  text += "\n## Tail\n\ntail text\n";
+  const selfdoc::testing::TempDir dir;
+  const std::string source = dir.path() + "/big.md";
+  std::ofstream(source, std::ios::binary) << text;
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_NE(RunSelfdoc({"check", "--format", "1", source}, out, err), 0);
+  EXPECT_NE(err.str().find(":16798: more than 16800 lines\n"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find(":16798: the text is 17016 lines long, 216 more than the 16800 of a classic document (the menu "
+                           "picture's included); the largest sections, where a split helps most: \"Long part\" at line 7 "
+                           "(17004 lines), \"Small\" at line 3 (5 lines), \"Tail\" at line 17010 (4 lines)\n"),
+            std::string::npos)
+      << err.str();
+  std::ostringstream chosen;
+  std::ostringstream chosenErr;
+  EXPECT_EQ(RunSelfdoc({"check", source}, chosen, chosenErr), 0) << chosenErr.str();
+  EXPECT_NE(chosen.str().find("payload version 2"), std::string::npos) << chosen.str();
+}
+
 TEST(MarkdownFiles, OnlyMarkdownNamesAreMarkdown) {
   EXPECT_TRUE(IsMarkdownPath("README.md"));
   for (const char* name : {"a.mdown", "a.mkd", "a.MKDN"}) EXPECT_TRUE(IsMarkdownPath(name)) << name;
