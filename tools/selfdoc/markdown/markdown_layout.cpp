@@ -501,7 +501,9 @@ class Layout final : public BlockSink {
     const SourceText& title = m_.settings.title;
     const bool titled = !title.bytes.empty() && title.sourceLine != headingLine;
     const std::string& full = fullTitle_.empty() ? title.bytes : fullTitle_;
-    const std::string name = titled ? CutTitle(Squeezed(full), layout::kMenuEntryMax) : std::string(kLeadSectionName);
+    const std::string name = !titled    ? std::string(kLeadSectionName)
+                             : Version2() ? Squeezed(full)
+                                          : CutTitle(Squeezed(full), layout::kMenuEntryMax);
     m_.sections.push_back({1, name, m_.lines[first].sourceLine});
   }
 
