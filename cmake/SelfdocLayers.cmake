@@ -25,7 +25,7 @@ endif()
 # the layers before it. Folders joined by commas stand side by side (the
 # commands the key dispatcher calls) and do not see each other. A folder that
 # does not exist yet gets no library; once it is made, it gets one here.
-set(SELFDOC_LAYERS platform document screen viewer search,output,menus,launch frame)
+set(SELFDOC_LAYERS platform document screen viewer search,output,menus,launch,links frame)
 # The host backend sits in the platform layer's folder but is a library of its
 # own: only it and the program's main see its headers (and terminfo's).
 set(SELFDOC_HOST_BACKEND platform/host)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "links/link_navigator.h"
 #include "output/output.h"
 #include "platform/files.h"
 #include "screen/video.h"
@@ -108,6 +109,10 @@ void RunViewer(Services& services, Screen& screen, const Document& document, con
   output.BindCommands();
   LaunchCommands launch(viewer, hooks);
   BindLaunchCommands(viewer, launch);
+  // Last: the links hand Tab, Shift-Tab, Enter and Backspace on to what
+  // the keys did before where there is no link for them.
+  LinkNavigator links(viewer);
+  links.BindCommands();
   const KeyboardHandlers handlers(screen.keyboard, viewer);
   StartViewer(viewer, menus.menu, search.state, services.bookmarks.HandedOverLine());
   viewer.DispatchKeys();

@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/hyperlink.h"
 
 namespace selfdoc {
 
@@ -187,6 +190,11 @@ class ScreenGrid {
 
   const std::vector<ScreenCell>& cells() const { return cells_; }
 
+  // The spans of the grid that lead to outside addresses, for a terminal
+  // that shows hyperlinks; the text window's links set them as it draws.
+  const std::vector<GridHyperlink>& hyperlinks() const { return hyperlinks_; }
+  void SetHyperlinks(std::vector<GridHyperlink> links) { hyperlinks_ = std::move(links); }
+
  private:
   // A wide character that a write starting at column x cuts: its cells
   // before x go blank; one that a write ending before x cuts: its
@@ -226,6 +234,7 @@ class ScreenGrid {
   int rows_ = 25;
   int wideColumns_ = kColumns;
   std::vector<ScreenCell> cells_;
+  std::vector<GridHyperlink> hyperlinks_;
   std::vector<ScreenCell> wideCells_;
   std::vector<std::uint8_t> wideRows_;
   long droppedWrites_ = 0;

@@ -30,6 +30,12 @@ class CommandTable {
   // Binds command to key as typed, not upper-cased.
   void BindExact(KeyCode key, Command command) { exactCommands_.insert_or_assign(key, std::move(command)); }
 
+  // The command bound to key (not as typed); empty when none is.
+  Command Find(KeyCode key) const {
+    const auto found = commands_.find(key);
+    return found == commands_.end() ? Command{} : found->second;
+  }
+
   // Runs the command bound to key; false when none is.
   bool Run(KeyCode key) const { return RunFrom(commands_, key); }
   // Runs the command bound to key as typed; false when none is.

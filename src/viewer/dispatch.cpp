@@ -94,9 +94,12 @@ bool Viewer::RunKey(KeyCode key) {
 }
 
 // A wheel notch is three Down or Up keys, the mark following as it does for
-// them; a click in the text does nothing.
+// them; a click in the text does nothing unless the links take it.
 void Viewer::OnMouse(const MouseReport& report) {
-  if (report.action == MouseReport::Action::kPress) return;
+  if (report.action == MouseReport::Action::kPress) {
+    if (linkHooks_.click && linkHooks_.click(report)) RefreshPosition();
+    return;
+  }
   const KeyCode key = Extended(report.action == MouseReport::Action::kWheelDown ? scan::kDown : scan::kUp);
   for (int i = 0; i < kWheelLines; ++i) RunKey(key);
 }

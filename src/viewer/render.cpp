@@ -15,7 +15,9 @@ void Viewer::DrawWindow() {
 
 void Viewer::DrawLine(int n, int r) {
   DrawStoredLine(n, r, state_.columnOffset, false);
-  if (searchHooks_.overlay && n >= 1 && n <= state_.lineCount) searchHooks_.overlay(n, r);
+  if (n < 1 || n > state_.lineCount) return;
+  if (linkHooks_.overlay) linkHooks_.overlay(n, r);
+  if (searchHooks_.overlay) searchHooks_.overlay(n, r);
 }
 
 void Viewer::DrawPictureLine(int n, int r) { DrawStoredLine(state_.lineCount + n, r, 0, true); }

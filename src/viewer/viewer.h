@@ -72,6 +72,17 @@ class Viewer {
     std::function<bool()> escape;
   };
   void SetSearchHooks(SearchHooks hooks) { searchHooks_ = std::move(hooks); }
+  // What the links above add: overlay(n, r) paints line n's links on row r
+  // before the search's lights; click(report) takes a mouse press in the key
+  // loop, true when it used it. Either may be empty.
+  struct LinkHooks {
+    std::function<void(int n, int r)> overlay;
+    std::function<bool(const MouseReport& report)> click;
+  };
+  void SetLinkHooks(LinkHooks hooks) { linkHooks_ = std::move(hooks); }
+  // The command bound to key now (empty for none), for a layer that binds
+  // the key again and hands it on where it does not use it.
+  CommandTable::Command BoundCommand(KeyCode key) const { return commands_.Find(key); }
 
   // The start-up before the first display: the screen set up, the colours
   // chosen (the command line's scheme included), the line count, the kept
@@ -266,6 +277,7 @@ class Viewer {
   // Draws the notice of the job that runs; empty when none does.
   std::function<void()> notice_;
   SearchHooks searchHooks_;
+  LinkHooks linkHooks_;
 
   // The status row blank in rowAttr, text over it from column 1 in textAttr.
   void OwnStatusRow(TextAttr rowAttr, std::string_view text, TextAttr textAttr);

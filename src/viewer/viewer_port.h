@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -47,6 +49,9 @@ class ViewerPort {
       screen_.grid.SetWideCell(x, y, ScreenCell{screen_.grid.WideCell(x, y).ch, attr});
     }
   }
+  // The spans of the screen that lead to outside addresses (hyperlinks on
+  // a terminal that takes them), all at once.
+  void SetHyperlinks(std::vector<GridHyperlink> links) { screen_.grid.SetHyperlinks(std::move(links)); }
   void WriteCentered(int left, int right, int y, std::uint8_t fg, std::uint8_t bg, std::string_view text) {
     screen_.video.WriteCentered(left, right, y, fg, bg, text);
   }

@@ -17,6 +17,7 @@
 #include "platform/exit_chain.h"
 #include "platform/host/file_bookmark_store.h"
 #include "platform/host/host_locale.h"
+#include "platform/host/hyperlink_support.h"
 #include "platform/host/posix_clock.h"
 #include "platform/host/posix_environment.h"
 #include "platform/host/posix_executable.h"
@@ -39,8 +40,15 @@
 
 namespace {
 
+// An environment variable, nullopt when it is not set.
+std::optional<std::string_view> OptionalVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::optional<std::string_view>(value) : std::nullopt;
+}
+
 // A signal that ends the viewer ends the program it runs first, so that the
 // terminal is given back once nothing else writes to it.
+
 void EndOnSignal(int signalNumber) noexcept {
   selfdoc::PosixProgramRunner::EndProgramFromSignal(signalNumber);
   selfdoc::TerminalSession::RestoreFromSignal();
@@ -79,6 +87,7 @@ void EndOnSignal(int signalNumber) noexcept {
     shell.WriteOut();
   });
   TerminalDisplay display(*session);
+  display.SetHyperlinks(TerminalTakesHyperlinks(OptionalVariable("TERM"), OptionalVariable("SELFDOC_HYPERLINKS")));
   TerminalKeys keys(*session, display);
   PosixClock clock;
   PosixFileSystem files;

@@ -465,6 +465,30 @@ void TerminalDisplay::PlaceCursor(const CursorState& cursor, int rows) {
   if (!hidden) writer_.MoveTo(std::clamp(cursor.x, 1, kColumns), std::clamp(cursor.y, 1, rows));
 }
 
+void TerminalDisplay::WriteHyperlinks(const ScreenGrid& grid, int rows) {
+  if (!hyperlinks_) return;
+  for (const GridHyperlink& link : grid.hyperlinks()) {
+    if (link.y < 1 || link.y > rows) continue;
+    const int first = std::max(link.firstX, 1);
+    const int last = std::min(link.lastX, kColumns);
+    const ScreenCell* cells = grid.cells().data() + (link.y - 1) * kColumns;
+    bool drawn = first <= last;
+    for (int x = first; drawn && x <= last; ++x) drawn = cells[x - 1].attr == link.attr;
+    const std::string start = drawn ? Osc8Start(link.address) : std::string();
+    if (start.empty()) continue;
+    const ScreenCell* resolved = ResolveRow(cells, kColumns, resolved_);
+    ShownKey* shown = shown_.data() + (link.y - 1) * kColumns;
+    writer_.MoveTo(first, link.y);
+    writer_.SetLook(looks_[link.attr]);
+    writer_.Bytes(start);
+    for (int x = first; x <= last;) {
+      writer_.MoveTo(x, link.y);
+      x += PutCell(resolved, kColumns, x, link.y, shown);
+    }
+    writer_.Bytes(kOsc8End);
+  }
+}
+
 void TerminalDisplay::Present(const ScreenGrid& grid, const CursorState& cursor) {
   if (!session_.active()) return;  // given back; the next Resume repaints
   if (TooSmall()) {
@@ -494,6 +518,7 @@ void TerminalDisplay::Present(const ScreenGrid& grid, const CursorState& cursor)
     DrawStrip(grid, y);
   }
   for (int y = 1; y <= session_.lines(); ++y) PaintMargin(grid, y, rows);
+  WriteHyperlinks(grid, rows);
   PlaceCursor(cursor, rows);
   writer_.Flush(session_.outputFd());
 }

@@ -42,6 +42,10 @@ class TerminalDisplay final : public Display {
   void Bell() override;
   bool ShowsNotice() const override { return TooSmall(); }
 
+  // Whether the grid's hyperlinks go out as OSC 8 (off until set: a
+  // terminal that does not take them may show the sequence).
+  void SetHyperlinks(bool on) { hyperlinks_ = on; }
+
   // The terminal changed its size: forget what it shows.
   void Resized();
   // Paint every cell at the next Present (after a program ran).
@@ -116,6 +120,9 @@ class TerminalDisplay final : public Display {
   // wide; written whole when it differs from what the row shows.
   void DrawStrip(const ScreenGrid& grid, int y);
   void PlaceCursor(const CursorState& cursor, int rows);
+  // Each hyperlink of the grid whose cells are still in its colour, written
+  // again inside OSC 8 (every Present: a cell drawn over ends it).
+  void WriteHyperlinks(const ScreenGrid& grid, int rows);
   void RebuildLooks();
 
   TerminalSession& session_;
@@ -135,6 +142,7 @@ class TerminalDisplay final : public Display {
   // the row shows none (or what it shows is not known).
   std::vector<std::vector<ScreenCell>> strips_;
   std::vector<PendingScroll> scrolls_;
+  bool hyperlinks_ = false;
   bool noticeShown_ = false;
   int noticeColumns_ = 0;
   int noticeLines_ = 0;
