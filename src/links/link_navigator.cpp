@@ -41,8 +41,9 @@ void LinkNavigator::ChooseColours() {
   const auto fg = static_cast<std::uint8_t>(text & 0x0F);
   const auto bg = static_cast<std::uint8_t>(text >> 4);
   // A colour of its own: the first of these that is neither the text's
-  // colour nor its background's; bright white on a monochrome display.
-  std::uint8_t linkFg = 15;
+  // colour nor its background's; on a monochrome display underlined (the
+  // adapter's attribute 1 on black), or bright on another background.
+  std::uint8_t linkFg = bg == 0 ? 1 : 15;
   if (viewer_.ColourDisplay()) {
     for (const int candidate : {11, 14, 10, 15, 12}) {
       if (candidate != fg && (candidate & 0x07) != (bg & 0x07)) {
@@ -50,11 +51,13 @@ void LinkNavigator::ChooseColours() {
         break;
       }
     }
-  } else if (fg == 15) {
-    linkFg = 7;
   }
   linkAttr = MakeAttr(linkFg, bg);
-  selectedAttr = MakeAttr(static_cast<std::uint8_t>(bg & 0x07), static_cast<std::uint8_t>(linkFg & 0x07));
+  // Reversed: the link's colours the other way round (black on white on a
+  // monochrome display).
+  selectedAttr = viewer_.ColourDisplay()
+                     ? MakeAttr(static_cast<std::uint8_t>(bg & 0x07), static_cast<std::uint8_t>(linkFg & 0x07))
+                     : MakeAttr(0, 7);
 }
 
 int LinkNavigator::RowOf(int line) const { return line - viewer_.state().windowTop + 1; }

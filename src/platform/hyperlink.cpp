@@ -10,31 +10,36 @@ namespace {
 
 bool IsC0OrDelete(std::uint8_t b) { return b < 0x20 || b == 0x7F; }
 
-// A C1 control as UTF-8 writes it: C2 80 .. C2 9F.
-bool IsUtf8C1(std::string_view text, std::size_t i) {
-  return static_cast<std::uint8_t>(text[i]) == 0xC2 && i + 1 < text.size() &&
-         static_cast<std::uint8_t>(text[i + 1]) >= 0x80 && static_cast<std::uint8_t>(text[i + 1]) <= 0x9F;
+// The length of the UTF-8 character at text[i] when one starts there whole,
+// else 0.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<std::uint8_t>(text[i]);
+  const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4                                 ? 4
+                                                                                            : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((static_cast<std::uint8_t>(text[i + k]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
 }
 
-// A C1 control byte on its own (not the tail of a UTF-8 character), which an
-// eight-bit terminal reads as CSI, OSC or ST.
-bool IsLoneC1(std::string_view text, std::size_t i) {
-  const auto b = static_cast<std::uint8_t>(text[i]);
-  if (b < 0x80 || b > 0x9F) return false;
-  return i == 0 || static_cast<std::uint8_t>(text[i - 1]) < 0xC0;
-}
-
-// The address's bytes without its controls.
+// The address's bytes without its controls: C0 and DEL, C1 as UTF-8 writes
+// it (C2 80 .. C2 9F), and any byte 80h..9Fh that is not part of a UTF-8
+// character (which an eight-bit terminal reads as CSI, OSC or ST).
 std::string WithoutControls(std::string_view address) {
   std::string kept;
   kept.reserve(address.size());
-  for (std::size_t i = 0; i < address.size(); ++i) {
-    if (IsUtf8C1(address, i)) {
-      ++i;
+  for (std::size_t i = 0; i < address.size();) {
+    const auto b = static_cast<std::uint8_t>(address[i]);
+    if (const std::size_t length = Utf8Length(address, i); length > 0) {
+      const bool c1 = b == 0xC2 && static_cast<std::uint8_t>(address[i + 1]) <= 0x9F;
+      if (!c1) kept.append(address.substr(i, length));
+      i += length;
       continue;
     }
-    if (IsC0OrDelete(static_cast<std::uint8_t>(address[i])) || IsLoneC1(address, i)) continue;
-    kept += address[i];
+    if (!IsC0OrDelete(b) && !(b >= 0x80 && b <= 0x9F)) kept += address[i];
+    ++i;
   }
   return kept;
 }
