@@ -8,9 +8,8 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
-#include <iterator>
+#include <ostream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,6 +105,7 @@ struct EquivalenceCase {
   const char* name;
   std::function<Texts()> texts;
   std::uint8_t hiddenChar;
+  friend void PrintTo(const EquivalenceCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class PackDictionaryEquivalence : public ::testing::TestWithParam<EquivalenceCase> {};
