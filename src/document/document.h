@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,8 @@
 namespace selfdoc {
 
 struct LoadResult;
+struct Version2Tables;
+class BlockCache;
 
 // The four blocks' places in an arena, laid out as PlaceIn lays them: the
 // image, the dictionary and the two whole volumes.
@@ -47,6 +50,9 @@ class Document {
   // Checks blocks read into the room ReserveIn gave, as Load does, and reads
   // them there: a document placed in the arena from the start.
   static LoadResult LoadPlaced(const ArenaBlocks& blocks, std::size_t volume1Used, std::size_t volume2Used);
+  // A version-2 document over tables the loader has checked
+  // (payload_v2_load.h): it reads its blocks on demand.
+  static Document OfVersion2(std::shared_ptr<const Version2Tables> tables);
 
   // What a document holds, the same for every payload version: the layers
   // above read only these. Counts are ints; strings may be of any length (a
@@ -111,20 +117,24 @@ class Document {
 
   // The classic blocks' own fields, for the tools that write and check them;
   // a document of a later version has none (0).
-  std::uint16_t volumeSplit() const { return Word(layout::kVolumeSplit); }
-  std::uint16_t lineCountWord() const { return Word(layout::kLineCountWord); }
+  std::uint16_t volumeSplit() const { return v2_ ? 0 : Word(layout::kVolumeSplit); }
+  std::uint16_t lineCountWord() const { return v2_ ? 0 : Word(layout::kLineCountWord); }
   std::uint16_t lineIndex(int n) const;  // 1..lineCount + menuScreenLines
   // The bytes of text volume 1 or 2 (64,512 each); any other number gives
-  // volume 1.
+  // volume 1. Null in a document of a later version.
   const std::uint8_t* volume(int which) const { return which == 2 ? bytes_.volume2 : bytes_.volume1; }
 
   // The raw blocks, for writing them out again. Not of a document placed in
-  // an arena, which has given them away (a programming error: throws).
+  // an arena, which has given them away, nor of a later version, which has
+  // none (a programming error: throws).
   const DocumentBlocks& blocks() const;
 
   // Moves the four blocks into arena, where the viewer's memory image lives,
   // and reads them there from now on; false (and nothing moved) when they do
-  // not fit. The arena must outlive the document.
+  // not fit. The arena must outlive the document. A document of a later
+  // version keeps only its tables and a few blocks in memory, outside the
+  // arena, and reads its text from its file: it stays where it is (true,
+  // and placedInArena() stays false).
   bool PlaceIn(MemoryArena& arena);
   bool placedInArena() const { return placed_; }
 
@@ -132,7 +142,7 @@ class Document {
   Document& operator=(const Document& other);
   Document(Document&& other) noexcept;
   Document& operator=(Document&& other) noexcept;
-  ~Document() = default;
+  ~Document();
 
  private:
   explicit Document(DocumentBlocks blocks) : blocks_(std::move(blocks)) { PointAtBlocks(); }
@@ -156,6 +166,11 @@ class Document {
   Bytes bytes_;
   bool placed_ = false;
   std::uint32_t payloadChecksum_ = 0;
+  // A version-2 document: its tables, shared by its copies, and the blocks
+  // in use, its own (a copy starts with none). Line() fills the cache,
+  // so a document is read from one thread at a time.
+  std::shared_ptr<const Version2Tables> v2_;
+  std::shared_ptr<BlockCache> cache_;
 };
 
 // Defined after Document: std::optional needs the complete type.

@@ -10,6 +10,8 @@
 
 
 #include "document/image_layout.h"
+#include "document/payload_v2.h"
+#include "document/payload_v2_load.h"
 
 namespace selfdoc {
 
@@ -97,8 +99,8 @@ uLong Crc32Update(uLong crc, std::span<const std::uint8_t> bytes) {
 std::string TrailerError(const Trailer& trailer, std::uint64_t before) {
   using std::to_string;
   if (trailer.version != kPayloadVersion) {
-    return "the bound document has format version " + to_string(trailer.version) + "; this viewer reads version " +
-           to_string(kPayloadVersion);
+    return "the bound document has format version " + to_string(trailer.version) + "; this viewer reads versions " +
+           to_string(kPayloadVersion) + " and " + to_string(kPayloadVersion2);
   }
   if (std::string error = SizeError(trailer); !error.empty()) return error;
   if (trailer.PayloadSize() > before) {
@@ -181,6 +183,7 @@ LoadResult LoadPayload(std::span<const std::uint8_t> fileBytes) {
   const std::uint8_t* trailerBytes = fileBytes.data() + fileBytes.size() - kTrailerSize;
   if (!HasMagic(trailerBytes)) return Refuse(std::string(kNoPayloadError));
   const Trailer trailer = ReadTrailer(trailerBytes);
+  if (trailer.version == kPayloadVersion2) return LoadPayloadV2(fileBytes);
   const std::uint64_t before = fileBytes.size() - kTrailerSize;
   if (std::string error = TrailerError(trailer, before); !error.empty()) return RefuseDamaged(std::move(error));
   const std::span<const std::uint8_t> payload = fileBytes.subspan(before - trailer.PayloadSize(), trailer.PayloadSize());
@@ -195,13 +198,22 @@ LoadResult LoadPayload(std::span<const std::uint8_t> fileBytes) {
   return LoadBlocks(std::move(blocks), trailer);
 }
 
-LoadResult LoadPayloadFrom(RandomAccessFile& file, const std::string& path, MemoryArena* arena) {
+namespace {
+
+// The trailer at the end of file into trailerBytes; a refusal when the file
+// has none or it cannot be read.
+std::optional<LoadResult> ReadTrailerOf(RandomAccessFile& file, const std::string& path,
+                                        std::array<std::uint8_t, kTrailerSize>& trailerBytes) {
   const std::uint64_t fileSize = file.Size();
   if (fileSize < kTrailerSize) return Refuse(std::string(kNoPayloadError));
-  std::array<std::uint8_t, kTrailerSize> trailerBytes{};
-  const std::uint64_t before = fileSize - kTrailerSize;
-  if (!file.ReadAt(trailerBytes, before)) return Refuse("cannot read " + path);
+  if (!file.ReadAt(trailerBytes, fileSize - kTrailerSize)) return Refuse("cannot read " + path);
   if (!HasMagic(trailerBytes.data())) return Refuse(std::string(kNoPayloadError));
+  return std::nullopt;
+}
+
+LoadResult LoadClassicFrom(RandomAccessFile& file, const std::string& path, MemoryArena* arena,
+                           const std::array<std::uint8_t, kTrailerSize>& trailerBytes) {
+  const std::uint64_t before = file.Size() - kTrailerSize;
   const Trailer trailer = ReadTrailer(trailerBytes.data());
   if (std::string error = TrailerError(trailer, before); !error.empty()) return RefuseDamaged(path + ": " + error);
 
@@ -227,11 +239,29 @@ LoadResult LoadPayloadFrom(RandomAccessFile& file, const std::string& path, Memo
   return result;
 }
 
+}  // namespace
+
+LoadResult LoadPayloadFrom(RandomAccessFile& file, const std::string& path, MemoryArena* arena) {
+  std::array<std::uint8_t, kTrailerSize> trailerBytes{};
+  if (std::optional<LoadResult> refused = ReadTrailerOf(file, path, trailerBytes)) return std::move(*refused);
+  if (ReadTrailer(trailerBytes.data()).version == kPayloadVersion2) return LoadPayloadV2Copied(file, trailerBytes, path);
+  return LoadClassicFrom(file, path, arena, trailerBytes);
+}
+
+LoadResult LoadPayloadFrom(std::shared_ptr<RandomAccessFile> file, const std::string& path, MemoryArena* arena) {
+  std::array<std::uint8_t, kTrailerSize> trailerBytes{};
+  if (std::optional<LoadResult> refused = ReadTrailerOf(*file, path, trailerBytes)) return std::move(*refused);
+  if (ReadTrailer(trailerBytes.data()).version == kPayloadVersion2) {
+    return LoadPayloadV2From(std::move(file), trailerBytes, path);
+  }
+  return LoadClassicFrom(*file, path, arena, trailerBytes);
+}
+
 LoadResult LoadPayloadFromFile(const std::string& path, const RandomAccessOpener& open, MemoryArena* arena) {
   std::string error;
-  const std::unique_ptr<RandomAccessFile> file = open(path, error);
+  std::unique_ptr<RandomAccessFile> file = open(path, error);
   if (!file) return Refuse("cannot read " + path + ": " + error);
-  return LoadPayloadFrom(*file, path, arena);
+  return LoadPayloadFrom(std::shared_ptr<RandomAccessFile>(std::move(file)), path, arena);
 }
 
 }  // namespace selfdoc

@@ -16,6 +16,12 @@ class RandomAccessFile {
   virtual std::uint64_t Size() const = 0;
   // Exactly bytes.size() bytes at offset; false on an error or a short file.
   virtual bool ReadAt(std::span<std::uint8_t> bytes, std::uint64_t offset) = 0;
+  // The whole file mapped read-only for as long as the file is open, where
+  // the host maps files; else empty, and the reader keeps to ReadAt. Only
+  // for a file that no one shortens while it is open (the program's own
+  // executable, which the system keeps from being written while it runs):
+  // reading a mapped page past a new end ends the program.
+  virtual std::span<const std::uint8_t> Map() { return {}; }
 };
 
 // How a host opens a file for reading at any offset: the file, or nothing

@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"the end of the trailer cut off",
                    [](std::vector<std::uint8_t>& p) { p.resize(p.size() - 5); }, "no document is bound"},
         DamageCase{"another format version",
-                   [](std::vector<std::uint8_t>& p) { PutU32(p, TrailerAt(p) + 8, 2); }, "format version 2"},
+                   [](std::vector<std::uint8_t>& p) { PutU32(p, TrailerAt(p) + 8, 3); }, "format version 3"},
         DamageCase{"an image of the wrong size",
                    [](std::vector<std::uint8_t>& p) { PutU32(p, TrailerAt(p) + 12, 1000); }, "wrong sizes"},
         DamageCase{"a volume larger than a volume can be",

@@ -1,11 +1,13 @@
 #include "platform/host/posix_random_access_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace selfdoc {
 
@@ -14,7 +16,10 @@ namespace {
 class PosixRandomAccessFile final : public RandomAccessFile {
  public:
   PosixRandomAccessFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
-  ~PosixRandomAccessFile() override { close(fd_); }
+  ~PosixRandomAccessFile() override {
+    if (map_ != nullptr) munmap(map_, static_cast<std::size_t>(size_));
+    close(fd_);
+  }
   PosixRandomAccessFile(const PosixRandomAccessFile&) = delete;
   PosixRandomAccessFile& operator=(const PosixRandomAccessFile&) = delete;
 
@@ -30,9 +35,25 @@ class PosixRandomAccessFile final : public RandomAccessFile {
     return true;
   }
 
+  // Mapped at the first call; a file that cannot be mapped (or is empty, or
+  // larger than the address space) is read with pread.
+  std::span<const std::uint8_t> Map() override {
+    if (map_ == nullptr && !mapTried_) {
+      mapTried_ = true;
+      if (size_ > 0 && size_ <= std::numeric_limits<std::size_t>::max()) {
+        void* place = mmap(nullptr, static_cast<std::size_t>(size_), PROT_READ, MAP_PRIVATE, fd_, 0);
+        if (place != MAP_FAILED) map_ = place;
+      }
+    }
+    if (map_ == nullptr) return {};
+    return {static_cast<const std::uint8_t*>(map_), static_cast<std::size_t>(size_)};
+  }
+
  private:
   int fd_;
   std::uint64_t size_;
+  void* map_ = nullptr;
+  bool mapTried_ = false;
 };
 
 }  // namespace
