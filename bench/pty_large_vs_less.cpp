@@ -53,7 +53,17 @@ struct Figures {
   std::vector<double> firstScreenMs, endMs, missMs, peakKb, largestRssKb, largestPssKb;
   std::vector<double> burstKeysPerSecond, cpuPerDownMs;
   int missesNotSeen = 0;
+  int silentAnswers = 0;  // End or a burst of Downs that drew nothing: left out
 };
+
+// The time of an answer, left out (and counted) when nothing was drawn.
+void Answer(const Burst& burst, std::vector<double>& ms, Figures& f) {
+  if (burst.bytes == 0) {
+    ++f.silentAnswers;
+    return;
+  }
+  ms.push_back(burst.milliseconds);
+}
 
 // The largest resident and proportional sizes seen so far.
 struct MemoryWatch {
@@ -74,11 +84,15 @@ void AwaitStatusLine(PtyProgram& program) {
 
 // Downs sent at once: how many the program answers in a second, from the
 // first sent to the last byte of its answer.
-double BurstKeysPerSecond(PtyProgram& program) {
+void BurstKeysPerSecond(PtyProgram& program, Figures& f) {
   std::string burst;
   for (int i = 0; i < kBurstDowns; ++i) burst += kDown;
   const Burst answer = program.Press(burst, kQuiet);
-  return answer.milliseconds > 0 ? kBurstDowns * 1000.0 / answer.milliseconds : 0.0;
+  if (answer.bytes == 0 || answer.milliseconds <= 0) {
+    ++f.silentAnswers;
+    return;
+  }
+  f.burstKeysPerSecond.push_back(kBurstDowns * 1000.0 / answer.milliseconds);
 }
 
 // Downs each answered (quiet for a few milliseconds) before the next.
@@ -97,7 +111,7 @@ void MeasureViewer(const Settings& s, Figures& f) {
   f.firstScreenMs.push_back(program.ReadUntilQuiet(std::chrono::milliseconds(400)).milliseconds);
   memory.Look(program);
   if (s.menu) program.Press("C", kQuiet);
-  f.endMs.push_back(program.Press(kEnd, kQuiet).milliseconds);
+  Answer(program.Press(kEnd, kQuiet), f.endMs, f);
   memory.Look(program);
   program.Press(kHome, kQuiet);
   for (int miss = 0; miss < kMisses; ++miss) {
@@ -109,7 +123,7 @@ void MeasureViewer(const Settings& s, Figures& f) {
     memory.Look(program);
     AwaitStatusLine(program);
   }
-  f.burstKeysPerSecond.push_back(BurstKeysPerSecond(program));
+  BurstKeysPerSecond(program, f);
   f.cpuPerDownMs.push_back(CpuPerDownMs(program));
   memory.Look(program);
   f.peakKb.push_back(static_cast<double>(program.PeakMemoryKb()));
@@ -126,7 +140,7 @@ void MeasureLess(const Settings& s, Figures& f) {
   MemoryWatch memory;
   f.firstScreenMs.push_back(program.ReadUntilQuiet(std::chrono::milliseconds(400)).milliseconds);
   memory.Look(program);
-  f.endMs.push_back(program.Press(kEnd, kQuiet).milliseconds);
+  Answer(program.Press(kEnd, kQuiet), f.endMs, f);
   memory.Look(program);
   program.Press("g", kQuiet);
   for (int miss = 0; miss < kMisses; ++miss) {
@@ -139,7 +153,7 @@ void MeasureLess(const Settings& s, Figures& f) {
     program.ReadUntilQuiet(kQuiet);
     program.Press("g", kQuiet);
   }
-  f.burstKeysPerSecond.push_back(BurstKeysPerSecond(program));
+  BurstKeysPerSecond(program, f);
   f.cpuPerDownMs.push_back(CpuPerDownMs(program));
   memory.Look(program);
   f.peakKb.push_back(static_cast<double>(program.PeakMemoryKb()));
@@ -153,7 +167,7 @@ void MeasureLess(const Settings& s, Figures& f) {
 void MeasureClassic(const Settings& s, Figures& f) {
   PtyProgram program({s.classic});
   program.ReadUntilQuiet(std::chrono::milliseconds(400));
-  f.burstKeysPerSecond.push_back(BurstKeysPerSecond(program));
+  BurstKeysPerSecond(program, f);
   f.cpuPerDownMs.push_back(CpuPerDownMs(program));
   program.Send("q");
   program.Finish();
@@ -214,6 +228,10 @@ int main(int argc, char** argv) {
   if (v.missesNotSeen + l.missesNotSeen > 0) {
     std::printf("  (%d of the viewer's and %d of less's misses never showed their message in %lld s)\n",
                 v.missesNotSeen, l.missesNotSeen, static_cast<long long>(kSearchLimit.count()));
+  }
+  if (v.silentAnswers + l.silentAnswers > 0) {
+    std::printf("  (%d of the viewer's and %d of less's answers to End or the Downs drew nothing: left out)\n",
+                v.silentAnswers, l.silentAnswers);
   }
   if (!s.classic.empty()) {
     std::printf("keys per second, the large document against a classic one (%s); goal: unchanged\n", s.classic.c_str());
