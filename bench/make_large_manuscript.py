@@ -3,7 +3,7 @@
 (in megabytes of plain text, 10 and 100 unless given), three files of the
 same text in OUT_DIR:
 
-  large-NNmb.txt        the manuscript (@section headings, text lines as written)
+  large-NNmb.txt        the manuscript (@section:N headings, text lines as written)
   large-NNmb-plain.txt  the text as the reader sees it, for less
   large-NNmb.md         the same text as Markdown, for selfdoc and pandoc -t plain
 
@@ -130,6 +130,7 @@ def write(out_dir, megabytes):
     rng = text.rng
     size = 0
     sections = [0, 0, 0]
+    deepest = 0
     with open(name + ".txt", "w", encoding="ascii") as manuscript, \
             open(name + "-plain.txt", "w", encoding="ascii") as plain, \
             open(name + ".md", "w", encoding="ascii") as markdown:
@@ -144,13 +145,16 @@ def write(out_dir, megabytes):
             size += len(plain_text) + 1
 
         while size < limit:
-            level = 0 if sections[0] == 0 else (rng.below(3) if rng.below(4) else 0)
+            # A level at most one below the one before.
+            level = 0 if sections[0] == 0 else (rng.below(deepest + 2) if rng.below(4) else 0)
+            level = min(level, 2)
+            deepest = level
             sections[level] += 1
             for deeper in range(level + 1, 3):
                 sections[deeper] = 0
             number = ".".join(str(n) for n in sections[: level + 1])
             heading = f"{number} {text.heading()}"
-            manuscript.write(f"@section {heading}\n")
+            manuscript.write(f"@section:{level + 1} {heading}\n")
             markdown.write("#" * (level + 1) + f" {heading}\n\n")
             # The heading as the reader sees it, then the section's paragraphs.
             line_text = heading

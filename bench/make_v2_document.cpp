@@ -1,6 +1,6 @@
 // A version-2 document of a large manuscript from make_large_manuscript.py,
-// made without the authoring tool: the sections' levels from their numbers
-// ("2.1.3" is level 3), {1} and {/1} as their bytes, @wide lines as they are.
+// made without the authoring tool: @section:N as a section at level N, {1}
+// and {/1} as their bytes, @wide lines as they are.
 // For the large-document benchmarks where the tool cannot write version 2;
 // it reads only what that script writes. Measures nothing itself.
 //
@@ -31,11 +31,6 @@ void Replace(std::string& line, const std::string& from, char to) {
   for (std::size_t at; (at = line.find(from)) != std::string::npos;) line.replace(at, from.size(), 1, to);
 }
 
-int LevelOf(const std::string& heading) {
-  const std::string number = heading.substr(0, heading.find(' '));
-  return std::min(6, 1 + static_cast<int>(std::count(number.begin(), number.end(), '.')));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,8 +44,8 @@ int main(int argc, char** argv) {
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("@title ", 0) == 0) {
       content.title = line.substr(7);
-    } else if (line.rfind("@section ", 0) == 0) {
-      content.menuEntries.push_back({line.substr(9), LevelOf(line.substr(9))});
+    } else if (line.rfind("@section:", 0) == 0 && line.size() > 11) {
+      content.menuEntries.push_back({line.substr(11), std::clamp(line[9] - '0', 1, 6)});
       content.sectionStarts.push_back(static_cast<int>(content.lines.size()) + 1);
     } else if (line == "@body" || line == "@wide") {
       continue;
