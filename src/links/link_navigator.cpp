@@ -138,7 +138,8 @@ bool LinkNavigator::FollowSelected() {
 bool LinkNavigator::Follow(std::size_t index) {
   const Document& document = viewer_.document();
   const LinkRecord& link = document.links()[index];
-  if (link.section < 1 || link.section > document.sectionCount()) {
+  if (link.section < 0 || link.section > document.sectionCount()) return false;  // leads nowhere
+  if (link.section == 0) {
     // An outside address is only shown; the terminal's own hyperlink (or
     // the reader) opens it.
     Select(index);

@@ -129,13 +129,33 @@ TEST(LinkNavigation, LinksAreDrawnInTheirColourAndTheSelectedOneReversed) {
   }
 }
 
-TEST(LinkNavigation, LinksFollowTheColumnOffset) {
-  Linked l;
-  l.h.Extended(scan::kRight).Extended(scan::kRight);
-  l.h.Dispatch();
-  // Two columns hidden: "Second part" from screen column 3.
-  EXPECT_EQ(l.h.AttrAt(3, 4), l.links.linkAttr);
-  EXPECT_EQ(l.h.AttrAt(14, 4), l.h.state().textAttr);
+TEST(LinkNavigation, LinksStandOverTheirTextWithAMarginAndColumnsHidden) {
+  struct Case {
+    std::uint8_t leftMargin;
+    int columnsHidden;
+  };
+  for (const Case c : {Case{0, 0}, Case{0, 2}, Case{3, 0}, Case{3, 5}}) {
+    SCOPED_TRACE(std::to_string(c.leftMargin) + " " + std::to_string(c.columnsHidden));
+    DocumentContent content = LinkedContent();
+    content.leftMargin = c.leftMargin;
+    ViewerHarness h(fixtures::BuildVersion2(content));
+    LinkNavigator links(h.viewer);
+    links.BindCommands();
+    h.ShowFirstPage();
+    h.ExtendedKeys(scan::kRight, c.columnsHidden);
+    h.Dispatch();
+    // "Second part" wherever the window draws it, in the link's colour.
+    const std::string row = h.Row(4, true);
+    const std::size_t at = row.find("Second part");
+    ASSERT_NE(at, std::string::npos) << row;
+    // Its screen column: the characters before it (the edge mark is two
+    // bytes of UTF-8).
+    int first = 1;
+    for (std::size_t i = 0; i < at; ++i) first += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80 ? 1 : 0;
+    EXPECT_EQ(h.AttrAt(first - 1, 4), h.state().textAttr);
+    for (int x = first; x < first + 11; ++x) EXPECT_EQ(h.AttrAt(x, 4), links.linkAttr) << x;
+    EXPECT_EQ(h.AttrAt(first + 11, 4), h.state().textAttr);
+  }
 }
 
 TEST(LinkNavigation, EnterOnAnAddressShowsItWithoutItsControls) {
