@@ -1,10 +1,17 @@
-// The C++ runtime's handler for an exception that nothing catches, in place
-// of its verbose one: that one demangles the exception's type name, and its
-// demangler alone is a sixth of the runtime linked into the viewer. This one
-// says what the exception says, then aborts as that one does.
+// How the viewer ends on a fault of its own, in place of the runtimes'
+// handlers, which bring in far more than they do:
+// - the C++ runtime's handler for an exception that nothing catches: the
+//   verbose one demangles the exception's type name, and its demangler alone
+//   is a sixth of the runtime linked into the viewer. This one says what the
+//   exception says, then aborts as that one does;
+// - the C library's failed assert(), whose message is translated through
+//   gettext and its character set conversion (a static program's start calls
+//   it, so it is always linked). This one writes the same words untranslated.
 //
 // Linked into the viewer programs only, as an object of their own, so that
-// the runtime's archive member is never needed.
+// the runtimes' archive members are never needed.
+
+#include <assert.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,3 +45,11 @@ void __verbose_terminate_handler() {
 }
 
 }  // namespace __gnu_cxx
+
+#ifdef __GLIBC__
+extern "C" void __assert_fail(const char* assertion, const char* file, unsigned int line,
+                              const char* function) noexcept {
+  std::fprintf(stderr, "%s:%u: %s: Assertion `%s' failed.\n", file, line, function, assertion);
+  std::abort();
+}
+#endif
