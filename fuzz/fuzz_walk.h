@@ -41,12 +41,24 @@ inline void WalkDocument(const Document& document) {
       Check(position == end && elements.AtEnd());
     }
   }
-  for (int i = 0; i <= document.menuEntryCount() + 1; ++i) Check(document.menuEntry(i).size() <= 40);
   for (int i = 0; i <= document.sectionCount() + 1; ++i) Check(document.sectionStart(i) <= document.lineCount());
-  for (int i = 0; i <= document.infoLineCount() + 1; ++i) Check(document.infoLine(i).size() <= 58);
-  for (int i = 0; i <= document.titleLineCount() + 1; ++i) Check(document.titleLine(i).size() <= 40);
+  for (int i = 1; i <= document.menuEntryCount(); ++i) {
+    Check(document.menuEntryLevel(i) >= 1 && document.menuEntryLevel(i) <= 6);
+  }
+  for (const LinkRecord& link : document.links()) {
+    Check(link.line >= 1 && link.line <= document.storedLineCount() && link.firstColumn >= 1);
+    Check(link.lastColumn >= link.firstColumn && link.section >= 0 && link.section <= document.sectionCount());
+    Check(document.LinksOnLine(link.line).size() >= 1);
+  }
+  // The strings' own limits: a classic document's fields, a later one's
+  // 64 KiB.
+  const bool classic = document.formatVersion() == 1;
+  const std::size_t entryMax = classic ? 40 : 65536, infoMax = classic ? 58 : 65536, titleMax = classic ? 30 : 65536;
+  for (int i = 0; i <= document.menuEntryCount() + 1; ++i) Check(document.menuEntry(i).size() <= entryMax);
+  for (int i = 0; i <= document.infoLineCount() + 1; ++i) Check(document.infoLine(i).size() <= infoMax);
+  for (int i = 0; i <= document.titleLineCount() + 1; ++i) Check(document.titleLine(i).size() <= entryMax);
   for (int code = 0; code < 256; ++code) Check(document.dictionaryEntry(static_cast<std::uint8_t>(code)).size() <= 6);
-  Check(document.title().size() <= 30);
+  Check(document.title().size() <= titleMax);
 }
 
 }  // namespace selfdoc::fuzz

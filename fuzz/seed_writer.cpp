@@ -10,6 +10,7 @@
 
 #include "document/block_writer.h"
 #include "document/payload.h"
+#include "document/payload_v2.h"
 
 namespace {
 
@@ -57,6 +58,25 @@ std::vector<std::uint8_t> UnpackedPayload() {
   return selfdoc::EncodePayload(w.blocks());
 }
 
+// A version-2 document with something of each table: levels, links of both
+// kinds, a menu picture, and three blocks.
+std::vector<std::uint8_t> Version2Payload() {
+  selfdoc::DocumentContent c;
+  c.title = "A title longer than the classic thirty characters";
+  c.bannerLines = {"Banner", "Second banner"};
+  c.infoLines = {"Information"};
+  c.menuEntries = {{"One", 1}, {"One point one", 2}, {"Two", 1}};
+  for (int i = 1; i <= 2100; ++i) c.lines.Add("Line " + std::to_string(i) + (i % 3 == 0 ? "\t\x06" "e" : ""));
+  c.lines.Add(Raw("\x1b\x1f\xdb\x05\x00\x00" "5*\x00\x00" "3"));
+  c.sectionStarts = {1, 10, 1500};
+  c.menuPicture = true;
+  c.menuPictureLines.Add(Raw("\x1b\x4e\xb0\x50"));
+  c.links = {{1, 1, 4, 2, ""}, {1, 6, 9, 0, "https://example.org"}, {2050, 1, 3, 3, ""}};
+  return selfdoc::EncodePayloadV2(c);
+}
+
+std::vector<std::uint8_t> EmptyVersion2Payload() { return selfdoc::EncodePayloadV2(selfdoc::DocumentContent{}); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +87,8 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   bool ok = WriteFile(dir + "/payload/small.bin", SmallPayload());
   ok = WriteFile(dir + "/payload/unpacked.bin", UnpackedPayload()) && ok;
+  ok = WriteFile(dir + "/payload_v2/tables.bin", Version2Payload()) && ok;
+  ok = WriteFile(dir + "/payload_v2/empty.bin", EmptyVersion2Payload()) && ok;
   // decoder_fuzzer: flags, dictionary entries, lines separated by CR.
   const std::string packedLines = std::string("\x02\x03\x04the \x05\x02of", 10) + "a \x82 b\ttab\r\x01lit\x82\r" +
                                   std::string("\x1b\x1f#\x03\x00\x00" "1x\x02\r\x00-\x00\x00" "4\r", 16) + "\x06" "c\x10";

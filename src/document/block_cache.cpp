@@ -33,16 +33,16 @@ std::string LinesError(const DecodedBlock& block, const BlockEntry& entry) {
   for (std::uint32_t i = 0; i < block.lines; ++i) {
     const std::size_t start = block.LineStart(i);
     const std::size_t end = i + 1 < block.lines ? block.LineStart(i + 1) : textSize;
-    const std::string line = "line " + to_string(entry.firstLine + i);
-    if (i == 0 && start != 0) return line + " starts at " + to_string(start) + ", not at the block's start";
+    const auto line = [&entry, i] { return "line " + to_string(entry.firstLine + i); };
+    if (i == 0 && start != 0) return line() + " starts at " + to_string(start) + ", not at the block's start";
     if (end <= start || end > textSize) {
-      return line + " ends at " + to_string(end) + ", not after its start " + to_string(start) +
+      return line() + " ends at " + to_string(end) + ", not after its start " + to_string(start) +
              " within the block's " + to_string(textSize) + " bytes";
     }
-    if (end - start - 1 > v2::kMaxLineBytes) return line + " is longer than " + to_string(v2::kMaxLineBytes) + " bytes";
-    if (text[end - 1] != line_format::kCarriageReturn) return line + " does not end with a carriage return";
+    if (end - start - 1 > v2::kMaxLineBytes) return line() + " is longer than " + to_string(v2::kMaxLineBytes) + " bytes";
+    if (text[end - 1] != line_format::kCarriageReturn) return line() + " does not end with a carriage return";
     if (std::memchr(text + start, line_format::kCarriageReturn, end - start - 1) != nullptr) {
-      return line + " holds a carriage return before its end";
+      return line() + " holds a carriage return before its end";
     }
   }
   return {};
@@ -112,7 +112,9 @@ std::string BlockCache::CheckBlock(std::size_t i) {
   const std::span<const std::uint8_t> compressed = tables_->source->Read(entry.offset, entry.compressedSize, readBuffer_);
   if (compressed.empty()) return "block of " + LinesOf(entry) + " cannot be read";
   DecodedBlock block;
-  return DecodeBlock(compressed, entry, tables_->blockTextLimit, block, decompressor_.get());
+  std::string error = DecodeBlock(compressed, entry, tables_->blockTextLimit, block, decompressor_.get());
+  tables_->source->Release(entry.offset, entry.compressedSize);
+  return error;
 }
 
 std::shared_ptr<const DecodedBlock> BlockCache::Block(std::size_t i) {
@@ -135,6 +137,7 @@ std::shared_ptr<const DecodedBlock> BlockCache::Decode(std::size_t i) {
   if (compressed.empty() || !DecodeBlock(compressed, entry, tables_->blockTextLimit, *block, decompressor_.get()).empty()) {
     *block = DamagedBlock(entry);
   }
+  tables_->source->Release(entry.offset, entry.compressedSize);
   return block;
 }
 

@@ -1,5 +1,6 @@
 #include "document/block_source.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace selfdoc {
@@ -36,6 +37,17 @@ class FileSource final : public BlockSource {
     buffer.resize(size);
     if (!file_->ReadAt(buffer, start_ + offset)) return {};
     return buffer;
+  }
+
+  // The system maps a file in runs of pages (up to 2 MiB at once), so a read
+  // maps again pages of blocks let go before: their neighbourhood goes too.
+  // Nothing reads the map once a block is decompressed.
+  void Release(std::uint64_t offset, std::size_t size) override {
+    if (!mapped_) return;
+    constexpr std::uint64_t kNeighbourhood = 2 * 1024 * 1024;
+    const std::uint64_t first = offset > kNeighbourhood ? offset - kNeighbourhood : 0;
+    const std::uint64_t end = std::min(size_, offset + size + kNeighbourhood);
+    file_->ReleaseMapped(start_ + first, static_cast<std::size_t>(end - first));
   }
 
  private:

@@ -20,6 +20,9 @@ class BlockSource {
   // into buffer. Empty when they cannot be read (size is never 0).
   virtual std::span<const std::uint8_t> Read(std::uint64_t offset, std::size_t size,
                                              std::vector<std::uint8_t>& buffer) = 0;
+  // The bytes Read gave are used no more: a mapped file lets them go, so that
+  // reading a whole document through its map does not keep it all in memory.
+  virtual void Release(std::uint64_t /*offset*/, std::size_t /*size*/) {}
 };
 
 // The blocks held in memory.

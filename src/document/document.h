@@ -1,7 +1,10 @@
 #pragma once
 // A loaded document: the DocumentImage record, the PackDictionary and the two
-// TextVolumes, checked once at load. Every accessor is safe afterwards: no
-// offset, length byte or count can lead outside the blocks.
+// TextVolumes of a classic payload, or the tables and zstd blocks of a
+// version-2 one (payload_v2.h), checked once at load. Every accessor is safe
+// afterwards: no offset, length byte or count can lead outside the blocks (a
+// version-2 block is checked as it is read, and one that does not hold reads
+// as a notice).
 //
 // Read-only: what the viewer changes while it runs (the colour scheme, the
 // menu style and entries) it keeps in settings of its own.

@@ -56,7 +56,7 @@ DictionaryTexts::DictionaryTexts(const Document& document) {
     const auto code = static_cast<std::uint8_t>(f::kFirstDictionaryCode + i);
     const std::string_view text = document.dictionaryEntry(code);
     texts_[code] = PaddedText{};
-    std::memcpy(texts_[code].bytes, text.data(), text.size());
+    if (!text.empty()) std::memcpy(texts_[code].bytes, text.data(), text.size());
     lengths_[code] = static_cast<std::uint8_t>(text.size());
   }
 }

@@ -37,11 +37,11 @@ std::optional<std::string> CheckStrings(const std::vector<std::string>& strings,
 std::optional<std::string> CheckLines(const StoredLines& lines, std::size_t before, const std::string& what) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
+    const bool ended = line.find(static_cast<char>(line_format::kCarriageReturn)) != std::string_view::npos;
+    if (line.size() <= v2::kMaxLineBytes && !ended) [[likely]] continue;
     const std::string name = what + " " + to_string(before + i + 1);
     if (auto over = Over(name + " is", line.size(), v2::kMaxLineBytes, "bytes long")) return over;
-    if (line.find(static_cast<char>(line_format::kCarriageReturn)) != std::string_view::npos) {
-      return name + " holds a carriage return, which would end it";
-    }
+    return name + " holds a carriage return, which would end it";
   }
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // A file read at any offset, opened by the host: how the program reads the
 // payload bound to its own executable without a stream or a second copy.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,9 @@ class RandomAccessFile {
   // executable, which the system keeps from being written while it runs):
   // reading a mapped page past a new end ends the program.
   virtual std::span<const std::uint8_t> Map() { return {}; }
+  // The mapped bytes at offset are not needed for now: they leave the
+  // program's memory and come back from the file when next read.
+  virtual void ReleaseMapped(std::uint64_t /*offset*/, std::size_t /*size*/) {}
 };
 
 // How a host opens a file for reading at any offset: the file, or nothing

@@ -100,11 +100,13 @@ TEST_F(EveryRefusalOfACommand, BuildAndCheckTellEachFaultThenHowManyMore) {
   EXPECT_EQ(err_.str(), expected + book + ": and 40 more refusals\n");
 }
 
+// The classic format's line limit (--format 1: without it, such lines make
+// a version-2 document, which holds them).
 TEST_F(EveryRefusalOfACommand, EachLineTooLongForTheViewerIsToldAtOnce) {
   const std::string book = dir_ + "/book.txt";
   WriteBytes(book, "@body\nshort\n" + std::string(256, 'a') + "\nfine\n[X:" + std::string(81, 'c') + "]Run\n\t" +
                        std::string(250, 'b') + "\n");
-  EXPECT_EQ(Run({"check", book}), 1);
+  EXPECT_EQ(Run({"check", book, "--format", "1"}), 1);
   EXPECT_EQ(err_.str(), book + ":3: the line is 256 characters long once decoded (a tab counts 8); at most 255 fit\n" +
                             book + ":5: the program marker's command is 81 characters long; the viewer runs commands "
                                    "of at most 80\n" +

@@ -18,7 +18,7 @@ struct CommandText {
 
 constexpr std::array<CommandText, 7> kCommands = {{
     {"build", "selfdoc build MANUSCRIPT -o OUTPUT [-t TARGET | --viewer PATH] [-v]\n"
-              "       [--markdown | --manuscript]\n"
+              "       [--markdown | --manuscript] [--format 1|2]\n"
               "       selfdoc build --list-targets",
      "Compile MANUSCRIPT (UTF-8 text in the format named below; a file\n"
      "ending in .md, .markdown, .mdown, .mkd or .mkdn is read as Markdown; -\n"
@@ -41,13 +41,18 @@ constexpr std::array<CommandText, 7> kCommands = {{
      "  --viewer PATH    the viewer to copy, instead of the target's\n"
      "  --list-targets   name each target whose viewer is installed, with its path\n"
      "  -v, --verbose    say how many lines and sections, the packed size and\n"
-     "                   the saving, and how full each text volume is\n"
+     "                   the saving, and how full each text volume is (of a\n"
+     "                   version-2 document: why version 2)\n"
      "  --markdown       read MANUSCRIPT as Markdown, whatever its name\n"
      "  --manuscript     read MANUSCRIPT as a manuscript, whatever its name\n"
+     "  --format 1|2     the payload version: 1, the classic one, refusing what\n"
+     "                   it cannot hold; 2, the one without its limits. By\n"
+     "                   default 1 whenever the manuscript fits it, else 2.\n"
      "  -h, --help       this help\n"
      "\n"
      "The manuscript format is described in "},
-    {"view", "selfdoc view MANUSCRIPT [--watch] [--viewer PATH] [--markdown | --manuscript]",
+    {"view", "selfdoc view MANUSCRIPT [--watch] [--viewer PATH] [--markdown | --manuscript]\n"
+             "       [--format 1|2]",
      "Compile MANUSCRIPT (- for standard input) and show it in the viewer at\n"
      "once, without writing a program that stays. The exit code is the\n"
      "viewer's (128 + N when signal N ended it). With - from a pipe, the keys\n"
@@ -62,8 +67,9 @@ constexpr std::array<CommandText, 7> kCommands = {{
      "  --viewer PATH  the viewer to run (default: the one build takes by default)\n"
      "  --markdown     read MANUSCRIPT as Markdown, whatever its name\n"
      "  --manuscript   read MANUSCRIPT as a manuscript, whatever its name\n"
+     "  --format 1|2   the payload version, as build takes it\n"
      "  -h, --help     this help\n"},
-    {"convert", "selfdoc convert MANUSCRIPT [--markdown | --manuscript]",
+    {"convert", "selfdoc convert MANUSCRIPT [--markdown | --manuscript] [--format 1|2]",
      "Compile MANUSCRIPT (- for standard input) as build does and write the\n"
      "manuscript it made to standard output, in canonical form: for a Markdown\n"
      "file, the manuscript an author can go on from by hand. Refusals and\n"
@@ -71,6 +77,7 @@ constexpr std::array<CommandText, 7> kCommands = {{
      "\n"
      "  --markdown     read MANUSCRIPT as Markdown, whatever its name\n"
      "  --manuscript   read MANUSCRIPT as a manuscript, whatever its name\n"
+     "  --format 1|2   the payload version, as build takes it\n"
      "  -h, --help     this help\n"},
     {"dump", "selfdoc dump FILE",
      "Write the manuscript of the document bound to FILE (- for standard input)\n"
@@ -80,7 +87,7 @@ constexpr std::array<CommandText, 7> kCommands = {{
      "standard error with its line.\n"
      "\n"
      "  -h, --help     this help\n"},
-    {"check", "selfdoc check FILE [--markdown | --manuscript]",
+    {"check", "selfdoc check FILE [--markdown | --manuscript] [--format 1|2]",
      "Check the document bound to FILE: the viewer's load checks, what the\n"
      "viewer would show wrongly (exit code 1), and warnings of what is stored\n"
      "but probably not meant (an emphasis left open, a picture line or text\n"
@@ -90,10 +97,12 @@ constexpr std::array<CommandText, 7> kCommands = {{
      "Markdown name, when --markdown or --manuscript is given, or when no\n"
      "document is bound to FILE (- for standard input) and it is no program:\n"
      "every refusal and warning of build, with exit code 1 where build would\n"
-     "refuse it.\n"
+     "refuse it. A version-2 document's summary says so, and of a\n"
+     "manuscript why.\n"
      "\n"
      "  --markdown     read FILE as a Markdown manuscript\n"
      "  --manuscript   read FILE as a manuscript\n"
+     "  --format 1|2   the payload version, as build takes it\n"
      "  -h, --help     this help\n"},
     {"new", "selfdoc new NAME [--markdown]",
      "Write a new manuscript NAME that builds as it stands: each thing a\n"

@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "document/image_layout.h"
+#include "document/line_format.h"
 #include "document/payload.h"
 #include "selfdoc/command_line.h"
 #include "selfdoc/compile/binder.h"
 #include "selfdoc/compile/compiler.h"
+#include "selfdoc/compile/payload_bytes.h"
 #include "selfdoc/file_access.h"
 #include "selfdoc/manuscript/closest_names.h"
 #include "selfdoc/markdown/markdown_reader.h"
@@ -45,6 +47,7 @@ constexpr std::string_view kVolume2 = "volume2";
 constexpr std::string_view kMarkdown = "markdown";
 constexpr std::string_view kManuscript = "manuscript";
 constexpr std::string_view kWatch = "watch";
+constexpr std::string_view kFormat = "format";
 
 // A wrong command line: what is wrong, and where the help for it is.
 int Usage(std::ostream& err, const std::string& problem, std::string_view command = {}) {
@@ -96,8 +99,21 @@ ManuscriptSource SourceOf(const CommandLine& line) {
   const SourceForm form = line.Has(kMarkdown)     ? SourceForm::kMarkdown
                           : line.Has(kManuscript) ? SourceForm::kManuscript
                                                   : SourceForm::kByName;
-  return {line.operand, form};
+  const std::string format = line.Has(kFormat) ? line.Value(kFormat) : std::string();
+  const FormatChoice choice = format == "1" ? FormatChoice::kClassic : format == "2" ? FormatChoice::kVersion2 : FormatChoice::kAuto;
+  return {line.operand, form, choice};
 }
+
+// "payload version 2: 20000 lines (at most 16800); ..." (the first reasons).
+std::string PayloadVersionText(const CompileResult& compiled) {
+  std::string text = "payload version " + std::to_string(compiled.formatVersion);
+  for (std::size_t k = 0; k < compiled.versionReasons.size() && k < 2; ++k) {
+    text += (k == 0 ? ": " : "; ") + compiled.versionReasons[k];
+  }
+  return text;
+}
+
+
 
 // A file name as the lines on standard output show it: as safe as the
 // messages on standard error, which are quoted as they are written.
@@ -112,14 +128,21 @@ std::string Percent(std::size_t part, std::size_t whole) {
   return std::to_string(whole == 0 ? 0 : (part * 100 + whole / 2) / whole) + "%";
 }
 
-void Report(const std::string& manuscript, const CompileResult& compiled, std::ostream& out) {
+void Report(const std::string& manuscript, const CompileResult& compiled, std::size_t payloadSize, std::ostream& out) {
   const std::string name = Shown(manuscript);
-  const LoadResult loaded = Document::Load(*compiled.blocks);
+  const LoadResult loaded = LoadCompiled(compiled);
   const Document& d = *loaded.document;
-  const DocumentBlocks& b = d.blocks();
-  const std::size_t stored = b.volume1Used + b.volume2Used;
   out << name << ": " << Counted(d.lineCount(), "line") << ", " << Counted(d.menuScreenLines(), "menu picture line")
       << ", " << Counted(d.sectionCount(), "section") << ", " << Counted(d.menuEntryCount(), "menu entry", "menu entries") << "\n";
+  if (!compiled.blocks) {
+    // Version 2 stores its lines as they are, in compressed blocks.
+    out << name << ": " << PayloadVersionText(compiled) << "\n"
+        << name << ": not packed: " << compiled.content->lines.bytes().size() + compiled.content->menuPictureLines.bytes().size()
+        << " bytes of text, in a payload of " << payloadSize << " bytes\n";
+    return;
+  }
+  const DocumentBlocks& b = d.blocks();
+  const std::size_t stored = b.volume1Used + b.volume2Used;
   if (d.packed() != 0) {
     const std::size_t saved = compiled.unpackedBytes - std::min(compiled.unpackedBytes, stored);
     out << name << ": packed: " << stored << " bytes of text where unpacked it takes " << compiled.unpackedBytes
@@ -134,11 +157,11 @@ void Report(const std::string& manuscript, const CompileResult& compiled, std::o
 
 // Writes the bound program to where the output resolved to. On standard
 // output a failed write is told where the tool closes it.
-int WriteProgram(const DocumentBlocks& blocks, const std::string& viewerPath, const OutputTarget& target,
+int WriteProgram(const std::vector<std::uint8_t>& payload, const std::string& viewerPath, const OutputTarget& target,
                  std::ostream& out, std::ostream& err) {
   RuntimeResult runtime = ReadViewer(viewerPath);
   if (!runtime.error.empty()) return Failed(err, runtime.error);
-  const std::vector<std::uint8_t> program = BoundProgram(blocks, std::move(runtime.bytes));
+  const std::vector<std::uint8_t> program = BoundProgram(payload, std::move(runtime.bytes));
   if (target.standardOutput) {
     out.write(reinterpret_cast<const char*>(program.data()), static_cast<std::streamsize>(program.size()));
     out.flush();
@@ -165,9 +188,10 @@ int Build(const CommandLine& line, std::ostream& out, std::ostream& err) {
   if (!target.error.empty()) return Failed(err, target.error);
   const auto compiled = CompileSource(source, err);
   if (!compiled) return kFailed;
-  const int code = WriteProgram(*compiled->blocks, *viewer, target, out, err);
+  const std::vector<std::uint8_t> payload = PayloadBytes(*compiled);
+  const int code = WriteProgram(payload, *viewer, target, out, err);
   // Beside a program on standard output, the report goes with the messages.
-  if (code == kOk && line.Has(kVerbose)) Report(source.shownName(), *compiled, target.standardOutput ? err : out);
+  if (code == kOk && line.Has(kVerbose)) Report(source.shownName(), *compiled, payload.size(), target.standardOutput ? err : out);
   return code;
 }
 
@@ -185,7 +209,7 @@ int View(const CommandLine& line, std::ostream& err, int* endingSignal) {
   if (!compiled) return kFailed;
   RuntimeResult runtime = ReadViewer(*viewer);
   if (!runtime.error.empty()) return Failed(err, runtime.error);
-  const PreviewResult shown = RunPreview(BoundProgram(*compiled->blocks, std::move(runtime.bytes)), source.shownName(),
+  const PreviewResult shown = RunPreview(BoundProgram(PayloadBytes(*compiled), std::move(runtime.bytes)), source.shownName(),
                                          source.standardInput());
   if (!shown.ran) return Failed(err, shown.error);
   if (endingSignal != nullptr) *endingSignal = shown.endingSignal;
@@ -238,7 +262,7 @@ int Convert(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const ManuscriptSource source = SourceOf(line);
   const auto compiled = CompileSource(source, err);
   if (!compiled) return kFailed;
-  const LoadResult loaded = Document::Load(*compiled->blocks);
+  const LoadResult loaded = LoadCompiled(*compiled);
   return WriteManuscript(*loaded.document, source.shownName(), out, err);
 }
 
@@ -249,11 +273,25 @@ int Dump(const CommandLine& line, std::ostream& out, std::ostream& err) {
   return WriteManuscript(*document, FileShown(line.operand), out, err);
 }
 
-// "12 lines, 3 sections, 3 menu entries, packed, 4096 bytes of text".
+// "12 lines, 3 sections, 3 menu entries, packed, 4096 bytes of text", and
+// ", payload version 2" for such a document.
 std::string Summary(const Document& d) {
-  return Counted(d.lineCountWord(), "line") + ", " + Counted(d.sectionCount(), "section") + ", " +
+  std::size_t bytes = 0;
+  if (d.formatVersion() == 1) {
+    bytes = d.blocks().volume1Used + d.blocks().volume2Used;
+  } else {
+    for (int n = 1; n <= d.storedLineCount(); ++n) {
+      const StoredLine line = d.Line(n);
+      std::size_t end = line.start;
+      while (line.bytes.ByteAt(end) != line_format::kCarriageReturn) ++end;
+      bytes += end - line.start + 1;
+    }
+  }
+  // A classic document's summary is as it always was; a later version's says which.
+  return Counted(d.formatVersion() == 1 ? d.lineCountWord() : d.lineCount(), "line") + ", " + Counted(d.sectionCount(), "section") + ", " +
          Counted(d.menuEntryCount(), "menu entry", "menu entries") + ", " + (d.packed() ? "packed" : "not packed") +
-         ", " + std::to_string(d.blocks().volume1Used + d.blocks().volume2Used) + " bytes of text";
+         ", " + std::to_string(bytes) + " bytes of text" +
+         (d.formatVersion() == 1 ? std::string() : ", payload version " + std::to_string(d.formatVersion()));
 }
 
 // A manuscript is checked by compiling it as build does, with all of
@@ -262,8 +300,12 @@ int CheckManuscript(const ManuscriptSource& source, std::span<const std::uint8_t
                     std::ostream& err) {
   const auto compiled = CompileSource(source, bytes, err);
   if (!compiled) return kFailed;
-  const LoadResult loaded = Document::Load(*compiled->blocks);
-  out << Shown(source.shownName()) << ": ok: " << Summary(*loaded.document) << "\n";
+  const LoadResult loaded = LoadCompiled(*compiled);
+  out << Shown(source.shownName()) << ": ok: " << Summary(*loaded.document);
+  for (std::size_t k = 0; k < compiled->versionReasons.size() && k < 2; ++k) {
+    out << (k == 0 ? ": " : "; ") << compiled->versionReasons[k];
+  }
+  out << "\n";
   return kOk;
 }
 
@@ -348,9 +390,10 @@ int Bind(const CommandLine& line, std::ostream& out, std::ostream& err) {
     return kFailed;
   }
   // The viewer's own load, on the very payload it will read.
-  const LoadResult loaded = LoadPayload(EncodePayload(blocks));
+  const std::vector<std::uint8_t> payload = EncodePayload(blocks);
+  const LoadResult loaded = LoadPayload(payload);
   if (!loaded.document) return Failed(err, "the blocks are refused as the viewer would refuse them: " + loaded.error);
-  return WriteProgram(loaded.document->blocks(), *viewer, target, out, err);
+  return WriteProgram(payload, *viewer, target, out, err);
 }
 
 // new NAME: a manuscript that builds as it stands, in Markdown when
@@ -384,15 +427,16 @@ const std::vector<CommandForm>& Commands() {
   const OptionForm viewer = Valued(kViewer, 0, "PATH");
   const OptionForm markdown = Flag(kMarkdown);
   const OptionForm manuscript = Flag(kManuscript);
+  const OptionForm format = Valued(kFormat, 0, "VERSION");
   static const std::vector<CommandForm> kForms = {
       {"build",
-       {output, viewer, Valued(kTarget, 't', "TARGET"), Flag(kVerbose, 'v'), markdown, manuscript, Flag(kListTargets)},
+       {output, viewer, Valued(kTarget, 't', "TARGET"), Flag(kVerbose, 'v'), markdown, manuscript, format, Flag(kListTargets)},
        "MANUSCRIPT",
        kListTargets},
-      {"view", {viewer, Flag(kWatch), markdown, manuscript}, "MANUSCRIPT", {}},
-      {"convert", {markdown, manuscript}, "MANUSCRIPT", {}},
+      {"view", {viewer, Flag(kWatch), markdown, manuscript, format}, "MANUSCRIPT", {}},
+      {"convert", {markdown, manuscript, format}, "MANUSCRIPT", {}},
       {"dump", {}, "FILE", {}},
-      {"check", {markdown, manuscript}, "FILE", {}},
+      {"check", {markdown, manuscript, format}, "FILE", {}},
       {"new", {markdown}, "NAME", {}},
       {"bind",
        {Valued(kImage, 0, "FILE", true), Valued(kDictionary, 0, "FILE", true), Valued(kVolume1, 0, "FILE", true),
@@ -479,6 +523,9 @@ int RunSelfdoc(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   if (parsed.line->Has(kMarkdown) && parsed.line->Has(kManuscript)) {
     return Usage(err, command + ": --markdown and --manuscript cannot both be given", command);
+  }
+  if (parsed.line->Has(kFormat) && parsed.line->Value(kFormat) != "1" && parsed.line->Value(kFormat) != "2") {
+    return Usage(err, command + ": --format takes 1 (the classic payload) or 2, not " + parsed.line->Value(kFormat), command);
   }
   return Run(*parsed.line, out, err, endingSignal);
 }

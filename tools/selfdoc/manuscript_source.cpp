@@ -24,18 +24,20 @@ struct SourceRead {
   std::vector<Diagnostic> errors;  // the first of them, when there are many
   std::size_t errorCount = 0;
   std::vector<Diagnostic> warnings;
+  std::vector<std::string> classicLosses;  // what a Markdown text laid out for version 1 loses
 };
 
-SourceRead ReadText(std::string_view text, const std::string& name, bool markdown) {
+SourceRead ReadText(std::string_view text, const std::string& name, bool markdown, int formatVersion = 1) {
   SourceRead read;
   if (markdown) {
-    MarkdownResult result = ReadMarkdown(text, name);
+    MarkdownResult result = ReadMarkdown(text, name, formatVersion);
     read.manuscript = std::move(result.manuscript);
     if (!read.manuscript) {
       read.errors.push_back(result.error);
       read.errorCount = 1;
     }
     read.warnings = std::move(result.warnings);
+    read.classicLosses = std::move(result.classicLosses);
     return read;
   }
   ReadResult result = ReadManuscript(text, name);
@@ -57,6 +59,42 @@ void TellRefusals(const IncludedManuscript& whole, std::vector<Diagnostic> error
     const std::size_t more = count - shown;
     err << Shown(whole.files.front()) << ": and " << more << " more " << (more == 1 ? "refusal" : "refusals") << "\n";
   }
+}
+
+// A Markdown text is laid out for the version it is written in: for the
+// classic one as it always was, unless that layout loses what version 2
+// keeps (or --format 2 asks), then again for version 2.
+struct CompiledRead {
+  SourceRead read;
+  CompileResult compiled;
+};
+
+CompiledRead CompileMarkdown(std::string_view text, const std::string& name, FormatChoice choice) {
+  CompiledRead out;
+  std::vector<std::string> reasons;
+  if (choice != FormatChoice::kVersion2) {
+    out.read = ReadText(text, name, true, 1);
+    if (!out.read.manuscript) return out;
+    if (choice == FormatChoice::kClassic) {
+      out.compiled = CompileForFormat(*out.read.manuscript, choice, Packing::kWhenNeeded);
+      return out;
+    }
+    reasons = out.read.classicLosses;
+    for (std::string& reason : ClassicReasons(*out.read.manuscript)) reasons.push_back(std::move(reason));
+    if (reasons.empty()) {
+      out.compiled = CompileForFormat(*out.read.manuscript, FormatChoice::kClassic, Packing::kWhenNeeded);
+      if (out.compiled.ok() || !out.compiled.tooLarge) return out;
+      reasons.push_back(TooLargeReason(true));
+    }
+  } else {
+    reasons.push_back("--format 2 asks for it");
+  }
+  out.read = ReadText(text, name, true, 2);
+  if (!out.read.manuscript) return out;
+  out.compiled = CompileForFormat(*out.read.manuscript, FormatChoice::kVersion2, Packing::kAsWritten);
+  if (reasons.size() > 3) reasons.resize(3);
+  out.compiled.versionReasons = std::move(reasons);
+  return out;
 }
 
 }  // namespace
@@ -89,15 +127,22 @@ std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::
   const IncludedManuscript whole =
       markdown ? WithoutIncludes(text, name) : ExpandIncludes(text, name, source.standardInput() ? "" : source.path);
   if (includedFiles != nullptr) *includedFiles = whole.includedPaths;
-  const SourceRead read = ReadText(whole.text, name, markdown);
+  CompiledRead both;
+  if (markdown) {
+    both = CompileMarkdown(whole.text, name, source.format);
+  } else {
+    both.read = ReadText(whole.text, name, false);
+    if (both.read.manuscript && whole.errors.empty()) both.compiled = CompileForFormat(*both.read.manuscript, source.format);
+  }
+  const SourceRead& read = both.read;
   if (!whole.errors.empty() || !read.manuscript) {
     std::vector<Diagnostic> errors = whole.errors;
     errors.insert(errors.end(), read.errors.begin(), read.errors.end());
     TellRefusals(whole, std::move(errors), whole.errors.size() + read.errorCount, err);
     return std::nullopt;
   }
-  CompileResult compiled = Compile(*read.manuscript, markdown ? Packing::kWhenNeeded : Packing::kAsWritten);
-  if (!compiled.blocks) {
+  CompileResult& compiled = both.compiled;
+  if (!compiled.ok()) {
     if (compiled.errors.size() > 1) {
       TellRefusals(whole, compiled.errors, compiled.errors.size(), err);
     } else {
@@ -113,7 +158,7 @@ std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::
     warning.reason = "warning: " + warning.reason;
     err << Shown(whole.Locate(warning)) << "\n";
   }
-  return compiled;
+  return std::move(compiled);
 }
 
 std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::ostream& err,

@@ -22,6 +22,7 @@ enum class SourceForm : std::uint8_t { kByName, kMarkdown, kManuscript };
 struct ManuscriptSource {
   std::string path;  // as given: "-" is standard input
   SourceForm form = SourceForm::kByName;
+  FormatChoice format = FormatChoice::kAuto;  // the payload version to write
 
   bool standardInput() const;
   bool markdown() const;
@@ -41,7 +42,9 @@ inline constexpr std::size_t kMaxShownRefusals = 20;
 // includes. Every refusal of the reading (up to kMaxShownRefusals), or the
 // compiler's refusal and its notes, and any warnings are told on err at
 // their files, lines and columns; Markdown is packed when it does not fit
-// otherwise. includedFiles, if given, gets the paths of the files included,
+// otherwise. The payload version is the source's choice: the classic one
+// whenever the manuscript fits it (a Markdown text laid out as for the
+// classic format loses no heading and cuts no title or entry), else 2. includedFiles, if given, gets the paths of the files included,
 // whether or not the manuscript compiles.
 std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::span<const std::uint8_t> bytes,
                                            std::ostream& err, std::vector<std::string>* includedFiles = nullptr);

@@ -17,6 +17,7 @@
 #include "selfdoc/preview.h"
 #include "selfdoc/quoted_text.h"
 #include "selfdoc/viewer_file.h"
+#include "selfdoc/compile/payload_bytes.h"
 #include "selfdoc/watch_bookmarks.h"
 #include "selfdoc/watch_descriptors.h"
 
@@ -28,8 +29,8 @@ namespace {
 // waits until the files have been quiet this long.
 constexpr int kQuietMilliseconds = 50;
 
-std::uint32_t ChecksumOf(const DocumentBlocks& blocks) {
-  const LoadResult loaded = LoadPayload(EncodePayload(blocks));
+std::uint32_t ChecksumOf(const std::vector<std::uint8_t>& payload) {
+  const LoadResult loaded = LoadPayload(payload);
   return loaded.document ? loaded.document->payloadChecksum() : 0;
 }
 
@@ -83,8 +84,9 @@ Built BuildOnce(const ManuscriptSource& source, const std::vector<std::uint8_t>&
     built.refusals = told.str();
     return built;
   }
-  built.program = BoundProgram(*compiled->blocks, runtime);
-  built.checksum = ChecksumOf(*compiled->blocks);
+  const std::vector<std::uint8_t> payload = PayloadBytes(*compiled);
+  built.program = BoundProgram(payload, runtime);
+  built.checksum = ChecksumOf(payload);
   return built;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -42,11 +43,26 @@ class PosixRandomAccessFile final : public RandomAccessFile {
       mapTried_ = true;
       if (size_ > 0 && size_ <= std::numeric_limits<std::size_t>::max()) {
         void* place = mmap(nullptr, static_cast<std::size_t>(size_), PROT_READ, MAP_PRIVATE, fd_, 0);
-        if (place != MAP_FAILED) map_ = place;
+        if (place != MAP_FAILED) {
+          map_ = place;
+          // Read where asked, not around it: the reader asks for what it
+          // needs and lets it go again (ReleaseMapped).
+          madvise(map_, static_cast<std::size_t>(size_), MADV_RANDOM);
+        }
       }
     }
     if (map_ == nullptr) return {};
     return {static_cast<const std::uint8_t*>(map_), static_cast<std::size_t>(size_)};
+  }
+
+  // The whole pages of the range and those it begins and ends in: a page
+  // shared with bytes still in use is read in again when they are.
+  void ReleaseMapped(std::uint64_t offset, std::size_t size) override {
+    if (map_ == nullptr || offset > size_ || size > size_ - offset || size == 0) return;
+    const auto page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    const std::uint64_t first = offset / page * page;
+    const std::uint64_t end = std::min<std::uint64_t>((offset + size + page - 1) / page * page, size_);
+    madvise(static_cast<std::uint8_t*>(map_) + first, static_cast<std::size_t>(end - first), MADV_DONTNEED);
   }
 
  private:

@@ -26,5 +26,6 @@ RuntimeResult ViewerRuntime(std::vector<std::uint8_t> fileBytes, const std::stri
 
 // The bytes of the bound program: the viewer runtime, then the payload.
 std::vector<std::uint8_t> BoundProgram(const DocumentBlocks& blocks, std::vector<std::uint8_t> runtime);
+std::vector<std::uint8_t> BoundProgram(std::span<const std::uint8_t> payload, std::vector<std::uint8_t> runtime);
 
 }  // namespace selfdoc::authoring

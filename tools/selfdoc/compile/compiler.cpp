@@ -129,6 +129,10 @@ class Compilation {
       const bool empty = section.firstLine > lineCount ||
                          (i + 1 < m_.sections.size() && m_.sections[i + 1].firstLine == section.firstLine);
       if (empty) return Fail(Refuse(section.sourceLine, "the section has no text lines"));
+      if (section.level != 1) {
+        return Fail(Refuse(section.sourceLine, "the classic menu has one level: @section:" + std::to_string(section.level) +
+                                                   " needs payload version 2"));
+      }
       if (section.menuEntry) {
         if (entriesEnded) {
           return Fail(Refuse(section.sourceLine, "a section with a menu entry after one without: menu entry i leads to section i"));
@@ -176,6 +180,7 @@ class Compilation {
       if (i == layout::kMaxLines) return Fail(Refuse(line.sourceLine, Count(layout::kMaxLines, "lines")));
       check(FitsDecoded(line));
       check(CommandFits(line));
+      check(line.links.empty() || Fail(Refuse(line.sourceLine, "the classic format holds no links: a link needs payload version 2")));
     }
     for (const TextLine& line : m_.menuPictureLines) check(FitsDecoded(line));
     if (lineRefusals_.empty()) return true;
@@ -293,32 +298,13 @@ class Compilation {
   // Text lines are at most 255 characters once decoded; picture lines have
   // been held to their width when they were read.
   bool FitsDecoded(const TextLine& line) {
-    if (line.picture) return true;
-    const std::size_t decoded = DecodedLength(line.bytes);
-    if (decoded <= kMaxDecodedLine) return true;
-    return Fail(Refuse(line.sourceLine, "the line is " + std::to_string(decoded) + " characters long once decoded (a tab counts 8); at most " +
-                                            std::to_string(kMaxDecodedLine) + " fit"));
+    if (auto refused = LineLengthRefusal(line, kMaxDecodedLine)) return Fail(std::move(*refused));
+    return true;
   }
 
-  // A program marker's command within what the viewer runs: cut short, it
-  // would run another command than the one written.
   bool CommandFits(const TextLine& line) {
-    if (line.picture || !line.bytes.starts_with(line_format::kProgramMarkerOpen)) return true;
-    std::string decoded;
-    for (const char c : line.bytes) {
-      if (static_cast<std::uint8_t>(c) == line_format::kTab) {
-        decoded.append(line_format::kTabWidth, ' ');
-      } else {
-        decoded.push_back(c);
-      }
-    }
-    // A marker that hides its line, or names no program, is refused.
-    if (std::string fault = MarkerFault(decoded); !fault.empty()) return Fail(Refuse(line.sourceLine, std::move(fault)));
-    const std::size_t length = MarkerCommand(decoded).size();
-    if (length <= kMaxMarkerCommand) return true;
-    return Fail(Refuse(line.sourceLine, "the program marker's command is " + std::to_string(length) +
-                                            " characters long; the viewer runs commands of at most " +
-                                            std::to_string(kMaxMarkerCommand)));
+    if (auto refused = ProgramMarkerRefusal(line)) return Fail(std::move(*refused));
+    return true;
   }
 
   bool Added(WriteResult added, const TextLine& line) {
@@ -345,6 +331,37 @@ class Compilation {
 };
 
 }  // namespace
+
+std::optional<Diagnostic> LineLengthRefusal(const TextLine& line, std::size_t limit) {
+  if (line.picture) return std::nullopt;
+  const std::size_t decoded = DecodedLength(line.bytes);
+  if (decoded <= limit) return std::nullopt;
+  return Refuse(line.sourceLine, "the line is " + std::to_string(decoded) + " characters long once decoded (a tab counts 8); at most " +
+                                     std::to_string(limit) + " fit");
+}
+
+// A program marker's command within what the viewer runs: cut short, it
+// would run another command than the one written.
+std::optional<Diagnostic> ProgramMarkerRefusal(const TextLine& line) {
+  if (line.picture || !line.bytes.starts_with(line_format::kProgramMarkerOpen)) return std::nullopt;
+  std::string decoded;
+  for (const char c : line.bytes) {
+    if (static_cast<std::uint8_t>(c) == line_format::kTab) {
+      decoded.append(line_format::kTabWidth, ' ');
+    } else {
+      decoded.push_back(c);
+    }
+  }
+  // A marker that hides its line, or names no program, is refused.
+  if (std::string fault = MarkerFault(decoded); !fault.empty()) return Refuse(line.sourceLine, std::move(fault));
+  const std::size_t length = MarkerCommand(decoded).size();
+  if (length <= kMaxMarkerCommand) return std::nullopt;
+  return Refuse(line.sourceLine, "the program marker's command is " + std::to_string(length) +
+                                     " characters long; the viewer runs commands of at most " +
+                                     std::to_string(kMaxMarkerCommand));
+}
+
+std::size_t DecodedWidth(const std::string& text) { return DecodedLength(text); }
 
 bool NeedsLiteralLine(const std::string& text) {
   return (!text.empty() && text[0] == kLiteralMarker) || HoldsCodeBytes(text);
@@ -416,13 +433,17 @@ CompileResult Compile(const Manuscript& manuscript, Packing packing) {
     result.error = {0, "the compiled document does not load: " + loaded.error};
     return result;
   }
-  for (const Warning& warning : DocumentWarnings(*loaded.document)) {
+  AddDocumentWarnings(manuscript, *loaded.document, result);
+  return result;
+}
+
+void AddDocumentWarnings(const Manuscript& manuscript, const Document& document, CompileResult& result) {
+  for (const Warning& warning : DocumentWarnings(document)) {
     result.warnings.push_back({SourceLineOf(manuscript, warning), warning.text});
   }
-  if (auto wide = WideLinesDiagnostic(manuscript, *loaded.document)) result.warnings.push_back(std::move(*wide));
+  if (auto wide = WideLinesDiagnostic(manuscript, document)) result.warnings.push_back(std::move(*wide));
   std::stable_sort(result.warnings.begin(), result.warnings.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
-  return result;
 }
 
 }  // namespace selfdoc::authoring

@@ -30,15 +30,19 @@ _selfdoc() {
       mapfile -t COMPREPLY < <(compgen -W "$(_selfdoc_targets)" -- "$cur")
       return 0
       ;;
+    --format)
+      mapfile -t COMPREPLY < <(compgen -W "1 2" -- "$cur")
+      return 0
+      ;;
     -o | --output | --viewer | --image | --dictionary | --volume1 | --volume2)
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return 0
       ;;
   esac
   case $command in
-    build) options="-o --output -t --target --viewer -v --verbose --markdown --manuscript --list-targets -h --help" ;;
-    view) options="--viewer --watch --markdown --manuscript -h --help" ;;
-    convert | check) options="--markdown --manuscript -h --help" ;;
+    build) options="-o --output -t --target --viewer -v --verbose --markdown --manuscript --format --list-targets -h --help" ;;
+    view) options="--viewer --watch --markdown --manuscript --format -h --help" ;;
+    convert | check) options="--markdown --manuscript --format -h --help" ;;
     dump) options="-h --help" ;;
     new) options="--markdown -h --help" ;;
     bind) options="--image --dictionary --volume1 --volume2 -o --output --viewer -h --help" ;;

@@ -28,6 +28,7 @@ complete -c selfdoc -n "__fish_seen_subcommand_from build" -s v -l verbose -d 's
 complete -c selfdoc -n "__fish_seen_subcommand_from build" -l list-targets -d 'name the targets whose viewer is installed'
 complete -c selfdoc -n "__fish_seen_subcommand_from build view convert check new" -l markdown -d 'read or write Markdown'
 complete -c selfdoc -n "__fish_seen_subcommand_from build view convert check" -l manuscript -d 'read as a manuscript'
+complete -c selfdoc -n "__fish_seen_subcommand_from build view convert check" -l format -x -a '1 2' -d 'the payload version to write'
 complete -c selfdoc -n "__fish_seen_subcommand_from view" -l watch -d 'show the document again whenever the manuscript is saved'
 complete -c selfdoc -n "__fish_seen_subcommand_from bind" -l image -r -F -d 'the DocumentImage'
 complete -c selfdoc -n "__fish_seen_subcommand_from bind" -l dictionary -r -F -d 'the PackDictionary'

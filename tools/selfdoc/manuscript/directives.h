@@ -33,6 +33,9 @@ inline constexpr std::string_view kWide = "wide";
 inline constexpr std::string_view kInclude = "include";
 }  // namespace directive
 
+// "@section:2 ENTRY": the level of a section's entry follows the name.
+inline constexpr char kLevelSeparator = ':';
+
 // Where a directive stands in a manuscript.
 enum class DirectivePlace : std::uint8_t {
   kSetting,          // in the header, at most once

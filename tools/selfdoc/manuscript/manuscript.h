@@ -21,6 +21,16 @@ struct SourceText {
   int sourceLine = 0;
 };
 
+// A span of a text line that leads to a section or to an outside address
+// (a version-2 document keeps it). Columns are those the line's characters
+// take on screen, from 1: a tab takes 8, an attribute control byte none.
+struct TextLink {
+  int firstColumn = 0;
+  int lastColumn = 0;   // inclusive
+  int section = 0;      // 1..sections; 0 for an address
+  std::string address;  // when section is 0
+};
+
 struct TextLine {
   // A text line: code page 437, attribute control bytes and tabs as stored.
   // A picture line: its stored bytes, marker and escapes included; never
@@ -30,13 +40,17 @@ struct TextLine {
   bool picture = false;
   // Meant to be wider than the screen (@wide): build does not warn of it.
   bool wideMeant = false;
+  std::vector<TextLink> links = {};  // by first column
 };
 
 struct SectionStart {
   int firstLine = 0;                // 1-based number of the section's first text line
   std::optional<std::string> menuEntry;  // code page 437; absent: a section without an entry
   int sourceLine = 0;
+  int level = 1;  // in the table of contents, 1..kMaxSectionLevel (a version-2 document keeps it)
 };
+
+inline constexpr int kMaxSectionLevel = 6;
 
 // Settings and their defaults. The colours default to colour scheme 0's, so
 // a document that switches to scheme 1 without naming its colours still reads.
@@ -76,6 +90,10 @@ struct Manuscript {
 // A refusal: the source line (0 when it concerns the whole file) and why.
 // The longest line the viewer shows, in characters once decoded.
 inline constexpr std::size_t kMaxDecodedLine = 255;
+// A version-2 document's longest line (64 KiB), in characters once decoded.
+inline constexpr std::size_t kMaxVersion2Line = 65535;
+// Its longest title, banner line, menu entry or information line, in bytes.
+inline constexpr std::size_t kMaxVersion2String = 65536;
 
 struct Diagnostic {
   int line = 0;

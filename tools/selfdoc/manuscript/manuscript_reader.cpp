@@ -115,6 +115,45 @@ class LineSplitter {
   int number_ = 0;
 };
 
+// The screen columns the stored bytes take.
+int ColumnsOfBytes(std::string_view bytes) {
+  int columns = 0;
+  for (const char c : bytes) columns += ColumnsOf(static_cast<std::uint8_t>(c));
+  return columns;
+}
+
+// {link TARGET} opens a link at the next column, {/link} closes it after
+// the last one; the error, if the markup is wrong.
+std::string LinkMarkup(std::string_view name, const std::string& bytes, std::vector<TextLink>& links, bool& open) {
+  const int column = ColumnsOfBytes(bytes);
+  if (name == kLinkClose) {
+    if (!open) return "{/link} without a {link ...} before it";
+    if (column < links.back().firstColumn) return "the link shows no text: write it between {link ...} and {/link}";
+    links.back().lastColumn = column;
+    open = false;
+    return {};
+  }
+  if (open) return "a link cannot stand inside another: close the first with {/link}";
+  const std::string_view target = name.substr(kLinkOpen.size());
+  if (target.empty()) return "{link} names no section or address";
+  TextLink link;
+  link.firstColumn = column + 1;
+  if (target.find_first_not_of("0123456789") == std::string_view::npos) {
+    const auto number = ParseNumber(target, 1, 0x7FFFFFFF);
+    if (!number) return "the section of {link " + std::string(target) + "} is a number from 1";
+    link.section = static_cast<int>(*number);
+  } else {
+    for (const char c : target) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b <= 0x20 || b == 0x7F) return "the address of {link ...} holds a blank or a control character";
+    }
+    link.address = std::string(target);
+  }
+  links.push_back(std::move(link));
+  open = true;
+  return {};
+}
+
 class Reader {
  public:
   Reader(std::string_view text, const std::string& fileName) : text_(text) {
@@ -169,7 +208,9 @@ class Reader {
   static bool IsHeaderLine(std::string_view line) {
     if (line.size() < 2 || line[0] != '@' || line[1] == '@') return false;
     if (line[1] == '#') return true;  // a comment
-    return PlaceOfDirective(SplitDirective(line).first) != DirectivePlace::kBody;
+    const std::string_view name = SplitDirective(line).first;
+    if (name.starts_with(std::string(directive::kSection) + kLevelSeparator)) return false;  // @section:N
+    return PlaceOfDirective(name) != DirectivePlace::kBody;
   }
 
   // Where text and picture lines go: the manuscript, or after @menu-picture
@@ -395,11 +436,25 @@ class Reader {
     if (name == directive::kMenuPicture) return MenuPicture(argument, lineNumber);
     if (name == directive::kMenuEntry) return MenuEntry(argument, lineNumber);
     if (name == directive::kWide) return Wide(argument, lineNumber);
+    if (name.starts_with(std::string(directive::kSection) + kLevelSeparator)) return LevelledSection(name, argument, lineNumber);
     if (name != directive::kSection) return UnknownDirective(name, lineNumber);
-    return Section(line, argument, lineNumber);
+    return Section(line.size() > std::string_view("@section").size(), argument, lineNumber);
   }
 
-  bool Section(std::string_view line, std::string_view argument, int lineNumber) {
+  // @section:N ENTRY: a section whose entry stands at level N of the table
+  // of contents.
+  bool LevelledSection(std::string_view name, std::string_view argument, int lineNumber) {
+    const std::string_view word = name.substr(directive::kSection.size() + 1);
+    unsigned level = 0;
+    if (!Number(word, 1, kMaxSectionLevel, "the level of @section:N", lineNumber, level)) return false;
+    if (argument.empty()) return Fail(lineNumber, "@section:" + std::string(word) + " needs its menu entry: a level belongs to an entry");
+    if (!Section(true, argument, lineNumber)) return false;
+    manuscript_.sections.back().level = static_cast<int>(level);
+    return true;
+  }
+
+  // withEntry: the directive gives the menu entry (it has an argument).
+  bool Section(bool withEntry, std::string_view argument, int lineNumber) {
     if (manuscript_.menuPicture) {
       return Fail(lineNumber, "@section cannot stand in the menu picture, which runs from @menu-picture to the end of the file");
     }
@@ -409,7 +464,7 @@ class Reader {
     SectionStart section;
     section.firstLine = static_cast<int>(manuscript_.lines.size()) + 1;
     section.sourceLine = lineNumber;
-    if (line.size() > std::string_view("@section").size()) {
+    if (withEntry) {
       auto bytes = SettingText(argument, lineNumber);
       if (!bytes) return false;
       section.menuEntry = std::move(*bytes);
@@ -428,7 +483,7 @@ class Reader {
       return Fail(lineNumber, "a text line cannot begin with code " + std::to_string(static_cast<unsigned char>(bytes[0])) +
                                   ": the viewer would read it as a picture line");
     }
-    Lines().push_back({bytes, lineNumber, false, wideNext_});
+    Lines().push_back({bytes, lineNumber, false, wideNext_, std::move(parsed.links)});
     wideNext_ = false;
     return true;
   }
@@ -481,6 +536,8 @@ class Reader {
 MarkupResult ParseMarkup(std::string_view text, bool allowControls) {
   MarkupResult result;
   std::string bytes;
+  std::vector<TextLink> links;
+  bool openLink = false;
   std::size_t position = 0;
   // A refusal of the part of the text that begins at offset.
   const auto refuse = [&](std::string error, std::size_t offset) {
@@ -501,6 +558,12 @@ MarkupResult ParseMarkup(std::string_view text, bool allowControls) {
         return refuse("markup \"{\" without its \"}\" (write {{ for a brace)", position);
       }
       const std::string_view name = text.substr(position + 1, close - position - 1);
+      if (name.starts_with(kLinkOpen) || name == kLinkClose) {
+        if (!allowControls) return refuse("link markup {" + std::string(name) + "} works only in text lines", position);
+        if (std::string error = LinkMarkup(name, bytes, links, openLink); !error.empty()) return refuse(std::move(error), position);
+        position = close + 1;
+        continue;
+      }
       const auto byte = ByteForMarkup(name);
       if (byte && allowControls && *byte == line_format::kCarriageReturn) {
         return refuse("{" + std::string(name) + "} is code 13, which ends a stored line; it cannot stand in a text line", position);
@@ -540,7 +603,9 @@ MarkupResult ParseMarkup(std::string_view text, bool allowControls) {
     }
     bytes.push_back(static_cast<char>(*byte));
   }
+  if (openLink) return refuse("{link ...} without its {/link} in the line", text.size());
   result.bytes = std::move(bytes);
+  result.links = std::move(links);
   return result;
 }
 

@@ -28,9 +28,10 @@ struct ReadResult {
 ReadResult ReadManuscript(std::string_view text, const std::string& fileName);
 
 // Turns the markup text of one line into stored bytes. allowControls: a text
-// line (attribute markup and tabs allowed) rather than a setting's string.
+// line (attribute markup, tabs and links allowed) rather than a setting's string.
 struct MarkupResult {
   std::optional<std::string> bytes;
+  std::vector<TextLink> links;  // of a text line: {link TARGET}text{/link}
   std::string error;
   std::size_t errorOffset = 0;  // where in the text the refused part begins
 };

@@ -54,4 +54,9 @@ std::optional<std::uint8_t> ByteForMarkup(std::string_view name) {
 
 bool IsAttributeControlByte(std::uint8_t b) { return line_format::IsAttributeControl(b); }
 
+int ColumnsOf(std::uint8_t b) {
+  if (b == line_format::kTab) return line_format::kTabWidth;
+  return IsAttributeControlByte(b) ? 0 : 1;
+}
+
 }  // namespace selfdoc::authoring

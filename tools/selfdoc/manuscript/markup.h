@@ -23,4 +23,13 @@ std::optional<std::uint8_t> ByteForMarkup(std::string_view name);
 
 bool IsAttributeControlByte(std::uint8_t b);
 
+// A link in a text line: {link 3}text{/link} leads to section 3,
+// {link https://example.org/}text{/link} to the address.
+inline constexpr std::string_view kLinkOpen = "link ";
+inline constexpr std::string_view kLinkClose = "/link";
+
+// The columns a stored byte takes on screen: a tab 8, an attribute control
+// byte none, any other character one. Links count their columns so.
+int ColumnsOf(std::uint8_t b);
+
 }  // namespace selfdoc::authoring

@@ -10,18 +10,39 @@ void StyledText::Append(std::string_view bytes, Style style) {
   bytes_.append(bytes);
   styles_.insert(styles_.end(), bytes.size(), style);
   breaks_.insert(breaks_.end(), bytes.size(), false);
+  links_.insert(links_.end(), bytes.size(), 0);
 }
 
 void StyledText::Append(const StyledText& other) {
   bytes_ += other.bytes_;
   styles_.insert(styles_.end(), other.styles_.begin(), other.styles_.end());
   breaks_.insert(breaks_.end(), other.breaks_.begin(), other.breaks_.end());
+  links_.insert(links_.end(), other.links_.begin(), other.links_.end());
 }
 
 void StyledText::AppendBreak() {
   bytes_.push_back(' ');
   styles_.push_back(Style::kText);
   breaks_.push_back(true);
+  links_.push_back(0);
+}
+
+void StyledText::MarkLink(std::size_t begin, std::size_t end, int link) {
+  for (std::size_t i = begin; i < end && i < links_.size(); ++i) links_[i] = link;
+}
+
+std::vector<LinkSpan> LinkSpans(const StyledText& line) {
+  std::vector<LinkSpan> spans;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const int link = line.LinkAt(i);
+    if (link == 0) continue;
+    if (!spans.empty() && spans.back().link == link && spans.back().lastColumn == static_cast<int>(i)) {
+      spans.back().lastColumn = static_cast<int>(i) + 1;
+    } else {
+      spans.push_back({static_cast<int>(i) + 1, static_cast<int>(i) + 1, link});
+    }
+  }
+  return spans;
 }
 
 StyledText StyledText::Slice(std::size_t begin, std::size_t end) const {
@@ -31,6 +52,7 @@ StyledText StyledText::Slice(std::size_t begin, std::size_t end) const {
   const auto e = static_cast<std::ptrdiff_t>(end);
   part.styles_.assign(styles_.begin() + b, styles_.begin() + e);
   part.breaks_.assign(breaks_.begin() + b, breaks_.begin() + e);
+  part.links_.assign(links_.begin() + b, links_.begin() + e);
   return part;
 }
 

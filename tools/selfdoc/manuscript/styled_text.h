@@ -30,6 +30,10 @@ class StyledText {
   Style StyleAt(std::size_t i) const { return styles_[i]; }
   bool BreakAt(std::size_t i) const { return breaks_[i]; }
 
+  // The link (from 1; 0 for none) that characters begin..end belong to.
+  void MarkLink(std::size_t begin, std::size_t end, int link);
+  int LinkAt(std::size_t i) const { return links_[i]; }
+
   StyledText Slice(std::size_t begin, std::size_t end) const;
   // Every character of the text colour takes style instead.
   void Restyle(Style style);
@@ -39,7 +43,16 @@ class StyledText {
   std::string bytes_;
   std::vector<Style> styles_;
   std::vector<bool> breaks_;
+  std::vector<int> links_;
 };
+
+// The spans of a line's links, in columns from 1 (every character takes one).
+struct LinkSpan {
+  int firstColumn = 0;
+  int lastColumn = 0;
+  int link = 0;
+};
+std::vector<LinkSpan> LinkSpans(const StyledText& line);
 
 // The lines of text wrapped to width columns at its blanks (runs of blanks
 // become one; the blanks at a wrap go). A word wider than a line stands

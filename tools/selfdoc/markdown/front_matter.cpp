@@ -342,12 +342,12 @@ bool FindBlock(std::string_view text, std::optional<Block>& block, Diagnostic& e
 // A text setting's value in the characters of the document; a title cut to
 // what fits, with a warning.
 std::string TextValue(const Entry& entry, const std::string& value, Transliterator& transliterator,
-                      std::vector<Diagnostic>& warnings) {
+                      std::vector<Diagnostic>& warnings, std::size_t titleMax) {
   std::string bytes = Cp437Text(value, entry.line, transliterator);
   // A title written for a web page may be longer than the document's.
-  if (entry.key == directive::kTitle && bytes.size() > layout::kTitleMax) {
-    const std::string cut = CutAtWord(bytes, layout::kTitleMax);
-    warnings.push_back({entry.line, "the title is cut to the " + std::to_string(layout::kTitleMax) +
+  if (entry.key == directive::kTitle && bytes.size() > titleMax) {
+    const std::string cut = CutAtWord(bytes, titleMax);
+    warnings.push_back({entry.line, "the title is cut to the " + std::to_string(titleMax) +
                                         " characters that fit, leaving out " + std::to_string(bytes.size() - cut.size()) +
                                         " of its " + std::to_string(bytes.size()) + ": \"" + value + "\""});
     bytes = cut;
@@ -377,7 +377,7 @@ struct ForeignKeys {
 // manuscript reader's refusals name the Markdown file's lines; false (with
 // an error) for a setting that is not a text.
 bool HeaderLines(const std::vector<Entry>& entries, FrontMatter& matter, std::map<int, std::string>& header,
-                 FrontMatterResult& result) {
+                 FrontMatterResult& result, std::size_t titleMax) {
   Transliterator transliterator;
   ForeignKeys foreign;
   for (const Entry& entry : entries) {
@@ -394,7 +394,7 @@ bool HeaderLines(const std::vector<Entry>& entries, FrontMatter& matter, std::ma
     if (entry.key == directive::kOutput) matter.outputGiven = true;
     int at = entry.line;
     for (const std::string& value : entry.values) {
-      const std::string text = IsTextSetting(entry.key) ? TextValue(entry, value, transliterator, result.warnings) : value;
+      const std::string text = IsTextSetting(entry.key) ? TextValue(entry, value, transliterator, result.warnings, titleMax) : value;
       while (header.contains(at)) ++at;  // a list's items, or a key given twice on one line
       header[at] = "@" + entry.key + (text.empty() ? "" : " " + text);
     }
@@ -420,7 +420,7 @@ std::string HeaderManuscript(const std::map<int, std::string>& header) {
 
 }  // namespace
 
-FrontMatterResult ReadFrontMatter(std::string_view text) {
+FrontMatterResult ReadFrontMatter(std::string_view text, std::size_t titleMax) {
   FrontMatterResult result;
   FrontMatter matter;
   std::optional<Block> block;
@@ -436,7 +436,7 @@ FrontMatterResult ReadFrontMatter(std::string_view text) {
   }
   if (!yaml.entries) yaml.entries = ReadLines(block->text, 2, result.warnings);
   std::map<int, std::string> header;
-  if (!HeaderLines(*yaml.entries, matter, header, result)) return result;
+  if (!HeaderLines(*yaml.entries, matter, header, result, titleMax)) return result;
   const ReadResult read = ReadManuscript(HeaderManuscript(header), "");
   if (!read.manuscript) {
     result.error = read.error;

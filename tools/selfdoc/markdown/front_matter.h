@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/image_layout.h"
 #include "selfdoc/manuscript/manuscript.h"
 
 namespace selfdoc::authoring {
@@ -32,6 +33,8 @@ struct FrontMatterResult {
   std::vector<Diagnostic> warnings;
 };
 
-FrontMatterResult ReadFrontMatter(std::string_view text);
+// titleMax: the longest title the document holds; a longer one is cut at a
+// word, with a warning.
+FrontMatterResult ReadFrontMatter(std::string_view text, std::size_t titleMax = layout::kTitleMax);
 
 }  // namespace selfdoc::authoring

@@ -132,8 +132,40 @@ void InlineText::Address(std::string_view url, const StyledText& text, Style sty
 void InlineText::Link(cmark_node* node, Style style, int line, StyledText& out) {
   StyledText text;
   Append(node, style, line, text);
+  // A run: address stays text: a link is to read, never to run.
+  if (c_.formatVersion == 2 && !linksAsText_ && !Url(node).empty() && !Url(node).starts_with("run:")) return KeptLink(Url(node), std::move(text), style, line, out);
   out.Append(text);
   Address(Url(node), text, style, line, out);
+}
+
+// Version 2: the link's own text, and a link to its section or address;
+// nothing is added after it. A link without text shows its address.
+void InlineText::KeptLink(std::string_view url, StyledText text, Style style, int line, StyledText& out) {
+  if (url.starts_with("#") && !c_.outline.anchors.contains(std::string(url.substr(1)))) {
+    c_.warnings.Add(line, "the link to \"" + std::string(url) + "\" leads to no heading of this document");
+    out.Append(text);
+    return;
+  }
+  if (text.empty()) text.Append(c_.transliterator.Bytes(url, line), style);
+  const std::size_t begin = out.size();
+  out.Append(text);
+  out.MarkLink(begin, out.size(), c_.AddLink(LinkAddress(url)));
+}
+
+std::string LinkAddress(std::string_view url) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string address;
+  for (const char c : url) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b > 0x20 && b != 0x7F && c != '}') {
+      address.push_back(c);
+      continue;
+    }
+    address += '%';
+    address += kHex[b >> 4];
+    address += kHex[b & 15];
+  }
+  return address;
 }
 
 void InlineText::Image(cmark_node* node, int line, StyledText& out) {

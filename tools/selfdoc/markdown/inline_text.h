@@ -2,7 +2,7 @@
 // The inlines of a Markdown block as styled text: emphasis, code spans,
 // links as text (an address shown once a section and not when the text says
 // it already; a link within the document followed by the name of the
-// section it leads to), images as "[image: ...]", footnote references as
+// section it leads to; in version 2 the link's text alone, kept as a link), images as "[image: ...]", footnote references as
 // "[1]", and inline HTML as the text it marks up.
 
 #include <string>
@@ -25,11 +25,15 @@ class InlineText {
   void Append(cmark_node* parent, Style style, int line, StyledText& out);
   // UTF-8 text as line bytes, blanks for tabs and line ends.
   void AppendText(std::string_view utf8, Style style, int line, StyledText& out);
+  // Where the lines drawn keep no links (a table's cells), version 2 shows
+  // links as version 1 does, their addresses in the text.
+  void SetLinksAsText(bool asText) { linksAsText_ = asText; }
 
  private:
   // parent's text walked without recursion, below the deepest level.
   void AppendFlat(cmark_node* parent, Style style, int line, StyledText& out);
   void Link(cmark_node* node, Style style, int line, StyledText& out);
+  void KeptLink(std::string_view url, StyledText text, Style style, int line, StyledText& out);
   void Image(cmark_node* node, int line, StyledText& out);
   void Html(std::string_view tag, Style style, int line, StyledText& out);
   void FootnoteReference(cmark_node* node, Style style, int line, StyledText& out);
@@ -38,9 +42,14 @@ class InlineText {
 
   LayoutContext& c_;
   bool dropEmoji_ = false;
+  bool linksAsText_ = false;
   int depth_ = 0;  // inlines open around the one appended
   std::vector<std::string> openLinks_;  // the addresses of inline <a href> not yet closed
 };
+
+// An address as a link keeps it: blanks, control characters and "}"
+// percent-encoded, so that the manuscript's {link ADDRESS} holds it.
+std::string LinkAddress(std::string_view url);
 
 // The file name at the end of an address, for an image without alternative text.
 std::string FileNameOf(std::string_view url);

@@ -61,6 +61,16 @@ struct LayoutContext {
   LeftOut scripts;                  // <script> elements of raw HTML
   LeftOut styles;                   // <style> elements of raw HTML
 
+  // Version 2's layout keeps links as links: their targets ("#anchor" for a
+  // heading of this document, else an address), the link of a character
+  // being its target's index from 1.
+  int formatVersion = 1;
+  std::vector<std::string> linkTargets;
+  int AddLink(std::string target) {
+    linkTargets.push_back(std::move(target));
+    return static_cast<int>(linkTargets.size());
+  }
+
   explicit LayoutContext(std::vector<Diagnostic>& list) : warnings(list) {}
 
   // Tells that what is nested below line's level is laid out flat.

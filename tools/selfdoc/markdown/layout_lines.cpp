@@ -40,16 +40,24 @@ std::size_t LayoutLines::PrefixWidth() const {
 
 std::size_t LayoutLines::Available() const { return std::max(width_ - std::min(width_, PrefixWidth()), kNarrowestText / 2); }
 
-void LayoutLines::Add(const std::string& content, int sourceLine, bool special) {
+void LayoutLines::Add(const std::string& content, int sourceLine, bool special, std::vector<TextLink> links) {
   std::string line;
   for (Prefix& p : prefixes_) {
     line += p.firstPending ? p.first : p.rest;
     p.firstPending = false;
   }
+  int shift = static_cast<int>(line.size());  // a prefix's characters take a column each
   line += content;
   if (content.empty()) line = TrimEnd(std::move(line));
-  if (!special && HasSpecialStart(line)) line.insert(line.begin(), ' ');
-  m_.lines.push_back({std::move(line), sourceLine});
+  if (!special && HasSpecialStart(line)) {
+    line.insert(line.begin(), ' ');
+    ++shift;
+  }
+  for (TextLink& link : links) {
+    link.firstColumn += shift;
+    link.lastColumn += shift;
+  }
+  m_.lines.push_back({std::move(line), sourceLine, false, false, std::move(links)});
 }
 
 void LayoutLines::AddBlank(int sourceLine) {

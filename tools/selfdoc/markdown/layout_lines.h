@@ -28,7 +28,8 @@ class LayoutLines {
   // A line of text after the prefixes; special: a screen-only line or a
   // program marker that the text means to be one (any other line that would
   // read so gets a blank in front).
-  void Add(const std::string& content, int sourceLine, bool special = false);
+  // links: spans of content, in its columns; they move with the prefixes.
+  void Add(const std::string& content, int sourceLine, bool special = false, std::vector<TextLink> links = {});
   void AddBlank(int sourceLine);
   void AddPicture(std::string bytes, int sourceLine);
 

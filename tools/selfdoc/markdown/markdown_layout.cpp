@@ -4,6 +4,7 @@
 #include <cmark-gfm.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -50,14 +51,18 @@ std::string Squeezed(std::string_view text) {
 
 class Layout final : public BlockSink {
  public:
-  Layout(Manuscript& manuscript, bool titleGiven, std::vector<Diagnostic>& warnings)
-      : lines_(manuscript), m_(manuscript), titleTaken_(titleGiven), c_(warnings), inline_(c_) {}
+  Layout(Manuscript& manuscript, bool titleGiven, std::vector<Diagnostic>& warnings, LayoutVersion version)
+      : lines_(manuscript), m_(manuscript), titleTaken_(titleGiven), c_(warnings), inline_(c_), losses_(version.classicLosses) {
+    c_.formatVersion = version.formatVersion;
+  }
 
   bool Run(cmark_node* document) {
     c_.outline = ReadOutline(document);
+    if (Version2()) c_.outline.sectionLevelHigh = kMaxSectionLevel;
     CollectFootnotes(document);
     if (!Blocks(document, false)) return false;
     if (!Footnotes(0)) return false;
+    ResolveLinks();
     Summaries();
     return true;
   }
@@ -66,7 +71,7 @@ class Layout final : public BlockSink {
 
   // What raw HTML becomes.
   void Paragraph(const StyledText& text, int line) override {
-    for (const StyledText& wrapped : Wrap(text, lines_.Available())) lines_.Add(Render(wrapped), line);
+    for (const StyledText& wrapped : Wrap(text, lines_.Available())) lines_.Add(Render(wrapped), line, false, LinksOf(wrapped));
   }
   void Heading(int level, const StyledText& text, int line) override {
     const bool startsSection = !lines_.InContainer() && c_.outline.StartsSection(level);
@@ -87,6 +92,43 @@ class Layout final : public BlockSink {
     return false;
   }
 
+  bool Version2() const { return c_.formatVersion == 2; }
+
+  // What the classic layout lost, said once of each kind.
+  void Lost(const std::string& what) {
+    if (losses_ == nullptr) return;
+    const std::string kind = what.substr(0, what.find(" on line"));
+    for (const std::string& said : *losses_) {
+      if (said.starts_with(kind)) return;
+    }
+    losses_->push_back(what);
+  }
+
+  // The links of a wrapped line, in its columns; their targets resolved
+  // once every section is known.
+  std::vector<TextLink> LinksOf(const StyledText& wrapped) const {
+    std::vector<TextLink> links;
+    for (const LinkSpan& span : LinkSpans(wrapped)) {
+      links.push_back({span.firstColumn, span.lastColumn, 0, c_.linkTargets[static_cast<std::size_t>(span.link) - 1]});
+    }
+    return links;
+  }
+
+  // A link to "#anchor" leads to the section its heading starts, or to the
+  // one it lies in; one to a heading that starts none (the title, a heading
+  // in a list) keeps its text without a link.
+  void ResolveLinks() {
+    for (TextLine& line : m_.lines) {
+      std::erase_if(line.links, [&](TextLink& link) {
+        if (!link.address.starts_with("#")) return false;
+        const auto section = anchorSections_.find(link.address.substr(1));
+        if (section == anchorSections_.end()) return true;
+        link.section = section->second;
+        link.address.clear();
+        return false;
+      });
+    }
+  }
   void Summaries() {
     LeftOutSummaries();
     const auto all = c_.transliterator.Replacements();
@@ -294,15 +336,17 @@ class Layout final : public BlockSink {
     }
     const bool startsSection = topLevel && c_.outline.StartsSection(level);
     if (startsSection && level == c_.outline.sectionLevelLow) TakeTitle(text, line);
-    return ShowHeading(text, level, startsSection, line);
+    const auto anchor = c_.outline.anchorOf.find(node);
+    return ShowHeading(text, level, startsSection, line, false, anchor == c_.outline.anchorOf.end() ? std::string() : anchor->second);
   }
 
   void TakeTitle(const StyledText& text, int line) {
     if (titleTaken_) return;
     const std::string full = Squeezed(text.bytes());
-    m_.settings.title = {CutAtWord(full, layout::kTitleMax), line};
+    m_.settings.title = {Version2() ? full : CutAtWord(full, layout::kTitleMax), line};
     titleTaken_ = true;
     WarnIfCut("the title", full, m_.settings.title.bytes, layout::kTitleMax, line);
+
   }
 
   // A title or menu entry shorter than its heading, which keeps the whole text.
@@ -314,14 +358,16 @@ class Layout final : public BlockSink {
   }
 
   // The heading's lines, underlined; a section's with a double line.
-  bool ShowHeading(const StyledText& text, int level, bool startsSection, int line, bool title = false) {
-    if (startsSection && !StartSection(Squeezed(text.bytes()), line)) return false;
+  bool ShowHeading(const StyledText& text, int level, bool startsSection, int line, bool title = false,
+                   const std::string& anchor = {}) {
+    if (startsSection && !StartSection(Squeezed(text.bytes()), level, line, anchor)) return false;
     StyledText heading;
     heading.Append(text.bytes(), Style::kEmphasis3);
+    for (std::size_t i = 0; i < text.size(); ++i) heading.MarkLink(i, i + 1, text.LinkAt(i));
     std::size_t widest = 0;
     for (const StyledText& wrapped : Wrap(heading, lines_.Available())) {
       widest = std::max(widest, wrapped.size());
-      lines_.Add(Render(wrapped), line);
+      lines_.Add(Render(wrapped), line, false, LinksOf(wrapped));
     }
     const bool major = startsSection || title || (level <= 2 && !lines_.InContainer() && level < c_.outline.sectionLevelLow);
     lines_.Add(std::string(widest, major ? kSectionUnderline : kHeadingUnderline), line);
@@ -341,9 +387,14 @@ class Layout final : public BlockSink {
     tell(c_.emoji, "emoji", "emoji", " of the headings (code page 437 has none)");
   }
 
-  bool StartSection(const std::string& name, int line) {
+  bool StartSection(const std::string& name, int level, int line, const std::string& anchor) {
     if (!Footnotes(line)) return false;
     c_.urlsShown.clear();
+    if (Version2()) {
+      m_.sections.push_back({static_cast<int>(lines_.LineCount()) + 1, name, line, EntryLevel(level)});
+      if (!anchor.empty()) anchorSections_.emplace(anchor, static_cast<int>(m_.sections.size()));
+      return true;
+    }
     if (m_.sections.size() < layout::kMaxMenuEntries) {
       const std::string entry = CutAtWord(name, layout::kMenuEntryMax);
       WarnIfCut("the menu entry", name, entry, layout::kMenuEntryMax, line);
@@ -351,8 +402,18 @@ class Layout final : public BlockSink {
     } else {
       c_.warnings.Add(line, "the menu holds " + std::to_string(layout::kMaxMenuEntries) +
                                 " entries: this heading starts no section and stays an emphasised line");
+      Lost("headings past the menu's " + std::to_string(layout::kMaxMenuEntries) + " entries, the first on line " +
+           std::to_string(line));
     }
     return true;
+  }
+
+  // A heading's level in the table of contents: counted from the highest
+  // level that starts sections, and at most one below the entry before it.
+  int EntryLevel(int headingLevel) {
+    const int level = std::clamp(headingLevel - c_.outline.sectionLevelLow + 1, 1, std::min(kMaxSectionLevel, previousLevel_ + 1));
+    previousLevel_ = level;
+    return level;
   }
 
   // The notes referenced since the last section began, numbered, each
@@ -390,7 +451,8 @@ class Layout final : public BlockSink {
 
   void Code(std::string_view literal, int firstLine) {
     // The room of a line, less the two bytes of the code's emphasis.
-    const std::size_t room = kMaxDecodedLine - 2 - std::min(kMaxDecodedLine - 16, lines_.PrefixWidth());
+    const std::size_t longest = Version2() ? kMaxVersion2Line : kMaxDecodedLine;
+    const std::size_t room = longest - 2 - std::min(longest - 16, lines_.PrefixWidth());
     const std::vector<CodeLine> lines = CodeLines(literal, firstLine, room, c_.transliterator);
     for (std::size_t k = 0; k < lines.size(); ++k) {
       const CodeLine& code = lines[k];
@@ -489,7 +551,9 @@ class Layout final : public BlockSink {
       tableRow.sourceLine = cmark_node_get_start_line(row);
       const bool header = cmark_gfm_extensions_get_table_row_is_header(row) != 0;
       for (cmark_node* cell = cmark_node_first_child(row); cell != nullptr; cell = cmark_node_next(cell)) {
+        inline_.SetLinksAsText(true);
         StyledText text = inline_.Of(cell, Style::kText, tableRow.sourceLine);
+        inline_.SetLinksAsText(false);
         if (header) text.Restyle(Style::kEmphasis1);
         tableRow.cells.push_back(std::move(text));
       }
@@ -503,6 +567,9 @@ class Layout final : public BlockSink {
   bool titleTaken_;
   LayoutContext c_;
   InlineText inline_;
+  std::vector<std::string>* losses_;
+  std::map<std::string, int> anchorSections_;  // the section each heading's anchor starts
+  int previousLevel_ = 0;
   int bulletDepth_ = 0;
   int depth_ = 0;  // containers open around the block laid out
   bool wideNext_ = false;  // a wide marker stood before the next block
@@ -518,8 +585,8 @@ std::string CutAtWord(std::string_view text, std::size_t limit) {
 }
 
 bool LayOutMarkdown(cmark_node* document, bool titleGiven, Manuscript& manuscript, std::vector<Diagnostic>& warnings,
-                    Diagnostic& error) {
-  Layout layout(manuscript, titleGiven, warnings);
+                    Diagnostic& error, LayoutVersion version) {
+  Layout layout(manuscript, titleGiven, warnings, version);
   if (layout.Run(document)) return true;
   error = layout.error;
   return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The layout of a parsed Markdown document as manuscript lines: headings of
-// level 1 and 2 start the sections and name their menu entries, paragraphs
+// the two highest levels (every level, in version 2) start the sections and
+// name their menu entries, paragraphs
 // are wrapped to the text width, lists, quotes, code, tables and rules are
 // drawn in code page 437 (docs/manuscript-format.md, "Markdown input").
 
@@ -18,8 +19,15 @@ namespace selfdoc::authoring {
 // read already; titleGiven: the front matter named the title, so the first
 // level-1 heading does not). What is left out or changed is warned of; a
 // refusal gives false and error.
+// formatVersion 2: every heading outside containers starts a section at its
+// level, nothing is cut, code lines are not broken and links are kept as
+// links. classicLosses (version 1) gets what the classic layout lost.
+struct LayoutVersion {
+  int formatVersion = 1;
+  std::vector<std::string>* classicLosses = nullptr;
+};
 bool LayOutMarkdown(cmark_node* document, bool titleGiven, Manuscript& manuscript, std::vector<Diagnostic>& warnings,
-                    Diagnostic& error);
+                    Diagnostic& error, LayoutVersion version = {});
 
 // text cut to at most limit characters at a blank, or at limit where the
 // first word is longer.

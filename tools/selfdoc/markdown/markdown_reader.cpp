@@ -65,7 +65,7 @@ bool IsMarkdownPath(std::string_view path) {
   return std::any_of(std::begin(kMarkdownExtensions), std::end(kMarkdownExtensions), endsWith);
 }
 
-MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName) {
+MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName, int formatVersion) {
   MarkdownResult result;
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
@@ -73,7 +73,7 @@ MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName) 
     result.error = {bad, "the line is not UTF-8, which a Markdown manuscript is written in"};
     return result;
   }
-  const FrontMatterResult front = ReadFrontMatter(text);
+  const FrontMatterResult front = ReadFrontMatter(text, formatVersion == 2 ? kMaxVersion2String : layout::kTitleMax);
   if (!front.frontMatter) {
     result.error = front.error;
     return result;
@@ -106,13 +106,15 @@ MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName) 
                            "blocks, links or emphasis marks for one document"};
     return result;
   }
-  if (!LayOutMarkdown(document->Root(), front.frontMatter->titleGiven, manuscript, result.warnings, result.error)) {
+  if (!LayOutMarkdown(document->Root(), front.frontMatter->titleGiven, manuscript, result.warnings, result.error,
+                      {formatVersion, &result.classicLosses})) {
     return result;
   }
   // The entry menu shows the title in its banner, unless the front matter gave one.
   if (manuscript.settings.bannerLines.empty() && !manuscript.settings.title.bytes.empty()) {
+    const std::string& title = manuscript.settings.title.bytes;
     manuscript.settings.bannerLines.push_back(
-        {CutAtWord(manuscript.settings.title.bytes, layout::kTitleLineMax), manuscript.settings.title.sourceLine});
+        {formatVersion == 2 ? title : CutAtWord(title, layout::kTitleLineMax), manuscript.settings.title.sourceLine});
   }
   std::stable_sort(result.warnings.begin(), result.warnings.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });

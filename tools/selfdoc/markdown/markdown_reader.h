@@ -17,9 +17,17 @@ struct MarkdownResult {
   std::optional<Manuscript> manuscript;
   Diagnostic error;                  // when manuscript is empty
   std::vector<Diagnostic> warnings;  // what is left out or changed, by line
+  // Laid out for the classic format: what it lost that version 2 keeps
+  // (headings past the menu's entries), one phrase each. A title or entry
+  // cut at a word is no loss of the kind: the classic layout always did so.
+  std::vector<std::string> classicLosses;
 };
 
-MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName);
+// formatVersion: the payload version the layout is for. Version 1's is the
+// classic layout; version 2's makes every heading an entry of the table of
+// contents at its level, cuts no title or entry, breaks no long line and
+// keeps links as links.
+MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName, int formatVersion = 1);
 
 // A warning said more than three times is said three times, the third
 // saying how many more there are.

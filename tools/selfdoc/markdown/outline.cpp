@@ -79,6 +79,7 @@ Outline ReadOutline(cmark_node* document) {
     const std::string anchor = count == 0 ? base : base + "-" + std::to_string(count);
     ++count;
     outline.anchors.try_emplace(anchor, text);
+    outline.anchorOf.emplace(node, anchor);
   }
   cmark_iter_free(iter);
   if (perLevel.empty()) return outline;

@@ -19,6 +19,7 @@ struct Outline {
   int sectionLevelHigh = 2;
   cmark_node* titleHeading = nullptr;  // the single top heading, when it is the title
   std::map<std::string, std::string> anchors;  // anchor to its heading's text (UTF-8)
+  std::map<cmark_node*, std::string> anchorOf;  // each heading's anchor
 
   bool StartsSection(int level) const { return level >= sectionLevelLow && level <= sectionLevelHigh; }
 };

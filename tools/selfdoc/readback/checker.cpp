@@ -15,9 +15,9 @@ using std::to_string;
 void CheckSections(const Document& d, std::vector<std::string>& problems) {
   for (int i = 1; i <= d.sectionCount(); ++i) {
     const int start = d.sectionStart(i);
-    if (start < 1 || start > d.lineCountWord()) {
+    if (start < 1 || start > d.lineCount()) {
       problems.push_back("section " + to_string(i) + " starts at line " + to_string(start) + ", outside the " +
-                         to_string(d.lineCountWord()) + " lines");
+                         to_string(d.lineCount()) + " lines");
     }
     if (i > 1 && start <= d.sectionStart(i - 1)) {
       problems.push_back("section " + to_string(i) + " does not start after section " + to_string(i - 1));
@@ -65,9 +65,10 @@ void CheckLine(const LineDecoder& decoder, int n, std::vector<std::string>& prob
     }
     length += e.text.size();
   }
-  if (length > kMaxDecodedLine) {
+  const std::size_t longest = d.formatVersion() == 1 ? kMaxDecodedLine : kMaxVersion2Line;
+  if (length > longest) {
     problems.push_back("line " + to_string(n) + " is " + to_string(length) + " characters long once decoded; the viewer cuts it at " +
-                       to_string(kMaxDecodedLine));
+                       to_string(longest));
   }
   if (ScreenShape(stored, d.packed() != 0).programMarker) {
     const std::size_t command = MarkerCommand(decoder.FetchLine(n, true)).size();
@@ -89,7 +90,7 @@ std::vector<std::string> CheckDocument(const Document& d) {
   }
   if (d.leftMargin() > 80) problems.push_back("the left margin " + to_string(d.leftMargin()) + " is wider than the screen");
   CheckSections(d, problems);
-  const int stored = d.lineCountWord() + d.menuScreenLines();
+  const int stored = d.storedLineCount();
   const LineDecoder decoder(d);
   for (int n = 1; n <= stored; ++n) CheckLine(decoder, n, problems);
   return problems;

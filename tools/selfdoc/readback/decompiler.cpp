@@ -122,13 +122,13 @@ namespace {
 using std::to_string;
 
 // Cuts text to the characters the viewer keeps of a line (a tab takes 8).
-std::string CutToDecodedLimit(const std::string& text, std::size_t& decoded) {
+std::string CutToDecodedLimit(const std::string& text, std::size_t& decoded, std::size_t longest) {
   decoded = 0;
   std::size_t kept = 0;
   std::size_t width = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     width += static_cast<std::uint8_t>(text[i]) == line_format::kTab ? std::size_t{line_format::kTabWidth} : 1;
-    if (width <= kMaxDecodedLine) kept = i + 1;
+    if (width <= longest) kept = i + 1;
   }
   decoded = width;
   return text.substr(0, kept);
@@ -149,7 +149,61 @@ void EscapeSpecialStart(std::string& text, int n, std::vector<std::string>& note
   }
 }
 
-void WriteTextLine(std::string& out, std::string text, int n, std::vector<std::string>& notes) {
+// A link's target as the markup writes it: the section's number, or the
+// address with what would end the markup or the argument percent-encoded.
+std::string LinkTarget(const LinkRecord& link, int n, std::vector<std::string>& notes) {
+  if (link.section > 0) return to_string(link.section);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string target;
+  for (const char c : link.address) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b > 0x20 && b != 0x7F && c != '}') {
+      target.push_back(c);
+      continue;
+    }
+    target += '%';
+    target += kHex[b >> 4];
+    target += kHex[b & 15];
+  }
+  if (target.size() != link.address.size()) {
+    notes.push_back("line " + to_string(n) + " links to an address with blanks, control characters or \"}\"; the manuscript "
+                    "writes them percent-encoded");
+  }
+  return target;
+}
+
+// The line's text with its links' markup around the characters they span.
+std::string TextWithLinks(std::string_view text, std::span<const LinkRecord> links, int n, std::vector<std::string>& notes) {
+  std::string out;
+  std::size_t next = 0;       // the next link to open
+  bool open = false;
+  int column = 0;             // the columns written
+  for (const char c : text) {
+    const int width = ColumnsOf(static_cast<std::uint8_t>(c));
+    if (!open && next < links.size() && width > 0 && links[next].firstColumn <= column + width) {
+      out += "{" + std::string(kLinkOpen) + LinkTarget(links[next], n, notes) + "}";
+      open = true;
+    }
+    out += ManuscriptText(std::string_view(&c, 1));
+    column += width;
+    if (open && column >= links[next].lastColumn) {
+      out += "{" + std::string(kLinkClose) + "}";
+      open = false;
+      ++next;
+    }
+  }
+  if (open) {
+    out += "{" + std::string(kLinkClose) + "}";
+    ++next;
+  }
+  if (next < links.size()) {
+    notes.push_back("line " + to_string(n) + " has links past its text; the manuscript leaves them out");
+  }
+  return out;
+}
+
+void WriteTextLine(std::string& out, std::string text, int n, std::vector<std::string>& notes, std::size_t longest,
+                   std::span<const LinkRecord> links) {
   // A carriage return can come only from a dictionary entry, and cannot be
   // stored in a line: it is left out.
   if (const auto cr = std::erase(text, static_cast<char>(line_format::kCarriageReturn)); cr > 0) {
@@ -157,14 +211,15 @@ void WriteTextLine(std::string& out, std::string text, int n, std::vector<std::s
                     " carriage returns through dictionary entries; the manuscript leaves them out");
   }
   std::size_t decoded = 0;
-  const std::string kept = CutToDecodedLimit(text, decoded);
-  if (decoded > kMaxDecodedLine) {
+  const std::string kept = CutToDecodedLimit(text, decoded, longest);
+  if (decoded > longest) {
     notes.push_back("line " + to_string(n) + " is " + to_string(decoded) +
-                    " characters long once decoded; the manuscript keeps the " + to_string(kMaxDecodedLine) +
+                    " characters long once decoded; the manuscript keeps the " + to_string(longest) +
                     " that the viewer shows");
   }
-  if (!kept.empty() && kept[0] == '@') out += '@';
-  out += ManuscriptText(kept);
+  const std::string written = links.empty() ? ManuscriptText(kept) : TextWithLinks(kept, links, n, notes);
+  if (!written.empty() && written[0] == '@') out += '@';
+  out += written;
   out += '\n';
 }
 
@@ -190,7 +245,8 @@ bool WriteLine(std::string& out, const Document& document, int n, DecompileResul
   if (auto text = StoredLineText(document, n)) {
     const LineDecoder decoder(document);
     if (ScreenShape(decoder.Line(n), document.packed() != 0).hiddenPrefix == 0) EscapeSpecialStart(*text, n, result.notes);
-    WriteTextLine(out, std::move(*text), n, result.notes);
+    const std::size_t longest = document.formatVersion() == 1 ? kMaxDecodedLine : kMaxVersion2Line;
+    WriteTextLine(out, std::move(*text), n, result.notes, longest, document.LinksOnLine(n));
     return true;
   }
   auto picture = StoredPictureLine(document, n, result.error);
@@ -207,10 +263,13 @@ DecompileResult Decompile(const Document& document) {
   Header(out, document);
   out += "@body\n";
   int section = 1;
-  for (int n = 1; n <= document.lineCountWord(); ++n) {
+  for (int n = 1; n <= document.lineCount(); ++n) {
     for (; section <= document.sectionCount() && document.sectionStart(section) == n; ++section) {
       if (section <= document.menuEntryCount()) {
-        Directive(out, directive::kSection, SettingText(document.menuEntry(section)));
+        const int level = document.menuEntryLevel(section);
+        const std::string name = level > 1 ? std::string(directive::kSection) + kLevelSeparator + to_string(level)
+                                           : std::string(directive::kSection);
+        Directive(out, name, SettingText(document.menuEntry(section)));
       } else {
         out += "@section\n";
       }
@@ -222,7 +281,7 @@ DecompileResult Decompile(const Document& document) {
   }
   if (document.menuScreenFlag() != 0) {
     out += "@menu-picture\n";
-    for (int n = document.lineCountWord() + 1; n <= document.storedLineCount(); ++n) {
+    for (int n = document.lineCount() + 1; n <= document.storedLineCount(); ++n) {
       if (!WriteLine(out, document, n, result)) return result;
     }
   } else if (document.menuScreenLines() > 0) {
