@@ -24,8 +24,13 @@ constexpr int kGenericFlag = StandardOrdinal(CapabilityKind::kFlag, "gn");
 constexpr int kHardCopyFlag = StandardOrdinal(CapabilityKind::kFlag, "hc");
 
 // Each capability's place in its standard list; -1 for an extended one.
+// Worked out one constant at a time, each within a compiler's limit of steps.
+#define SELFDOC_CAPABILITY(id, name, kind) \
+  constexpr std::int16_t id##Ordinal = static_cast<std::int16_t>(StandardOrdinal(CapabilityKind::kind, name));
+#include "platform/terminal_capability_list.h"
+#undef SELFDOC_CAPABILITY
 constexpr std::array kOrdinals = {
-#define SELFDOC_CAPABILITY(id, name, kind) StandardOrdinal(CapabilityKind::kind, name),
+#define SELFDOC_CAPABILITY(id, name, kind) id##Ordinal,
 #include "platform/terminal_capability_list.h"
 #undef SELFDOC_CAPABILITY
 };
