@@ -32,6 +32,9 @@ set(SELFDOC_HOST_BACKEND platform/host)
 # The Windows console backend, the same for the Windows viewer's build.
 set(SELFDOC_WINDOWS_BACKEND platform/windows)
 set(SELFDOC_PROGRAM_MAIN frame/main)
+# Sub-folders that belong to their folder's layer library (their headers seen
+# as "FOLDER/PART/file.h"): the Unicode tables the screen's cells stand on.
+set(SELFDOC_LAYER_PARTS platform/unicode)
 # The authoring tool writes the format the viewer reads: it sees the document
 # layer and those below it.
 set(SELFDOC_TOOL_SEES document)
@@ -53,6 +56,21 @@ function(selfdoc_layer_library name folder)
     get_filename_component(file_name ${header} NAME)
     file(CREATE_LINK ${header} ${root}/${folder}/${file_name} SYMBOLIC)
   endforeach()
+  set(part_sources "")
+  foreach(part IN LISTS SELFDOC_LAYER_PARTS)
+    get_filename_component(part_parent ${part} DIRECTORY)
+    if(NOT part_parent STREQUAL folder)
+      continue()
+    endif()
+    file(MAKE_DIRECTORY ${root}/${part})
+    file(GLOB part_headers CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${part}/*.h")
+    foreach(header IN LISTS part_headers)
+      get_filename_component(file_name ${header} NAME)
+      file(CREATE_LINK ${header} ${root}/${part}/${file_name} SYMBOLIC)
+    endforeach()
+    file(GLOB part_cpp CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${part}/*.cpp")
+    list(APPEND part_sources ${part_cpp})
+  endforeach()
 
   set(sees ${root})
   foreach(dep IN LISTS ARGN)
@@ -66,6 +84,7 @@ function(selfdoc_layer_library name folder)
   list(REMOVE_DUPLICATES sees)
 
   file(GLOB sources CONFIGURE_DEPENDS "${source}/*.cpp")
+  list(APPEND sources ${part_sources})
   # Sources that call one host's system only are named for it: posix_*.cpp
   # are left out of the Windows build, win32_*.cpp out of every other (where
   # the Windows backend's plain parts are built for their tests).

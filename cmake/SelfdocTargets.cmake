@@ -19,13 +19,15 @@ else()
 endif()
 
 # Every target: its name, the compiler its toolchain file uses, the viewer's
-# file name, and a library its build needs beyond the compiler (optional). A
-# new target is one row here, its toolchain file, and its row in the tool's
-# table.
+# file name, the libraries its build needs beyond the compiler (optional,
+# joined by commas), and the Debian source packages its build compiles
+# because Debian builds them for Linux only (optional, joined by commas;
+# fetched into the build folder's debian-sources/). A new target is one row
+# here, its toolchain file, and its row in the tool's table.
 set(SELFDOC_VIEWER_TARGETS
   "linux-x86_64|g++|selfdoc-viewer"
-  "linux-arm64|aarch64-linux-gnu-g++|selfdoc-viewer"
-  "windows-x64|x86_64-w64-mingw32-g++-posix|selfdoc-viewer.exe|/usr/x86_64-w64-mingw32/lib/libz.a")
+  "linux-arm64|aarch64-linux-gnu-g++|selfdoc-viewer|/usr/lib/aarch64-linux-gnu/libzstd.a,/usr/lib/aarch64-linux-gnu/libutf8proc.a"
+  "windows-x64|x86_64-w64-mingw32-g++-posix|selfdoc-viewer.exe|/usr/x86_64-w64-mingw32/lib/libz.a|libzstd,utf8proc")
 
 option(SELFDOC_CROSS_VIEWERS "Cross-build the viewers of the other targets whose compiler is installed" ON)
 
@@ -43,6 +45,27 @@ function(selfdoc_viewer_file target out)
   set(${out} selfdoc-viewer PARENT_SCOPE)
 endfunction()
 
+# Where the Debian source packages a cross build compiles are unpacked.
+set(SELFDOC_DEBIAN_SOURCES ${PROJECT_BINARY_DIR}/debian-sources)
+
+# selfdoc_fetch_debian_sources(TARGET PACKAGES OUT): fetches the source
+# packages TARGET's build compiles (once per build folder); OUT says whether
+# all of them are there.
+function(selfdoc_fetch_debian_sources target packages out)
+  foreach(package IN LISTS packages)
+    execute_process(COMMAND ${PROJECT_SOURCE_DIR}/cmake/fetch-debian-source ${package} ${SELFDOC_DEBIAN_SOURCES}/${package}
+                    RESULT_VARIABLE failed ERROR_VARIABLE why)
+    if(failed)
+      string(STRIP "${why}" why)
+      message(STATUS "Debian's source package ${package} could not be fetched: documents cannot be built for "
+                     "${target} (Debian: scripts/install-deps)\n${why}")
+      set(${out} FALSE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} TRUE PARENT_SCOPE)
+endfunction()
+
 # selfdoc_cross_viewers(): a build of the viewer alone for every other target
 # whose compiler is found, into viewers/<target>/ and installed beside this
 # build's own.
@@ -55,8 +78,14 @@ function(selfdoc_cross_viewers)
     list(GET fields 2 file)
     list(LENGTH fields field_count)
     set(needs "")
+    set(sources "")
     if(field_count GREATER 3)
       list(GET fields 3 needs)
+      string(REPLACE "," ";" needs "${needs}")
+    endif()
+    if(field_count GREATER 4)
+      list(GET fields 4 sources)
+      string(REPLACE "," ";" sources "${sources}")
     endif()
     if(target STREQUAL SELFDOC_HOST_TARGET)
       continue()
@@ -67,8 +96,18 @@ function(selfdoc_cross_viewers)
       message(STATUS "${compiler} not found: documents cannot be built for ${target} (Debian: scripts/install-deps)")
       continue()
     endif()
-    if(needs AND NOT EXISTS ${needs})
-      message(STATUS "${needs} not found: documents cannot be built for ${target} (Debian: scripts/install-deps)")
+    set(missing "")
+    foreach(file IN LISTS needs)
+      if(NOT EXISTS ${file})
+        set(missing ${file})
+      endif()
+    endforeach()
+    if(missing)
+      message(STATUS "${missing} not found: documents cannot be built for ${target} (Debian: scripts/install-deps)")
+      continue()
+    endif()
+    selfdoc_fetch_debian_sources(${target} "${sources}" fetched)
+    if(NOT fetched)
       continue()
     endif()
     set(out ${PROJECT_BINARY_DIR}/viewers/${target})
@@ -80,6 +119,7 @@ function(selfdoc_cross_viewers)
                  -DSELFDOC_VIEWER_ONLY=ON
                  -DSELFDOC_WERROR=${SELFDOC_WERROR}
                  -DSELFDOC_VIEWER_OUTPUT_DIRECTORY=${out}
+                 -DSELFDOC_DEBIAN_SOURCES_DIR=${SELFDOC_DEBIAN_SOURCES}
       BUILD_BYPRODUCTS ${out}/${file}
       INSTALL_COMMAND ""
       # The viewer's sources are this tree's: the sub-build looks at them each time.

@@ -5,6 +5,7 @@
 #include "document/line_elements.h"
 #include "screen/resize_redraw.h"
 #include "screen/video.h"
+#include "viewer/whole_line.h"
 
 namespace selfdoc {
 
@@ -99,7 +100,7 @@ void ProgramMarkers::SelectProgram() {
     while (!IsMarkerLine(sel_)) ++sel_;
     run = true;
   }
-  if (run) launch_.RunMarkedProgram(viewer_.decoder().FetchLine(sel_, true));
+  if (run) launch_.RunMarkedProgram(WholeLine(viewer_.decoder()).Decode(sel_, true));
   viewer_.DrawTitleAndStatus();
   viewer_.DrawWindow();
 }

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <string>
 
+#include "menus/contents_keys.h"
 #include "screen/keyboard.h"
 #include "screen/resize_redraw.h"
 #include "screen/video.h"
+#include "viewer/fit_text.h"
 
 namespace selfdoc {
 
@@ -29,14 +31,23 @@ constexpr std::string_view kPrompt =
 constexpr int kQuitBoxAbove = 1;
 constexpr int kQuitBoxBelow = 5;
 
+// The banner holds three title lines at most, each cut at a word to the
+// width inside the frame.
+constexpr int kBannerLines = 3;
+constexpr std::size_t kBannerLineColumns = 78;
+
+int BannerLines(const Document& image) { return std::min(image.titleLineCount(), kBannerLines); }
+
 // The rows the built-in screen's banner takes at the top (its title lines
 // between two shaded rows); none on the document's own picture.
 int BannerRows(const Document& image) {
-  const int titles = image.titleLineCount();
+  const int titles = BannerLines(image);
   return image.menuScreenFlag() == 0 && titles > 0 ? titles + 2 : 0;
 }
 
 }  // namespace
+
+int EntryMenu::BannerRowsNow() const { return BannerRows(viewer_.document()); }
 
 void EntryMenu::PrepareMenuEntries() {
   const RunSettings& settings = viewer_.state().settings;
@@ -80,6 +91,7 @@ bool EntryMenu::ShowMenu() {
   viewer_.port().BlinkOff(viewer_.state().displayType);
   viewer_.SetMenuStyle(KeptMenuStyle(viewer_.state().settings.menuStyle, viewer_.ColourDisplay()));
   colours_ = ChooseMenuColours(viewer_.state().settings.menuStyle, image, viewer_.ColourDisplay());
+  if (Contents()) PrepareContents();
   bool accepted = false;
   {
     const RedrawOnResize redraw = viewer_.port().RedrawWhileOpen([this](const std::function<void()>& beneath) {
@@ -101,24 +113,36 @@ bool EntryMenu::ShowMenu() {
   return opened;
 }
 
+MenuOutcome EntryMenu::ActOnInput(const Keyboard::KeyOrMouse& input) {
+  if (Contents()) {
+    // The tree is drawn whole after every key: rows open, close and scroll.
+    ContentsKeyContext context{state.menuSelection, tree_, std::max(1, layout_.lastRow - layout_.firstRow)};
+    const MenuOutcome outcome =
+        input.mouse ? ActOnContentsMouse(*input.mouse, ContentsEntryAt(input.mouse->column, input.mouse->row), context)
+                    : ActOnContentsKey(Keyboard::UpperCaseKey(input.key), context);
+    DrawMenu();
+    return outcome;
+  }
+  const int count = viewer_.document().menuEntryCount();
+  DrawEntry(state.menuSelection, colours_.normal);
+  MenuKeyContext context{state.menuSelection, count, layout_};
+  const MenuOutcome outcome = input.mouse
+                                  ? ActOnMenuMouse(*input.mouse, EntryAt(input.mouse->column, input.mouse->row), context)
+                                  : ActOnMenuKey(Keyboard::UpperCaseKey(input.key), context);
+  if (ScrollToShow(layout_, state.menuSelection, count) != layout_.scroll) {
+    DrawMenu();  // the columns scroll
+  } else {
+    DrawEntry(state.menuSelection, colours_.highlight);
+  }
+  return outcome;
+}
+
 bool EntryMenu::RunSelection() {
   ViewerPort& port = viewer_.port();
-  const int count = viewer_.document().menuEntryCount();
   for (;;) {
     DrawMenu();
     MenuOutcome outcome = MenuOutcome::kStay;
-    while (outcome == MenuOutcome::kStay) {
-      const Keyboard::KeyOrMouse input = port.GetKeyOrMouse();
-      DrawEntry(state.menuSelection, colours_.normal);
-      MenuKeyContext context{state.menuSelection, count, layout_};
-      outcome = input.mouse ? ActOnMenuMouse(*input.mouse, EntryAt(input.mouse->column, input.mouse->row), context)
-                            : ActOnMenuKey(Keyboard::UpperCaseKey(input.key), context);
-      if (ScrollToShow(layout_, state.menuSelection, count) != layout_.scroll) {
-        DrawMenu();  // the columns scroll
-      } else {
-        DrawEntry(state.menuSelection, colours_.highlight);
-      }
-    }
+    while (outcome == MenuOutcome::kStay) outcome = ActOnInput(port.GetKeyOrMouse());
     switch (outcome) {
       case MenuOutcome::kAccept:
         port.HideCursor();
@@ -143,12 +167,17 @@ void EntryMenu::DrawMenu() {
   const ViewerState& s = viewer_.state();
   ViewerPort& port = viewer_.port();
   port.FillRect({1, 1, kColumns, s.screenRows}, colours_.fg(), colours_.bg(), ' ');
-  layout_ = Layout();
+  layout_ = Contents() ? ContentsLayout() : Layout();
   const bool picture = viewer_.document().menuScreenFlag() != 0;
   if (picture) {
     DrawPicture();
   } else {
     DrawBuiltInScreen();
+  }
+  if (Contents()) {
+    DrawContents();
+    if (quitBoxOpen_) DrawQuitBox();
+    return;
   }
   const int count = viewer_.document().menuEntryCount();
   for (int i = 1; i <= count; ++i) DrawEntry(i, colours_.normal);
@@ -164,7 +193,7 @@ void EntryMenu::DrawBuiltInScreen() {
   const Document& image = viewer_.document();
   ViewerPort& port = viewer_.port();
   port.DrawBox({1, 1, kColumns, s.screenRows}, colours_.fg(), colours_.bg(), 1);
-  const int titles = image.titleLineCount();
+  const int titles = BannerLines(image);
   if (titles == 0) return;
   const std::uint8_t style = viewer_.state().settings.menuStyle;
   const auto bannerRow = [&](int y, char middle) {
@@ -174,7 +203,7 @@ void EntryMenu::DrawBuiltInScreen() {
   bannerRow(1, static_cast<char>(kUpperHalfBlock));
   for (int i = 1; i <= titles; ++i) {
     bannerRow(i + 1, ' ');
-    port.WriteCentered(1, kColumns, i + 1, kTitleForeground, colours_.bg(), image.titleLine(i));
+    port.WriteCentered(1, kColumns, i + 1, kTitleForeground, colours_.bg(), FitAtWord(image.titleLine(i), kBannerLineColumns));
   }
   bannerRow(titles + 2, static_cast<char>(kLowerHalfBlock));
 }
@@ -219,7 +248,7 @@ int EntryMenu::EntryAt(int x, int y) const {
 int EntryMenu::QuitBoxRow() const {
   const int rows = viewer_.state().screenRows;
   int y = rows / 2;
-  if (viewer_.document().titleLineCount() < 3) --y;
+  if (BannerLines(viewer_.document()) < kBannerLines) --y;
   // Moved down clear of the banner, as far as the box still ends on the
   // screen's last row.
   const int clearOfBanner = BannerRows(viewer_.document()) + 1 + kQuitBoxAbove;

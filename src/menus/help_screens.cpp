@@ -13,6 +13,7 @@
 #include "screen/resize_redraw.h"
 #include "platform/files.h"
 #include "screen/video.h"
+#include "viewer/fit_text.h"
 
 namespace selfdoc {
 
@@ -119,7 +120,7 @@ void HelpScreens::OpenInfoWindow() {
   const int lines = std::min<int>(image.infoLineCount(), box.lineRows);
   for (int i = 1; i <= lines; ++i) {
     port.WriteCentered(kInfoTextLeft, kInfoTextRight, box.firstLineRow + i - 1, colours.fg, colours.bg,
-                       image.infoLine(infoScroll_ + i));
+                       FitAtWord(image.infoLine(infoScroll_ + i), static_cast<std::size_t>(kInfoTextRight - kInfoTextLeft + 1)));
   }
   const TextAttr edge = MakeAttr(colours.fg, colours.bg);
   if (infoScroll_ > 0) port.PutString(kInfoMarkColumn, box.top, edge, std::string(1, kMoreAbove));

@@ -102,6 +102,24 @@ MenuLayout WorkOutMenuLayout(int count, int width, const MenuScreen& screen) {
   return layout;
 }
 
+MenuLayout WorkOutContentsLayout(int rows, const MenuScreen& screen) {
+  // A blank row under the top and above the bottom edge while at least
+  // this many rows remain between them.
+  constexpr int kRoomForBlankRows = 8;
+  MenuLayout layout;
+  layout.columns = 1;
+  layout.x1 = kContentsLeft;
+  layout.tallest = rows;
+  layout.firstRow = screen.bannerRows > 0 ? screen.bannerRows + 1 : 2;
+  layout.lastRow = screen.screenRows - 1;
+  if (WindowRows(layout) >= kRoomForBlankRows) {
+    ++layout.firstRow;
+    --layout.lastRow;
+  }
+  layout.y0 = layout.firstRow - 1;
+  return layout;
+}
+
 EntryPlace EntryPosition(const MenuLayout& layout, int s) {
   const int y = layout.y0 + RowInColumn(layout, s) - layout.scroll;
   switch (ColumnOf(layout, s)) {

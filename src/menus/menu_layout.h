@@ -46,6 +46,14 @@ struct EntryPlace {
 // without a banner unless a screen is given.
 MenuLayout WorkOutMenuLayout(int count, int width, const MenuScreen& screen = {});
 
+// The table of contents: one column of rows rows from column
+// kContentsLeft, kContentsWidth wide, from the row after the frame's top (or
+// the banner) with a blank row on either side where the screen has room,
+// scrolling as the columns do.
+inline constexpr int kContentsLeft = 5;
+inline constexpr int kContentsWidth = 72;
+MenuLayout WorkOutContentsLayout(int rows, const MenuScreen& screen);
+
 // The screen position of entry s (a row outside the window when it is
 // scrolled away).
 EntryPlace EntryPosition(const MenuLayout& layout, int s);

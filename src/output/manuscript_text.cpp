@@ -4,6 +4,7 @@
 
 #include "document/line_decoder.h"
 #include "output/file_text.h"
+#include "viewer/whole_line.h"
 
 namespace selfdoc {
 
@@ -21,11 +22,13 @@ bool WriteManuscriptText(const Document& document, const ManuscriptTextForm& for
   const FileTextRules rules{document.hiddenChar(), form.utf8, !form.utf8, form.emphasisMarks};
   const BoundedString<80> margin(std::string(document.leftMargin(), ' '));  // as the viewer's marginBlanks
   std::string piece;
+  std::string line;
+  WholeLine whole(decoder);
   for (int n = 1; n <= document.lineCount(); ++n) {
-    const LineText text = decoder.FetchLine(n, true);
+    const std::string_view text = whole.Decode(n, true);
     if (IsScreenOnlyLine(text, IsPictureLine(decoder, n))) continue;
-    LineText line = margin.view();
-    line.append(text.view());
+    line.assign(margin.view());
+    line.append(text);
     AppendFileText(piece, line, rules);
     piece.push_back('\n');
     if (piece.size() >= kPieceSize) {

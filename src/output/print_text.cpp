@@ -9,6 +9,7 @@
 #include "output/output.h"
 #include "platform/printer_setting.h"
 #include "screen/keyboard.h"
+#include "viewer/whole_line.h"
 
 namespace selfdoc {
 
@@ -139,6 +140,8 @@ bool Output::AskRangeAndPageLength() {
 bool Output::PrintRange() {
   const ViewerState& view = viewer_.state();
   PrintState& print = state.print;
+  WholeLine whole(viewer_.decoder());
+  std::string text;
   for (int line = state.range.outputFirst; line <= state.range.outputLast; ++line) {
     if (print.jobCancelled) return false;
     if (EscPressed()) {
@@ -146,11 +149,11 @@ bool Output::PrintRange() {
       return false;
     }
     if (print.linesOnPage == print.pageLength - kHeaderAndFooterLines && !PageBreak()) return false;
-    const LineText stored = viewer_.decoder().FetchLine(line, true);
+    const std::string_view stored = whole.Decode(line, true);
     if (IsScreenOnlyLine(stored, IsPictureLine(viewer_.decoder(), line))) continue;
-    LineText text = view.marginBlanks.view();
-    text.append(stored.view());
-    for (const char c : text.view()) {
+    text.assign(view.marginBlanks.view());
+    text.append(stored);
+    for (const char c : text) {
       if (!PrintChar(static_cast<std::uint8_t>(c), line)) return false;
     }
     PrintChar('\r', line);

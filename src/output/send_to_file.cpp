@@ -16,6 +16,7 @@
 #include "output/output.h"
 #include "output/send_buffer.h"
 #include "screen/keyboard.h"
+#include "viewer/whole_line.h"
 
 namespace selfdoc {
 
@@ -146,11 +147,13 @@ void Output::SendToFile() {
 
   const FileTextRules rules{viewer_.document().hiddenChar(), port.environment().Utf8Locale()};
   std::string bytes;
+  std::string text;
+  WholeLine whole(viewer_.decoder());
   for (int line = state.range.outputFirst; line <= state.range.outputLast; ++line) {
-    const LineText stored = viewer_.decoder().FetchLine(line, true);
+    const std::string_view stored = whole.Decode(line, true);
     if (IsScreenOnlyLine(stored, IsPictureLine(viewer_.decoder(), line))) continue;
-    LineText text = view.marginBlanks.view();
-    text.append(stored.view());
+    text.assign(view.marginBlanks.view());
+    text.append(stored);
     bytes.clear();
     AppendFileText(bytes, text, rules);
     NoteWriteResult(buffer.Put(bytes));

@@ -37,8 +37,25 @@ struct KeyEvent {
   // is its code page 437 byte, nothing when the code page lacks it.
   bool eighthBitAlt = false;
   std::optional<std::uint8_t> typedCharacter;
+  // The character a key typed, in Unicode, where the source knows it (0 for
+  // the other keys): what a field of Unicode text takes.
+  char32_t character = 0;
+  // A character code page 437 lacks (the key itself is none): only typed
+  // text takes it; everything else passes it over.
+  bool textOnly = false;
 
   static constexpr KeyEvent Key(KeyCode key) { return Of(Kind::kKey, key); }
+  static constexpr KeyEvent Key(KeyCode key, char32_t character) {
+    KeyEvent event = Of(Kind::kKey, key);
+    event.character = character;
+    return event;
+  }
+  static constexpr KeyEvent Text(char32_t character) {
+    KeyEvent event = Of(Kind::kKey);
+    event.character = character;
+    event.textOnly = true;
+    return event;
+  }
   static constexpr KeyEvent EighthBitAlt(KeyCode alt, std::optional<std::uint8_t> typed) {
     KeyEvent event = Of(Kind::kKey, alt);
     event.eighthBitAlt = true;

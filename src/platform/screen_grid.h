@@ -11,17 +11,61 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace selfdoc {
 
 using TextAttr = std::uint8_t;
 
+// A cell holds a character and its attribute. A code page 437 cell (kind 0,
+// what every drawing in bytes makes) holds its byte in ch; a Unicode cell
+// holds a code point, or the number of a cluster of several (ClusterTable),
+// in ch and the low 13 bits of high. A character two cells wide takes a
+// leading cell and a continuation cell after it that repeats its code.
 struct ScreenCell {
-  std::uint8_t ch = ' ';  // code page 437
+  std::uint8_t ch = ' ';  // code page 437; in a Unicode cell the code's low byte
   TextAttr attr = 0x07;
+  std::uint16_t high = 0;  // 0 in a code page 437 cell
+
+  enum class Kind : std::uint8_t { kCp437, kNarrow, kWide, kContinuation, kCluster };
+  static constexpr std::uint16_t kUnicodeBit = 0x8000;
+  static constexpr int kKindShift = 13;  // two bits: narrow, wide, continuation, cluster
+  static constexpr std::uint32_t kCodeMask = 0x1FFFFF;
+
+  Kind kind() const {
+    return high == 0 ? Kind::kCp437 : static_cast<Kind>(1 + ((high >> kKindShift) & 3));
+  }
+  bool IsUnicode() const { return high != 0; }
+  bool IsContinuation() const { return kind() == Kind::kContinuation; }
+  // The code point or cluster number of a Unicode cell.
+  std::uint32_t code() const { return (static_cast<std::uint32_t>(high & 0x1FFF) << 8) | ch; }
+
+  static constexpr ScreenCell Unicode(Kind kind, std::uint32_t code, TextAttr attr) {
+    const std::uint32_t kindBits = static_cast<std::uint32_t>(static_cast<int>(kind) - 1) << kKindShift;
+    const auto bits = static_cast<std::uint16_t>(kUnicodeBit | kindBits | ((code >> 8) & 0x1FFFu));
+    return ScreenCell{static_cast<std::uint8_t>(code & 0xFF), attr, bits};
+  }
+  // The continuation cell that follows this leading cell.
+  ScreenCell Continuation() const { return Unicode(Kind::kContinuation, code(), attr); }
+
   friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
 };
+
+// The cells a leading cell's character takes: 2 for a wide one, else 1 (a
+// continuation cell counts 1 too).
+int CellWidth(ScreenCell cell);
+// The character of a cell in UTF-8 as a terminal is sent it (a code page 437
+// cell as its glyph; a continuation cell as its character too).
+void AppendCellText(std::string& out, ScreenCell cell);
+std::string CellText(ScreenCell cell);
+// The leading cell of a cluster of text (as ClusterReader gives them, width
+// its cells, at least 1): printable ASCII and the control characters as code
+// page 437 cells (a control shows as its picture, as in the classic
+// documents), a single code point as such, several through ClusterTable (a
+// full table keeps the first code point).
+ScreenCell CellOfCluster(std::string_view cluster, int width, TextAttr attr);
 
 class ScreenGrid {
  public:
@@ -95,6 +139,27 @@ class ScreenGrid {
       SetCellAt(index + static_cast<long>(i), ScreenCell{static_cast<std::uint8_t>(chars[i]), attr});
     }
   }
+  // UTF-8 text by cells at columns x..lastColumn of row y (up to
+  // wideColumns: past 80 in the row's wide strip), in attr: each cluster in
+  // its cells, a wide one as a leading and a continuation cell, ignorable
+  // characters left out, bad bytes as U+FFFD. It stops at the text's end or
+  // at the first cluster that does not fit whole, whose cells left before
+  // lastColumn are blanks: no character is ever cut in two. A wide character
+  // partly written over is blanked whole. Gives the column after the last
+  // cell written.
+  int PutText(int x, int y, TextAttr attr, std::string_view text, int lastColumn = kColumns);
+  // Any cell of row y: 1..80, or the wide strip past them.
+  ScreenCell AnyCell(int x, int y) const { return x > kColumns ? WideCell(x, y) : Cell(x, y); }
+  void SetAnyCell(int x, int y, ScreenCell cell) {
+    if (x > kColumns) {
+      SetWideCell(x, y, cell);
+    } else if (Contains(x, y)) {
+      SetCellAt(IndexOf(x, y), cell);
+    } else {
+      ++droppedWrites_;
+    }
+  }
+
   long droppedWrites() const { return droppedWrites_; }
 
   // Copies count whole rows from row from to row to (the ranges may overlap);
@@ -123,6 +188,12 @@ class ScreenGrid {
   const std::vector<ScreenCell>& cells() const { return cells_; }
 
  private:
+  // A wide character that a write starting at column x cuts: its cells
+  // before x go blank; one that a write ending before x cuts: its
+  // continuation cells from x on.
+  void BlankLeadingCellsBefore(int x, int y);
+  void BlankContinuationsFrom(int x, int y);
+
   bool Writable(long index) {
     if (ValidIndex(index)) return true;
     ++droppedWrites_;

@@ -52,12 +52,25 @@ class Keyboard {
   struct KeyOrMouse {
     KeyCode key;
     std::optional<MouseReport> mouse;
+    // For typed text: the character the key typed (0 where not known), and
+    // whether it is a character alone, which code page 437 lacks.
+    char32_t character = 0;
+    bool textOnly = false;
   };
   KeyOrMouse GetKeyOrMouse();
   // As GetKey, where a line is typed: a character that the terminal sent as
   // Alt with the eighth bit is that character (and skipped when code page 437
   // lacks it), not the Alt key that commands read.
   KeyCode GetTypedKey();
+  // As GetTypedKey, for a field of Unicode text: also the characters code
+  // page 437 lacks (key {0, false} and textOnly then), each with the
+  // character typed.
+  struct TypedKey {
+    KeyCode key;
+    char32_t character = 0;
+    bool textOnly = false;
+  };
+  TypedKey GetTypedCharacter();
   // The grid takes the display's row count as it is now.
   void FollowDisplaySize();
   // A key is waiting (polled by long loops for Esc). Does not wait for a key,
@@ -86,7 +99,10 @@ class Keyboard {
   void WriteAt(int x, int y, std::string_view s);
   // The field at x, y of maxLen columns, offering initial; the insert mode is
   // kept from one edit to the next.
-  LineEditResult EditLine(int x, int y, int maxLen, std::string_view initial);
+  // A UTF-8 field (FieldText::kUtf8) takes any character the terminal
+  // sends and gives UTF-8; maxLen counts cells.
+  LineEditResult EditLine(int x, int y, int maxLen, std::string_view initial,
+                          FieldText kind = FieldText::kCodePage437);
   // The prompt, then the field; a resize while it is open draws both again
   // (on the new bottom row when they stood on the bottom row), the text typed
   // so far and the cursor in place. Afterwards prompt and text stand in the
@@ -96,7 +112,7 @@ class Keyboard {
   // draw anywhere but the field's row.
   using TextChanged = std::function<void(std::string_view text)>;
   LineEditResult PromptLine(int x, int y, int fieldLen, std::string_view prompt, std::string_view initial,
-                            const TextChanged& onChange = nullptr);
+                            const TextChanged& onChange = nullptr, FieldText kind = FieldText::kCodePage437);
 
  private:
   // Shows the screen unless a key that came in with those taken is waiting.
@@ -108,7 +124,11 @@ class Keyboard {
     int row;
   };
   FieldEnd EditField(int x, int y, int maxLen, std::string_view initial,
-                     const std::function<void(int row)>& drawBefore, const TextChanged& onChange = nullptr);
+                     const std::function<void(int row)>& drawBefore, const TextChanged& onChange, FieldText kind);
+  // A field's text from column x of row y in the console's attribute, and
+  // blanks after it to the field's end where padTo is past it: code page
+  // 437 bytes or UTF-8 by cells.
+  void WriteFieldText(int x, int y, std::string_view text, FieldText kind, int padTo);
   // What one step of the edit asks for, on the field starting at startCol.
   void DrawFieldStep(const LineEdit& edit, const LineEditDraw& draw, int startCol, int y);
 

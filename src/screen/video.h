@@ -49,6 +49,11 @@ class Video {
   void PutChar(int x, int y, TextAttr attr, char ch) {
     grid_.SetCellAt(ScreenGrid::IndexOf(x, y), ScreenCell{static_cast<std::uint8_t>(ch), attr});
   }
+  // UTF-8 text by cells from column x to lastColumn at most, never cutting
+  // a character (ScreenGrid::PutText); gives the column after it.
+  int PutText(int x, int y, TextAttr attr, std::string_view text, int lastColumn = ScreenGrid::kColumns) {
+    return grid_.PutText(x, y, attr, text, lastColumn);
+  }
   void PutChars(int x, int y, std::string_view s);
   void PutAttrs(int x, int y, TextAttr attr, int count);
   void FillAttr(Rect rect, std::uint8_t fg, std::uint8_t bg);

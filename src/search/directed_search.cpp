@@ -194,7 +194,6 @@ std::optional<TextSearch::Match> TextSearch::SearchRound(Direction direction, co
   const bool forward = direction == Direction::kForward;
   const std::size_t split = forward ? origin.forwardSplit : origin.backwardSplit;
   ViewerPort& port = viewer_.port();
-  char buffer[LineDecoder::kDecodeRoom];
   // Step k is the origin's line at 0 and lines, the k-th line after (or
   // before) it in between, going round the manuscript's end.
   for (int k = 0; k <= lines; ++k) {
@@ -204,12 +203,11 @@ std::optional<TextSearch::Match> TextSearch::SearchRound(Direction direction, co
         cancelled = true;
         return std::nullopt;
       }
-      ShowProgressFigure((200L * k + lines) / (2L * lines));
+      ShowProgressFigure(static_cast<long>((200LL * k + lines) / (2LL * lines)));
     }
     const int offset = forward ? k : -k;
     const int n = ((originLine - 1 + offset) % lines + lines) % lines + 1;
-    const std::size_t length = viewer_.decoder().DecodeLine(n, false, buffer);
-    const std::string_view line(buffer, length);
+    const std::string_view line = searchLine_.Decode(n, false);
     std::optional<Matcher::Found> found;
     if (k == 0) {
       found = forward ? matcher_.FindFrom(line, split) : matcher_.LastIn(line, 0, split);

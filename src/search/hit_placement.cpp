@@ -36,7 +36,7 @@ int TextWidth(const LineElement& e) {
 
 std::vector<FoundPiece> FindPieces(LineElements elements, std::size_t first, std::size_t count) {
   std::vector<FoundPiece> pieces;
-  const std::size_t end = std::min(first + count, LineText::kCapacity);  // the text holds at most 255
+  const std::size_t end = first + count;
   std::size_t at = 0;  // index in the text of the element's first character
   for (LineElement e = elements.Next(); e.kind != ElementKind::kEnd && at < end; e = elements.Next()) {
     const auto width = static_cast<std::size_t>(TextWidth(e));

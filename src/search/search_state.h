@@ -38,11 +38,14 @@ struct SearchState {
   // (Matcher::Prepare).
   bool smartCase = false;
   int hitLength = 0;  // of the match shown
-  // The matches of the text before each line (index n: in lines 1..n - 1;
-  // the last entry is the whole count), for the "3 of 17" note, once
-  // counted is set; a new text clears it.
+  // For the "3 of 17" note, once counted is set (a new text clears it): the
+  // lines that hold matches, rising, the matches in the lines before each of
+  // them, and the whole count. Kept for the lines with matches only, so that
+  // a manuscript of millions of lines takes no memory by the line.
   bool counted = false;
+  std::vector<int> matchLines;
   std::vector<int> matchesBefore;
+  int matchCount = 0;
 };
 
 }  // namespace selfdoc

@@ -118,7 +118,6 @@ int TextSearch::SearchLines() {
   SearchState& s = state;
   ViewerPort& port = viewer_.port();
   bool firstPass = true;
-  char line[LineDecoder::kDecodeRoom];
   for (;;) {
     if (s.searchLine > s.searchLast) return 0;
     if (s.searchLine % kPollLines == 0 && !(firstPass && s.repeatSearch)) {
@@ -131,10 +130,10 @@ int TextSearch::SearchLines() {
       ShowProgress();
     }
     firstPass = false;
-    // Decoded in place: a search needs no LineText.
-    const std::size_t length = viewer_.decoder().DecodeLine(s.searchLine, false, line);
+    // Decoded whole into one buffer: a long line is searched to its end.
+    const std::string_view line = searchLine_.Decode(s.searchLine, false);
     ++s.searchLine;
-    if (const std::size_t pos = FindFolded(s.searchPattern, std::string_view(line, length)); pos > 0) {
+    if (const std::size_t pos = FindFolded(s.searchPattern, line); pos > 0) {
       return static_cast<int>(pos);
     }
   }
@@ -145,9 +144,9 @@ void TextSearch::ShowProgress() {
   // A repeat may start before the range it searches (from a hit of an earlier
   // search): the figure does not go below 0.
   // Rounded to the nearest whole per cent, halves up, in integers.
-  const long done = std::max(0L, static_cast<long>(s.searchLine) - s.searchFirst);
-  const long range = std::max(1L, static_cast<long>(s.searchLast) - s.searchFirst + 1);
-  ShowProgressFigure((200 * done + range) / (2 * range));
+  const long long done = std::max(0LL, static_cast<long long>(s.searchLine) - s.searchFirst);
+  const long long range = std::max(1LL, static_cast<long long>(s.searchLast) - s.searchFirst + 1);
+  ShowProgressFigure(static_cast<long>((200 * done + range) / (2 * range)));
 }
 
 void TextSearch::ShowProgressFigure(long percent) {
@@ -177,7 +176,7 @@ void TextSearch::ShowHit(int h, int pos, int length, TextAttr attr) {
   ViewerPort& port = viewer_.port();
   const HitPlacement placement(viewer_.decoder(), h, static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(length),
                                image.hiddenChar(), image.leftMargin(), port.TextWindowColumns());
-  viewer_.ShowAt(firstLine, placement.OffsetToShow(v.columnOffset, kMaxColumnOffset));
+  viewer_.ShowAt(firstLine, placement.OffsetToShow(v.columnOffset, viewer_.ColumnOffsetLimit(h, h)));
   // The painting lasts until the row is next drawn. A window too small to
   // hold the hit's row shows no hit.
   if (row > v.screenRows - 1) return;

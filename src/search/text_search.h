@@ -21,12 +21,13 @@
 #include "search/matcher.h"
 #include "search/search_state.h"
 #include "viewer/viewer.h"
+#include "viewer/whole_line.h"
 
 namespace selfdoc {
 
 class TextSearch {
  public:
-  explicit TextSearch(Viewer& viewer) : viewer_(viewer) {}
+  explicit TextSearch(Viewer& viewer) : viewer_(viewer), searchLine_(viewer.decoder()), paintLine_(viewer.decoder()) {}
   TextSearch(const TextSearch&) = delete;
   TextSearch& operator=(const TextSearch&) = delete;
 
@@ -123,9 +124,13 @@ class TextSearch {
   void ShowFailure();
 
   Viewer& viewer_;
-  long long progressShownAt_ = 0;
+  // The lines searched, and the line whose matches are painted (while a
+  // search's own line may still be in use).
+  WholeLine searchLine_;
+  WholeLine paintLine_;
+  long long progressShownAt_ = 0;  // clock milliseconds when the screen was last shown during a search
   Matcher matcher_;
-  bool overLimit_ = false;  // the last SearchRound stopped at a pattern's limits  // clock milliseconds when the screen was last shown during a search
+  bool overLimit_ = false;  // the last SearchRound stopped at a pattern's limits
 };
 
 }  // namespace selfdoc

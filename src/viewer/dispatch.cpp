@@ -13,8 +13,6 @@ namespace selfdoc {
 
 namespace {
 
-constexpr int kMaxColumnOffsetForStep = kMaxColumnOffset - 8;  // Right and Tab stop above this
-
 // An extended key as the table sees it: its scan code upper-cased like a
 // letter, so that Ctrl-Left (73h) reads as Del (53h).
 constexpr KeyCode ExtendedUpperCased(std::uint8_t scanCode) { return Extended(Keyboard::UpperCaseKey(scanCode)); }
@@ -131,7 +129,7 @@ void Viewer::ColumnLeft() {
 }
 
 void Viewer::ColumnRight() {
-  if (state_.columnOffset > kMaxColumnOffsetForStep) return;
+  if (!MayShiftRight()) return;
   ++state_.columnOffset;
   DrawWindow();
 }
@@ -142,7 +140,7 @@ void Viewer::ShiftLeft8() {
 }
 
 void Viewer::ShiftRight8() {
-  if (state_.columnOffset > kMaxColumnOffsetForStep) return;
+  if (!MayShiftRight()) return;
   state_.columnOffset += 8;
   DrawWindow();
 }

@@ -8,6 +8,7 @@
 
 #include "screen/video.h"
 #include "viewer/colour_schemes.h"
+#include "viewer/fit_text.h"
 #include "viewer/viewer.h"
 #include "viewer/wide_window.h"
 
@@ -20,6 +21,16 @@ constexpr int kColumns = ScreenGrid::kColumns;
 // ("\x18/\x19, PgUp/Dn,Hm,End, "), columns 15 to 35.
 constexpr int kNoteColumn = 15;
 constexpr std::size_t kNoteColumns = 21;
+// The position figure's columns (4 to 13), and with the hint "\x18/\x19, " that
+// follows it (to column 18) for a manuscript of a hundred thousand lines or more.
+constexpr std::size_t kFigureColumns = 10;
+// A classic title's width, kept beside the section caption.
+constexpr std::size_t kTitleColumns = 30;
+// Between a parent's heading and its section's in the caption.
+constexpr std::string_view kCaptionJoin = " / ";
+// The least of a parent's heading worth showing cut.
+constexpr std::size_t kLeastParentColumns = 12;
+constexpr std::size_t kWideFigureColumns = 15;
 
 // The part of text that fits on the row from column x on: a run past column 80
 // would otherwise go on at the start of the next row.
@@ -112,7 +123,7 @@ void Viewer::SetMessageAttr() {
   state_.messageAttr = (scheme == 4 || scheme == 7) ? MakeAttr(15, 0) : MakeAttr(15, 1);
 }
 
-std::string Viewer::TitleLine() const {
+std::string Viewer::TitleKeys() const {
   std::string keys;
   if (image_.menuEntryCount() > 0) {
     keys += " F1, ";  // help is always there: the built-in help where no file is
@@ -122,7 +133,19 @@ std::string Viewer::TitleLine() const {
   } else {
     keys = " <H>elp, <I>nfo ";
   }
-  std::string line(image_.title());
+  return keys;
+}
+
+std::string Viewer::ShownTitle() const {
+  // Beside a section caption the title keeps to the width a classic title
+  // has, so that the caption keeps its room; else it may reach the keys.
+  const std::size_t room = image_.menuEntryCount() > 0 ? kTitleColumns : kColumns - TitleKeys().size() - 1;
+  return FitAtWord(image_.title(), room);
+}
+
+std::string Viewer::TitleLine() const {
+  const std::string keys = TitleKeys();
+  std::string line = ShownTitle();
   const std::size_t used = line.size() + keys.size();
   if (used < static_cast<std::size_t>(kColumns)) line.append(kColumns - used, ' ');
   line += keys;
@@ -207,9 +230,16 @@ std::string Viewer::FormatNumber(long value, int width) {
 void Viewer::RefreshPosition() {
   const int last = std::min(state_.screenRows - 2 + state_.windowTop, state_.lineCount);
   // An empty manuscript is all on screen.
-  const long percent =
-      state_.lineCount > 0 ? (200L * last + state_.lineCount) / (2L * state_.lineCount) : 100;
-  screen_.video.PutString(4, state_.screenRows, state_.statusAttr, FormatNumber(last, 5) + FormatNumber(percent, 4) + "%");
+  const long long percent =
+      state_.lineCount > 0 ? (200LL * last + state_.lineCount) / (2LL * state_.lineCount) : 100;
+  std::string figure = FormatNumber(last, 5) + FormatNumber(static_cast<long>(percent), 4) + "%";
+  // A figure of more than five digits takes the arrows' hint after it too,
+  // a blank kept after "L:".
+  if (figure.size() > kFigureColumns) {
+    figure.insert(0, 1, ' ');
+    figure.resize(std::max(figure.size(), kWideFigureColumns), ' ');
+  }
+  screen_.video.PutString(4, state_.screenRows, state_.statusAttr, figure);
   if (searchHooks_.note) {
     // The note stands over the movement keys' hints, which come back with
     // the status line once it is empty.
@@ -234,15 +264,39 @@ void Viewer::RefreshPosition() {
       break;
     }
   }
-  const int titleLength = static_cast<int>(image_.title().size());
+  const int titleLength = static_cast<int>(ShownTitle().size());
   ShowSectionCaption(h, titleLength + 3, 60);
 }
 
+std::string Viewer::CaptionText(int h, int room) const {
+  const RunSettings& settings = state_.settings;
+  if (!settings.tableOfContents) {
+    LineText entry(settings.menuEntry(h));
+    TrimTrailingBlanks(entry);
+    return entry.str();
+  }
+  // A section below the top says whose it is where both fit, the parent's
+  // heading cut at a word where that leaves enough of it to tell.
+  const std::string_view heading = settings.heading(h);
+  const std::size_t width = static_cast<std::size_t>(std::max(0, room));
+  if (const int parent = settings.parentOf(h); parent > 0 && heading.size() + kCaptionJoin.size() < width) {
+    const std::string_view whole = settings.heading(parent);
+    const std::size_t parentRoom = width - heading.size() - kCaptionJoin.size();
+    if (whole.size() <= parentRoom || parentRoom >= kLeastParentColumns) {
+      std::string both = FitAtWord(whole, parentRoom);
+      both += kCaptionJoin;
+      both += heading;
+      return both;
+    }
+  }
+  return FitAtWord(heading, width);
+}
+
 void Viewer::ShowSectionCaption(int h, int x0, int x1) {
-  LineText entry(state_.settings.menuEntry(h));
-  TrimTrailingBlanks(entry);
+  // The caption's "\x15-" and a blank on either side take four of the columns.
+  const std::string entry = CaptionText(h, x1 - x0 - 4);
   const int length = static_cast<int>(entry.size());
-  const int titleLength = static_cast<int>(image_.title().size());
+  const int titleLength = static_cast<int>(ShownTitle().size());
   if (length + x0 >= x1 - 1 && titleLength >= 10) --x0;
   const int mid = x0 + (x1 - x0) / 2 - length / 2;
 
@@ -253,7 +307,7 @@ void Viewer::ShowSectionCaption(int h, int x0, int x1) {
   blank(length + mid, x1 - 1);
 
   std::string caption = "\x15-";
-  caption += entry.view();
+  caption += entry;
   PutCentered(x0, x1, 1, state_.statusAttr, caption);
 }
 

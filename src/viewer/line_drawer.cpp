@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 
 namespace selfdoc {
@@ -81,6 +82,13 @@ void LineDrawer::DrawBlank(int row, bool inMark) {
   attr_ = inMark ? setting_.colours.mark : setting_.colours.text;
   video_.grid().SetWideRow(row, columns_ > kColumns);
   BlankFrom(1);
+}
+
+int LineDrawer::Width(int n) const {
+  LineElements elements = decoder_.ScreenElements(n, setting_.colours.text, StoredRun{});
+  const int startColumn = elements.shape().pictureLine() ? 0 : setting_.leftMargin;
+  // A walk that no offset stops: the whole line.
+  return SkipColumns(elements, startColumn, std::numeric_limits<int>::max(), setting_.hiddenChar).width;
 }
 
 void LineDrawer::Draw(int n, int row, int columnOffset, bool inMark) {

@@ -48,6 +48,9 @@ class LineDrawer {
   void Draw(int n, int row, int columnOffset, bool inMark);
   // A blank row in the text's colour (the mark's when inMark).
   void DrawBlank(int row, bool inMark);
+  // The line columns stored line n takes, as Draw counts them (the margin
+  // included, the hidden character not): its last column.
+  int Width(int n) const;
 
  private:
   // The visible part of the element that straddles the offset.

@@ -60,7 +60,7 @@ void Viewer::RecallBookmark() {
   // Kept for this document's checksum, so it fits; checked all the same, as
   // the file is the reader's to edit.
   if (!kept || kept->line < 1 || kept->line > state_.lineCount || kept->columnOffset < 0 ||
-      kept->columnOffset > kMaxColumnOffset) {
+      kept->columnOffset > ColumnOffsetLimit(kept->line, kept->line + state_.screenRows - 3)) {
     return;
   }
   state_.bookmarkLine = kept->line;

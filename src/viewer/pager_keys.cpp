@@ -39,7 +39,7 @@ void Viewer::GoToLine(long n) {
 
 void Viewer::GoToPercent(long percent) {
   const long cut = std::clamp(percent, 0L, 100L);
-  GoToLine(std::max(1L, cut * state_.lineCount / 100));
+  GoToLine(static_cast<long>(std::max(1LL, cut * static_cast<long long>(state_.lineCount) / 100)));
 }
 
 void Viewer::StartOrCountedLine() {

@@ -13,7 +13,7 @@ void Viewer::Prepare() {
   s.bookmarkLine = 0;
   ChooseColourScheme();
   s.savedTextAttr = screen_.console.Attr();
-  s.lineCount = image_.lineCountWord();
+  s.lineCount = image_.lineCount();
   RecallBookmark();
   s.columnOffset = 0;
   UseTextAttr();

@@ -8,7 +8,7 @@
 // The viewer alone changes its state: the layers above read it through
 // state() and move the window, the mark, the colours or the run's settings
 // through the named operations below, so that each rule of the state (windowTop is firstLine - 1,
-// the column offset stays within 0..kMaxColumnOffset) is kept in one place.
+// the column offset stays within 0..kMaxLineColumns) is kept in one place.
 // They read the document through document(), never to change it, and draw,
 // ask for keys and use the host through port(); the screen and the services
 // themselves stay with the viewer.
@@ -25,6 +25,7 @@
 #include "platform/services.h"
 #include "screen/screen.h"
 #include "viewer/command_table.h"
+#include "viewer/line_drawer.h"
 #include "viewer/viewer_port.h"
 #include "viewer/viewer_state.h"
 
@@ -137,9 +138,14 @@ class Viewer {
   // Puts firstLine at the top of the window, lets a following mark end on the
   // window's new last line, and draws the window.
   void ScrollTo(int firstLine);
-  // As ScrollTo, with columnOffset (cut to 0..kMaxColumnOffset) columns hidden
+  // As ScrollTo, with columnOffset (cut to 0..kMaxLineColumns) columns hidden
   // at the left: a line and a column brought into view.
   void ShowAt(int firstLine, int columnOffset);
+  // The most columns the keys hide at the left while lines first..last are
+  // in the window: kMaxColumnOffset, or further where one of them has a text
+  // longer than a LineText holds (no classic line's is): what puts its last
+  // column at the window's right edge.
+  int ColumnOffsetLimit(int first, int last);
 
   // Marks, the bookmark and sections.
   int LastVisibleLine() const;
@@ -193,6 +199,12 @@ class Viewer {
   // The title and status lines as DrawTitleAndStatus writes them (80
   // characters each), without the position figure and the section caption.
   std::string TitleLine() const;
+  std::string TitleKeys() const;
+  // The title as the title line shows it: a long one cut at a word.
+  std::string ShownTitle() const;
+  // The caption of section h in room columns: the entry as kept, or in a
+  // table of contents the heading (after its parent's where both fit).
+  std::string CaptionText(int h, int room) const;
   std::string StatusLine() const;
   void ShowSectionCaption(int h, int x0, int x1);
 
@@ -229,6 +241,12 @@ class Viewer {
   // The one place where the window moves: windowTop follows firstLine.
   void PlaceWindow(int firstLine);
   void DrawStoredLine(int n, int r, int columnOffset, bool pastEnd);
+  LineSetting DrawSetting() const;
+  // Line n holds more characters than a LineText (a tab counting as one).
+  bool LongLine(int n) const;
+  // Right and Tab may move the offset on: it lies 8 or more below the limit
+  // the window's lines set.
+  bool MayShiftRight();
   // The text window's columns now (80 unless the wide window is on and the
   // display is wider); the grid's wide strip follows them.
   int TextWindowColumns();

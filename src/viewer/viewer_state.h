@@ -12,17 +12,22 @@
 
 namespace selfdoc {
 
-// The most columns the keys can hide at the left (Tab from 185): the column
-// offset moves right by 1 or 8 only while it is at most kMaxColumnOffset - 8,
-// so that it stays within 0..kMaxColumnOffset.
+// The most columns the keys can hide at the left (Tab from 185) while every
+// line in the window ends by column kMaxColumnOffset plus the window's width:
+// the column offset moves right by 1 or 8 only while it is at most its limit
+// - 8 (Viewer::ColumnOffsetLimit). Longer lines raise the limit to what shows
+// their last column at the window's right edge.
 inline constexpr int kMaxColumnOffset = 193;
+// No line is wider than this many columns (64 KiB of stored text, every byte
+// a tab): the column offset stays within 0..kMaxLineColumns.
+inline constexpr int kMaxLineColumns = 1 << 20;
 
 struct ViewerState {
   int screenRows = 25;
   int lineCount = 0;
   int firstLine = 1;
   int windowTop = 0;
-  int columnOffset = 0;  // 0..kMaxColumnOffset
+  int columnOffset = 0;  // 0..kMaxLineColumns
 
   bool markActive = false;
   bool markFollows = false;

@@ -46,6 +46,8 @@ EmulatedCell EmulatedTerminal::Cell(int x, int y) const {
   vterm_screen_get_cell(screen_, VTermPos{y - 1, x - 1}, &cell);
   EmulatedCell out;
   if (cell.chars[0] != 0) out.ch = static_cast<char32_t>(cell.chars[0]);
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) out.chars.push_back(static_cast<char32_t>(cell.chars[i]));
+  out.width = cell.width;
   out.fg = Colour(cell.fg, false);
   out.bg = Colour(cell.bg, true);
   out.bold = cell.attrs.bold != 0;

@@ -5,12 +5,15 @@
 #include <vterm.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace selfdoc::testing {
 
 struct EmulatedCell {
   char32_t ch = U' ';  // a blank for an empty cell
+  std::u32string chars;  // every code point the cell holds (a base and what joined it); empty when blank
+  int width = 1;         // 2 for a wide character's first cell
   int fg = -1;         // palette number or kDirectColour | RGB, -1 for the terminal's own
   int bg = -1;
   bool bold = false;

@@ -12,7 +12,8 @@ CHECK = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(__file__), "..", "..", "scripts", "check-layers")
 
 ORDER = ["--levels", "platform", "document", "screen", "viewer", "search,menus", "frame",
-         "--host", "platform/host", "--host", "platform/windows", "--program", "frame/main", "--tool", "tools/selfdoc:document"]
+         "--host", "platform/host", "--host", "platform/windows", "--program", "frame/main", "--tool", "tools/selfdoc:document",
+         "--document", "document"]
 
 # Headers every case's tree holds, so that includes of them resolve.
 HEADERS = ["src/platform/grid.h", "src/platform/host/terminal.h", "src/platform/windows/console.h", "src/document/image.h",
@@ -72,6 +73,24 @@ CASES = [
     ("src/screen/video.cpp", "#include <sys/unistd.h>", None),
     ("tools/selfdoc/writer.cpp", "#include <unistd.h>", None),
     ("tests/viewer/draw_test.cpp", 'const char* v = std::getenv("HOME");', None),
+    # Above the document layer nothing names one payload version's own fields.
+    ("src/viewer/draw.cpp", "int v = image.formatVersion();", "formatVersion: viewer/ reads every payload version"),
+    ("src/search/find.cpp", "const auto* bytes = image.volume (2);", "volume: search/ reads every payload version"),
+    ("src/menus/menu.cpp", "auto at = image.lineIndex(n);", "lineIndex: menus/ reads every payload version"),
+    ("src/frame/run.cpp", "if (n <= image.volumeSplit()) {}", "volumeSplit: frame/ reads every payload version"),
+    ("src/viewer/draw.cpp", "s.lineCount = image.lineCountWord();", "lineCountWord: viewer/"),
+    ("src/viewer/draw.cpp", "int v = decoder.VolumeOf(n);", "VolumeOf: viewer/"),
+    ("src/menus/menu.cpp", "using Entry = Text<layout::kMenuEntryMax>;", "layout: menus/ reads every payload version"),
+    ("src/frame/main/main.cpp", "int v = document.formatVersion();", "formatVersion: frame/main/"),
+    ("src/document/image.cpp", "int v = formatVersion();", None),
+    ("src/document/image.cpp", "auto w = Word(layout::kLineCountWord);", None),
+    ("tools/selfdoc/writer.cpp", "int v = document.formatVersion();", None),
+    ("tests/viewer/draw_test.cpp", "EXPECT_EQ(image.volumeSplit(), 1);", None),
+    ("src/platform/grid.cpp", "int v = mixer.volume(3);", None),
+    ("src/viewer/draw.cpp", "// not formatVersion() here: one interface", None),
+    ("src/viewer/draw.cpp", "int v = image.lineCount();", None),
+    ("src/viewer/draw.cpp", "int v = image.formatVersionName;", None),
+    ("src/viewer/draw.cpp", "int v = StoredVolume(2);", None),
 ]
 
 

@@ -328,3 +328,20 @@ TEST(PrintText, TheOutputPermissionDecides) {
 
 }  // namespace
 }  // namespace selfdoc
+
+namespace selfdoc {
+namespace {
+
+TEST(PrintText, ALongLineIsPrintedWhole) {
+  const std::string longLine = Repeat("0123456789", 6000);
+  fixtures::FixtureDocument doc;
+  doc.AddLine(longLine);
+  OutputHarness h(doc);
+  Print(h, "E", "W", "66");
+  h.Dispatch();
+  EXPECT_EQ(h.scripted.printer.bytes,
+            DotMatrixPrefix(66) + Header(1) + longLine + kCrLf + Repeat(kCrLf, 66 - 6 - 1));
+}
+
+}  // namespace
+}  // namespace selfdoc

@@ -320,3 +320,23 @@ TEST_F(SendToHostFile, ANameInAMissingDirectoryCannotBeCreated) {
 
 }  // namespace
 }  // namespace selfdoc
+
+namespace selfdoc {
+namespace {
+
+TEST(SendToFile, ALongLineIsWrittenWholeBehindTheMargin) {
+  std::string longLine;
+  for (int i = 0; longLine.size() < 60000; ++i) longLine += "word" + std::to_string(i) + " ";
+  fixtures::FixtureDocument doc;
+  doc.leftMargin = 3;
+  doc.AddLine("before");
+  doc.AddLine(longLine + fixtures::kEmphasis1 + "end" + fixtures::kControl5);
+  doc.AddLine("after");
+  OutputHarness h(doc);
+  SendWhole(h, "out.txt");
+  h.Dispatch();
+  EXPECT_EQ(h.scripted.files.Content("/out.txt"), "\r\n\r\n   before\r\n   " + longLine + "<end>\r\n   after\r\n");
+}
+
+}  // namespace
+}  // namespace selfdoc

@@ -137,3 +137,26 @@ TEST(HitPainting, AWindowShorterThanTheHitsRowShowsTheHitInItsMiddle) {
 
 }  // namespace
 }  // namespace selfdoc
+
+namespace selfdoc {
+namespace {
+
+TEST(HitPainting, AHitFarIntoALongLineIsFoundShownAndPainted) {
+  // Far past what a LineText holds, and past the classic offset limit: the
+  // offset moves by eights until the text shows.
+  for (const int at : {300, 4000, 60000}) {
+    FixtureDocument doc;
+    doc.AddLines(100);
+    doc.lines[49] = std::string(static_cast<std::size_t>(at), 'x') + "target" + std::string(500, 'y');
+    auto h = Searching(doc);
+    Find(*h, "target");
+    h->Dispatch();
+    EXPECT_EQ(h->search.state.hitLine, 50) << at;
+    EXPECT_EQ(h->search.state.hitPos, at + 1) << at;
+    EXPECT_EQ(HitText(*h, 12), "target") << at << "\n" << h->Dump();
+    EXPECT_GT(h->state().columnOffset, at - 80) << at;
+  }
+}
+
+}  // namespace
+}  // namespace selfdoc

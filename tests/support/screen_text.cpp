@@ -29,7 +29,11 @@ std::string Cp437ToUtf8(std::string_view bytes) {
 
 std::string RowText(const ScreenGrid& grid, int y, int x1, int x2, bool keepTrailing) {
   std::string out;
-  for (int x = x1; x <= x2; ++x) AppendUtf8(out, GlyphOf(grid.Cell(x, y).ch));
+  for (int x = x1; x <= x2; ++x) {
+    // A Unicode cell as its character; a wide one's second cell adds nothing.
+    const ScreenCell cell = grid.Cell(x, y);
+    if (!cell.IsContinuation()) AppendCellText(out, cell);
+  }
   return keepTrailing ? out : CutTrailingBlanks(out);
 }
 

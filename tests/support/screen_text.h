@@ -19,7 +19,8 @@ namespace selfdoc {
 // Code page 437 bytes as UTF-8, each as the glyph the PC shows for it.
 std::string Cp437ToUtf8(std::string_view bytes);
 
-// Columns x1..x2 of row y as UTF-8; trailing blanks are cut unless keepTrailing.
+// Columns x1..x2 of row y as UTF-8 (a wide character once, for its two
+// cells); trailing blanks are cut unless keepTrailing.
 std::string RowText(const ScreenGrid& grid, int y, int x1 = 1, int x2 = ScreenGrid::kColumns,
                     bool keepTrailing = false);
 // RowText of every row of the grid.

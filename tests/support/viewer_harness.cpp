@@ -26,8 +26,11 @@ Document LoadFixture(DocumentBlocks blocks) {
 }
 
 ViewerHarness::ViewerHarness(DocumentBlocks blocks, const HarnessOptions& options)
+    : ViewerHarness(LoadFixture(std::move(blocks)), options) {}
+
+ViewerHarness::ViewerHarness(Document loaded, const HarnessOptions& options)
     : scripted(options),
-      document(LoadFixture(std::move(blocks))),
+      document(std::move(loaded)),
       screen(scripted.services(), scripted.adapter),
       viewer(scripted.services(), screen, document),
       menus(viewer),

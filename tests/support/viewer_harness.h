@@ -75,6 +75,8 @@ Document LoadFixture(DocumentBlocks blocks);
 class ViewerHarness {
  public:
   explicit ViewerHarness(DocumentBlocks blocks, const HarnessOptions& options = {});
+  // A document loaded already (a version-2 fixture, say).
+  explicit ViewerHarness(Document loaded, const HarnessOptions& options = {});
   ViewerHarness(const ViewerHarness&) = delete;
   ViewerHarness& operator=(const ViewerHarness&) = delete;
 

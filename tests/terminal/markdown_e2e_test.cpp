@@ -69,7 +69,10 @@ TEST_F(MarkdownEndToEnd, OpensOnItsMenuAndShowsTheTableFrameAndTheCodeColour) {
   for (const std::string& heading : kHeadings) {
     int count = 0;
     for (const std::string& row : menu) count += row.find(heading) != std::string::npos ? 1 : 0;
-    EXPECT_EQ(count, 1) << heading << " has one entry on the menu";
+    // The title stands in the banner too, and names the entry of the text
+    // before the first section.
+    const int expected = heading == kHeadings.front() ? 2 : 1;
+    EXPECT_EQ(count, expected) << heading << " has one entry on the menu";
   }
   EXPECT_EQ(RowWith(menu, "A paragraph of the overview"), -1) << "the menu, not the text";
 

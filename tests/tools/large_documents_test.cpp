@@ -43,6 +43,23 @@ std::optional<CompileResult> Built(const std::string& text, const std::string& n
   return compiled;
 }
 
+// The entries of the table of contents: the headings, after the title's
+// where text stands between it and the first "## " (a section of its own).
+std::vector<Heading> EntriesOf(const std::string& markdown) {
+  std::vector<Heading> entries = HeadingsOf(markdown);
+  std::istringstream in(markdown);
+  std::string title;
+  for (std::string line; std::getline(in, line) && !line.starts_with("## ");) {
+    if (line.starts_with("# ")) {
+      title = line.substr(2);
+    } else if (!title.empty() && !line.empty()) {
+      entries.insert(entries.begin(), {title, 1});
+      break;
+    }
+  }
+  return entries;
+}
+
 // dump of the document, built again: the same payload.
 void ExpectRoundTrip(const CompileResult& compiled) {
   const LoadResult loaded = LoadCompiled(compiled);
@@ -74,7 +91,7 @@ TEST_P(LargeMarkdown, BuildsAsVersion2WithEveryHeadingAndRoundTrips) {
   EXPECT_EQ(compiled->formatVersion, 2);
   ASSERT_FALSE(compiled->versionReasons.empty());
   EXPECT_EQ(compiled->versionReasons.front().rfind(large.reason, 0), 0u) << compiled->versionReasons.front();
-  const std::vector<Heading> expected = HeadingsOf(large.markdown);
+  const std::vector<Heading> expected = EntriesOf(large.markdown);
   ASSERT_TRUE(compiled->content);
   std::vector<Heading> entries;
   for (const ContentMenuEntry& entry : compiled->content->menuEntries) entries.push_back({entry.text, entry.level});

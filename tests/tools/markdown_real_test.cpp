@@ -59,6 +59,8 @@ TEST(TableProperty, EveryLineWithinTheWidthAndEveryWordKept) {
     TextTable table;
     table.alignments.assign(columns, ColumnAlignment::kLeft);
     std::vector<std::string> words;
+    std::vector<std::vector<std::string>> headerWords(columns);
+    std::vector<bool> columnHasBody(columns, false);
     for (std::size_t r = 0; r < rows; ++r) {
       TableRow row;
       row.sourceLine = static_cast<int>(r) + 1;
@@ -69,8 +71,9 @@ TEST(TableProperty, EveryLineWithinTheWidthAndEveryWordKept) {
         while (cell.size() < length) {
           const std::string word = RandomWord(random, 1 + random() % 14);
           cell += (cell.empty() ? "" : " ") + word;
-          words.push_back(word);
+          (r == 0 && rows > 1 ? headerWords[k] : words).push_back(word);
         }
+        if (r > 0 && !cell.empty()) columnHasBody[k] = true;
         StyledText text;
         text.Append(cell, r == 0 ? Style::kEmphasis1 : Style::kText);
         row.cells.push_back(std::move(text));
@@ -78,6 +81,11 @@ TEST(TableProperty, EveryLineWithinTheWidthAndEveryWordKept) {
       table.rows.push_back(std::move(row));
     }
     const DrawnTable drawn = DrawTable(table, width);
+    // The block layout leaves empty cells out, and with them the header of
+    // a column whose body cells are all empty.
+    for (std::size_t k = 0; k < columns; ++k) {
+      if (drawn.layout != TableLayout::kBlocks || columnHasBody[k]) words.insert(words.end(), headerWords[k].begin(), headerWords[k].end());
+    }
     std::string all;
     for (const TableLine& line : drawn.lines) {
       EXPECT_LE(Columns(line.bytes), width) << "trial " << trial << ": " << line.bytes;

@@ -14,6 +14,8 @@
 #include "selfdoc/compile/compiler.h"
 #include "selfdoc/markdown/markdown_layout.h"
 #include "selfdoc/markdown/markdown_reader.h"
+#include "selfdoc/markdown/title_text.h"
+#include "selfdoc/markdown/transliteration.h"
 #include "selfdoc/readback/decompiler.h"
 #include "support/temp_dir.h"
 #include "tools/authoring_fixture.h"
@@ -75,7 +77,7 @@ TEST(MarkdownGolden, EveryConstructConvertsToTheGoldenManuscript) {
   EXPECT_EQ(out.str(), ReadText(SourcePath("tests/tools/markdown/every_construct.manuscript")));
   // What is left out or changed is said at its line, and nothing else is:
   // no emphasis is left open where a wrap split it.
-  EXPECT_EQ(err.str(), fixture + ":10: warning: the title is cut to the 30 characters that fit, leaving out 43 of the "
+  EXPECT_EQ(err.str(), fixture + ":10: warning: the title is cut to the 30 characters that fit, leaving out 52 of the "
                                  "heading's 71 (the heading keeps them all)\n" +
                            fixture + ":12: warning: the text of line 12 is wider than the 80-column screen (up to 87 columns, "
                                  "the left margin included): the reader scrolls sideways to see its end\n" + fixture +
@@ -103,7 +105,27 @@ TEST_P(MarkdownConstructGolden, ConvertsToItsGoldenManuscriptWithItsWarnings) {
 
 INSTANTIATE_TEST_SUITE_P(Constructs, MarkdownConstructGolden,
                          ::testing::Values("wide_tables", "html_blocks", "characters", "links", "deep_headings", "footnotes",
-                                           "foreign_front_matter", "long_code_line"));
+                                           "foreign_front_matter", "long_code_line", "footnotes_shared",
+                                           "transliterated_runs", "alerts", "readable_tables", "title_badges",
+                                           "html_title"));
+
+// An address too long for a classic line is broken after a "/", with one
+// warning; left to choose, the tool writes version 2, whose lines keep it whole.
+TEST(MarkdownGolden, ALongAddressIsBrokenInTheClassicLayoutAndKeptWholeInVersion2) {
+  const std::string folder = SourcePath("tests/tools/markdown") + "/";
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(RunSelfdoc({"convert", "--format", "1", folder + "long_addresses.md"}, out, err), 0) << err.str();
+  EXPECT_EQ(out.str(), ReadText(folder + "long_addresses.manuscript"));
+  std::string warnings = err.str();
+  for (std::size_t at = warnings.find(folder); at != std::string::npos; at = warnings.find(folder)) warnings.erase(at, folder.size());
+  EXPECT_EQ(warnings, ReadText(folder + "long_addresses.warnings"));
+  std::ostringstream chosen;
+  std::ostringstream chosenErr;
+  ASSERT_EQ(RunSelfdoc({"convert", folder + "long_addresses.md"}, chosen, chosenErr), 0) << chosenErr.str();
+  EXPECT_NE(chosen.str().find("/segment21/segment22/"), std::string::npos) << chosen.str();
+  EXPECT_EQ(chosen.str().find("\xC2\xBB" "segment22"), std::string::npos) << chosen.str();
+}
 
 TEST(MarkdownGolden, TheConvertedManuscriptBuildsTheSameDocument) {
   const MarkdownBuilt fromMarkdown = BuildMarkdown(ReadText(SourcePath("tests/tools/markdown/every_construct.md")));
@@ -142,6 +164,24 @@ std::vector<std::string> TopHeadings(const std::string& markdown, std::vector<st
   return headings;
 }
 
+// Whether a line other than the front matter, the "#" title and blank ones
+// comes before the first "##" heading.
+bool TextBeforeFirstSection(const std::string& markdown) {
+  std::istringstream in(markdown);
+  bool frontMatter = markdown.starts_with("---\n");
+  std::string line;
+  if (frontMatter) std::getline(in, line);
+  while (std::getline(in, line)) {
+    if (frontMatter) {
+      frontMatter = line != "---";
+      continue;
+    }
+    if (line.starts_with("## ")) return false;
+    if (!line.empty() && !line.starts_with("# ")) return true;
+  }
+  return false;
+}
+
 TEST(MarkdownProjectFiles, BuildWithAMenuEntryForEveryHeading) {
   for (const std::string relative : {"README.md", "docs/manuscript-format.md", "docs/guide.md"}) {
     const std::string text = ReadText(SourcePath(relative));
@@ -152,8 +192,10 @@ TEST(MarkdownProjectFiles, BuildWithAMenuEntryForEveryHeading) {
     // A single "#" heading over "##" ones is the title, the "##" the sections.
     const bool singleTitle = TopHeadings(text, {"# "}).size() == 1 && headings.front() == TopHeadings(text, {"# "}).front();
     if (singleTitle) {
-      EXPECT_EQ(built.document->title(), CutAtWord(headings.front(), 30)) << relative;
-      headings.erase(headings.begin());
+      EXPECT_EQ(built.document->title(), CutTitle(headings.front(), 30)) << relative;
+      // Text between the title and the first section is a section named
+      // after the title.
+      if (!TextBeforeFirstSection(text)) headings.erase(headings.begin());
     }
     EXPECT_EQ(Entries(*built.document), headings) << relative;
   }
@@ -181,7 +223,7 @@ TEST(MarkdownEdges, AHeadingLongerThanAnEntryIsCutAtAWord) {
       "## Second: a heading much longer than the forty characters of an entry\n\ntext\n\n"
       "## Averyveryveryveryveryveryveryveryverylongword and more\n\ntext\n\n# Another first-level heading\n");
   ASSERT_TRUE(built.document) << built.error;
-  EXPECT_EQ(built.document->title(), "A first heading that is far");
+  EXPECT_EQ(built.document->title(), "A first heading that is far...");
   EXPECT_EQ(Entries(*built.document),
             (std::vector<std::string>{"A first heading that is far longer than", "Second: a heading much longer than the",
                                       "A" + std::string("veryveryveryveryveryveryveryveryvery") + "lon",
@@ -307,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
         Built{"MenuEntry", "# T\n\n## Alpha beta gamma delta epsilon zeta eta theta iota\n\ntext\n", 3,
               "the menu entry is cut to the 40 characters that fit, leaving out 11 of the heading's 50"},
         Built{"TitleOfAHeading", "# Alpha beta gamma delta epsilon zeta\n\ntext\n", 1,
-              "the title is cut to the 30 characters that fit, leaving out 5 of the heading's 35"},
+              "the title is cut to the 30 characters that fit, leaving out 13 of the heading's 35"},
         Built{"TitleOfTheFrontMatter", "---\ntitle: Alpha beta gamma delta epsilon zeta\n---\n", 2,
               "the title is cut to the 30 characters that fit, leaving out 5 of its 35"},
         Built{"CodeLine", "```\n" + std::string(600, 'x') + "\n```\n", 2, "it goes on on 2 more lines that begin with"}),
@@ -339,6 +381,20 @@ TEST(MarkdownCharacters, TransliteratedCharactersAreCountedInOneWarning) {
   EXPECT_EQ(Lines(*built.document)[2], "\"Quoted\" - and 'again' - *");
   EXPECT_TRUE(HasWarning(built, 3, "7 characters that a text line cannot hold are transliterated: "
                                    "“ (U+201C) as \" 1 time, ” (U+201D) as \" 1 time, — (U+2014) as - 2 times"));
+}
+
+// ICU's transliterator takes a tenth of a second to build: a text that code
+// page 437 holds builds none, and every text that needs it shares one.
+TEST(MarkdownCharacters, TheTransliteratorIsBuiltOnceARunAndOnlyWhenNeeded) {
+  const int before = Transliterator::IcuBuilds();
+  ASSERT_TRUE(ReadMarkdown("# Caf\xC3\xA9\n\nPlain text, \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x99\xA5\n", "a.md").manuscript);
+  EXPECT_EQ(Transliterator::IcuBuilds(), before) << "no character needed it";
+  for (const char* name : {"b.md", "c.md"}) {
+    const MarkdownResult read = ReadMarkdown("# \xE4\xB8\xAD\n\nOne \xE4\xB8\xAD character.\n", name);
+    ASSERT_TRUE(read.manuscript);
+    EXPECT_EQ(read.manuscript->lines.back().bytes, "One zhong character.");
+  }
+  EXPECT_EQ(Transliterator::IcuBuilds(), 1);
 }
 
 TEST(MarkdownLines, ATextLineNeverBeginsAsTheViewerWouldReadItOtherwise) {
@@ -413,6 +469,30 @@ TEST(MarkdownSize, TextTooLargeEvenPackedSaysByHowMuch) {
   EXPECT_NE(built.error.find("the text does not fit in the two text volumes"), std::string::npos) << built.error;
   EXPECT_EQ(built.notes.rfind("test.md: the packed text is ", 0), 0u) << built.notes;
   EXPECT_NE(built.notes.find(" bytes too large for the two volumes\n"), std::string::npos) << built.notes;
+}
+
+// A classic document refused for its lines is told by how many lines, and
+// where a split helps most; left to choose, the tool writes version 2.
+TEST(MarkdownSize, TooManyLinesForAClassicDocumentSaysByHowManyAndWhere) {
+  std::string text = "# Big\n\n## Small\n\nsmall text\n\n## Long part\n\n";
+  for (int k = 0; k < 17000; ++k) text += "- item " + std::to_string(k) + "\n";
+  text += "\n## Tail\n\ntail text\n";
+  const selfdoc::testing::TempDir dir;
+  const std::string source = dir.path() + "/big.md";
+  std::ofstream(source, std::ios::binary) << text;
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_NE(RunSelfdoc({"check", "--format", "1", source}, out, err), 0);
+  EXPECT_NE(err.str().find(":16798: more than 16800 lines\n"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find(":16798: the text is 17016 lines long, 216 more than the 16800 of a classic document (the menu "
+                           "picture's included); the largest sections, where a split helps most: \"Long part\" at line 7 "
+                           "(17004 lines), \"Small\" at line 3 (5 lines), \"Tail\" at line 17010 (4 lines)\n"),
+            std::string::npos)
+      << err.str();
+  std::ostringstream chosen;
+  std::ostringstream chosenErr;
+  EXPECT_EQ(RunSelfdoc({"check", source}, chosen, chosenErr), 0) << chosenErr.str();
+  EXPECT_NE(chosen.str().find("payload version 2"), std::string::npos) << chosen.str();
 }
 
 TEST(MarkdownFiles, OnlyMarkdownNamesAreMarkdown) {

@@ -32,9 +32,10 @@ std::vector<std::pair<std::string, int>> Entries(const Manuscript& m) {
 
 TEST(MarkdownVersion2, EveryHeadingIsAnEntryAtItsLevel) {
   using Entry = std::pair<std::string, int>;
-  EXPECT_EQ(Entries(Laid(kOutline, 2)), (std::vector<Entry>{{"A", 1}, {"A1", 2}, {"A2", 2}, {"B", 1}}));
+  // The text under the title, before the first section, is a section named after it.
+  EXPECT_EQ(Entries(Laid(kOutline, 2)), (std::vector<Entry>{{"T", 1}, {"A", 1}, {"A1", 2}, {"A2", 2}, {"B", 1}}));
   // The classic layout keeps its two levels below the title, all at level 1.
-  EXPECT_EQ(Entries(Laid(kOutline, 1)), (std::vector<Entry>{{"A", 1}, {"B", 1}}));
+  EXPECT_EQ(Entries(Laid(kOutline, 1)), (std::vector<Entry>{{"T", 1}, {"A", 1}, {"B", 1}}));
   // A level the text skips is one below the entry before it.
   EXPECT_EQ(Entries(Laid("# T\n\n## A\n\na\n\n#### Deep\n\nd\n\n### Less\n\nl\n", 2)),
             (std::vector<Entry>{{"A", 1}, {"Deep", 2}, {"Less", 2}}));
@@ -49,7 +50,7 @@ TEST(MarkdownVersion2, LinksShowTheirOwnTextAndLeadToTheirTarget) {
   ASSERT_EQ(line->links.size(), 2u);
   EXPECT_EQ(line->links[0].firstColumn, 6);
   EXPECT_EQ(line->links[0].lastColumn, 10);
-  EXPECT_EQ(line->links[0].section, 4);
+  EXPECT_EQ(line->links[0].section, 5);
   EXPECT_EQ(line->links[1].firstColumn, 16);
   EXPECT_EQ(line->links[1].lastColumn, 23);
   EXPECT_EQ(line->links[1].section, 0);
@@ -60,7 +61,7 @@ TEST(MarkdownVersion2, LinksShowTheirOwnTextAndLeadToTheirTarget) {
   ASSERT_EQ(item->links.size(), 1u);
   EXPECT_EQ(item->links[0].firstColumn, static_cast<int>(item->bytes.size()) - 6);
   EXPECT_EQ(item->links[0].lastColumn, static_cast<int>(item->bytes.size()));
-  EXPECT_EQ(item->links[0].section, 4);
+  EXPECT_EQ(item->links[0].section, 5);
   // A link to no heading stays text, as it is warned of.
   const auto nowhere = std::find_if(m.lines.begin(), m.lines.end(), [](const TextLine& l) { return l.bytes == "b nowhere"; });
   ASSERT_NE(nowhere, m.lines.end());

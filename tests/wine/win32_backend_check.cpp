@@ -168,6 +168,43 @@ void CheckFiles(const std::string& dir) {
         "a quoted PATH entry is searched");
 }
 
+// The payload's file mapped whole: the same bytes as read, one view for its
+// life, kept from being written while it is open; an empty file is not
+// mapped and still reads.
+void CheckMappedFile(const std::string& dir) {
+  const std::string name = dir + "\\mapped.bin";
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes.push_back(static_cast<char>(i * 7 % 251));
+  WriteFileBytes(name, bytes);
+  std::string error;
+  const auto file = OpenRandomAccessFile(name, error);
+  Check(file != nullptr, "the file opens: " + error);
+  if (file) {
+    const std::span<const std::uint8_t> view = file->Map();
+    Check(view.size() == bytes.size() && std::memcmp(view.data(), bytes.data(), bytes.size()) == 0,
+          "its view holds its bytes");
+    Check(file->Map().data() == view.data(), "a second call gives the same view");
+    std::uint8_t at[3] = {};
+    Check(view.size() == bytes.size() && file->ReadAt(at, 99997) && at[0] == view[99997] && at[2] == view[99999],
+          "and reads still read");
+    const HANDLE writer = CreateFileW(Utf16Of(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Check(writer == INVALID_HANDLE_VALUE, "no one writes the file while it is open");
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+  }
+  const std::string empty = dir + "\\empty.bin";
+  WriteFileBytes(empty, "");
+  const auto none = OpenRandomAccessFile(empty, error);
+  Check(none != nullptr && none->Size() == 0 && none->Map().empty(), "an empty file has no view");
+  // The running program's own file, as a viewer maps the document bound to it.
+  wchar_t self[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const auto program = OpenRandomAccessFile(Utf8Of(std::wstring(self, length)), error);
+  Check(program != nullptr && program->Map().size() == program->Size() && program->Map()[0] == 'M' &&
+            program->Map()[1] == 'Z',
+        "the running program maps its own file: " + error);
+}
+
 void CheckSwapFile(const std::string& dir) {
   Win32SwapFiles swap;
   const std::string path = dir + "\\qzswap1.$$$";
@@ -581,6 +618,7 @@ int main() {
   const std::string dir = Utf8Of(words[1]);
   CreateDirectoryW(words[1], nullptr);
   CheckFiles(dir);
+  CheckMappedFile(dir);
   CheckSwapFile(dir);
   CheckBookmarks(dir);
   CheckPrograms(dir);

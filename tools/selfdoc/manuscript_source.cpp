@@ -25,6 +25,7 @@ struct SourceRead {
   std::size_t errorCount = 0;
   std::vector<Diagnostic> warnings;
   std::vector<std::string> classicLosses;  // what a Markdown text laid out for version 1 loses
+  std::vector<Diagnostic> refusalNotes;    // said with the compiler's refusal
   // Read as UTF-8: the characters that code page 437 lacks, the first few at their places.
   std::vector<Diagnostic> outsideCp437;
 };
@@ -41,6 +42,7 @@ SourceRead ReadText(std::string_view text, const std::string& name, bool markdow
     }
     read.warnings = std::move(result.warnings);
     read.classicLosses = std::move(result.classicLosses);
+    read.refusalNotes = std::move(result.refusalNotes);
     return read;
   }
   ReadResult result = ReadManuscript(text, name);
@@ -184,6 +186,7 @@ std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::
       err << Shown(whole.Locate(compiled.error)) << "\n";
     }
     for (const Diagnostic& note : compiled.notes) err << Shown(whole.Locate(note)) << "\n";
+    for (const Diagnostic& note : read.refusalNotes) err << Shown(whole.Locate(note)) << "\n";
     return std::nullopt;
   }
   std::vector<Diagnostic> warnings = read.warnings;

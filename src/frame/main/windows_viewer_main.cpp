@@ -78,8 +78,9 @@ bool IsConsole(DWORD which) {
     if (session) session->Restore();
     shell.WriteOut();
   });
-  ConsoleDisplay display(*session, !environment.Variable("NO_COLOR").has_value(),
-                         ConsoleGlyphsFor(Win32ConsoleFacts(output, environment.Variable("WT_SESSION").has_value())));
+  const ConsoleFacts consoleFacts = Win32ConsoleFacts(output, environment.Variable("WT_SESSION").has_value());
+  ConsoleDisplay display(*session, !environment.Variable("NO_COLOR").has_value(), ConsoleGlyphsFor(consoleFacts),
+                         ConsoleTakesSurrogatePairs(consoleFacts));
   Win32ConsoleKeys keys(input, *session, display, wiring);
   Win32Clock clock;
   Win32FileSystem files;

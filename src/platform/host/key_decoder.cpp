@@ -383,14 +383,22 @@ KeyDecoder::Step KeyDecoder::DecodeCharacter(std::string_view bytes, bool settle
   // Terminals send 127 or 8 for Backspace; the PC reads 8.
   if (ch == kDelete) ch = key::kBackspace;
   const auto byte = ByteOfGlyph(ch);
+  // The character as typed text: a printable one.
+  const bool printable = (ch >= 0x20 && ch < 0x7F) || (ch >= 0xA0 && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF));
+  const char32_t typed = printable ? static_cast<char32_t>(ch) : 0;
   if (ch >= kFirstEighthBitAlt && ch <= kLastEighthBitAlt) {
     if (const auto scanCode = AltScanCode(ch - 0x80)) {
       event = KeyEvent::EighthBitAlt(Extended(*scanCode), byte);
+      event.character = typed;
       return Step::kKey;
     }
   }
-  if (!byte) return Step::kSkipped;
-  event = KeyEvent::Key(Ordinary(*byte));
+  if (!byte) {
+    if (!textCharacters_ || typed == 0) return Step::kSkipped;
+    event = KeyEvent::Text(typed);
+    return Step::kKey;
+  }
+  event = KeyEvent::Key(Ordinary(*byte), typed);
   return Step::kKey;
 }
 

@@ -53,6 +53,10 @@ class KeyDecoder {
   // single-byte set.
   KeyDecoder(KeyMap map, bool utf8) : map_(std::move(map)), utf8_(utf8) {}
 
+  // Characters outside code page 437 come as text-only events
+  // (KeyEvent::Text) for typed lines to take, instead of being skipped.
+  void DeliverTextCharacters(bool deliver) { textCharacters_ = deliver; }
+
   // Bytes as read from the terminal, a whole burst at once.
   void Feed(std::string_view bytes);
 
@@ -106,6 +110,7 @@ class KeyDecoder {
   bool reportCut_ = false;  // a mouse report was cut short: its rest may follow
   int reportValuesMissing_ = 0;  // the same for the old form: its values still to come
   bool splitHeldEscapes_ = false;
+  bool textCharacters_ = false;
   std::vector<std::uint8_t> keptAlt_;
 };
 

@@ -5,15 +5,44 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/unicode/cp437_text.h"
+#include "platform/unicode/text_cells.h"
+#include "platform/unicode/utf8.h"
 
 namespace selfdoc {
 namespace {
 
 constexpr int kColumns = ScreenGrid::kColumns;
 // Rows of cells are compared as bytes.
-static_assert(sizeof(ScreenCell) == 2);
+static_assert(sizeof(ScreenCell) == 4);
 
-int CellKey(ScreenCell cell) { return cell.ch | (cell.attr << 8); }
+std::int64_t CellKey(ScreenCell cell) {
+  return static_cast<std::int64_t>(cell.ch) | (static_cast<std::int64_t>(cell.attr) << 8) |
+         (static_cast<std::int64_t>(cell.high) << 16);
+}
+
+// A blank of code page 437 (a Unicode cell's ch is only part of its code).
+bool BlankCharacter(ScreenCell cell) { return !cell.IsUnicode() && (cell.ch == ' ' || cell.ch == 0x00); }
+
+// The code page 437 byte that stands for a Unicode cell's character outside
+// a UTF-8 locale, '?' where the code page lacks it.
+std::uint8_t Cp437StandIn(ScreenCell cell) {
+  std::optional<std::uint8_t> byte;
+  if (cell.kind() == ScreenCell::Kind::kCluster) {
+    const std::optional<std::string> bytes = EncodeCp437Exactly(CellText(cell));
+    if (bytes && bytes->size() == 1) byte = static_cast<std::uint8_t>((*bytes)[0]);
+  } else {
+    byte = Cp437ByteOf(cell.code());
+  }
+  return byte && *byte != 0 ? *byte : '?';
+}
+
+// The first code point of a cell's text alone.
+std::string FirstCodePoint(std::string_view text) {
+  std::string out;
+  if (!text.empty()) AppendCodePoint(out, DecodeUtf8At(text, 0).ch);
+  return out;
+}
 
 }  // namespace
 
@@ -46,7 +75,7 @@ void TerminalDisplay::SetBlink(bool blinking) {
   blinking_ = blinking;
   RebuildLooks();
   // Every cell with bit 7 changes its look; let the diff find them.
-  for (int& shown : shown_) {
+  for (ShownKey& shown : shown_) {
     if (shown >= 0 && shown < kErased && (shown & 0x8000) != 0) shown = kUnknown;
   }
   std::fill(rowDrawn_.begin(), rowDrawn_.end(), 0);
@@ -162,7 +191,7 @@ void TerminalDisplay::ApplyScroll(const PendingScroll& scroll, int rows, const S
   if (strips_.size() < static_cast<std::size_t>(bottom)) strips_.resize(static_cast<std::size_t>(bottom));
   auto strip = [&](int y) { return strips_.begin() + (y - 1); };
   const std::optional<int> background = writer_.EraseBackground();
-  const int blank = background ? kErased + *background + 1 : kUnknown;
+  const ShownKey blank = background ? kErased + *background + 1 : kUnknown;
   // The rows move whole, their parts past column 80 too; those scrolled in
   // are painted again.
   auto margin = [&](int y) { return margin_.begin() + (y - 1); };
@@ -195,17 +224,17 @@ std::string_view TerminalDisplay::Glyph(ScreenCell cell) const {
 
 bool TerminalDisplay::ErasableBlank(ScreenCell cell) const {
   const TerminalLook& look = looks_[cell.attr];
-  return (cell.ch == ' ' || cell.ch == 0x00 || look.invisible) && !look.underline && !look.reverse;
+  return (BlankCharacter(cell) || look.invisible) && !look.underline && !look.reverse;
 }
 
-bool TerminalDisplay::Shows(int shown, ScreenCell cell) const {
+bool TerminalDisplay::Shows(ShownKey shown, ScreenCell cell) const {
   if (shown == CellKey(cell)) return true;
   // An erased cell has the background it was erased with and no foreground.
   const ErasedAs& erased = erasedAs_[cell.attr];
-  return shown == erased.key && (cell.ch == ' ' || cell.ch == 0x00 || erased.anyCharacter);
+  return shown == erased.key && (BlankCharacter(cell) || erased.anyCharacter);
 }
 
-bool TerminalDisplay::RewritableInLookInForce(int shown, ScreenCell cell) const {
+bool TerminalDisplay::RewritableInLookInForce(ShownKey shown, ScreenCell cell) const {
   const std::optional<TerminalLook>& inForce = writer_.look();
   if (!inForce || !Shows(shown, cell)) return false;
   if (looks_[cell.attr] == *inForce) return true;
@@ -214,10 +243,11 @@ bool TerminalDisplay::RewritableInLookInForce(int shown, ScreenCell cell) const 
          !looks_[cell.attr].invisible;
 }
 
-void TerminalDisplay::RewriteShortRun(const ScreenCell* cells, int* shown, int from, int x, int y) {
+void TerminalDisplay::RewriteShortRun(const ScreenCell* cells, ShownKey* shown, int from, int x, int y) {
   std::size_t bytes = 0;
   for (int i = from; i < x; ++i) {
-    if (!RewritableInLookInForce(shown[i - 1], cells[i - 1])) return;
+    // Unicode cells are left to the cursor move: their bytes are made as they go.
+    if (cells[i - 1].IsUnicode() || !RewritableInLookInForce(shown[i - 1], cells[i - 1])) return;
     bytes += Glyph(cells[i - 1]).size();
   }
   if (bytes >= writer_.rowMoveFloor() && bytes >= writer_.MoveCost(x, y)) return;
@@ -231,15 +261,90 @@ bool TerminalDisplay::DrawRow(const ScreenGrid& grid, int y) {
   const ScreenCell* cells = grid.cells().data() + (y - 1) * kColumns;
   ScreenCell* drawn = drawn_.data() + (y - 1) * kColumns;
   const auto rowDrawn = rowDrawn_.begin() + (y - 1);
-  if (*rowDrawn != 0 && std::memcmp(cells, drawn, sizeof(ScreenCell) * kColumns) == 0) return false;
+  // A wide character on column 80 of a row whose strip shows may go on past
+  // it: what the strip holds, and whether it shows, decide how it shows.
+  const bool spills = SpillsIntoStrip(grid, y);
+  const bool edgeCharacter = cells[kColumns - 1].IsUnicode();
+  if (*rowDrawn != 0 && !edgeCharacter && std::memcmp(cells, drawn, sizeof(ScreenCell) * kColumns) == 0) return false;
   // Every cell of the row shows right after it is drawn.
-  const bool erasedToEnd = DrawChangedRow(cells, shown_.data() + (y - 1) * kColumns, y);
+  const ScreenCell next = spills ? grid.WideCell(kColumns + 1, y) : ScreenCell{};
+  ShownKey& shownLast = shown_[static_cast<std::size_t>(y) * kColumns - 1];
+  const ShownKey lastBefore = shownLast;
+  const bool erasedToEnd =
+      DrawChangedRow(ResolveRow(cells, kColumns, resolved_, next), shown_.data() + (y - 1) * kColumns, y, spills ? 1 : 0);
+  // Column 80 drawn again may have taken the strip's first cell with it (or
+  // left it): the strip is drawn again.
+  if (spills && shownLast != lastBefore && static_cast<std::size_t>(y) <= strips_.size()) {
+    strips_[static_cast<std::size_t>(y - 1)].clear();
+  }
   std::copy(cells, cells + kColumns, drawn);
   *rowDrawn = 1;
   return erasedToEnd;
 }
 
-bool TerminalDisplay::DrawChangedRow(const ScreenCell* cells, int* shown, int y) {
+bool TerminalDisplay::SpillsIntoStrip(const ScreenGrid& grid, int y) const {
+  return grid.WideRow(y) && std::min(grid.wideColumns(), session_.columns()) > kColumns;
+}
+
+const ScreenCell* TerminalDisplay::ResolveRow(const ScreenCell* cells, int count, std::vector<ScreenCell>& out,
+                                              ScreenCell next) const {
+  int first = 0;
+  while (first < count && !cells[first].IsUnicode()) ++first;
+  if (first == count) return cells;
+  out.assign(cells, cells + count);
+  for (int i = first; i < count;) {
+    const ScreenCell cell = cells[i];
+    if (!cell.IsUnicode()) {
+      ++i;
+    } else if (!session_.utf8()) {
+      out[static_cast<std::size_t>(i++)] = ScreenCell{cell.IsContinuation() ? std::uint8_t{' '} : Cp437StandIn(cell), cell.attr};
+    } else if (cell.IsContinuation()) {
+      out[static_cast<std::size_t>(i++)] = ScreenCell{' ', cell.attr};  // its character is gone
+    } else {
+      const int width = CellWidth(cell);
+      int whole = 1;
+      while (whole < width && i + whole < count && cells[i + whole].IsContinuation() && cells[i + whole].code() == cell.code()) {
+        ++whole;
+      }
+      // The row's last character may go on in the cell after the row.
+      const bool goesOn = i + whole == count && whole + 1 == width && next.IsContinuation() && next.code() == cell.code();
+      if ((whole < width && !goesOn) || looks_[cell.attr].invisible) {
+        for (int k = 0; k < whole; ++k) out[static_cast<std::size_t>(i + k)] = ScreenCell{' ', cells[i + k].attr};
+      }
+      i += whole;
+    }
+  }
+  return out.data();
+}
+
+int TerminalDisplay::PutCell(const ScreenCell* cells, int count, int x, int y, ShownKey* shown, int spill) {
+  const ScreenCell cell = cells[x - 1];
+  if (!cell.IsUnicode()) {
+    writer_.Put(Glyph(cell));
+    shown[x - 1] = CellKey(cell);
+    return 1;
+  }
+  const int width = std::min(CellWidth(cell), count - x + 1 + spill);
+  glyph_.clear();
+  AppendCellText(glyph_, cell);
+  const int mayTake = cell.kind() == ScreenCell::Kind::kCluster ? std::max(CodePointByCodePointWidth(glyph_), width) : width;
+  if (mayTake > width && x + mayTake - 1 > session_.columns()) glyph_ = FirstCodePoint(glyph_);
+  if (mayTake > width && x + mayTake - 1 <= session_.columns()) {
+    writer_.PutUnmeasured(glyph_);
+    // What the parts may have covered is drawn again after them.
+    for (int k = width; k < mayTake && x + k <= count; ++k) shown[x - 1 + k] = kUnknown;
+    if (x + mayTake - 1 > count) {
+      if (static_cast<std::size_t>(y) <= margin_.size()) margin_[static_cast<std::size_t>(y - 1)] = kUnknown;
+      if (static_cast<std::size_t>(y) <= strips_.size()) strips_[static_cast<std::size_t>(y - 1)].clear();
+    }
+  } else {
+    writer_.Put(glyph_, width);
+  }
+  for (int k = 0; k < width && x + k <= count; ++k) shown[x - 1 + k] = CellKey(cells[x - 1 + k]);
+  return std::min(width, count - x + 1);
+}
+
+bool TerminalDisplay::DrawChangedRow(const ScreenCell* cells, ShownKey* shown, int y, int spill) {
   int x = 1;
   while (x <= kColumns && Shows(shown[x - 1], cells[x - 1])) ++x;
   if (x > kColumns) return false;
@@ -258,8 +363,10 @@ bool TerminalDisplay::DrawChangedRow(const ScreenCell* cells, int* shown, int y)
   // drawing: nothing else changes the look until the row is done.
   int attrInForce = -1;
   for (; x <= kColumns; ++x) {
+    if (Shows(shown[x - 1], cells[x - 1])) continue;
+    // Half of a wide character that does not show: the character again.
+    while (x > 1 && cells[x - 1].IsContinuation()) --x;
     const ScreenCell cell = cells[x - 1];
-    if (Shows(shown[x - 1], cell)) continue;
     const TerminalLook& look = looks_[cell.attr];
     if (x >= tail && changedInTail > 3) {
       writer_.MoveTo(x, y);
@@ -276,9 +383,9 @@ bool TerminalDisplay::DrawChangedRow(const ScreenCell* cells, int* shown, int y)
       writer_.SetLook(look);
       attrInForce = cell.attr;
     }
-    writer_.Put(Glyph(cell));
-    shown[x - 1] = CellKey(cell);
-    if (x >= tail) --changedInTail;
+    const int took = PutCell(cells, kColumns, x, y, shown, spill);
+    if (x >= tail) changedInTail -= took;
+    x += took - 1;
   }
   return false;
 }
@@ -305,12 +412,28 @@ void TerminalDisplay::DrawStrip(const ScreenGrid& grid, int y) {
   if (same) return;
   if (shown.size() > width) margin_[static_cast<std::size_t>(y - 1)] = kUnknown;  // a narrower strip leaves cells to blank
   shown.resize(width);
-  writer_.MoveTo(kColumns + 1, y);
-  for (std::size_t i = 0; i < width; ++i) {
-    const ScreenCell cell = grid.WideCell(kColumns + 1 + static_cast<int>(i), y);
+  for (std::size_t i = 0; i < width; ++i) shown[i] = grid.WideCell(kColumns + 1 + static_cast<int>(i), y);
+  const ScreenCell* cells = ResolveRow(shown.data(), static_cast<int>(width), resolvedStrip_);
+  // The second half of a wide character on column 80, which that drew.
+  const ScreenCell edge = grid.Cell(kColumns, y);
+  const bool firstCovered = session_.utf8() && shown[0].IsContinuation() && edge.IsUnicode() && !edge.IsContinuation() &&
+                            CellWidth(edge) == 2 && edge.code() == shown[0].code() && !looks_[edge.attr].invisible;
+  for (std::size_t i = firstCovered ? 1 : 0; i < width; ++i) {
+    const ScreenCell cell = cells[i];
+    if (cell.IsContinuation()) continue;  // the character before covers it
+    writer_.MoveTo(kColumns + 1 + static_cast<int>(i), y);
     writer_.SetLook(looks_[cell.attr]);
-    writer_.Put(Glyph(cell));
-    shown[i] = cell;
+    if (!cell.IsUnicode()) {
+      writer_.Put(Glyph(cell));
+      continue;
+    }
+    // The strip is written whole: a sequence whose parts a terminal may draw
+    // one by one goes as its first character.
+    const int taken = std::min(CellWidth(cell), static_cast<int>(width - i));
+    glyph_.clear();
+    AppendCellText(glyph_, cell);
+    if (cell.kind() == ScreenCell::Kind::kCluster && CodePointByCodePointWidth(glyph_) > taken) glyph_ = FirstCodePoint(glyph_);
+    writer_.Put(glyph_, taken);
   }
 }
 

@@ -2,9 +2,12 @@
 // The ScreenGrid shown in a terminal. Each Present sends, in one write, only
 // the cells that differ from what the terminal shows, and a scroll the caller
 // noted is done by the terminal's own scrolling, so that a one-line scroll
-// does not repaint the block. Cells go out as the glyphs of their code page
-// 437 bytes. Attributes, cursor moves and the scroll region change only when
-// they must.
+// does not repaint the block. Cells go out in UTF-8 where the terminal's
+// locale is UTF-8 (a code page 437 cell as its glyph, a wide character once
+// for its two cells), else as ASCII stand-ins of code page 437's characters
+// and '?' for the rest. A wide character whose other half is missing (cut by
+// an edge, half written over) shows as blanks. Attributes, cursor moves and
+// the scroll region change only when they must.
 
 #include <array>
 #include <cstdint>
@@ -53,17 +56,18 @@ class TerminalDisplay final : public Display {
     int bottom;
     int lines;
   };
-  // What a cell shows, as far as it is known: a grid cell (ch | attr << 8),
-  // a blank left by an erase or a scroll (kErased + background + 1), or
-  // kUnknown.
+  // What a cell shows, as far as it is known: a grid cell (its four bytes:
+  // ch | attr << 8 | high << 16), a blank left by an erase or a scroll
+  // (kErased + background + 1), or kUnknown.
+  using ShownKey = std::int64_t;
   static constexpr int kUnknown = -1;
-  static constexpr int kErased = 0x10000;
-  static constexpr int kNeverShown = -2;  // no cell shows this
+  static constexpr ShownKey kErased = ShownKey{1} << 32;
+  static constexpr ShownKey kNeverShown = -2;  // no cell shows this
   // For each attribute, what a blank cell of it shows as when erased (or
   // kNeverShown: an underline or reverse blank is not erased), and whether
   // any character of it does (drawn invisible).
   struct ErasedAs {
-    int key = kNeverShown;
+    ShownKey key = kNeverShown;
     bool anyCharacter = false;
   };
 
@@ -71,19 +75,37 @@ class TerminalDisplay final : public Display {
   void ShowSizeNotice();
   void StartOver(int rows);
   void ApplyScroll(const PendingScroll& scroll, int rows, const ScreenGrid& grid);
-  bool Shows(int shown, ScreenCell cell) const;
+  bool Shows(ShownKey shown, ScreenCell cell) const;
   bool ErasableBlank(ScreenCell cell) const;
   std::string_view Glyph(ScreenCell cell) const;
-  bool RewritableInLookInForce(int shown, ScreenCell cell) const;
+  bool RewritableInLookInForce(ShownKey shown, ScreenCell cell) const;
   // Up to kShortRun cells between the cursor (at from on row y) and the
   // changed cell at x that already show right, in the attributes in force,
   // are written again where that costs less than the cursor move over them.
   static constexpr int kShortRun = 3;
-  void RewriteShortRun(const ScreenCell* cells, int* shown, int from, int x, int y);
+  void RewriteShortRun(const ScreenCell* cells, ShownKey* shown, int from, int x, int y);
   // True when it blanked the row to the terminal's last column.
   bool DrawRow(const ScreenGrid& grid, int y);
   // DrawRow for a row that may differ from what the terminal shows.
-  bool DrawChangedRow(const ScreenCell* cells, int* shown, int y);
+  // spill: 1 where the row's strip shows, so that a wide character on
+  // column 80 takes column 81 too.
+  bool DrawChangedRow(const ScreenCell* cells, ShownKey* shown, int y, int spill);
+  bool SpillsIntoStrip(const ScreenGrid& grid, int y) const;
+  // The cells of a row (or strip) as the terminal is to show them: in a
+  // UTF-8 locale a wide character whose continuation is not there, a
+  // continuation without its character and a character drawn invisible
+  // become blanks; outside one every Unicode cell becomes the code page 437
+  // cell of its character, or '?', and a continuation a blank. Gives cells
+  // itself where the row holds code page 437 cells only. next is the cell
+  // after the row (a wide character's second half there completes it).
+  const ScreenCell* ResolveRow(const ScreenCell* cells, int count, std::vector<ScreenCell>& out,
+                               ScreenCell next = ScreenCell{}) const;
+  // Writes the (resolved) cell at x, the cursor there: gives the cells it
+  // took. A cluster that a terminal may draw wider than its cells (the parts
+  // of an emoji sequence one by one) leaves the cursor's column unknown and
+  // marks the cells it may have covered for drawing again; where it would
+  // run past the terminal's last column, its first character goes alone.
+  int PutCell(const ScreenCell* cells, int count, int x, int y, ShownKey* shown, int spill = 0);
   // The cells past the grid, right of column 80 and below its last row, in
   // the background of the grid row beside them (the text window's, or the
   // title's and the status line's on theirs), so that the document fills a
@@ -100,7 +122,7 @@ class TerminalDisplay final : public Display {
   ColourDepth depth_;
   bool blinking_ = true;
   int shownRows_ = 0;
-  std::vector<int> shown_;
+  std::vector<ShownKey> shown_;
   // The grid's cells as last drawn, and for each row whether its shown_ row
   // still shows them: a row that is so and has not changed in the grid since
   // needs no look at its cells.
@@ -121,7 +143,10 @@ class TerminalDisplay final : public Display {
   std::string bell_;
   std::array<TerminalLook, 256> looks_{};      // the look of each attribute
   std::array<ErasedAs, 256> erasedAs_{};
-  std::array<std::string, 256> glyphs_{};      // the bytes of each character
+  std::array<std::string, 256> glyphs_{};      // the bytes of each code page 437 character
+  std::string glyph_;                          // a Unicode cell's bytes, made as it goes out
+  std::vector<ScreenCell> resolved_;
+  std::vector<ScreenCell> resolvedStrip_;
 };
 
 }  // namespace selfdoc

@@ -33,6 +33,8 @@ constexpr std::uint8_t kAltCommands[] = {scan::kAltC};
 TerminalKeys::TerminalKeys(TerminalSession& session, TerminalDisplay& display)
     : session_(session), display_(display), decoder_(BuildMap(session.description()), session.utf8()) {
   if (session.holdsEscape()) decoder_.SplitHeldEscapes({std::begin(kAltCommands), std::end(kAltCommands)});
+  // Any character the terminal sends can be typed into a line.
+  decoder_.DeliverTextCharacters(true);
 }
 
 bool TerminalKeys::Read(int timeoutMs) {

@@ -40,12 +40,18 @@ class TerminalWriter {
   void MoveTo(int x, int y) {
     if (!CursorAt(x, y)) MoveElsewhere(x, y);
   }
-  // Writes the glyph of a cell at the cursor, which moves right.
-  void Put(std::string_view glyph) {
+  // Writes the glyph of a cell (of cells cells) at the cursor, which moves right.
+  void Put(std::string_view glyph, int cells = 1) {
     for (const char byte : glyph) out_.push_back(byte);
     // Past the last column the terminal's cursor waits to wrap: not a place
     // to count on.
-    if (cursorX_ > 0) cursorX_ = cursorX_ < columns_ ? cursorX_ + 1 : 0;
+    if (cursorX_ > 0) cursorX_ = cursorX_ + cells <= columns_ ? cursorX_ + cells : 0;
+  }
+  // Writes a glyph whose width the terminal may measure otherwise: the
+  // cursor stays on its row, at a column not known.
+  void PutUnmeasured(std::string_view glyph) {
+    out_ += glyph;
+    cursorX_ = 0;
   }
   // Blanks from the cursor to the end of its row.
   bool CanEraseLine() const { return !el_.empty(); }

@@ -14,8 +14,8 @@ std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin
 
 }  // namespace
 
-ConsoleDisplay::ConsoleDisplay(ConsoleSession& session, bool colour, ConsoleGlyphs glyphs)
-    : session_(session), colour_(colour), glyphs_(glyphs) {}
+ConsoleDisplay::ConsoleDisplay(ConsoleSession& session, bool colour, ConsoleGlyphs glyphs, bool surrogatePairs)
+    : session_(session), colour_(colour), glyphs_(glyphs), surrogatePairs_(surrogatePairs) {}
 
 int ConsoleDisplay::RowCount() const { return std::clamp(session_.lines(), kMinRows, kMaxRows); }
 
@@ -91,9 +91,8 @@ void ConsoleDisplay::Present(const ScreenGrid& grid, const CursorState& cursor) 
     ConsoleCell* const row = wanted.data() + static_cast<std::ptrdiff_t>(y - 1) * width;
     const int from = y <= rows ? ScreenGrid::kColumns : 0;
     if (y <= rows) {
-      for (int x = 1; x <= ScreenGrid::kColumns; ++x) {
-        row[x - 1] = ConsoleCellOf(grid.Cell(x, y), colour_, blinking_, glyphs_);
-      }
+      const ScreenCell* cells = grid.cells().data() + static_cast<std::ptrdiff_t>(y - 1) * ScreenGrid::kColumns;
+      ConsoleRowOf(cells, std::min(ScreenGrid::kColumns, width), row, colour_, blinking_, glyphs_, surrogatePairs_);
     }
     std::fill(row + std::min(from, width), row + width, MarginCell(grid, y, rows));
   }

@@ -23,7 +23,10 @@ class ConsoleDisplay final : public Display {
 
   // colour: false shows the monochrome looks (NO_COLOR set); glyphs: what
   // the console can draw (console_look.h).
-  ConsoleDisplay(ConsoleSession& session, bool colour, ConsoleGlyphs glyphs = ConsoleGlyphs::kUnicode);
+  // surrogatePairs: the console takes characters beyond the Basic
+  // Multilingual Plane (ConsoleTakesSurrogatePairs).
+  ConsoleDisplay(ConsoleSession& session, bool colour, ConsoleGlyphs glyphs = ConsoleGlyphs::kUnicode,
+                 bool surrogatePairs = false);
 
   int RowCount() const override;
   bool ShowsColour() const override { return colour_; }
@@ -52,6 +55,7 @@ class ConsoleDisplay final : public Display {
   ConsoleSession& session_;
   bool colour_;
   ConsoleGlyphs glyphs_;
+  bool surrogatePairs_;
   bool blinking_ = true;
   std::vector<ConsoleCell> shown_;  // what the window shows; empty: unknown
   ConsoleRect shownWindow_{};

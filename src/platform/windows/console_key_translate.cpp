@@ -165,6 +165,32 @@ std::optional<KeyEvent> TranslateKey(const ConsoleKeyRecord& record) {
   return PlainKey(*byte);
 }
 
+std::optional<KeyEvent> TextKeyTranslator::Translate(const ConsoleKeyRecord& record) {
+  using namespace control_state;
+  const char16_t ch = record.ch;
+  if (record.down && ch >= 0xD800 && ch <= 0xDBFF) {
+    highSurrogate_ = ch;
+    return std::nullopt;
+  }
+  if (ch >= 0xDC00 && ch <= 0xDFFF) {
+    if (!record.down || highSurrogate_ == 0) return std::nullopt;
+    const char32_t c = 0x10000 + ((static_cast<char32_t>(highSurrogate_) - 0xD800) << 10) + (ch - 0xDC00);
+    highSurrogate_ = 0;
+    return KeyEvent::Text(c);
+  }
+  if (record.down && ch != 0) highSurrogate_ = 0;
+  std::optional<KeyEvent> event = TranslateKey(record);
+  if (event) {
+    if (event->kind == KeyEvent::Kind::kKey && !event->key.extended && ch >= 0x20 && ch != 0x7F) event->character = ch;
+    return event;
+  }
+  // A character the code page lacks, typed without Alt (AltGr is Ctrl and Alt).
+  const bool ctrl = (record.controlState & (kLeftCtrl | kRightCtrl)) != 0;
+  const bool alt = (record.controlState & (kLeftAlt | kRightAlt)) != 0;
+  if (!record.down || ch < 0xA0 || (alt && !ctrl)) return std::nullopt;
+  return KeyEvent::Text(ch);
+}
+
 std::optional<MouseReport> MouseTranslator::Translate(const ConsoleMouseRecord& record, const ConsoleRect& window) {
   constexpr std::uint32_t kFirstButton = 0x0001;
   constexpr std::uint32_t kMoved = 0x0001;

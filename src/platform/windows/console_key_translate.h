@@ -39,6 +39,19 @@ inline constexpr std::uint32_t kEnhanced = 0x0100;
 // Ctrl-C is Ctrl-Break, as on a terminal.
 std::optional<KeyEvent> TranslateKey(const ConsoleKeyRecord& record);
 
+// Keys for typed text too: TranslateKey's keys with the character each typed
+// (KeyEvent::character), and the characters code page 437 lacks as text
+// alone (KeyEvent::Text), which only a typed line takes; a character beyond
+// the Basic Multilingual Plane comes as a surrogate pair of records and goes
+// on as one character.
+class TextKeyTranslator {
+ public:
+  std::optional<KeyEvent> Translate(const ConsoleKeyRecord& record);
+
+ private:
+  char16_t highSurrogate_ = 0;  // the first half of a pair, waiting for the second
+};
+
 // A MOUSE_EVENT_RECORD's fields (the position is the buffer's).
 struct ConsoleMouseRecord {
   int x = 0;

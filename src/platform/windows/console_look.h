@@ -4,7 +4,7 @@
 // them), so a colour attribute goes over as it is; the console cannot blink,
 // so with blinking on, bit 7 is dropped (the background the PC shows under
 // blinking text). Without colour (NO_COLOR), the monochrome adapter's looks.
-// Characters go out as the Unicode glyphs of their code page 437 bytes.
+// Characters go out in UTF-16: code page 437 bytes as their Unicode glyphs.
 
 #include <cstdint>
 #include <string>
@@ -37,6 +37,25 @@ ConsoleGlyphs ConsoleGlyphsFor(const ConsoleFacts& facts);
 
 ConsoleCell ConsoleCellOf(ScreenCell cell, bool colour, bool blinking,
                           ConsoleGlyphs glyphs = ConsoleGlyphs::kUnicode);
+
+inline constexpr std::uint16_t kConsoleLeadingHalf = 0x0100;   // COMMON_LVB_LEADING_BYTE
+inline constexpr std::uint16_t kConsoleTrailingHalf = 0x0200;  // COMMON_LVB_TRAILING_BYTE
+
+// Whether the console takes a character beyond the Basic Multilingual Plane
+// as a surrogate pair over a wide character's two cells: Windows Terminal
+// does; the classic console holds one UTF-16 unit a cell and gets U+FFFD.
+bool ConsoleTakesSurrogatePairs(const ConsoleFacts& facts);
+
+// A row of grid cells as console cells. A code page 437 cell as
+// ConsoleCellOf makes it; a Unicode one as its character in UTF-16 (a
+// cluster as its composed form, else its first character: a console cell
+// holds one unit), a wide one as a leading and a trailing cell, one beyond
+// the Basic Multilingual Plane as a surrogate pair over the two where
+// surrogatePairs, else as U+FFFD (and a blank); a wide character whose other
+// half is missing as blanks. Under kAscii glyphs, code page 437's ASCII
+// stand-ins and '?', a wide character's second cell a blank.
+void ConsoleRowOf(const ScreenCell* cells, int count, ConsoleCell* out, bool colour, bool blinking,
+                  ConsoleGlyphs glyphs, bool surrogatePairs);
 
 // A document's title (code page 437) as the console's title: its glyphs,
 // control characters left out, without the blanks around it.

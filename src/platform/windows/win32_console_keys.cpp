@@ -27,7 +27,7 @@ void Win32ConsoleKeys::Take(const INPUT_RECORD& record) {
       const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
       const ConsoleKeyRecord key{k.bKeyDown != 0, k.wRepeatCount, k.wVirtualKeyCode, k.wVirtualScanCode,
                                  static_cast<char16_t>(k.uChar.UnicodeChar), k.dwControlKeyState};
-      if (const std::optional<KeyEvent> event = TranslateKey(key)) {
+      if (const std::optional<KeyEvent> event = text_.Translate(key)) {
         const std::uint16_t times = std::clamp<std::uint16_t>(key.repeat, 1, kMaxRepeat);
         for (std::uint16_t i = 0; i < times; ++i) waiting_.push_back(*event);
       }

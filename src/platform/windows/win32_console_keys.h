@@ -34,6 +34,7 @@ class Win32ConsoleKeys final : public KeySource {
   ConsoleSession& session_;
   ConsoleDisplay& display_;
   Win32ExitWiring& wiring_;
+  TextKeyTranslator text_;
   MouseTranslator mouse_;
   std::deque<KeyEvent> waiting_;
   bool gone_ = false;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <limits>
+
 #include "platform/windows/win32_text.h"
 
 namespace selfdoc {
@@ -11,7 +13,10 @@ namespace {
 class Win32RandomAccessFile final : public RandomAccessFile {
  public:
   Win32RandomAccessFile(HANDLE handle, std::uint64_t size) : handle_(handle), size_(size) {}
-  ~Win32RandomAccessFile() override { CloseHandle(handle_); }
+  ~Win32RandomAccessFile() override {
+    if (view_ != nullptr) UnmapViewOfFile(view_);
+    CloseHandle(handle_);
+  }
   Win32RandomAccessFile(const Win32RandomAccessFile&) = delete;
   Win32RandomAccessFile& operator=(const Win32RandomAccessFile&) = delete;
 
@@ -30,9 +35,30 @@ class Win32RandomAccessFile final : public RandomAccessFile {
     return true;
   }
 
+  // Mapped at the first call; a file that cannot be mapped (or is empty,
+  // which Windows does not map) is read with ReadFile. The file is open
+  // without FILE_SHARE_WRITE, so no one shortens it under the view.
+  std::span<const std::uint8_t> Map() override {
+    if (view_ == nullptr && !mapTried_) {
+      mapTried_ = true;
+      if (size_ > 0 && size_ <= std::numeric_limits<std::size_t>::max()) {
+        const HANDLE mapping = CreateFileMappingW(handle_, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        if (mapping != nullptr) {
+          // The view keeps the mapping for as long as it lasts.
+          view_ = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+          CloseHandle(mapping);
+        }
+      }
+    }
+    if (view_ == nullptr) return {};
+    return {static_cast<const std::uint8_t*>(view_), static_cast<std::size_t>(size_)};
+  }
+
  private:
   HANDLE handle_;
   std::uint64_t size_;
+  void* view_ = nullptr;
+  bool mapTried_ = false;
 };
 
 }  // namespace

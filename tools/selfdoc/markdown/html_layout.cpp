@@ -8,6 +8,7 @@
 #include "selfdoc/markdown/html_guard.h"
 #include "selfdoc/markdown/html_tree.h"
 #include "selfdoc/markdown/inline_text.h"
+#include "selfdoc/markdown/title_text.h"
 
 namespace selfdoc::authoring {
 
@@ -187,7 +188,8 @@ class HtmlLayout {
     if (textLine_ == 0) textLine_ = line;
     const std::string_view alt = Attribute(node, "alt");
     const std::string said = alt.empty() ? FileNameOf(Attribute(node, "src")) : std::string(alt);
-    text_.Append("[image: " + c_.transliterator.Bytes(said, line) + "]", Style::kText);
+    SeparateImage(text_);
+    text_.Append(std::string(kImageOpening) + c_.transliterator.Bytes(said, line) + "]", Style::kText);
   }
 
   // The text of a <pre>, its line breaks as line ends; without recursion.
@@ -221,7 +223,7 @@ class HtmlLayout {
     Children(node, Style::kText);
     std::swap(heading, text_);
     BeforeBlock(line);
-    sink_.Heading(level, heading, line);
+    sink_.Heading(level, heading, TitleText(node), line);
   }
 
   void Contained(const GumboNode* node, std::string first, std::string rest) {
@@ -297,7 +299,7 @@ class HtmlLayout {
       row.cells.push_back(std::move(text));
     }
     if (row.cells.empty()) return;
-    if (table.rows.empty() && !allHeaders) table.rows.push_back({{}, row.sourceLine});  // a table without a header row
+    if (table.rows.empty() && !allHeaders) table.hasHeader = false;  // its rows are all body rows
     table.rows.push_back(std::move(row));
   }
 

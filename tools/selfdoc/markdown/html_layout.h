@@ -4,6 +4,7 @@
 // with their text, <img> as "[image: alt]", links as text with their
 // address; only <script>, <style> and comments are left out.
 
+#include <string>
 #include <string_view>
 
 #include "selfdoc/manuscript/styled_text.h"
@@ -18,7 +19,8 @@ class BlockSink {
  public:
   virtual ~BlockSink() = default;
   virtual void Paragraph(const StyledText& text, int line) = 0;
-  virtual void Heading(int level, const StyledText& text, int line) = 0;
+  // titleText: the heading's words without images, as UTF-8.
+  virtual void Heading(int level, const StyledText& text, const std::string& titleText, int line) = 0;
   virtual void Verbatim(std::string_view utf8, int line) = 0;
   virtual void Table(const TextTable& table) = 0;
   virtual void Rule(int line) = 0;

@@ -48,6 +48,10 @@ int Footnotes::Reference(const std::string& label) {
   return std::stoi(label);
 }
 
+void SeparateImage(StyledText& out) {
+  if (out.bytes().ends_with("]") || out.bytes().ends_with(")")) out.Append(" ", Style::kText);
+}
+
 std::string FileNameOf(std::string_view url) {
   url = url.substr(0, url.find_first_of("?#"));
   while (!url.empty() && url.back() == '/') url.remove_suffix(1);
@@ -89,10 +93,24 @@ void InlineText::Append(cmark_node* parent, Style style, int line, StyledText& o
       case CMARK_NODE_LINK: Link(node, style, line, out); break;
       case CMARK_NODE_IMAGE: Image(node, line, out); break;
       case CMARK_NODE_FOOTNOTE_REFERENCE: FootnoteReference(node, style, line, out); break;
-      default: Append(node, style, line, out); break;  // strikethrough shows its text
+      default:
+        if (std::string_view(cmark_node_get_type_string(node)) == "strikethrough") {
+          Struck(node, line, out);
+        } else {
+          Append(node, style, line, out);
+        }
+        break;
     }
   }
   --depth_;
+}
+
+// Struck text in the second emphasis between "-", which the printed text
+// keeps when it loses the emphasis.
+void InlineText::Struck(cmark_node* node, int line, StyledText& out) {
+  out.Append("-", Style::kEmphasis2);
+  Append(node, Style::kEmphasis2, line, out);
+  out.Append("-", Style::kEmphasis2);
 }
 
 void InlineText::AppendFlat(cmark_node* parent, Style style, int line, StyledText& out) {
@@ -132,6 +150,7 @@ void InlineText::Address(std::string_view url, const StyledText& text, Style sty
 void InlineText::Link(cmark_node* node, Style style, int line, StyledText& out) {
   StyledText text;
   Append(node, style, line, text);
+  if (text.bytes().starts_with(kImageOpening)) SeparateImage(out);
   // A run: address stays text: a link is to read, never to run.
   if (c_.formatVersion == 2 && !linksAsText_ && !Url(node).empty() && !Url(node).starts_with("run:")) return KeptLink(Url(node), std::move(text), style, line, out);
   out.Append(text);
@@ -172,7 +191,8 @@ void InlineText::Image(cmark_node* node, int line, StyledText& out) {
   StyledText alternative;
   Append(node, Style::kText, line, alternative);
   const std::string said = alternative.empty() ? c_.transliterator.Bytes(FileNameOf(Url(node)), line) : alternative.bytes();
-  out.Append("[image: " + said + "]", Style::kText);
+  SeparateImage(out);
+  out.Append(std::string(kImageOpening) + said + "]", Style::kText);
 }
 
 void InlineText::FootnoteReference(cmark_node* node, Style style, int line, StyledText& out) {
@@ -202,7 +222,8 @@ void InlineText::Html(std::string_view tag, Style style, int line, StyledText& o
   if (name == "img") {
     const std::string_view alt = Attribute(tree.FirstElement(), "alt");
     const std::string said = alt.empty() ? FileNameOf(Attribute(tree.FirstElement(), "src")) : std::string(alt);
-    out.Append("[image: " + c_.transliterator.Bytes(said, line) + "]", Style::kText);
+    SeparateImage(out);
+    out.Append(std::string(kImageOpening) + c_.transliterator.Bytes(said, line) + "]", Style::kText);
   } else {
     openLinks_.emplace_back(Attribute(tree.FirstElement(), "href"));
   }

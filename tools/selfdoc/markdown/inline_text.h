@@ -1,6 +1,7 @@
 #pragma once
 // The inlines of a Markdown block as styled text: emphasis, code spans,
-// links as text (an address shown once a section and not when the text says
+// struck text between "-", links as text (an address shown once a section
+// and not when the text says
 // it already; a link within the document followed by the name of the
 // section it leads to; in version 2 the link's text alone, kept as a link), images as "[image: ...]", footnote references as
 // "[1]", and inline HTML as the text it marks up.
@@ -33,6 +34,7 @@ class InlineText {
   // parent's text walked without recursion, below the deepest level.
   void AppendFlat(cmark_node* parent, Style style, int line, StyledText& out);
   void Link(cmark_node* node, Style style, int line, StyledText& out);
+  void Struck(cmark_node* node, int line, StyledText& out);
   void KeptLink(std::string_view url, StyledText text, Style style, int line, StyledText& out);
   void Image(cmark_node* node, int line, StyledText& out);
   void Html(std::string_view tag, Style style, int line, StyledText& out);
@@ -46,6 +48,12 @@ class InlineText {
   int depth_ = 0;  // inlines open around the one appended
   std::vector<std::string> openLinks_;  // the addresses of inline <a href> not yet closed
 };
+
+// What an image's text begins with: "[image: ".
+inline constexpr std::string_view kImageOpening = "[image: ";
+
+// A blank before an image that would follow another's "]" (a row of badges).
+void SeparateImage(StyledText& out);
 
 // An address as a link keeps it: blanks, control characters and "}"
 // percent-encoded, so that the manuscript's {link ADDRESS} holds it.

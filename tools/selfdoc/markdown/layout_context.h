@@ -29,8 +29,15 @@ class WarningList {
 
 struct Footnotes {
   std::map<std::string, cmark_node*> definitions;  // by number, "1" on
-  std::set<std::string> shown;                     // referenced already
+  std::set<std::string> shown;                     // referenced in this section already
   std::vector<std::string> pending;                // referenced in this section, not yet shown
+
+  // A new section: each note it refers to is shown at its end again, so that
+  // a reader finds it beside every section that names it.
+  void NewSection() {
+    shown.clear();
+    pending.clear();
+  }
 
   // The number of a reference, 0 when no note has it.
   int Reference(const std::string& number);
@@ -60,6 +67,7 @@ struct LayoutContext {
   LeftOut emoji;                    // from headings, as the menu shows none
   LeftOut scripts;                  // <script> elements of raw HTML
   LeftOut styles;                   // <style> elements of raw HTML
+  LeftOut longWords;                // words broken to fit a stored line
 
   // Version 2's layout keeps links as links: their targets ("#anchor" for a
   // heading of this document, else an address), the link of a character

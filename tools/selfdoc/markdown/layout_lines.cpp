@@ -20,6 +20,12 @@ bool HasSpecialStart(std::string_view line) {
 
 }  // namespace
 
+std::size_t ScreenColumns(std::string_view bytes) {
+  return static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
+    return !line_format::IsAttributeControl(static_cast<std::uint8_t>(c));
+  }));
+}
+
 std::string TrimEnd(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -34,8 +40,14 @@ void LayoutLines::Pop() { prefixes_.pop_back(); }
 
 std::size_t LayoutLines::PrefixWidth() const {
   std::size_t width = 0;
-  for (const Prefix& p : prefixes_) width += p.rest.size();
+  for (const Prefix& p : prefixes_) width += ScreenColumns(p.rest);
   return width;
+}
+
+std::size_t LayoutLines::PrefixBytes() const {
+  std::size_t bytes = 0;
+  for (const Prefix& p : prefixes_) bytes += std::max(p.first.size(), p.rest.size());
+  return bytes;
 }
 
 std::size_t LayoutLines::Available() const { return std::max(width_ - std::min(width_, PrefixWidth()), kNarrowestText / 2); }
@@ -62,7 +74,7 @@ void LayoutLines::Add(const std::string& content, int sourceLine, bool special, 
 
 void LayoutLines::AddBlank(int sourceLine) {
   std::string line;
-  for (const Prefix& p : prefixes_) line += p.firstPending ? std::string(p.first.size(), ' ') : p.rest;
+  for (const Prefix& p : prefixes_) line += p.firstPending ? std::string(ScreenColumns(p.first), ' ') : p.rest;
   m_.lines.push_back({TrimEnd(std::move(line)), sourceLine});
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "selfdoc/manuscript/manuscript.h"
@@ -24,6 +25,7 @@ class LayoutLines {
   std::size_t Width() const { return width_; }
   std::size_t Available() const;
   std::size_t PrefixWidth() const;
+  std::size_t PrefixBytes() const;  // the prefixes' stored bytes, their emphasis included
 
   // A line of text after the prefixes; special: a screen-only line or a
   // program marker that the text means to be one (any other line that would
@@ -48,5 +50,8 @@ class LayoutLines {
 };
 
 std::string TrimEnd(std::string text);
+
+// The screen columns of stored bytes: their emphasis control bytes take none.
+std::size_t ScreenColumns(std::string_view bytes);
 
 }  // namespace selfdoc::authoring

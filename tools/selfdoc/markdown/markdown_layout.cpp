@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "document/image_layout.h"
@@ -13,14 +14,17 @@
 #include "selfdoc/manuscript/directives.h"
 #include "selfdoc/manuscript/picture_line.h"
 #include "selfdoc/manuscript/styled_text.h"
+#include "selfdoc/markdown/alert.h"
 #include "selfdoc/markdown/cmark_node.h"
 #include "selfdoc/markdown/code_block.h"
 #include "selfdoc/markdown/html_layout.h"
 #include "selfdoc/markdown/inline_text.h"
 #include "selfdoc/markdown/layout_context.h"
 #include "selfdoc/markdown/layout_lines.h"
+#include "selfdoc/markdown/long_words.h"
 #include "selfdoc/markdown/outline.h"
 #include "selfdoc/markdown/text_table.h"
+#include "selfdoc/markdown/title_text.h"
 
 namespace selfdoc::authoring {
 
@@ -29,6 +33,7 @@ namespace {
 constexpr std::string_view kPictureInfo = "selfdoc-picture";
 constexpr std::string_view kRunScheme = "run:";
 constexpr std::string_view kWideMarker = "<!-- selfdoc:wide -->";
+constexpr std::string_view kLeadSectionName = "Introduction";
 
 // Code page 437 characters of the layout.
 constexpr char kBullet = '\x07';           // •
@@ -36,6 +41,9 @@ constexpr char kQuoteBar = '\xB3';         // │
 constexpr char kSectionUnderline = '\xCD';  // ═
 constexpr char kHeadingUnderline = '\xC4';  // ─
 constexpr char kRule = '\xC4';              // ─
+constexpr char kBoxHorizontal = '\xC4';     // ─
+constexpr char kBoxTopLeft = '\xDA';        // ┌
+constexpr char kBoxBottomLeft = '\xC0';     // └
 
 std::string_view TypeName(cmark_node* node) { return cmark_node_get_type_string(node); }
 
@@ -71,11 +79,15 @@ class Layout final : public BlockSink {
 
   // What raw HTML becomes.
   void Paragraph(const StyledText& text, int line) override {
-    for (const StyledText& wrapped : Wrap(text, lines_.Available())) lines_.Add(Render(wrapped), line, false, LinksOf(wrapped));
+    for (const StyledText& wrapped : Wrap(Unbroken(text, line), lines_.Available())) lines_.Add(Render(wrapped), line, false, LinksOf(wrapped));
   }
-  void Heading(int level, const StyledText& text, int line) override {
+  void Heading(int level, const StyledText& text, const std::string& titleText, int line) override {
+    if (std::exchange(htmlTitle_, false)) {
+      TitleHeading(text, titleText, level, line);
+      return;
+    }
     const bool startsSection = !lines_.InContainer() && c_.outline.StartsSection(level);
-    if (startsSection && level == c_.outline.sectionLevelLow) TakeTitle(text, line);
+    if (startsSection && level == c_.outline.sectionLevelLow) TakeTitle(titleText, text, line);
     ShowHeading(text, level, startsSection, line);
   }
   void Verbatim(std::string_view utf8, int line) override { Code(utf8, line); }
@@ -136,8 +148,11 @@ class Layout final : public BlockSink {
       c_.warnings.Add(all.front().firstLine, summary);
     }
     if (const std::string unreadable = UnreadableSummary(c_.transliterator); !unreadable.empty()) {
-      const auto first = std::find_if(all.begin(), all.end(), [](const auto& r) { return r.unreadable; });
-      c_.warnings.Add(first->firstLine, unreadable);
+      int first = 0;
+      for (const auto& r : all) {
+        if (r.unreadableCount > 0 && (first == 0 || r.firstUnreadableLine < first)) first = r.firstUnreadableLine;
+      }
+      c_.warnings.Add(first, unreadable);
     }
   }
 
@@ -162,8 +177,10 @@ class Layout final : public BlockSink {
         case CMARK_NODE_HTML_BLOCK:
           if (IsWideMarker(Literal(node))) {
             wideNext_ = true;
-          } else if (LayOutHtml(Literal(node), line, blank, c_, *this)) {
-            first = false;
+          } else {
+            htmlTitle_ = node == c_.outline.titleHeading;  // its first heading is the title
+            if (LayOutHtml(Literal(node), line, blank, c_, *this)) first = false;
+            htmlTitle_ = false;
           }
           continue;
         default: break;
@@ -196,7 +213,7 @@ class Layout final : public BlockSink {
       case CMARK_NODE_THEMATIC_BREAK: Rule(line); return true;
       case CMARK_NODE_CODE_BLOCK: return CodeBlock(node, line);
       case CMARK_NODE_LIST: return Nested(node, line, [&] { return List(node); });
-      case CMARK_NODE_BLOCK_QUOTE: return Nested(node, line, [&] { return Quote(node); });
+      case CMARK_NODE_BLOCK_QUOTE: return Nested(node, line, [&] { return Quote(node, line); });
       default: break;
     }
     if (TypeName(node) == "table") {
@@ -249,11 +266,33 @@ class Layout final : public BlockSink {
     return true;
   }
 
-  bool Quote(cmark_node* node) {
+  bool Quote(cmark_node* node, int line) {
+    if (const std::optional<std::string> label = TakeAlertLabel(node)) return Alert(node, *label, line);
     lines_.Push(std::string{kQuoteBar, ' '}, std::string{kQuoteBar, ' '});
     const bool done = Blocks(node, false);
     lines_.Pop();
     return done;
+  }
+
+  // An alert as a box open at the right, its frame and label in the first
+  // emphasis: "┌─ Note ───", "│ " before each line, "└───".
+  bool Alert(cmark_node* node, const std::string& label, int line) {
+    const std::size_t width = lines_.Available();
+    const std::string top = std::string{kBoxTopLeft, kBoxHorizontal, ' '} + label + " ";
+    StyledText frame;
+    frame.Append(top + std::string(width - std::min(width, top.size()), kBoxHorizontal), Style::kEmphasis1);
+    lines_.Add(Render(frame), line);
+    StyledText bar;
+    bar.Append(std::string{kQuoteBar}, Style::kEmphasis1);
+    const std::string prefix = Render(bar) + " ";
+    lines_.Push(prefix, prefix);
+    const bool done = Blocks(node, false);
+    lines_.Pop();
+    if (!done) return false;
+    frame = StyledText();
+    frame.Append(std::string(1, kBoxBottomLeft) + std::string(width - 1, kBoxHorizontal), Style::kEmphasis1);
+    lines_.Add(Render(frame), line);
+    return true;
   }
 
   bool MarkdownParagraph(cmark_node* node, int line) {
@@ -270,7 +309,7 @@ class Layout final : public BlockSink {
       return true;
     }
     text.RemovePrefix(line_format::kScreenOnlyPrefix.size());
-    for (const StyledText& wrapped : Wrap(text, lines_.Available())) {
+    for (const StyledText& wrapped : Wrap(Unbroken(text, line), lines_.Available())) {
       lines_.Add(std::string(line_format::kScreenOnlyPrefix) + Render(wrapped), line, true);
     }
     return true;
@@ -330,30 +369,41 @@ class Layout final : public BlockSink {
     const int level = cmark_node_get_heading_level(node);
     const StyledText text = inline_.Of(node, Style::kText, line, true);
     if (node == c_.outline.titleHeading) {
-      TakeTitle(text, line);
-      ShowHeading(text, level, false, line, true);
+      TitleHeading(text, TitleText(node), level, line);
       return true;
     }
     const bool startsSection = topLevel && c_.outline.StartsSection(level);
-    if (startsSection && level == c_.outline.sectionLevelLow) TakeTitle(text, line);
+    if (startsSection && level == c_.outline.sectionLevelLow) TakeTitle(TitleText(node), text, line);
     const auto anchor = c_.outline.anchorOf.find(node);
     return ShowHeading(text, level, startsSection, line, false, anchor == c_.outline.anchorOf.end() ? std::string() : anchor->second);
   }
 
-  void TakeTitle(const StyledText& text, int line) {
-    if (titleTaken_) return;
-    const std::string full = Squeezed(text.bytes());
-    m_.settings.title = {Version2() ? full : CutAtWord(full, layout::kTitleMax), line};
-    titleTaken_ = true;
-    WarnIfCut("the title", full, m_.settings.title.bytes, layout::kTitleMax, line);
+  void TitleHeading(const StyledText& text, const std::string& titleText, int level, int line) {
+    TakeTitle(titleText, text, line);
+    titleLines_ = {lines_.LineCount(), 0};
+    ShowHeading(text, level, false, line, true);
+    titleLines_.second = lines_.LineCount();
+  }
 
+  // The title of a heading's words (its images and link addresses left
+  // out: badges are no title), or of all it shows where it has none.
+  void TakeTitle(const std::string& titleText, const StyledText& shown, int line) {
+    if (titleTaken_) return;
+    std::string full = Squeezed(titleBytes_.Bytes(WithoutEmoji(titleText), line));
+    if (full.empty()) full = Squeezed(shown.bytes());
+    m_.settings.title = {Version2() ? full : CutTitle(full, layout::kTitleMax), line};
+    fullTitle_ = full;
+    titleTaken_ = true;
+    const std::string& cut = m_.settings.title.bytes;
+    const std::size_t kept = cut.size() < full.size() && cut.ends_with("...") ? cut.size() - 3 : cut.size();
+    WarnIfCut("the title", full, kept, layout::kTitleMax, line);
   }
 
   // A title or menu entry shorter than its heading, which keeps the whole text.
-  void WarnIfCut(const std::string& what, const std::string& full, const std::string& cut, std::size_t limit, int line) {
-    if (cut.size() == full.size()) return;
+  void WarnIfCut(const std::string& what, const std::string& full, std::size_t kept, std::size_t limit, int line) {
+    if (kept == full.size()) return;
     c_.warnings.Add(line, what + " is cut to the " + std::to_string(limit) + " characters that fit, leaving out " +
-                              std::to_string(full.size() - cut.size()) + " of the heading's " +
+                              std::to_string(full.size() - kept) + " of the heading's " +
                               std::to_string(full.size()) + " (the heading keeps them all)");
   }
 
@@ -364,14 +414,36 @@ class Layout final : public BlockSink {
     StyledText heading;
     heading.Append(text.bytes(), Style::kEmphasis3);
     for (std::size_t i = 0; i < text.size(); ++i) heading.MarkLink(i, i + 1, text.LinkAt(i));
+    // The underline is as wide as the widest row the screen shows of it.
     std::size_t widest = 0;
-    for (const StyledText& wrapped : Wrap(heading, lines_.Available())) {
-      widest = std::max(widest, wrapped.size());
+    for (const StyledText& wrapped : Wrap(Unbroken(heading, line), lines_.Available())) {
+      widest = std::max(widest, std::min(wrapped.size(), lines_.Available()));
       lines_.Add(Render(wrapped), line, false, LinksOf(wrapped));
     }
     const bool major = startsSection || title || (level <= 2 && !lines_.InContainer() && level < c_.outline.sectionLevelLow);
     lines_.Add(std::string(widest, major ? kSectionUnderline : kHeadingUnderline), line);
     return true;
+  }
+
+  // text with its words too long for a stored line (addresses, most of
+  // them) broken after a "/", each further piece on a line that begins
+  // with the continuation mark; counted for one warning.
+  StyledText Unbroken(const StyledText& text, int line) {
+    if (Version2()) return text;  // whose lines may be of any length
+    // Room for the emphasis bytes of the piece and the prefixes before it.
+    constexpr std::size_t kEmphasisBytes = 8;
+    const std::size_t used = std::min(kMaxDecodedLine / 2, lines_.PrefixBytes() + kEmphasisBytes);
+    int broken = 0;
+    StyledText out = BreakLongWords(text, kMaxDecodedLine - used, std::string_view(&kContinuationMark, 1), &broken);
+    if (broken > 0 && c_.longWords.count == 0) {
+      // Version 2 keeps the line whole: the classic layout loses it.
+      std::size_t widest = 0;
+      for (const StyledText& wrapped : Wrap(text, lines_.Available())) widest = std::max(widest, Render(wrapped).size());
+      Lost("a line of " + std::to_string(widest + lines_.PrefixBytes()) + " characters on line " + std::to_string(line) +
+           " (at most " + std::to_string(kMaxDecodedLine) + ")");
+    }
+    c_.longWords.Add(line, broken);
+    return out;
   }
 
   // "2 <script> blocks of raw HTML are left out, the first at line 12".
@@ -385,10 +457,18 @@ class Layout final : public BlockSink {
     tell(c_.scripts, "<script> block", "<script> blocks", " of the raw HTML (a program, not text)");
     tell(c_.styles, "<style> block", "<style> blocks", " of the raw HTML (the page's looks, not text)");
     tell(c_.emoji, "emoji", "emoji", " of the headings (code page 437 has none)");
+    if (const LeftOut& words = c_.longWords; words.count > 0) {
+      c_.warnings.Add(words.firstLine, (words.count == 1 ? "1 word is" : std::to_string(words.count) + " words are") +
+                                           " longer than the " + std::to_string(kMaxDecodedLine) +
+                                           " characters of a line (an address, most often): broken after a \"/\" onto lines "
+                                           "that begin with \"\xC2\xBB\"" +
+                                           (words.count == 1 ? "" : ", the first at line " + std::to_string(words.firstLine)));
+    }
   }
 
   bool StartSection(const std::string& name, int level, int line, const std::string& anchor) {
     if (!Footnotes(line)) return false;
+    if (m_.sections.empty()) AddLeadSection(line);
     c_.urlsShown.clear();
     if (Version2()) {
       m_.sections.push_back({static_cast<int>(lines_.LineCount()) + 1, name, line, EntryLevel(level)});
@@ -397,7 +477,7 @@ class Layout final : public BlockSink {
     }
     if (m_.sections.size() < layout::kMaxMenuEntries) {
       const std::string entry = CutAtWord(name, layout::kMenuEntryMax);
-      WarnIfCut("the menu entry", name, entry, layout::kMenuEntryMax, line);
+      WarnIfCut("the menu entry", name, entry.size(), layout::kMenuEntryMax, line);
       m_.sections.push_back({static_cast<int>(lines_.LineCount()) + 1, entry, line});
     } else {
       c_.warnings.Add(line, "the menu holds " + std::to_string(layout::kMaxMenuEntries) +
@@ -406,6 +486,25 @@ class Layout final : public BlockSink {
            std::to_string(line));
     }
     return true;
+  }
+
+  // The text before the first section heading, when there is more of it
+  // than the title's heading, is a section of its own, named after the
+  // document's title ("Introduction" when it has none but this heading's).
+  void AddLeadSection(int headingLine) {
+    std::size_t first = 0;
+    while (first < m_.lines.size() &&
+           ((first >= titleLines_.first && first < titleLines_.second) || m_.lines[first].bytes.empty())) {
+      ++first;
+    }
+    if (first == m_.lines.size()) return;
+    const SourceText& title = m_.settings.title;
+    const bool titled = !title.bytes.empty() && title.sourceLine != headingLine;
+    const std::string& full = fullTitle_.empty() ? title.bytes : fullTitle_;
+    const std::string name = !titled    ? std::string(kLeadSectionName)
+                             : Version2() ? Squeezed(full)
+                                          : CutTitle(Squeezed(full), layout::kMenuEntryMax);
+    m_.sections.push_back({1, name, m_.lines[first].sourceLine});
   }
 
   // A heading's level in the table of contents: counted from the highest
@@ -432,7 +531,7 @@ class Layout final : public BlockSink {
       if (!done) return false;
       if (line != 0) lines_.AddBlank(line);
     }
-    c_.footnotes.pending.clear();
+    c_.footnotes.NewSection();
     return true;
   }
 
@@ -573,6 +672,10 @@ class Layout final : public BlockSink {
   int bulletDepth_ = 0;
   int depth_ = 0;  // containers open around the block laid out
   bool wideNext_ = false;  // a wide marker stood before the next block
+  bool htmlTitle_ = false;  // the HTML block laid out holds the title heading, not yet shown
+  std::string fullTitle_;  // the title heading's words before the title's cut
+  Transliterator titleBytes_;  // the title's characters, counted with its heading's already
+  std::pair<std::size_t, std::size_t> titleLines_{0, 0};  // the title heading's lines, from and past
 };
 
 }  // namespace

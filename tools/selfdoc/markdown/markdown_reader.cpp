@@ -10,6 +10,7 @@
 #include "selfdoc/markdown/container_cap.h"
 #include "selfdoc/markdown/front_matter.h"
 #include "selfdoc/markdown/layout_context.h"
+#include "selfdoc/markdown/line_count.h"
 #include "selfdoc/markdown/markdown_layout.h"
 #include "selfdoc/markdown/table_cost.h"
 
@@ -115,6 +116,11 @@ MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName, 
     const std::string& title = manuscript.settings.title.bytes;
     manuscript.settings.bannerLines.push_back(
         {formatVersion == 2 ? title : CutAtWord(title, layout::kTitleLineMax), manuscript.settings.title.sourceLine});
+  }
+  // The compiler refuses such a classic document at its first line too many;
+  // this says by how much, and where to split.
+  if (formatVersion != 2) {
+    if (const auto over = TooManyLines(manuscript)) result.refusalNotes.push_back(*over);
   }
   std::stable_sort(result.warnings.begin(), result.warnings.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });

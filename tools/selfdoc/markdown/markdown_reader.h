@@ -21,6 +21,9 @@ struct MarkdownResult {
   // (headings past the menu's entries), one phrase each. A title or entry
   // cut at a word is no loss of the kind: the classic layout always did so.
   std::vector<std::string> classicLosses;
+  // Said with a refusal of the laid-out text: by how many lines it is too
+  // long for a classic document, and its largest sections.
+  std::vector<Diagnostic> refusalNotes;
 };
 
 // formatVersion: the payload version the layout is for. Version 1's is the

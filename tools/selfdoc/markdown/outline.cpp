@@ -10,6 +10,7 @@
 
 #include "selfdoc/manuscript/cp437.h"
 #include "selfdoc/markdown/cmark_node.h"
+#include "selfdoc/markdown/title_text.h"
 
 namespace selfdoc::authoring {
 
@@ -63,10 +64,17 @@ Outline ReadOutline(cmark_node* document) {
   std::map<int, int> perLevel;
   std::vector<cmark_node*> headings;
   std::map<std::string, int> seen;
+  int firstLevel = 0;
   for (cmark_node* node = cmark_node_first_child(document); node != nullptr; node = cmark_node_next(node)) {
-    if (cmark_node_get_type(node) != CMARK_NODE_HEADING) continue;
+    // HTML's headings count as Markdown's ("<h1>cheerio</h1>").
+    const std::vector<int> levels = cmark_node_get_type(node) == CMARK_NODE_HEADING
+                                        ? std::vector<int>{cmark_node_get_heading_level(node)}
+                                    : cmark_node_get_type(node) == CMARK_NODE_HTML_BLOCK ? HtmlHeadingLevels(Literal(node))
+                                                                                         : std::vector<int>{};
+    if (levels.empty()) continue;
+    if (headings.empty()) firstLevel = levels.front();
     headings.push_back(node);
-    ++perLevel[cmark_node_get_heading_level(node)];
+    for (const int level : levels) ++perLevel[level];
   }
   // Anchors of every heading, nested ones included (they are linked too).
   cmark_iter* iter = cmark_iter_new(document);
@@ -85,7 +93,7 @@ Outline ReadOutline(cmark_node* document) {
   if (perLevel.empty()) return outline;
   auto level = perLevel.begin();
   const bool singleTitle = level->second == 1 && perLevel.size() > 1 &&
-                           cmark_node_get_heading_level(headings.front()) == level->first;
+                           firstLevel == level->first;
   if (singleTitle) {
     outline.titleHeading = headings.front();
     ++level;

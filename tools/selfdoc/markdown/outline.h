@@ -17,7 +17,7 @@ namespace selfdoc::authoring {
 struct Outline {
   int sectionLevelLow = 1;   // headings of these levels start sections
   int sectionLevelHigh = 2;
-  cmark_node* titleHeading = nullptr;  // the single top heading, when it is the title
+  cmark_node* titleHeading = nullptr;  // the single top heading (or HTML block whose first it is), when it is the title
   std::map<std::string, std::string> anchors;  // anchor to its heading's text (UTF-8)
   std::map<cmark_node*, std::string> anchorOf;  // each heading's anchor
 

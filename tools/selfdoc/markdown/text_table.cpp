@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <tuple>
 
 #include "selfdoc/manuscript/manuscript.h"
+#include "selfdoc/markdown/long_words.h"
 
 namespace selfdoc::authoring {
 
@@ -57,7 +59,8 @@ std::string Stored(const StyledText& line) {
 
 const StyledText* CellAt(const TableRow& row, std::size_t k) { return k < row.cells.size() ? &row.cells[k] : nullptr; }
 
-// The widest line of a cell between its breaks, and its longest word.
+// The widest line of a cell between its breaks, its longest piece that
+// cannot break (a word, or a run of an address up to a "/").
 struct CellMeasure {
   std::size_t natural = 0;
   std::size_t longestWord = 0;
@@ -66,15 +69,13 @@ struct CellMeasure {
 CellMeasure Measure(const StyledText& cell) {
   CellMeasure m;
   std::size_t lineLength = 0;
-  std::size_t word = 0;
+  std::size_t wordStart = 0;
   const std::string& bytes = cell.bytes();
   for (std::size_t i = 0; i <= bytes.size(); ++i) {
     const bool end = i == bytes.size() || cell.BreakAt(i);
     if (end || bytes[i] == ' ') {
-      m.longestWord = std::max(m.longestWord, word);
-      word = 0;
-    } else {
-      ++word;
+      m.longestWord = std::max(m.longestWord, LongestUnbreakable(std::string_view(bytes).substr(wordStart, i - wordStart)));
+      wordStart = i + 1;
     }
     if (end) {
       m.natural = std::max(m.natural, lineLength);
@@ -86,33 +87,154 @@ CellMeasure Measure(const StyledText& cell) {
   return m;
 }
 
-// Every column at its natural width, or the widest given way first down to
-// the longest word; empty when even that does not fit.
-std::vector<std::size_t> ColumnWidths(const TextTable& table, std::size_t maxWidth, TableLayout& layout) {
+// The words of a cell by their lengths, a hard break as a word of length 0.
+std::vector<std::size_t> WordLengths(const StyledText& cell) {
+  std::vector<std::size_t> words;
+  const std::string& bytes = cell.bytes();
+  std::size_t word = 0;
+  for (std::size_t i = 0; i <= bytes.size(); ++i) {
+    const bool breaks = i < bytes.size() && cell.BreakAt(i);
+    if (i == bytes.size() || breaks || bytes[i] == ' ') {
+      if (word > 0) words.push_back(word);
+      if (breaks) words.push_back(0);
+      word = 0;
+    } else {
+      ++word;
+    }
+  }
+  return words;
+}
+
+// About how many lines the words take at width, as the wrap lays them out.
+std::size_t LinesAt(const std::vector<std::size_t>& words, std::size_t width) {
+  std::size_t lines = 1;
+  std::size_t used = 0;
+  for (const std::size_t word : words) {
+    if (word == 0) {
+      ++lines;
+      used = 0;
+    } else if (used == 0) {
+      lines += (word - 1) / width;
+      used = (word - 1) % width + 1;
+    } else if (used + 1 + word <= width) {
+      used += 1 + word;
+    } else {
+      ++lines;
+      lines += (word - 1) / width;
+      used = (word - 1) % width + 1;
+    }
+  }
+  return lines;
+}
+
+// The cells of a table by column, as the widths are chosen from them.
+struct ColumnCells {
+  std::vector<std::size_t> natural, least;
+  std::vector<std::vector<std::vector<std::size_t>>> words;  // [column][row]: the cell's words
+};
+
+ColumnCells MeasureColumns(const TextTable& table) {
   const std::size_t columns = table.alignments.size();
-  std::vector<std::size_t> widths(columns, 1);
-  std::vector<std::size_t> least(columns, 1);
-  for (const TableRow& row : table.rows) {
+  const std::size_t rows = table.rows.size();
+  ColumnCells c{std::vector<std::size_t>(columns, 1), std::vector<std::size_t>(columns, 1),
+                std::vector<std::vector<std::vector<std::size_t>>>(columns, std::vector<std::vector<std::size_t>>(rows))};
+  for (std::size_t r = 0; r < rows; ++r) {
     for (std::size_t k = 0; k < columns; ++k) {
-      if (const StyledText* cell = CellAt(row, k)) {
+      if (const StyledText* cell = CellAt(table.rows[r], k)) {
         const CellMeasure m = Measure(*cell);
-        widths[k] = std::max(widths[k], m.natural);
-        least[k] = std::max(least[k], m.longestWord);
+        c.natural[k] = std::max(c.natural[k], m.natural);
+        c.least[k] = std::max(c.least[k], m.longestWord);
+        c.words[k][r] = WordLengths(*cell);
       }
     }
   }
-  layout = TableLayout::kNatural;
-  if (TableWidth(widths) <= maxWidth) return widths;
-  layout = TableLayout::kWrapped;
-  if (TableWidth(least) > maxWidth) return {};
-  while (TableWidth(widths) > maxWidth) {
-    std::size_t widest = columns;
-    for (std::size_t k = 0; k < columns; ++k) {
-      if (widths[k] > least[k] && (widest == columns || widths[k] > widths[widest])) widest = k;
-    }
-    --widths[widest];
+  return c;
+}
+
+// The room given where it shortens the table most (then its cells), the
+// least widening that gains at a time: a long description gets the room, and
+// a short cell that can wrap at no cost to the table's height does.
+void WidenWhereItGains(const ColumnCells& c, std::vector<std::size_t>& widths, std::size_t& room) {
+  const std::size_t columns = widths.size();
+  const std::size_t rows = columns == 0 ? 0 : c.words[0].size();
+  std::vector<std::vector<std::size_t>> lines(columns, std::vector<std::size_t>(rows));  // at the present widths
+  for (std::size_t k = 0; k < columns; ++k) {
+    for (std::size_t r = 0; r < rows; ++r) lines[k][r] = LinesAt(c.words[k][r], widths[k]);
   }
+  std::vector<std::size_t> others(rows);  // the tallest other cell of each row
+  while (room > 0) {
+    std::size_t best = columns;
+    std::size_t bestBy = 0;
+    double bestGain = 0;
+    for (std::size_t k = 0; k < columns; ++k) {
+      if (widths[k] >= c.natural[k]) continue;
+      for (std::size_t r = 0; r < rows; ++r) {
+        others[r] = 0;
+        for (std::size_t j = 0; j < columns; ++j) {
+          if (j != k) others[r] = std::max(others[r], lines[j][r]);
+        }
+      }
+      for (std::size_t by = 1; by <= room && widths[k] + by <= c.natural[k]; ++by) {
+        std::size_t rowsSaved = 0;
+        std::size_t linesSaved = 0;
+        for (std::size_t r = 0; r < rows; ++r) {
+          const std::size_t then = LinesAt(c.words[k][r], widths[k] + by);
+          rowsSaved += std::max(lines[k][r], others[r]) - std::max(then, others[r]);
+          linesSaved += lines[k][r] - then;
+        }
+        if (rowsSaved == 0 && linesSaved == 0) continue;
+        const double gain = (static_cast<double>(rowsSaved) * 1000.0 + static_cast<double>(linesSaved)) / static_cast<double>(by);
+        if (gain > bestGain) std::tie(best, bestBy, bestGain) = std::tuple(k, by, gain);
+        break;  // the least widening that gains is this column's offer
+      }
+    }
+    if (best == columns) return;
+    widths[best] += bestBy;
+    room -= bestBy;
+    for (std::size_t r = 0; r < rows; ++r) lines[best][r] = LinesAt(c.words[best][r], widths[best]);
+  }
+}
+
+// What gains nothing more goes to the columns with the most text for their width.
+void WidenByText(const ColumnCells& c, std::vector<std::size_t>& widths, std::size_t room) {
+  const std::size_t columns = widths.size();
+  std::vector<std::size_t> length(columns, 0);
+  for (std::size_t k = 0; k < columns; ++k) {
+    for (const std::vector<std::size_t>& cell : c.words[k]) {
+      for (const std::size_t word : cell) length[k] += word + 1;
+    }
+  }
+  for (; room > 0; --room) {
+    std::size_t most = columns;
+    for (std::size_t k = 0; k < columns; ++k) {
+      if (widths[k] >= c.natural[k]) continue;
+      // length[k] / widths[k] > length[most] / widths[most], without division
+      if (most == columns || length[k] * widths[most] > length[most] * widths[k]) most = k;
+    }
+    if (most == columns) return;
+    ++widths[most];
+  }
+}
+
+// Every column at its natural width; or each at its longest word and the
+// room left given out; empty when even the longest words do not fit.
+std::vector<std::size_t> ColumnWidths(const TextTable& table, std::size_t maxWidth, TableLayout& layout) {
+  const ColumnCells cells = MeasureColumns(table);
+  layout = TableLayout::kNatural;
+  if (TableWidth(cells.natural) <= maxWidth) return cells.natural;
+  layout = TableLayout::kWrapped;
+  if (TableWidth(cells.least) > maxWidth) return {};
+  std::vector<std::size_t> widths = cells.least;
+  std::size_t room = maxWidth - TableWidth(cells.least);
+  WidenWhereItGains(cells, widths, room);
+  WidenByText(cells, widths, room);
   return widths;
+}
+
+// A cell's lines at width: its words wrapped, an address too long for the
+// column broken after a "/".
+std::vector<StyledText> CellLines(const StyledText& cell, std::size_t width) {
+  return Wrap(BreakLongWords(cell, width), width, true);
 }
 
 void DrawFramed(const TextTable& table, const std::vector<std::size_t>& widths, std::vector<TableLine>& lines) {
@@ -125,7 +247,7 @@ void DrawFramed(const TextTable& table, const std::vector<std::size_t>& widths, 
     std::size_t height = 1;
     for (std::size_t k = 0; k < columns; ++k) {
       const StyledText* cell = CellAt(row, k);
-      if (cell != nullptr && !cell->empty()) cellLines[k] = Wrap(*cell, widths[k], true);
+      if (cell != nullptr && !cell->empty()) cellLines[k] = CellLines(*cell, widths[k]);
       height = std::max(height, cellLines[k].size());
     }
     for (std::size_t y = 0; y < height; ++y) {
@@ -138,33 +260,34 @@ void DrawFramed(const TextTable& table, const std::vector<std::size_t>& widths, 
       line.Append(std::string(1, kVertical), Style::kText);
       lines.push_back({Stored(line), row.sourceLine});
     }
-    if (r == 0 && table.rows.size() > 1) lines.push_back({Border(widths, kRule), row.sourceLine});
+    if (r == 0 && table.hasHeader && table.rows.size() > 1) lines.push_back({Border(widths, kRule), row.sourceLine});
   }
   lines.push_back({Border(widths, kBottom), table.rows.empty() ? 0 : table.rows.back().sourceLine});
 }
 
 // Each body row as "Header: value" lines under a rule, the values' further
-// lines indented; a table of a header alone shows it as one such block.
+// lines indented, its empty cells left out; a table of a header alone shows
+// it as one such block, and one without a header its values alone.
 void DrawBlocks(const TextTable& table, std::size_t maxWidth, std::vector<TableLine>& lines) {
   const std::size_t columns = table.alignments.size();
   const TableRow empty;
-  const TableRow& header = table.rows.empty() ? empty : table.rows.front();
-  const std::size_t firstBody = table.rows.size() > 1 ? 1 : 0;
+  const TableRow& header = table.rows.empty() || !table.hasHeader ? empty : table.rows.front();
+  const std::size_t firstBody = table.rows.size() > 1 && table.hasHeader ? 1 : 0;
   for (std::size_t r = firstBody; r < table.rows.size(); ++r) {
     const TableRow& row = table.rows[r];
     lines.push_back({std::string(maxWidth, kHorizontal), row.sourceLine});
     for (std::size_t k = 0; k < columns; ++k) {
       const StyledText* name = r == 0 ? nullptr : CellAt(header, k);
       const StyledText* value = CellAt(row, k);
+      if (value == nullptr || value->empty()) continue;
       StyledText text;
       if (name != nullptr && !name->empty()) {
         text.Append(*name);
         text.Append(": ", Style::kText);
       }
-      if (value != nullptr) text.Append(*value);
-      if (text.empty()) continue;
+      text.Append(*value);
       bool first = true;
-      for (const StyledText& piece : Wrap(text, maxWidth - kBlockIndent, true)) {
+      for (const StyledText& piece : CellLines(text, maxWidth - kBlockIndent)) {
         StyledText line;
         line.Append(std::string(first ? 0 : kBlockIndent, ' '), Style::kText);
         line.Append(piece);

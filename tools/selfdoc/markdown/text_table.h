@@ -1,10 +1,12 @@
 #pragma once
 // A table laid out to the text width in one of three ways: columns as wide
 // as their widest cell, framed with box-drawing characters, where that
-// fits; otherwise the widest cells wrapped at their blanks first (no column
+// fits; otherwise the cells wrapped at their blanks (and addresses after a
+// "/"), the room going to the columns with the most text (no column
 // narrower than its longest word, the header's included); and where even
 // that is too wide, every row as a block of "Header: value" lines under a
-// rule. A hard break in a cell (<br>) is a line break inside it.
+// rule, empty cells left out. A hard break in a cell (<br>) is a line break
+// inside it.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +26,8 @@ struct TableRow {
 
 struct TextTable {
   std::vector<ColumnAlignment> alignments;  // one per column
-  std::vector<TableRow> rows;               // the first is the header row
+  std::vector<TableRow> rows;               // the first is the header row, if it has one
+  bool hasHeader = true;                    // false: an HTML table without <th>, all rows body rows
 };
 
 struct TableLine {

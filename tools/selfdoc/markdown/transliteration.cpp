@@ -5,6 +5,8 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <optional>
 
 #include "document/line_format.h"
@@ -28,6 +30,9 @@ constexpr TableEntry kTable[] = {
     {0x2010, "-"}, {0x2011, "-"}, {0x2012, "-"}, {0x2013, "-"}, {0x2014, "-"}, {0x2015, "-"}, {0x2212, "-"},
     {0x2665, "*"}, {0x2666, "*"}, {0x2663, "*"}, {0x2660, "*"}, {0x25BA, ">"}, {0x25C4, "<"}, {0x25CB, "o"},
     {0x2640, "*"}, {0x266A, "*"},
+    // typographic quotes, so common that they should not wait for ICU
+    {0x2018, "'"}, {0x2019, "'"}, {0x201A, ","}, {0x201B, "'"}, {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""},
+    {0x201F, "\""}, {0x2032, "'"}, {0x2033, "\""}, {0x2039, "<"}, {0x203A, ">"},
     // check marks and crosses
     {0x2713, "\xFB"}, {0x2714, "\xFB"}, {0x2705, "\xFB"}, {0x2611, "[\xFB]"}, {0x1F5F8, "\xFB"},
     {0x2717, "x"}, {0x2718, "x"}, {0x274C, "x"}, {0x274E, "x"}, {0x2612, "[x]"}, {0x2610, "[ ]"},
@@ -70,13 +75,17 @@ bool ReadsAlone(char32_t c) {
   return category == U_OTHER_SYMBOL || category == U_MATH_SYMBOL || category == U_UNASSIGNED || category == U_PRIVATE_USE_CHAR;
 }
 
+// A mark that ICU's reading keeps over its letters (the ̔ of "̔au" for a
+// vowel sign that stands without its consonant): the letters say enough.
+bool KeptMark(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK; }
+
 // ICU's UTF-8 as line bytes, "?" for what a line cannot hold.
 std::string LineBytes(std::string_view latin) {
   std::string bytes;
   std::size_t position = 0;
   while (position < latin.size()) {
     const char32_t part = NextUtf8(latin, position).value_or(0xFFFD);
-    if (Invisible(part)) continue;
+    if (Invisible(part) || KeptMark(part)) continue;
     const auto b = TextByte(part);
     bytes.push_back(b ? static_cast<char>(*b) : '?');
   }
@@ -90,36 +99,61 @@ const TableEntry* Listed(char32_t c) {
 
 }  // namespace
 
+// ICU's transliterator takes a tenth of a second to build: it is built once
+// a run, when the first character needs it, and shared by every text read.
 class Transliterator::Icu {
  public:
-  Icu() {
-    UErrorCode status = U_ZERO_ERROR;
-    transliterator_.reset(icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
-    if (U_FAILURE(status)) transliterator_.reset();
+  static Icu& Shared() {
+    static Icu icu;
+    return icu;
   }
+  static int Builds() { return builds_.load(); }
+
   // What ICU makes of the characters, as UTF-8; empty when it has no transliterator.
   std::string Latin(std::u32string_view characters) {
     if (!transliterator_) return {};
     icu::UnicodeString text = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(characters.data()),
                                                              static_cast<int32_t>(characters.size()));
-    transliterator_->transliterate(text);
+    {
+      // A transliterator is not to be used by two threads at once.
+      const std::lock_guard<std::mutex> lock(mutex_);
+      transliterator_->transliterate(text);
+    }
     std::string utf8;
     text.toUTF8String(utf8);
     return utf8;
   }
 
  private:
+  Icu() {
+    ++builds_;
+    UErrorCode status = U_ZERO_ERROR;
+    transliterator_.reset(icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+    if (U_FAILURE(status)) transliterator_.reset();
+  }
+
+  static inline std::atomic<int> builds_{0};
+  std::mutex mutex_;
   std::unique_ptr<icu::Transliterator> transliterator_;
 };
+
+int Transliterator::IcuBuilds() { return Icu::Builds(); }
 
 Transliterator::Transliterator() = default;
 Transliterator::~Transliterator() = default;
 
-const std::string& Transliterator::ReplacementFor(char32_t c, int line) {
+void Transliterator::CountUnreadable(Replacement& r, int line) {
+  if (r.unreadableCount++ == 0) r.firstUnreadableLine = line;
+}
+
+const std::string& Transliterator::ReplacementFor(char32_t c, int line, bool alone) {
   auto [it, fresh] = replaced_.try_emplace(c);
   Replacement& r = it->second;
   ++r.count;
-  if (!fresh) return r.bytes;
+  if (!fresh) {
+    if (alone && r.unreadable) CountUnreadable(r, line);
+    return r.bytes;
+  }
   r.character = c;
   r.firstLine = line;
   r.order = replaced_.size() - 1;
@@ -127,14 +161,13 @@ const std::string& Transliterator::ReplacementFor(char32_t c, int line) {
     r.bytes = listed->bytes;
     return r.bytes;
   }
-  if (!icu_) icu_ = std::make_unique<Icu>();
   // What ICU gives may still hold characters that a line cannot: those read "?".
-  const std::string latin = c == 0xFFFD ? std::string() : icu_->Latin(std::u32string(1, c));
+  const std::string latin = c == 0xFFFD ? std::string() : Icu::Shared().Latin(std::u32string(1, c));
   std::size_t position = 0;
   bool known = false;
   while (position < latin.size()) {
     const char32_t part = NextUtf8(latin, position).value_or(0xFFFD);
-    if (part == c || Invisible(part)) continue;
+    if (part == c || Invisible(part) || KeptMark(part)) continue;
     if (const auto b = TextByte(part)) {
       r.bytes.push_back(static_cast<char>(*b));
       known = known || part != ' ';
@@ -144,6 +177,7 @@ const std::string& Transliterator::ReplacementFor(char32_t c, int line) {
   }
   if (!known) r.bytes = "?";
   r.unreadable = r.bytes.find('?') != std::string::npos;
+  if (alone && r.unreadable) CountUnreadable(r, line);
   return r.bytes;
 }
 
@@ -152,9 +186,17 @@ void Transliterator::Append(std::string_view utf8, int line, std::string& out) {
   std::u32string run;  // characters for ICU, which reads a run of them better than each alone
   const auto endRun = [&] {
     if (run.size() > 1) {
-      for (const char32_t c : run) ReplacementFor(c, line);  // counted, and known to ICU
-      if (!icu_) icu_ = std::make_unique<Icu>();
-      out += LineBytes(icu_->Latin(run));
+      for (const char32_t c : run) ReplacementFor(c, line, false);  // counted, and known to ICU
+      const std::string bytes = LineBytes(Icu::Shared().Latin(run));
+      // Read together, the run's characters may all be known ("चौकीदार" is
+      // "caukidara" though its vowel signs alone are not): only where the
+      // run still reads "?" do those unknown alone count as unreadable.
+      if (bytes.find('?') != std::string::npos) {
+        for (const char32_t c : run) {
+          if (Replacement& r = replaced_.at(c); r.unreadable) CountUnreadable(r, line);
+        }
+      }
+      out += bytes;
     } else if (run.size() == 1) {
       out += ReplacementFor(run.front(), line);
     }
@@ -234,11 +276,11 @@ std::string UnreadableSummary(const Transliterator& transliterator) {
   std::string listed;
   std::size_t shown = 0;
   for (const auto& r : transliterator.Replacements()) {
-    if (!r.unreadable) continue;
-    count += r.count;
+    if (r.unreadableCount == 0) continue;
+    count += r.unreadableCount;
     if (shown++ < kListed) {
       listed += (listed.empty() ? "" : ", ") + Glyph(r.character) + "(" + CodePointName(r.character) + ") first at line " +
-                std::to_string(r.firstLine);
+                std::to_string(r.firstUnreadableLine);
     }
   }
   if (count == 0) return {};

@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,17 +39,27 @@ class Transliterator {
     std::size_t count = 0;
     int firstLine = 0;
     std::size_t order = 0;  // how many other characters came before it
-    bool unreadable = false;  // nothing knew it: it reads "?"
+    bool unreadable = false;  // nothing knew it alone: it reads "?"
+    // How often it read "?" where it stood: alone, or in a run of
+    // characters that ICU read together and still could not read whole.
+    std::size_t unreadableCount = 0;
+    int firstUnreadableLine = 0;
   };
   // The characters transliterated so far, in the order they first came.
   std::vector<Replacement> Replacements() const;
   std::size_t Count() const;
 
+  // How often this run has built ICU's transliterator: once at most, and
+  // only when a character needed it.
+  static int IcuBuilds();
+
  private:
   class Icu;
-  const std::string& ReplacementFor(char32_t c, int line);
+  // alone: the character stands by itself, so that its own reading is what
+  // the line shows.
+  const std::string& ReplacementFor(char32_t c, int line, bool alone = true);
+  void CountUnreadable(Replacement& r, int line);
 
-  std::unique_ptr<Icu> icu_;  // made when the first character needs it
   std::map<char32_t, Replacement> replaced_;
 };
 
