@@ -8,9 +8,12 @@
 #include <string>
 
 #include "document/line_decoder.h"
+#include "document/payload.h"
+#include "document/payload_v2.h"
 #include "selfdoc/compile/payload_bytes.h"
 #include "selfdoc/manuscript/manuscript_reader.h"
 #include "selfdoc/manuscript_source.h"
+#include "selfdoc/readback/checker.h"
 #include "selfdoc/readback/decompiler.h"
 #include "selfdoc/readback/warnings.h"
 #include "tools/authoring_fixture.h"
@@ -181,6 +184,24 @@ TEST(Utf8TextChoice, AClassicMarkerBeyondAsciiIsWarnedOfAndAUtf8OneIsNot) {
   ASSERT_TRUE(utf8.result) << utf8.err;
   EXPECT_EQ(utf8.err, "");
   EXPECT_TRUE(DocumentWarnings(Loaded(*utf8.result)).empty());
+}
+
+TEST(Utf8TextChoice, CheckOfABoundDocumentNamesTextThatIsNotUtf8) {
+  DocumentContent content;
+  content.encoding = TextEncoding::kUtf8;
+  content.title = "T\xE2\x84";  // cut inside ™
+  content.lines.Add("Don’t");
+  content.lines.Add("ab\xFF");
+  const std::vector<std::uint8_t> payload = EncodePayloadV2(content);
+  LoadResult loaded = LoadPayload(payload);
+  ASSERT_TRUE(loaded.document) << loaded.error;
+  EXPECT_EQ(CheckDocument(*loaded.document),
+            (std::vector<std::string>{"the title is not UTF-8 from its byte 2 on; the viewer shows U+FFFD there",
+                                      "line 2 is not UTF-8 from its byte 3 on; the viewer shows U+FFFD there"}));
+  content.encoding = TextEncoding::kCp437;
+  LoadResult classic = LoadPayload(EncodePayloadV2(content));
+  ASSERT_TRUE(classic.document) << classic.error;
+  EXPECT_TRUE(CheckDocument(*classic.document).empty());
 }
 
 }  // namespace
