@@ -186,6 +186,17 @@ TEST(Utf8TextChoice, AClassicMarkerBeyondAsciiIsWarnedOfAndAUtf8OneIsNot) {
   EXPECT_TRUE(DocumentWarnings(Loaded(*utf8.result)).empty());
 }
 
+TEST(Utf8TextChoice, AWideLineIsCountedByCharactersNotBytes) {
+  std::string narrow;  // 77 characters, 147 bytes
+  for (int i = 0; i < 11; ++i) narrow += "Привет ";
+  const Compiled fits = CompileText("@body\n" + narrow + "\n");
+  ASSERT_TRUE(fits.result) << fits.err;
+  EXPECT_EQ(fits.err, "");
+  const Compiled wide = CompileText("@body\n" + narrow + narrow + "\n");
+  ASSERT_TRUE(wide.result) << wide.err;
+  EXPECT_NE(wide.err.find("up to 154 columns"), std::string::npos) << wide.err;
+}
+
 TEST(Utf8TextChoice, CheckOfABoundDocumentNamesTextThatIsNotUtf8) {
   DocumentContent content;
   content.encoding = TextEncoding::kUtf8;
