@@ -53,6 +53,7 @@ class PtyProgram {
   int Finish(std::chrono::milliseconds grace = std::chrono::seconds(3));
 
   std::chrono::steady_clock::time_point started() const { return started_; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
