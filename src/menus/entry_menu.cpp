@@ -54,15 +54,14 @@ void EntryMenu::PrepareMenuEntries() {
   const int count = settings.menuEntryCount();
   state.menuEntryWidth = 0;
   for (int i = 1; i <= count; ++i) {
-    LineText entry(settings.menuEntry(i));
-    TrimTrailingBlanks(entry);
-    viewer_.SetMenuEntry(i, entry.view());
-    state.menuEntryWidth = std::max(state.menuEntryWidth, static_cast<int>(entry.size()));
+    std::string_view entry = settings.menuEntry(i);
+    while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+    const std::string trimmed(entry);
+    viewer_.SetMenuEntry(i, trimmed);
+    state.menuEntryWidth = std::max(state.menuEntryWidth, ShownWidth(trimmed, settings.encoding));
   }
   for (int i = 1; i <= count; ++i) {
-    std::string entry(settings.menuEntry(i));
-    entry.resize(static_cast<std::size_t>(state.menuEntryWidth), ' ');
-    viewer_.SetMenuEntry(i, entry);
+    viewer_.SetMenuEntry(i, FitToWidth(settings.menuEntry(i), state.menuEntryWidth, settings.encoding));
   }
 }
 
@@ -74,7 +73,9 @@ MenuLayout EntryMenu::Layout() {
   MenuLayout layout = WorkOutMenuLayout(count, state.menuEntryWidth, screen);
   if (layout.columns == 3 && state.menuEntryWidth > kThreeColumnEntryWidth) {
     // The entries share one width, so all of them are cut.
-    for (int i = 1; i <= count; ++i) viewer_.SetMenuEntry(i, settings.menuEntry(i).substr(0, kThreeColumnEntryWidth));
+    for (int i = 1; i <= count; ++i) {
+      viewer_.SetMenuEntry(i, FitToWidth(settings.menuEntry(i), kThreeColumnEntryWidth, settings.encoding));
+    }
     state.menuEntryWidth = kThreeColumnEntryWidth;
     layout = WorkOutMenuLayout(count, state.menuEntryWidth, screen);
   }
@@ -203,7 +204,12 @@ void EntryMenu::DrawBuiltInScreen() {
   bannerRow(1, static_cast<char>(kUpperHalfBlock));
   for (int i = 1; i <= titles; ++i) {
     bannerRow(i + 1, ' ');
-    port.WriteCentered(1, kColumns, i + 1, kTitleForeground, colours_.bg(), FitAtWord(image.titleLine(i), kBannerLineColumns));
+    const std::string line = FitAtWord(image.titleLine(i), kBannerLineColumns, image.encoding());
+    if (viewer_.Utf8Strings()) {
+      viewer_.PutCenteredText(1, kColumns, i + 1, MakeAttr(kTitleForeground, colours_.bg()), line);
+    } else {
+      port.WriteCentered(1, kColumns, i + 1, kTitleForeground, colours_.bg(), line);
+    }
   }
   bannerRow(titles + 2, static_cast<char>(kLowerHalfBlock));
 }
@@ -231,7 +237,11 @@ void EntryMenu::DrawScrollMarks() {
 void EntryMenu::DrawEntry(int s, TextAttr attr) {
   if (!EntryShown(layout_, s, viewer_.document().menuEntryCount())) return;
   const EntryPlace at = EntryPosition(layout_, s);
-  viewer_.port().PutString(at.x, at.y, attr, viewer_.state().settings.menuEntry(s));
+  if (viewer_.Utf8Strings()) {
+    viewer_.port().PutText(at.x, at.y, attr, viewer_.state().settings.menuEntry(s));
+  } else {
+    viewer_.port().PutString(at.x, at.y, attr, viewer_.state().settings.menuEntry(s));
+  }
 }
 
 int EntryMenu::EntryAt(int x, int y) const {
@@ -239,7 +249,8 @@ int EntryMenu::EntryAt(int x, int y) const {
   for (int s = 1; s <= count; ++s) {
     if (!EntryShown(layout_, s, count)) continue;
     const EntryPlace at = EntryPosition(layout_, s);
-    const int width = static_cast<int>(viewer_.state().settings.menuEntry(s).size());
+    const RunSettings& settings = viewer_.state().settings;
+    const int width = ShownWidth(settings.menuEntry(s), settings.encoding);
     if (y == at.y && x >= at.x && x < at.x + width) return s;
   }
   return 0;

@@ -54,9 +54,9 @@ std::string EntryMenu::ContentsRowText(int s) const {
   text += tree_.HasChildren(s) ? (tree_.IsOpen(s) ? '-' : '+') : ' ';
   text += ' ';
   const int room = std::max(0, kContentsWidth - static_cast<int>(text.size()));
-  text += FitAtWord(viewer_.state().settings.heading(s), static_cast<std::size_t>(room));
-  text.resize(static_cast<std::size_t>(kContentsWidth), ' ');
-  return text;
+  const RunSettings& settings = viewer_.state().settings;
+  text += FitAtWord(settings.heading(s), static_cast<std::size_t>(room), settings.encoding);
+  return FitToWidth(text, kContentsWidth, settings.encoding);
 }
 
 void EntryMenu::DrawContentsRow(int r, TextAttr attr) {
@@ -67,7 +67,11 @@ void EntryMenu::DrawContentsRow(int r, TextAttr attr) {
   const std::string text = ContentsRowText(s);
   const std::size_t indent = static_cast<std::size_t>(kIndentPerLevel * tree_.DepthOf(s));
   viewer_.port().PutString(at.x, at.y, colours_.normal, text.substr(0, indent));
-  viewer_.port().PutString(at.x + static_cast<int>(indent), at.y, attr, text.substr(indent));
+  if (viewer_.Utf8Strings()) {
+    viewer_.port().PutText(at.x + static_cast<int>(indent), at.y, attr, text.substr(indent));
+  } else {
+    viewer_.port().PutString(at.x + static_cast<int>(indent), at.y, attr, text.substr(indent));
+  }
 }
 
 void EntryMenu::DrawContents() {
@@ -90,8 +94,12 @@ void EntryMenu::DrawContentsStatusRow() {
   const std::string_view heading = viewer_.state().settings.heading(state.menuSelection);
   const bool cut = ContentsRowText(state.menuSelection).find(heading) == std::string::npos;
   if (cut) {
-    const std::string whole = " " + FitAtWord(heading, kStatusHeadingColumns) + " ";
-    viewer_.PutCentered(1, kColumns, row, colours_.normal, whole);
+    const std::string whole = " " + FitAtWord(heading, kStatusHeadingColumns, viewer_.document().encoding()) + " ";
+    if (viewer_.Utf8Strings()) {
+      viewer_.PutCenteredText(1, kColumns, row, colours_.normal, whole);
+    } else {
+      viewer_.PutCentered(1, kColumns, row, colours_.normal, whole);
+    }
   } else if (viewer_.document().menuScreenFlag() == 0) {
     viewer_.PutCentered(1, kColumns, row, colours_.normal, kContentsPrompt);
   }

@@ -119,8 +119,14 @@ void HelpScreens::OpenInfoWindow() {
   infoScroll_ = std::clamp(infoScroll_, 0, last);
   const int lines = std::min<int>(image.infoLineCount(), box.lineRows);
   for (int i = 1; i <= lines; ++i) {
-    port.WriteCentered(kInfoTextLeft, kInfoTextRight, box.firstLineRow + i - 1, colours.fg, colours.bg,
-                       FitAtWord(image.infoLine(infoScroll_ + i), static_cast<std::size_t>(kInfoTextRight - kInfoTextLeft + 1)));
+    const int row = box.firstLineRow + i - 1;
+    const std::string line = FitAtWord(image.infoLine(infoScroll_ + i),
+                                       static_cast<std::size_t>(kInfoTextRight - kInfoTextLeft + 1), image.encoding());
+    if (viewer_.Utf8Strings()) {
+      viewer_.PutCenteredText(kInfoTextLeft, kInfoTextRight, row, MakeAttr(colours.fg, colours.bg), line);
+    } else {
+      port.WriteCentered(kInfoTextLeft, kInfoTextRight, row, colours.fg, colours.bg, line);
+    }
   }
   const TextAttr edge = MakeAttr(colours.fg, colours.bg);
   if (infoScroll_ > 0) port.PutString(kInfoMarkColumn, box.top, edge, std::string(1, kMoreAbove));

@@ -7,6 +7,7 @@
 
 #include "screen/keyboard.h"
 #include "viewer/colour_schemes.h"
+#include "viewer/fit_text.h"
 #include "viewer/viewer.h"
 
 namespace selfdoc {
@@ -179,7 +180,9 @@ void Viewer::SetMenuStyle(std::uint8_t style) { state_.settings.menuStyle = styl
 
 void Viewer::SetMenuEntry(int i, std::string_view text) {
   if (i < 1 || i > state_.settings.menuEntryCount()) return;
-  state_.settings.menuEntries[static_cast<std::size_t>(i - 1)].assign(text);
+  RunSettings& settings = state_.settings;
+  const std::size_t kept = CutToWidth(text, static_cast<int>(kMenuEntryColumns), settings.encoding);
+  settings.menuEntries[static_cast<std::size_t>(i - 1)].assign(text.substr(0, kept));
 }
 
 void Viewer::MenuOrQuit() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/unicode/text_cells.h"
 #include "screen/video.h"
 #include "viewer/colour_schemes.h"
 #include "viewer/fit_text.h"
@@ -142,7 +143,7 @@ std::string Viewer::ShownTitle() const {
   // Beside a section caption the title keeps to the width a classic title
   // has, so that the caption keeps its room; else it may reach the keys.
   const std::size_t room = image_.menuEntryCount() > 0 ? kTitleColumns : kColumns - TitleKeys().size() - 1;
-  return FitAtWord(image_.title(), room);
+  return FitAtWord(image_.title(), room, image_.encoding());
 }
 
 std::string Viewer::TitleLine() const {
@@ -179,14 +180,22 @@ std::string Viewer::StatusLine() const {
 }
 
 void Viewer::DrawTitleAndStatus() {
-  screen_.video.PutString(1, 1, state_.statusAttr, TitleLine());
+  if (Utf8Strings()) {
+    // The title by cells; the keys keep the row's right end.
+    const std::string keys = TitleKeys();
+    screen_.video.PutString(1, 1, state_.statusAttr, std::string(kColumns, ' '));
+    screen_.video.PutText(1, 1, state_.statusAttr, ShownTitle());
+    screen_.video.PutString(kColumns + 1 - static_cast<int>(keys.size()), 1, state_.statusAttr, keys);
+  } else {
+    screen_.video.PutString(1, 1, state_.statusAttr, TitleLine());
+  }
   PutCentered(1, kColumns, state_.screenRows, state_.statusAttr, StatusLine());
   RefreshPosition();
 }
 
 void Viewer::ShowMessage(std::string_view text) {
   std::string line = "  ";
-  line += text.substr(0, std::min<std::size_t>(text.size(), kColumns));
+  line += text.substr(0, CutToWidth(text, kColumns, image_.encoding()));
   line += ".  Press any key.  ";
   const auto draw = [this, line] { OwnStatusRow(state_.messageAttr, line, state_.messageAttr); };
   draw();
@@ -197,7 +206,11 @@ void Viewer::ShowMessage(std::string_view text) {
 
 void Viewer::OwnStatusRow(TextAttr rowAttr, std::string_view text, TextAttr textAttr) {
   screen_.video.PutString(1, state_.screenRows, rowAttr, std::string(kColumns, ' '));
-  screen_.video.PutString(1, state_.screenRows, textAttr, FitFrom(1, text));
+  if (Utf8Strings()) {
+    screen_.video.PutText(1, state_.screenRows, textAttr, text);
+  } else {
+    screen_.video.PutString(1, state_.screenRows, textAttr, FitFrom(1, text));
+  }
 }
 
 void Viewer::ShowNotice(std::string_view text, TextAttr attr, bool presentNow) {
@@ -219,6 +232,13 @@ void Viewer::PutCentered(int left, int right, int row, TextAttr attr, std::strin
   const int length = static_cast<int>(text.size());
   const int x = length >= width ? left : left + (width - length) / 2;
   screen_.video.PutString(x, row, attr, FitFrom(x, text));
+}
+
+void Viewer::PutCenteredText(int left, int right, int row, TextAttr attr, std::string_view text) {
+  const int width = right - left + 1;
+  const int length = TextWidth(text);
+  const int x = length >= width ? left : left + (width - length) / 2;
+  screen_.video.PutText(x, row, attr, text);
 }
 
 void Viewer::UseTextAttr() { screen_.console.SetAttr(state_.textAttr); }
@@ -270,7 +290,7 @@ void Viewer::RefreshPosition() {
       }
     }
   }
-  const int titleLength = static_cast<int>(ShownTitle().size());
+  const int titleLength = ShownWidth(ShownTitle(), image_.encoding());
   ShowSectionCaption(h, titleLength + 3, 60);
 }
 
@@ -284,25 +304,27 @@ std::string Viewer::CaptionText(int h, int room) const {
   // A section below the top says whose it is where both fit, the parent's
   // heading cut at a word where that leaves enough of it to tell.
   const std::string_view heading = settings.heading(h);
+  const TextEncoding encoding = image_.encoding();
   const std::size_t width = static_cast<std::size_t>(std::max(0, room));
-  if (const int parent = settings.parentOf(h); parent > 0 && heading.size() + kCaptionJoin.size() < width) {
+  const auto headingWidth = static_cast<std::size_t>(ShownWidth(heading, encoding));
+  if (const int parent = settings.parentOf(h); parent > 0 && headingWidth + kCaptionJoin.size() < width) {
     const std::string_view whole = settings.heading(parent);
-    const std::size_t parentRoom = width - heading.size() - kCaptionJoin.size();
-    if (whole.size() <= parentRoom || parentRoom >= kLeastParentColumns) {
-      std::string both = FitAtWord(whole, parentRoom);
+    const std::size_t parentRoom = width - headingWidth - kCaptionJoin.size();
+    if (static_cast<std::size_t>(ShownWidth(whole, encoding)) <= parentRoom || parentRoom >= kLeastParentColumns) {
+      std::string both = FitAtWord(whole, parentRoom, encoding);
       both += kCaptionJoin;
       both += heading;
       return both;
     }
   }
-  return FitAtWord(heading, width);
+  return FitAtWord(heading, width, encoding);
 }
 
 void Viewer::ShowSectionCaption(int h, int x0, int x1) {
   // The caption's "\x15-" and a blank on either side take four of the columns.
   const std::string entry = CaptionText(h, x1 - x0 - 4);
-  const int length = static_cast<int>(entry.size());
-  const int titleLength = static_cast<int>(ShownTitle().size());
+  const int length = ShownWidth(entry, image_.encoding());
+  const int titleLength = ShownWidth(ShownTitle(), image_.encoding());
   if (length + x0 >= x1 - 1 && titleLength >= 10) --x0;
   const int mid = x0 + (x1 - x0) / 2 - length / 2;
 
@@ -312,6 +334,10 @@ void Viewer::ShowSectionCaption(int h, int x0, int x1) {
   blank(titleLength + 1, mid - 1);
   blank(length + mid, x1 - 1);
 
+  if (Utf8Strings()) {
+    PutCenteredText(x0, x1, 1, state_.statusAttr, "\u00A7-" + entry);  // the section sign, as code page 437's 15h
+    return;
+  }
   std::string caption = "\x15-";
   caption += entry;
   PutCentered(x0, x1, 1, state_.statusAttr, caption);

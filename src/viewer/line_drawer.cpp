@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/unicode/text_cells.h"
+
 namespace selfdoc {
 
 namespace {
@@ -62,7 +64,109 @@ TextAttr EmphasisAttr(const LineColours& colours, line_format::Emphasis emphasis
   return colours.text;
 }
 
+// Some cluster of text takes a cell.
+bool HasCells(std::string_view text) {
+  ClusterReader reader(text);
+  TextCluster cluster;
+  while (reader.Next(cluster)) {
+    if (cluster.width > 0) return true;
+  }
+  return false;
+}
+
+// The walk over a UTF-8 text line: the text of each run of one colour, in
+// order. onRun(text) gets a run's text; onControl(byte) each control byte
+// after the run before it; a false from onRun ends the walk.
+template <typename OnRun, typename OnControl>
+void WalkUtf8Runs(LineElements& elements, std::uint8_t hiddenChar, OnRun onRun, OnControl onControl) {
+  // The hidden character is left out where it is a character of its own: a
+  // byte of 128 or more is part of a longer one.
+  const bool hides = hiddenChar < 0x80;
+  std::string run;
+  for (LineElement e = elements.Next(); e.kind != ElementKind::kEnd; e = elements.Next()) {
+    switch (e.kind) {
+      case ElementKind::kControl:
+        if (!run.empty() && !onRun(std::string_view(run))) return;
+        run.clear();
+        onControl(e.byte);
+        break;
+      case ElementKind::kTab:
+        run.append(static_cast<std::size_t>(e.width), ' ');
+        break;
+      case ElementKind::kPlain:
+        if (hides && e.byte == hiddenChar) break;
+        run.push_back(e.byte == line_format::kFormFeed ? ' ' : static_cast<char>(e.byte));
+        break;
+      case ElementKind::kDictionaryEntry:
+        run.append(e.text);
+        break;
+      default:
+        break;  // markers and the hidden prefix are not drawn
+    }
+  }
+  if (!run.empty()) onRun(std::string_view(run));
+}
+
 }  // namespace
+
+int LineDrawer::Utf8Width(LineElements& elements, int startColumn, std::uint8_t hiddenChar) {
+  int width = startColumn;
+  WalkUtf8Runs(
+      elements, hiddenChar,
+      [&](std::string_view text) {
+        width += TextWidth(text);
+        return true;
+      },
+      [](std::uint8_t) {});
+  return width;
+}
+
+void LineDrawer::DrawUtf8(LineElements& elements, int startColumn, int columnOffset) {
+  // The row blank first, so that no half of a wide character drawn before
+  // stays beside the new text.
+  BlankFrom(1);
+  int x = startColumn + 1 - columnOffset;
+  bool leftOver = false;
+  WalkUtf8Runs(
+      elements, setting_.hiddenChar,
+      [&](std::string_view text) {
+        if (x > columns_) {
+          leftOver = HasCells(text);
+          return !leftOver;
+        }
+        const int from = x;
+        x = video_.PutText(x, row_, attr_, text, columns_);
+        if (x > columns_) {
+          // Cut at the last column: what did not fit goes on past it.
+          const std::size_t shown = CutToCells(text, columns_ + 1 - from);
+          leftOver = HasCells(text.substr(shown));
+        }
+        return !leftOver;
+      },
+      [&](std::uint8_t control) {
+        // As on a classic line, the colours switched in the hidden columns
+        // are not applied: the visible part starts in the line's first colour.
+        if (inMark_ || (columnOffset > 0 && x <= 1)) return;
+        attr_ = EmphasisAttr(setting_.colours, line_format::EmphasisOf(control));
+      });
+  BlankFrom(std::max(x, 1));
+  if (leftOver) PutRightMarkOverCells();
+  if (columnOffset > 0) PutLeftMarkOverCells();
+}
+
+void LineDrawer::PutRightMarkOverCells() {
+  ScreenGrid& grid = video_.grid();
+  if (grid.AnyCell(columns_, row_).IsContinuation()) {
+    grid.SetAnyCell(columns_ - 1, row_, ScreenCell{' ', grid.AnyCell(columns_ - 1, row_).attr});
+  }
+  Put(columns_, std::string_view(&kRightMark, 1));
+}
+
+void LineDrawer::PutLeftMarkOverCells() {
+  ScreenGrid& grid = video_.grid();
+  if (grid.AnyCell(2, row_).IsContinuation()) grid.SetAnyCell(2, row_, ScreenCell{' ', grid.AnyCell(2, row_).attr});
+  Put(1, std::string_view(&kLeftMark, 1));
+}
 
 void LineDrawer::PutIn(int x, TextAttr attr, std::string_view text) {
   const int onGrid = std::clamp(kColumns + 1 - x, 0, static_cast<int>(text.size()));
@@ -87,6 +191,7 @@ void LineDrawer::DrawBlank(int row, bool inMark) {
 int LineDrawer::Width(int n) const {
   LineElements elements = decoder_.ScreenElements(n, setting_.colours.text, StoredRun{});
   const int startColumn = elements.shape().pictureLine() ? 0 : setting_.leftMargin;
+  if (utf8_ && !elements.shape().pictureLine()) return Utf8Width(elements, startColumn, setting_.hiddenChar);
   // A walk that no offset stops: the whole line.
   return SkipColumns(elements, startColumn, std::numeric_limits<int>::max(), setting_.hiddenChar).width;
 }
@@ -101,6 +206,10 @@ void LineDrawer::Draw(int n, int row, int columnOffset, bool inMark) {
   LineElements elements = decoder_.ScreenElements(n, colours.text, StoredRun{.attr = attr_, .character = ' '});
   const bool pictureLine = elements.shape().pictureLine();
   const int startColumn = pictureLine ? 0 : setting_.leftMargin;
+  if (utf8_ && !pictureLine) {
+    DrawUtf8(elements, startColumn, columnOffset);
+    return;
+  }
 
   col_ = startColumn + 1;
   bool wholeLineHidden = false;

@@ -7,12 +7,18 @@
 //
 // Lines are walked element by element (document/line_elements.h), which
 // stops at each line's carriage return and never reads outside the volume.
+//
+// A text line of a UTF-8 document is drawn by cells instead
+// (DrawUtf8): each run of one colour goes to the grid's PutText,
+// the offset counts cells, and a wide character that either edge cuts shows
+// as a blank beside the edge's mark.
 
 #include <cstdint>
 #include <string_view>
 
 #include "document/line_decoder.h"
 #include "document/line_elements.h"
+#include "document/text_encoding.h"
 #include "platform/screen_grid.h"
 #include "screen/video.h"
 
@@ -41,7 +47,11 @@ class LineDrawer {
  public:
   // The window is columns wide: 80, or up to the grid's wide strip.
   LineDrawer(Video& video, const LineDecoder& decoder, const LineSetting& setting, int columns = ScreenGrid::kColumns)
-      : video_(video), decoder_(decoder), setting_(setting), columns_(columns) {}
+      : video_(video),
+        decoder_(decoder),
+        setting_(setting),
+        columns_(columns),
+        utf8_(decoder.document().encoding() == TextEncoding::kUtf8) {}
 
   // Stored line n on row, with columnOffset columns hidden at the left; all
   // in the mark's colour when inMark.
@@ -61,6 +71,14 @@ class LineDrawer {
   // One element at col_; false when the walk stops before it.
   bool DrawElement(const LineElement& e, const LineElements& elements, bool& leftOver);
   void DrawRun(const StoredRun& run);
+  // A UTF-8 text line from startColumn + 1, columnOffset cells hidden.
+  void DrawUtf8(LineElements& elements, int startColumn, int columnOffset);
+  // Its cells, the margin's included, as DrawUtf8 lays them out.
+  static int Utf8Width(LineElements& elements, int startColumn, std::uint8_t hiddenChar);
+  // The edge marks over cells that may hold half a wide character: the
+  // other half goes blank.
+  void PutRightMarkOverCells();
+  void PutLeftMarkOverCells();
   void Put(int x, std::string_view text) { PutIn(x, attr_, text); }
   // Writes text at column x of the row in attr: up to column 80 on the grid,
   // past it in the wide strip.
@@ -72,6 +90,7 @@ class LineDrawer {
   const LineDecoder& decoder_;
   const LineSetting& setting_;
   const int columns_;
+  const bool utf8_;  // the document's text is UTF-8
   // For the line being drawn: its row, the column the next element starts
   // at, whether it lies in the mark, and the colour it has reached.
   int row_ = 1;

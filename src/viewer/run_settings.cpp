@@ -18,12 +18,13 @@ RunSettings RunSettingsOf(const Document& document) {
   settings.colourScheme = document.colourScheme();
   settings.menuStyle = document.menuStyle();
   const int count = document.menuEntryCount();
+  settings.encoding = document.encoding();
   settings.tableOfContents = count > kColumnMenuEntries;
   for (int i = 1; i <= count; ++i) {
     const std::string_view entry = document.menuEntry(i);
     settings.tableOfContents = settings.tableOfContents || document.menuEntryLevel(i) > 1 ||
-                               entry.size() > kMenuEntryColumns;
-    settings.menuEntries.emplace_back(FitAtWord(entry, kMenuEntryColumns));
+                               ShownWidth(entry, settings.encoding) > static_cast<int>(kMenuEntryColumns);
+    settings.menuEntries.emplace_back(FitAtWord(entry, kMenuEntryColumns, settings.encoding));
   }
   if (settings.tableOfContents) {
     for (int i = 1; i <= count; ++i) {

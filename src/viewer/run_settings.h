@@ -21,16 +21,16 @@ namespace selfdoc {
 // has) are shown as a tree instead.
 inline constexpr std::size_t kMenuEntryColumns = 40;
 inline constexpr int kColumnMenuEntries = 56;
-using MenuEntryText = BoundedString<kMenuEntryColumns>;
 
 struct RunSettings {
   std::uint8_t colourScheme = 0;
   std::uint8_t menuStyle = 0;
-  // Entry i (1..menuEntryCount) is menuEntries[i - 1].
-  std::vector<MenuEntryText> menuEntries;
+  // Entry i (1..menuEntryCount) is menuEntries[i - 1], at most
+  // kMenuEntryColumns cells (in UTF-8 a cell may take several bytes).
+  std::vector<std::string> menuEntries;
 
   // The entry menu is a table of contents: some entry has a level below the
-  // top, or is longer than a column menu's entry, or there are more entries
+  // top, or takes more cells than a column menu's entry, or there are more entries
   // than the column menu holds. No classic document's entries are. Then
   // headings hold every entry's whole text and levels its level (1..6).
   bool tableOfContents = false;
@@ -40,7 +40,8 @@ struct RunSettings {
   int menuEntryCount() const { return static_cast<int>(menuEntries.size()); }
   // Entry i; "" outside 1..menuEntryCount.
   std::string_view menuEntry(int i) const {
-    return i >= 1 && i <= menuEntryCount() ? menuEntries[static_cast<std::size_t>(i - 1)].view() : std::string_view{};
+    return i >= 1 && i <= menuEntryCount() ? std::string_view(menuEntries[static_cast<std::size_t>(i - 1)])
+                                           : std::string_view{};
   }
   // Entry i's whole heading in a table of contents, else the entry as kept;
   // "" outside 1..menuEntryCount.
@@ -51,6 +52,8 @@ struct RunSettings {
   // The entry above entry i in the table of contents (0 at the top level and
   // in a column menu).
   int parentOf(int i) const;
+  // How the document's strings are written.
+  TextEncoding encoding = TextEncoding::kCp437;
 };
 
 // The settings as the document has them when the run starts.

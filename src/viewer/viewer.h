@@ -109,6 +109,10 @@ class Viewer {
   void ShowNotice(std::string_view text, TextAttr attr, bool presentNow = true);
   void ClearStatusRow();
   void PutCentered(int left, int right, int row, TextAttr attr, std::string_view text);
+  // The same for UTF-8 text, measured and drawn by cells.
+  void PutCenteredText(int left, int right, int row, TextAttr attr, std::string_view text);
+  // The document's strings (and so the messages that quote them) are UTF-8.
+  bool Utf8Strings() const { return image_.encoding() == TextEncoding::kUtf8; }
   void UseTextAttr();
   static int BackgroundOf(TextAttr attr) { return attr >> 4; }
   static std::string FormatNumber(long value, int width);

@@ -38,6 +38,8 @@ class ViewerPort {
   // shell.
   void PutString(int x, int y, TextAttr attr, std::string_view text) { screen_.video.PutString(x, y, attr, text); }
   void PutAttrs(int x, int y, TextAttr attr, int count) { screen_.video.PutAttrs(x, y, attr, count); }
+  // UTF-8 text by cells, never past column 80 nor inside a character.
+  void PutText(int x, int y, TextAttr attr, std::string_view text) { screen_.video.PutText(x, y, attr, text); }
   // The text window's width as last drawn: 80, or more in the wide window.
   int TextWindowColumns() const { return screen_.grid.wideColumns(); }
   // The attribute of the text window's cell x of row y: on the grid up to
