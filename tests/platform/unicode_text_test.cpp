@@ -64,6 +64,7 @@ TEST(CodePointWidth, WideNarrowAndZero) {
       {U'a', 1},       {0xE9, 1},    {0x2500, 1},  {0x05D0, 1},  // Hebrew alef
       {0x6E2C, 2},     {0xFF01, 2},  {0xAC00, 2},  {0x1F3C1, 2},  // CJK, fullwidth, Hangul, emoji
       {0x0301, 0},     {0x094D, 0},  {0x0E31, 0},  {0xFE0F, 0},  // marks and a variation selector
+      {0x093F, 1},     {0x0940, 1},                               // spacing vowel signs: a column each, as terminals give
       {0x01, 1},                                                  // a control, shown as a picture
   };
   for (const WidthCase& c : cases) EXPECT_EQ(CodePointWidth(c.c), c.width) << std::hex << static_cast<int>(c.c);
@@ -123,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClusterCase{"VS16 joins its base", "\xE2\x9D\xA4\xEF\xB8\x8F", {"\xE2\x9D\xA4\xEF\xB8\x8F"}, {1}},
         ClusterCase{"Devanagari: virama and vowel signs join", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87",
                     {"\xE0\xA4\xA8", "\xE0\xA4\xAE", "\xE0\xA4\xB8\xE0\xA5\x8D", "\xE0\xA4\xA4\xE0\xA5\x87"}, {1, 1, 1, 1}},
+        ClusterCase{"Devanagari: a spacing vowel sign joins and takes its own column", "\xE0\xA4\x95\xE0\xA4\xBF" "a",
+                    {"\xE0\xA4\x95\xE0\xA4\xBF", "a"}, {2, 1}},
         ClusterCase{"Thai: a vowel above joins", "\xE0\xB8\x81\xE0\xB8\xB1\xE0\xB8\x9A", {"\xE0\xB8\x81\xE0\xB8\xB1", "\xE0\xB8\x9A"}, {1, 1}},
         ClusterCase{"Hebrew with points", "\xD7\xA9\xD6\xB8\xD7\x9C", {"\xD7\xA9\xD6\xB8", "\xD7\x9C"}, {1, 1}},
         ClusterCase{"a bidi control takes no cell", "a\xE2\x80\x8F" "b", {"a", "\xE2\x80\x8F", "b"}, {1, 0, 1}},

@@ -30,6 +30,8 @@ const std::vector<std::string>& Lines() {
       // Marks over and under their letters (the vowel signs, the nasal
       // marks, the nukta, the virama), each sharing its letter's cell.
       "मैं कुछ कहूँ, वे सुनें और पढ़ें।",
+      // Spacing vowel signs, each in a column of its own as terminals put it.
+      "हिन्दी में किताब पढ़िए।",
       std::string(78, '-') + "測試",  // 測 on columns 79 and 80, 試 past them
   };
   return lines;
@@ -40,7 +42,7 @@ DocumentContent Unicode() {
   content.title = "Ünïcödé 測試";
   content.encoding = TextEncoding::kUtf8;
   content.menuEntries = {{"Überblick", 1}, {"Schluss", 1}};
-  content.sectionStarts = {1, 6};
+  content.sectionStarts = {1, 7};
   for (const std::string& line : Lines()) content.lines.Add(line);
   content.lines.Add("Ende");
   return content;
@@ -64,7 +66,7 @@ TEST(UnicodeE2e, LinesInEveryScriptAndTheTitleShowAsWritten) {
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(tmux.WaitForText("Basic execution")) << tmux.ScreenText();
   const std::vector<std::string> rows = tmux.CaptureText();
-  ASSERT_GE(rows.size(), 7u) << tmux.ScreenText();
+  ASSERT_GE(rows.size(), 8u) << tmux.ScreenText();
   EXPECT_EQ(rows[0].rfind("Ünïcödé 測試", 0), 0u) << tmux.ScreenText();
   EXPECT_NE(rows[0].find("\u00a7-Überblick"), std::string::npos) << tmux.ScreenText();
   EXPECT_NE(rows[0].find("<I>nfo"), std::string::npos) << tmux.ScreenText();
@@ -72,14 +74,15 @@ TEST(UnicodeE2e, LinesInEveryScriptAndTheTitleShowAsWritten) {
   EXPECT_EQ(rows[2], Lines()[1]) << tmux.ScreenText();
   EXPECT_EQ(rows[3], Lines()[2]) << tmux.ScreenText();
   EXPECT_EQ(rows[4], Lines()[3]) << tmux.ScreenText();
+  EXPECT_EQ(rows[5], Lines()[4]) << tmux.ScreenText();
   // The line goes on past 試: the mark stands in column 80, 測 whole before
   // it would be cut, so it shows as a blank.
-  EXPECT_EQ(rows[5], std::string(78, '-') + " »") << tmux.ScreenText();
+  EXPECT_EQ(rows[6], std::string(78, '-') + " »") << tmux.ScreenText();
 
   // Four columns hidden: the mark on the left edge, whole cells after it.
   tmux.SendKeys({"Right", "Right", "Right", "Right"});
   ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.CaptureText()[1] == "«RL('https://測試')"; })) << tmux.ScreenText();
-  EXPECT_EQ(tmux.CaptureText()[5], "«" + std::string(73, '-') + "測試") << tmux.ScreenText();
+  EXPECT_EQ(tmux.CaptureText()[6], "«" + std::string(73, '-') + "測試") << tmux.ScreenText();
 
   tmux.SendKeys({"Q"});
   ASSERT_TRUE(tmux.WaitForText("[exit 0]")) << tmux.ScreenText();

@@ -32,7 +32,11 @@ int CodePointWidth(char32_t c) {
   if (c < 0x20 || c == 0x7F) return 1;
   if (c < 0x7F) return 1;
   if (c >= 0x80 && c < 0xA0) return 1;  // C1 controls, shown as U+FFFD
-  return utf8proc_charwidth(static_cast<utf8proc_int32_t>(c));
+  const int width = utf8proc_charwidth(static_cast<utf8proc_int32_t>(c));
+  // A spacing mark (a Devanagari vowel sign such as U+093F) takes a column
+  // of its own in terminals (tmux, xterm, libvterm), where utf8proc gives 0.
+  if (width == 0 && utf8proc_category(static_cast<utf8proc_int32_t>(c)) == UTF8PROC_CATEGORY_MC) return 1;
+  return width;
 }
 
 bool IsIgnorable(char32_t c) {
