@@ -1,6 +1,8 @@
 #include "search/utf8_folded_match.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -59,53 +61,52 @@ const std::vector<char32_t>& CodePointsFoldingTo(char32_t c) {
 
 void Utf8FoldedPattern::Set(std::string_view text) {
   folded_.clear();
-  firsts_.clear();
+  forms_.clear();
   asciiCapitals_.clear();
   const std::string folded = FoldCase(text);
   bool ascii = true;
   for (std::size_t at = 0; at < folded.size();) {
     const DecodedCodePoint d = DecodeUtf8At(folded, at);
     folded_.push_back(d.ch);
-    ascii = ascii && d.ch < 0x80 && d.ch != 'k' && d.ch != 's';
+    ascii = ascii && d.ch < 0x80;
     at += d.length;
+    std::vector<std::string>& forms = forms_.emplace_back();
+    AppendCodePoint(forms.emplace_back(), d.ch);
+    for (const char32_t c : CodePointsFoldingTo(d.ch)) AppendCodePoint(forms.emplace_back(), c);
   }
-  if (folded_.empty()) return;
   if (ascii) {
-    for (const char32_t c : folded_) asciiCapitals_.push_back(static_cast<char>(AsciiUpper(static_cast<std::uint8_t>(c))));
-    return;
-  }
-  std::string form;
-  AppendCodePoint(form, folded_.front());
-  firsts_.push_back(form);
-  for (const char32_t c : CodePointsFoldingTo(folded_.front())) {
-    form.clear();
-    AppendCodePoint(form, c);
-    firsts_.push_back(form);
+    for (const char32_t c : folded_) asciiCapitals_.push_back(AsciiUpper(static_cast<char>(c)));
   }
 }
 
 std::size_t Utf8FoldedPattern::MatchAt(std::string_view line, std::size_t at) const {
   const std::size_t start = at;
-  for (const char32_t want : folded_) {
-    if (at >= line.size()) return 0;
-    const DecodedCodePoint d = DecodeUtf8At(line, at);
-    if (SimpleCaseFold(d.ch) != want) return 0;
-    at += d.length;
+  for (const std::vector<std::string>& forms : forms_) {
+    const auto form = std::find_if(forms.begin(), forms.end(), [&](const std::string& f) {
+      return line.compare(at, f.size(), f) == 0;
+    });
+    if (form == forms.end()) return 0;
+    at += form->size();
   }
   return at - start;
 }
 
 std::optional<Utf8FoldedPattern::Found> Utf8FoldedPattern::FindFrom(std::string_view line, std::size_t from) const {
   if (folded_.empty() || from >= line.size()) return std::nullopt;
-  if (!asciiCapitals_.empty()) {
+  // An ASCII pattern in a line without the lead bytes of the long s and the
+  // Kelvin sign (the only characters beyond ASCII that fold to ASCII) is
+  // matched by ASCII's cases alone.
+  if (!asciiCapitals_.empty() && std::memchr(line.data(), 0xC5, line.size()) == nullptr &&
+      std::memchr(line.data(), 0xE2, line.size()) == nullptr) {
     const std::size_t pos = FindFoldedFrom(asciiCapitals_, line, from);
     if (pos == 0) return std::nullopt;
     return Found{pos - 1, asciiCapitals_.size()};
   }
   // The next place of each form of the first code point, at or after from.
+  const std::vector<std::string>& firsts = forms_.front();
   std::array<std::size_t, 8> next{};
-  const std::size_t forms = std::min(firsts_.size(), next.size());
-  for (std::size_t i = 0; i < forms; ++i) next[i] = line.find(firsts_[i], from);
+  const std::size_t forms = std::min(firsts.size(), next.size());
+  for (std::size_t i = 0; i < forms; ++i) next[i] = line.find(firsts[i], from);
   for (;;) {
     std::size_t best = std::string_view::npos;
     std::size_t which = 0;
@@ -117,7 +118,7 @@ std::optional<Utf8FoldedPattern::Found> Utf8FoldedPattern::FindFrom(std::string_
     }
     if (best == std::string_view::npos) return std::nullopt;
     if (const std::size_t length = MatchAt(line, best); length > 0) return Found{best, length};
-    next[which] = line.find(firsts_[which], best + 1);
+    next[which] = line.find(firsts[which], best + 1);
   }
 }
 

@@ -8,9 +8,12 @@
 // Speed: the line is never folded as a whole. The places where the pattern's
 // first code point stands, in any of the forms that fold to it, are found
 // with the library's search for bytes, and only there is the rest compared.
-// A pattern of ASCII letters other than k and s (the only ASCII letters that
-// a code point beyond ASCII folds to: K the Kelvin sign and ſ) is looked for
-// as a classic document's is, by memchr on its first letter's two cases.
+// An ASCII pattern in a line that holds neither the Kelvin sign nor ſ (the
+// only code points beyond ASCII that fold to ASCII, k and s) is looked for as
+// a classic document's is, by memchr on its first letter's two cases.
+// Nor is any character of the line folded: each of the pattern's code
+// points is held in every form that folds to it, and the line's bytes are
+// compared with those forms.
 
 #include <cstddef>
 #include <optional>
@@ -42,8 +45,9 @@ class Utf8FoldedPattern {
   // there is none.
   std::size_t MatchAt(std::string_view line, std::size_t at) const;
 
-  std::vector<char32_t> folded_;    // the pattern's code points, folded
-  std::vector<std::string> firsts_;  // every form of the first one, in UTF-8
+  std::vector<char32_t> folded_;  // the pattern's code points, folded
+  // For each, every code point that folds to it (itself first), in UTF-8.
+  std::vector<std::vector<std::string>> forms_;
   std::string asciiCapitals_;       // the fast path's pattern (A..Z capital); empty when it does not apply
 };
 
