@@ -2,9 +2,12 @@
 // make_largest_manuscript.py): the time to read and compile it, the packed
 // size, how full each volume is, and zlib at level 9 on the same decoded text
 // (gzip -9 less its 18 bytes of header and trailer) as the yardstick of how
-// redundant the text is. Measures; never a test.
+// redundant the text is. With --dictionary, the time to choose the
+// dictionary alone for the lines of any text file, however large, to see how
+// that time grows with the text. Measures; never a test.
 //
 //   pack_bench MANUSCRIPT [RUNS]
+//   pack_bench --dictionary TEXT [RUNS]
 
 #include <zlib.h>
 
@@ -20,6 +23,7 @@
 #include "document/document.h"
 #include "document/line_decoder.h"
 #include "selfdoc/compile/compiler.h"
+#include "selfdoc/compile/pack_dictionary_builder.h"
 #include "selfdoc/manuscript/manuscript_reader.h"
 
 namespace {
@@ -33,14 +37,38 @@ std::size_t Zlib9(const std::string& text) {
   return size;
 }
 
+// The dictionary for the lines of path, timed.
+int DictionaryOnly(const char* path, int runs) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  std::size_t bytes = 0;
+  for (std::string line; std::getline(in, line);) {
+    bytes += line.size() + 1;
+    lines.push_back(std::move(line));
+  }
+  std::vector<double> seconds;
+  std::size_t entries = 0;
+  for (int run = 0; run < runs; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    entries = selfdoc::authoring::BuildPackDictionary(lines, '~').size();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(seconds.begin(), seconds.end());
+  const double median = seconds[seconds.size() / 2];
+  std::printf("%zu lines, %zu bytes: %zu entries in %.3f s median (%.2f ms per KB), %.3f s best of %d\n", lines.size(),
+              bytes, entries, median, 1e6 * median / static_cast<double>(bytes), seconds.front(), runs);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace selfdoc;
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: pack_bench MANUSCRIPT [RUNS]\n");
+  if (argc < 2 || (std::string(argv[1]) == "--dictionary" && argc < 3)) {
+    std::fprintf(stderr, "usage: pack_bench MANUSCRIPT [RUNS]\n       pack_bench --dictionary TEXT [RUNS]\n");
     return 2;
   }
+  if (std::string(argv[1]) == "--dictionary") return DictionaryOnly(argv[2], argc > 3 ? std::max(1, std::atoi(argv[3])) : 5);
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   std::ifstream in(argv[1], std::ios::binary);
   const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -74,6 +74,30 @@ Burst PtyProgram::ReadUntilQuiet(std::chrono::milliseconds quiet, std::chrono::m
   return burst;
 }
 
+Burst PtyProgram::ReadUntilText(std::string_view text, std::chrono::milliseconds limit) {
+  const auto start = Clock::now();
+  const auto deadline = start + limit;
+  Burst burst;
+  std::string seen;  // the output's last characters, enough to hold text
+  char buffer[65536];
+  while (Clock::now() < deadline) {
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd output{master_, POLLIN, 0};
+    if (poll(&output, 1, static_cast<int>(std::max<long>(1, wait.count()))) <= 0) break;
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(n));
+    if (seen.find(text) != std::string::npos) {
+      burst.bytes = 1;
+      burst.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      return burst;
+    }
+    if (seen.size() > text.size()) seen.erase(0, seen.size() - text.size());
+  }
+  burst.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  return burst;
+}
+
 void PtyProgram::Send(std::string_view keys) {
   if (write(master_, keys.data(), keys.size()) < 0) throw std::runtime_error("write to the pty failed");
 }
@@ -89,6 +113,16 @@ long PtyProgram::PeakMemoryKb() const {
     if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
   }
   return -1;
+}
+
+PtyProgram::Memory PtyProgram::MemoryNow() const {
+  Memory memory;
+  std::ifstream rollup("/proc/" + std::to_string(pid_) + "/smaps_rollup");
+  for (std::string line; std::getline(rollup, line);) {
+    if (line.rfind("Rss:", 0) == 0) memory.rssKb = std::atol(line.c_str() + 4);
+    if (line.rfind("Pss:", 0) == 0) memory.pssKb = std::atol(line.c_str() + 4);
+  }
+  return memory;
 }
 
 double PtyProgram::CpuMilliseconds() const {

@@ -29,12 +29,22 @@ class PtyProgram {
 
   // Reads until no output came for `quiet` (or `limit` passed).
   Burst ReadUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Reads until `text` has appeared in the output (or `limit` passed): the
+  // time to the read that completed it; bytes 0 when it never came.
+  Burst ReadUntilText(std::string_view text, std::chrono::milliseconds limit);
   // Sends keys and reads the answer.
   Burst Press(std::string_view keys, std::chrono::milliseconds quiet);
   void Send(std::string_view keys);
 
   // Peak resident memory (VmHWM) in kilobytes, -1 when unknown.
   long PeakMemoryKb() const;
+  // Resident and proportional memory now (smaps_rollup), kilobytes; -1 each
+  // when unknown. A file mapped and read counts its pages in both.
+  struct Memory {
+    long rssKb = -1;
+    long pssKb = -1;
+  };
+  Memory MemoryNow() const;
   // The CPU time the program has used so far, in milliseconds (the
   // scheduler's nanosecond count where the kernel keeps it, else user and
   // system time in clock ticks); -1 when unknown.
@@ -43,6 +53,7 @@ class PtyProgram {
   int Finish(std::chrono::milliseconds grace = std::chrono::seconds(3));
 
   std::chrono::steady_clock::time_point started() const { return started_; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -9,6 +9,7 @@
 #include <optional>
 
 
+#include "document/crc32_folding.h"
 #include "document/image_layout.h"
 #include "document/payload_v2.h"
 #include "document/payload_v2_load.h"
@@ -83,15 +84,7 @@ std::string SizeError(const Trailer& t) {
 
 // The CRC-32 of bytes that follow those whose CRC is crc.
 uLong Crc32Update(uLong crc, std::span<const std::uint8_t> bytes) {
-  const std::uint8_t* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const uInt chunk = static_cast<uInt>(std::min<std::size_t>(left, 1u << 30));
-    crc = crc32(crc, p, chunk);
-    p += chunk;
-    left -= chunk;
-  }
-  return crc;
+  return ContinueCrc32(static_cast<std::uint32_t>(crc), bytes.data(), bytes.size());
 }
 
 // What is wrong with a trailer that follows `before` bytes of the file, or

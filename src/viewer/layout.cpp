@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "screen/video.h"
 #include "viewer/colour_schemes.h"
 #include "viewer/fit_text.h"
+#include "viewer/section_lookup.h"
 #include "viewer/viewer.h"
 #include "viewer/wide_window.h"
 
@@ -258,10 +260,14 @@ void Viewer::RefreshPosition() {
   // section start of its own ends the search.
   const int sections = image_.sectionCount();
   int h = entries;
-  for (int i = 1; i <= entries - 1; ++i) {
-    if (i + 1 > sections || image_.sectionStart(i + 1) > state_.firstLine) {
-      h = i;
-      break;
+  if (const std::optional<int> at = ManySectionsAt(image_, state_.firstLine)) {
+    h = std::clamp(*at, 1, entries);
+  } else {
+    for (int i = 1; i <= entries - 1; ++i) {
+      if (i + 1 > sections || image_.sectionStart(i + 1) > state_.firstLine) {
+        h = i;
+        break;
+      }
     }
   }
   const int titleLength = static_cast<int>(ShownTitle().size());

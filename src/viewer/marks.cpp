@@ -2,7 +2,9 @@
 // kept as line numbers and window positions in the viewer state_.
 
 #include <algorithm>
+#include <optional>
 
+#include "viewer/section_lookup.h"
 #include "viewer/viewer.h"
 
 namespace selfdoc {
@@ -80,6 +82,10 @@ int Viewer::SectionFirstLine() {
   const int count = image_.sectionCount();
   const int firstLine = state_.firstLine;
   if (count > 0 && firstLine < image_.sectionStart(1)) return image_.sectionStart(1);
+  if (const std::optional<int> at = ManySectionsAt(image_, firstLine)) {
+    state_.currentSection = *at;
+    return image_.sectionStart(*at);
+  }
   state_.currentSection = count;
   for (int i = 1; i <= count - 1; ++i) {
     if (image_.sectionStart(i) <= firstLine && firstLine < image_.sectionStart(i + 1)) {
@@ -95,6 +101,9 @@ int Viewer::SectionLastLine() const {
   const int firstLine = state_.firstLine;
   if (count > 0 && firstLine < image_.sectionStart(1)) {
     return count > 1 ? std::min(image_.sectionStart(2) - 1, state_.lineCount) : state_.lineCount;
+  }
+  if (const std::optional<int> at = ManySectionsAt(image_, firstLine)) {
+    return *at < count ? std::min(image_.sectionStart(*at + 1) - 1, state_.lineCount) : state_.lineCount;
   }
   for (int i = 1; i <= count - 1; ++i) {
     if (image_.sectionStart(i + 1) > firstLine) return std::min(image_.sectionStart(i + 1) - 1, state_.lineCount);

@@ -33,7 +33,7 @@ struct CrossTargetFormat {
 
 // The versions the tool writes that the viewer shows.
 inline const std::vector<CrossTargetFormat>& CrossTargetFormats() {
-  static const std::vector<CrossTargetFormat> formats = {{"--format 1", 1, "Version1"}};
+  static const std::vector<CrossTargetFormat> formats = {{"--format 1", 1, "Version1"}, {"--format 2", 2, "Version2"}};
   return formats;
 }
 

@@ -135,8 +135,8 @@ TEST_F(FileRefusals, EachRefusalKeepsEverythingAsItWas) {
        1, "selfdoc: /bin/sh is not a selfdoc viewer (give the viewer with --viewer PATH)\n"},
       // Reading without bound.
       {{"build", "/dev/zero", "-o", "@/out", kViewer, "@/selfdoc-viewer"},
-       1, "selfdoc: cannot read /dev/zero: it holds more than 8388608 bytes, and no manuscript that fits a document is "
-          "larger than 8 MiB\n"},
+       1, "selfdoc: cannot read /dev/zero: it holds more than " + std::to_string(kMaxManuscriptBytes) +
+              " bytes, and no manuscript that fits a document is larger than 512 MiB\n"},
       {{"check", "/dev/zero"}, 1, "selfdoc: cannot read /dev/zero: is not a regular file\n"},
       // An option given twice.
       {{"build", "@/book.txt", "-o", "@/out", "-o", "@/other"}, 2,
@@ -169,8 +169,8 @@ TEST_F(FileRefusals, AManuscriptLargerThanAnyThatFitsIsRefusedWithItsSize) {
   WriteBytes(big, "@body\n");
   fs::resize_file(big, kMaxManuscriptBytes + 1);  // sparse: no time spent writing it
   EXPECT_EQ(Run({"build", big, "-o", dir_ + "/out", "--viewer", viewer_}), 1);
-  EXPECT_EQ(err_.str(), "selfdoc: cannot read " + big + ": it is 8388609 bytes, and no manuscript that fits a document "
-                        "is larger than 8 MiB\n");
+  EXPECT_EQ(err_.str(), "selfdoc: cannot read " + big + ": it is " + std::to_string(kMaxManuscriptBytes + 1) +
+                            " bytes, and no manuscript that fits a document is larger than 512 MiB\n");
   EXPECT_FALSE(fs::exists(dir_ + "/out"));
 }
 

@@ -21,11 +21,9 @@ namespace selfdoc::authoring {
 // The path by which the running program reads its own file.
 inline constexpr const char* kSelfPath = "/proc/self/exe";
 
-// A manuscript that fits the stored format is far smaller than this: the two
-// text volumes hold 129,024 bytes, a packed byte stands for at most six
-// characters and a character takes at most six bytes of manuscript ({#255}),
-// which with the line ends and settings stays under 5 MiB.
-inline constexpr std::size_t kMaxManuscriptBytes = std::size_t{8} << 20;
+// A manuscript that fits a document is smaller than this: version 2 holds
+// 256 MiB of text, and markup beyond that is a small part of a real text.
+inline constexpr std::size_t kMaxManuscriptBytes = std::size_t{512} << 20;
 // A viewer or a bound document: a program, which is never this large.
 inline constexpr std::size_t kMaxProgramBytes = std::size_t{512} << 20;
 

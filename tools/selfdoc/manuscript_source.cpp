@@ -26,9 +26,12 @@ struct SourceRead {
   std::vector<Diagnostic> warnings;
   std::vector<std::string> classicLosses;  // what a Markdown text laid out for version 1 loses
   std::vector<Diagnostic> refusalNotes;    // said with the compiler's refusal
+  // Read as UTF-8: the characters that code page 437 lacks, the first few at their places.
+  std::vector<Diagnostic> outsideCp437;
 };
 
-SourceRead ReadText(std::string_view text, const std::string& name, bool markdown, int formatVersion = 1) {
+SourceRead ReadText(std::string_view text, const std::string& name, bool markdown, int formatVersion = 1,
+                    FormatChoice choice = FormatChoice::kClassic) {
   SourceRead read;
   if (markdown) {
     MarkdownResult result = ReadMarkdown(text, name, formatVersion);
@@ -43,6 +46,12 @@ SourceRead ReadText(std::string_view text, const std::string& name, bool markdow
     return read;
   }
   ReadResult result = ReadManuscript(text, name);
+  // Text that code page 437 cannot hold is read again as UTF-8, which takes
+  // it, unless version 1 is insisted on.
+  if (!result.manuscript && !result.outsideCp437.empty() && choice != FormatChoice::kClassic) {
+    read.outsideCp437 = std::move(result.outsideCp437);
+    result = ReadManuscript(text, name, TextEncoding::kUtf8);
+  }
   read.manuscript = std::move(result.manuscript);
   read.errors = std::move(result.errors);
   read.errorCount = result.errorCount;
@@ -50,6 +59,26 @@ SourceRead ReadText(std::string_view text, const std::string& name, bool markdow
 }
 
 bool ByLine(const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; }
+
+// How many characters outside code page 437 the reason of a UTF-8 document names.
+constexpr std::size_t kNamedCharacters = 3;
+
+// "text outside code page 437: ’ (U+2019) at book.txt:3:4, ... and 2 more".
+std::string OutsideCp437Reason(const IncludedManuscript& whole, const std::vector<Diagnostic>& characters) {
+  std::string reason = "text outside code page 437 (stored as UTF-8): ";
+  const std::size_t named = std::min(characters.size(), kNamedCharacters);
+  for (std::size_t i = 0; i < named; ++i) {
+    std::string place = whole.Locate({characters[i].line, ""});
+    while (!place.empty() && (place.back() == ' ' || place.back() == ':')) place.pop_back();
+    if (characters[i].column > 0) place += ":" + std::to_string(characters[i].column);
+    reason += (i == 0 ? "" : ", ") + characters[i].reason + " at " + place;
+  }
+  if (characters.size() > named) {
+    const std::size_t more = characters.size() - named;
+    reason += " and " + std::to_string(more) + " more " + (more == 1 ? "line" : "lines");
+  }
+  return reason;
+}
 
 // Every refusal at its file, line and column, up to a limit, then how many more.
 void TellRefusals(const IncludedManuscript& whole, std::vector<Diagnostic> errors, std::size_t count,
@@ -133,8 +162,14 @@ std::optional<CompileResult> CompileSource(const ManuscriptSource& source, std::
   if (markdown) {
     both = CompileMarkdown(whole.text, name, source.format);
   } else {
-    both.read = ReadText(whole.text, name, false);
-    if (both.read.manuscript && whole.errors.empty()) both.compiled = CompileForFormat(*both.read.manuscript, source.format);
+    both.read = ReadText(whole.text, name, false, 1, source.format);
+    if (both.read.manuscript && whole.errors.empty()) {
+      both.compiled = CompileForFormat(*both.read.manuscript, source.format);
+      if (!both.read.outsideCp437.empty()) {
+        std::vector<std::string>& reasons = both.compiled.versionReasons;
+        reasons.insert(reasons.begin(), OutsideCp437Reason(whole, both.read.outsideCp437));
+      }
+    }
   }
   const SourceRead& read = both.read;
   if (!whole.errors.empty() || !read.manuscript) {

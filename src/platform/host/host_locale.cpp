@@ -1,8 +1,5 @@
 #include "platform/host/host_locale.h"
 
-#include <langinfo.h>
-
-#include <clocale>
 #include <cstdlib>
 #include <string_view>
 
@@ -31,11 +28,7 @@ bool LocaleNamesUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
 }
 
 bool AdoptLocaleIsUtf8() {
-  if (std::setlocale(LC_ALL, "") == nullptr) {
-    return LocaleNamesUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
-  }
-  const std::string_view codeset = nl_langinfo(CODESET);
-  return codeset == "UTF-8" || codeset == "utf8";
+  return LocaleNamesUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
 }
 
 }  // namespace selfdoc

@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <filesystem>
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -41,14 +39,50 @@ bool IsParallelPort(int fd) {
   return ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) && major(info.st_rdev) == kParallelPortMajor;
 }
 
+// path as the kernel resolves it: made absolute, its longest existing part
+// through realpath (links to folders too), the rest with "." and ".." taken
+// out by their words. "" when the working folder cannot be named.
+std::string ResolvedPath(const std::string& path) {
+  std::string absolute = path;
+  if (absolute.empty() || absolute.front() != '/') {
+    char here[PATH_MAX];
+    if (::getcwd(here, sizeof here) == nullptr) return {};
+    absolute = std::string(here) + "/" + absolute;
+  }
+  // The part realpath resolves, and the words after it.
+  std::string existing = absolute;
+  std::string rest;
+  char resolved[PATH_MAX];
+  while (::realpath(existing.c_str(), resolved) == nullptr) {
+    const std::size_t slash = existing.find_last_of('/');
+    if (slash == std::string::npos || existing == "/") return {};
+    rest = existing.substr(slash + 1) + (rest.empty() ? "" : "/") + rest;
+    existing = slash == 0 ? "/" : existing.substr(0, slash);
+  }
+  std::string result = resolved;
+  std::size_t at = 0;
+  while (at <= rest.size()) {
+    const std::size_t end = std::min(rest.find('/', at), rest.size());
+    const std::string word = rest.substr(at, end - at);
+    at = end + 1;
+    if (word.empty() || word == ".") continue;
+    if (word == "..") {
+      const std::size_t slash = result.find_last_of('/');
+      result.erase(slash == 0 ? 1 : slash);
+      continue;
+    }
+    if (result.back() != '/') result += '/';
+    result += word;
+  }
+  return result;
+}
+
 // A path in the devices' tree, however it is written (through links to
 // folders as well): nothing is created there.
 bool IsUnderDev(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
-  if (ec) return true;
-  const auto first = std::next(resolved.begin());
-  return first != resolved.end() && *first == "dev";
+  const std::string resolved = ResolvedPath(path);
+  if (resolved.empty()) return true;
+  return resolved == "/dev" || resolved.starts_with("/dev/");
 }
 
 void CloseQuietly(int& fd) {

@@ -356,11 +356,8 @@ void TerminalSession::OnStopSignal(int signal) {
 
 void TerminalSession::InstallSignalHandlers() {
   static_assert(std::size(kCrashSignals) == kCrashSignalCount);
-  if (pipe(resizePipe_) != 0) throw std::runtime_error("cannot make the resize pipe");
-  for (int fd : resizePipe_) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
+  // Both ends made non-blocking and closed on exec in the one call.
+  if (pipe2(resizePipe_, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("cannot make the resize pipe");
   signalSession.store(this);
 
   struct sigaction crash {};

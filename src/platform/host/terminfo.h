@@ -1,7 +1,8 @@
 #pragma once
-// The terminal's description from its terminfo entry: the one place that
-// talks to the terminfo library, so that no other file sees its header (which
-// defines a macro for every capability name).
+// The terminal's description from its terminfo entry, read from the
+// compiled entry's file by the program itself (terminfo_entry.h), and its
+// parameterised capabilities filled in (terminfo_parameters.h): no terminfo
+// library is linked in.
 
 #include <optional>
 #include <string>
@@ -11,8 +12,8 @@
 namespace selfdoc::terminfo {
 
 // The capabilities of the table (terminal_capability.h) from the entry of
-// type; nullopt when the database has no such
-// entry. fd is the terminal. Nothing of the entry stays loaded.
+// type, found where ncurses finds it; nullopt when no folder has a sound
+// entry of that name. fd is the terminal. Nothing of the entry stays loaded.
 std::optional<TerminalDescription> Read(const char* type, int fd);
 
 // A parameterised capability filled in, padding worked out; "" when

@@ -11,12 +11,6 @@ namespace selfdoc::authoring {
 
 namespace {
 
-int ScreenColumns(std::string_view bytes) {
-  int columns = 0;
-  for (const char c : bytes) columns += ColumnsOf(static_cast<std::uint8_t>(c));
-  return columns;
-}
-
 class ContentCompilation {
  public:
   explicit ContentCompilation(const Manuscript& manuscript) : m_(manuscript), s_(manuscript.settings) {}
@@ -49,6 +43,7 @@ class ContentCompilation {
   }
 
   bool Settings() {
+    c_.encoding = m_.encoding;
     c_.leftMargin = s_.leftMargin;
     c_.colourScheme = s_.colourScheme;
     c_.ownStatusAttr = s_.ownStatusAttr;
@@ -171,7 +166,7 @@ class ContentCompilation {
           }
           if (!Fits(link.address, line.sourceLine, "the link's address")) continue;
           if (link.firstColumn < 1 || link.lastColumn < link.firstColumn ||
-              link.lastColumn > ScreenColumns(line.bytes)) {
+              link.lastColumn > ColumnsOfText(line.bytes, m_.encoding)) {
             Fail({line.sourceLine, "the link's columns lie outside its line"});
             continue;
           }

@@ -89,7 +89,10 @@ std::vector<std::string> ClassicReasons(const Manuscript& m, std::size_t most) {
 
 CompileResult CompileForFormat(const Manuscript& manuscript, FormatChoice choice, Packing packing) {
   std::vector<std::string> reasons;
-  if (choice != FormatChoice::kVersion2) {
+  // UTF-8 text is for version 2 alone; the caller names the characters.
+  if (manuscript.encoding == TextEncoding::kUtf8) {
+    reasons = ClassicReasons(manuscript);
+  } else if (choice != FormatChoice::kVersion2) {
     reasons = ClassicReasons(manuscript);
     if (choice == FormatChoice::kClassic || reasons.empty()) {
       CompileResult classic = Compile(manuscript, packing);

@@ -17,10 +17,15 @@ constexpr int kSwapRounds = 12;
 constexpr std::size_t kFirstSwapBatch = 16;  // swaps tried at once; halved when they make the text larger
 
 // The packable text as distinct runs of packable characters (entries never
-// cross anything else), each with the number of times it occurs.
+// cross anything else), each with the number of times it occurs, laid end to
+// end in one string: run r is text[starts[r] .. starts[r + 1]).
 struct Corpus {
-  std::vector<std::string> runs;
+  std::string text;
+  std::vector<std::size_t> starts{0};
   std::vector<long> weights;
+
+  std::size_t runs() const { return weights.size(); }
+  std::string_view Run(std::size_t r) const { return std::string_view(text).substr(starts[r], starts[r + 1] - starts[r]); }
 };
 
 Corpus PackableRuns(const std::vector<std::string>& texts, std::uint8_t hiddenChar) {
@@ -28,9 +33,10 @@ Corpus PackableRuns(const std::vector<std::string>& texts, std::uint8_t hiddenCh
   std::unordered_map<std::string, std::size_t> seen;
   const auto add = [&](std::string& run) {
     if (run.size() >= kPackEntryMin) {
-      const auto [it, fresh] = seen.emplace(run, corpus.runs.size());
+      const auto [it, fresh] = seen.emplace(run, corpus.runs());
       if (fresh) {
-        corpus.runs.push_back(run);
+        corpus.text += run;
+        corpus.starts.push_back(corpus.text.size());
         corpus.weights.push_back(0);
       }
       ++corpus.weights[it->second];
@@ -63,10 +69,11 @@ void ForEachSubstringAt(std::string_view text, std::size_t i, F&& f) {
 }
 
 // The optimal parse: the fewest tokens (a character, or an entry for which
-// isEntry(key) holds) that code text, found from the end backwards. cost[i]
-// is the fewest for text[i..], choice[i] the length of the token taken at i
-// (1 for the character). Of equal codings the one with the shorter token
-// first is taken, so that the parse is the same on every run.
+// isEntry(i, length, key) holds of the substring at i) that code text, found
+// from the end backwards.
+// cost[i] is the fewest for text[i..], choice[i] the length of the token
+// taken at i (1 for the character). Of equal codings the one with the
+// shorter token first is taken, so that the parse is the same on every run.
 template <typename IsEntry>
 long ParseText(std::string_view text, const IsEntry& isEntry, std::vector<long>& cost,
                std::vector<std::uint8_t>& choice) {
@@ -77,7 +84,7 @@ long ParseText(std::string_view text, const IsEntry& isEntry, std::vector<long>&
     long best = cost[i + 1] + 1;
     std::uint8_t take = 1;
     ForEachSubstringAt(text, i, [&](std::size_t length, SubstringKey key) {
-      if (cost[i + length] + 1 < best && isEntry(key)) {
+      if (cost[i + length] + 1 < best && isEntry(i, length, key)) {
         best = cost[i + length] + 1;
         take = static_cast<std::uint8_t>(length);
       }
@@ -88,36 +95,83 @@ long ParseText(std::string_view text, const IsEntry& isEntry, std::vector<long>&
   return cost[0];
 }
 
-// The entries being chosen, with their places for lookups.
-class Dictionary {
+// Every substring of 2 to 6 characters of the corpus, numbered once: the
+// rounds below parse the whole text some 25 times, and look each substring
+// up by its number in flat arrays instead of hashing it again each time.
+using SubstringId = std::uint32_t;
+
+class SubstringIndex {
  public:
-  explicit Dictionary(std::vector<SubstringKey> keys)
-      : keys_(std::move(keys)), places_(keys_.size()), firstPairs_(kPairs / 64, 0) {
-    for (std::size_t i = 0; i < keys_.size(); ++i) {
-      places_[keys_[i]] = i + 1;
-      const std::size_t pair = keys_[i] & 0xFFFF;
-      firstPairs_[pair / 64] |= std::uint64_t{1} << (pair % 64);
+  static constexpr std::size_t kLengths = kPackEntryMax - kPackEntryMin + 1;
+
+  explicit SubstringIndex(const Corpus& corpus) : ids_(kLengths * corpus.text.size(), 0) {
+    SubstringTable<SubstringId> numbers(corpus.text.size());
+    for (std::size_t r = 0; r < corpus.runs(); ++r) {
+      const std::string_view run = corpus.Run(r);
+      const std::size_t start = corpus.starts[r];
+      for (std::size_t i = 0; i < run.size(); ++i) {
+        ForEachSubstringAt(run, i, [&](std::size_t length, SubstringKey key) {
+          SubstringId& number = numbers[key];
+          if (number == 0) {
+            keys_.push_back(key);
+            number = static_cast<SubstringId>(keys_.size());
+          }
+          ids_[kLengths * (start + i) + length - kPackEntryMin] = number - 1;
+        });
+      }
     }
   }
-  const std::vector<SubstringKey>& keys() const { return keys_; }
-  // 1 + the entry's index, 0 for a substring that is no entry.
-  std::size_t Place(SubstringKey key) const {
-    const std::size_t* place = places_.Find(key);
-    return place == nullptr ? 0 : *place;
-  }
-  // Most substrings begin with two characters that begin no entry: one bit
-  // says so before any lookup.
-  bool Contains(SubstringKey key) const {
-    const std::size_t pair = key & 0xFFFF;
-    return ((firstPairs_[pair / 64] >> (pair % 64)) & 1) != 0 && Place(key) != 0;
-  }
+
+  std::size_t size() const { return keys_.size(); }
+  SubstringKey Key(SubstringId id) const { return keys_[id]; }
+  // The substring of `length` characters at position p of the corpus's text.
+  SubstringId At(std::size_t p, std::size_t length) const { return ids_[kLengths * p + length - kPackEntryMin]; }
 
  private:
-  static constexpr std::size_t kPairs = std::size_t{1} << 16;
-  std::vector<SubstringKey> keys_;
-  SubstringTable<std::size_t> places_;
-  std::vector<std::uint64_t> firstPairs_;
+  std::vector<SubstringKey> keys_;  // by number
+  std::vector<SubstringId> ids_;    // kLengths to a position; 0 past its run's end (never read)
 };
+
+// A substring of the corpus with its number.
+struct Substring {
+  SubstringKey key;
+  SubstringId id;
+};
+
+// The entries being chosen, with their places for lookups: by number for
+// the corpus's substrings, by key for the parse of an entry's own text.
+class Dictionary {
+ public:
+  Dictionary(const SubstringIndex& index, std::vector<Substring> entries)
+      : entries_(std::move(entries)), places_(entries_.size()), placeOfId_(index.size(), 0) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      places_[entries_[i].key] = i + 1;
+      placeOfId_[entries_[i].id] = static_cast<std::uint16_t>(i + 1);
+    }
+  }
+  const std::vector<Substring>& entries() const { return entries_; }
+  std::size_t size() const { return entries_.size(); }
+  SubstringKey Key(std::size_t e) const { return entries_[e].key; }
+  // 1 + the entry's index, 0 for a substring that is no entry.
+  std::size_t Place(SubstringId id) const { return placeOfId_[id]; }
+  bool Contains(SubstringId id) const { return placeOfId_[id] != 0; }
+  bool ContainsKey(SubstringKey key) const { return places_.Contains(key); }
+
+ private:
+  std::vector<Substring> entries_;
+  SubstringTable<std::size_t> places_;
+  std::vector<std::uint16_t> placeOfId_;  // at most kFirstCandidates entries
+};
+
+static_assert(kFirstCandidates < 65536, "an entry's place is stored in 16 bits");
+
+// The corpus's run r parsed with a dictionary.
+long ParseRun(const Corpus& corpus, const SubstringIndex& index, const Dictionary& d, std::size_t r,
+              std::vector<long>& cost, std::vector<std::uint8_t>& choice) {
+  const std::size_t start = corpus.starts[r];
+  const auto isEntry = [&](std::size_t i, std::size_t length, SubstringKey) { return d.Contains(index.At(start + i, length)); };
+  return ParseText(corpus.Run(r), isEntry, cost, choice);
+}
 
 // The whole text parsed with a dictionary: its size in bytes and how often
 // each entry is used.
@@ -126,19 +180,24 @@ struct Parse {
   std::vector<long> uses;
 };
 
-Parse ParseCorpus(const Corpus& corpus, const Dictionary& d) {
+void CountUses(const Corpus& corpus, const SubstringIndex& index, const Dictionary& d, std::size_t r,
+               const std::vector<std::uint8_t>& choice, long best, Parse& parse) {
+  const long weight = corpus.weights[r];
+  const std::size_t start = corpus.starts[r];
+  parse.total += weight * best;
+  const std::size_t size = corpus.starts[r + 1] - start;
+  for (std::size_t i = 0; i < size; i += choice[i]) {
+    if (choice[i] > 1) parse.uses[d.Place(index.At(start + i, choice[i])) - 1] += weight;
+  }
+}
+
+Parse ParseCorpus(const Corpus& corpus, const SubstringIndex& index, const Dictionary& d) {
   Parse parse;
-  parse.uses.assign(d.keys().size(), 0);
+  parse.uses.assign(d.size(), 0);
   std::vector<long> cost;
   std::vector<std::uint8_t> choice;
-  const auto isEntry = [&](SubstringKey key) { return d.Contains(key); };
-  for (std::size_t r = 0; r < corpus.runs.size(); ++r) {
-    const std::string_view run = corpus.runs[r];
-    const long weight = corpus.weights[r];
-    parse.total += weight * ParseText(run, isEntry, cost, choice);
-    for (std::size_t i = 0; i < run.size(); i += choice[i]) {
-      if (choice[i] > 1) parse.uses[d.Place(KeyOf(run.substr(i, choice[i]))) - 1] += weight;
-    }
+  for (std::size_t r = 0; r < corpus.runs(); ++r) {
+    CountUses(corpus, index, d, r, choice, ParseRun(corpus, index, d, r, cost, choice), parse);
   }
   return parse;
 }
@@ -147,75 +206,83 @@ Parse ParseCorpus(const Corpus& corpus, const Dictionary& d) {
 // its own characters without it takes beyond its one byte. The parse around
 // it might do better, so this is at most the true cost.
 std::vector<long> Losses(const Dictionary& d, const Parse& parse) {
-  std::vector<long> losses(d.keys().size(), 0);
+  std::vector<long> losses(d.size(), 0);
   std::vector<long> cost;
   std::vector<std::uint8_t> choice;
-  for (std::size_t e = 0; e < d.keys().size(); ++e) {
+  for (std::size_t e = 0; e < d.size(); ++e) {
     if (parse.uses[e] == 0) continue;
-    const std::string text = TextOfKey(d.keys()[e]);
-    const auto shorter = [&](SubstringKey key) { return KeyLength(key) < text.size() && d.Contains(key); };
+    const std::string text = TextOfKey(d.Key(e));
+    const auto shorter = [&](std::size_t, std::size_t length, SubstringKey key) {
+      return length < text.size() && d.ContainsKey(key);
+    };
     losses[e] = parse.uses[e] * (ParseText(text, shorter, cost, choice) - 1);
   }
   return losses;
 }
 
-// Keys in the order of their scores, highest first; equal scores by key.
-std::vector<SubstringKey> ByScore(std::vector<std::pair<long, SubstringKey>> scored, std::size_t count) {
+// A substring's score, and the substrings in the order of their scores,
+// highest first; equal scores by key.
+struct Scored {
+  long score;
+  Substring substring;
+};
+
+std::vector<Substring> ByScore(std::vector<Scored> scored, std::size_t count) {
   count = std::min(count, scored.size());
-  const auto better = [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; };
+  const auto better = [](const Scored& a, const Scored& b) {
+    return a.score != b.score ? a.score > b.score : a.substring.key < b.substring.key;
+  };
   std::partial_sort(scored.begin(), scored.begin() + static_cast<std::ptrdiff_t>(count), scored.end(), better);
-  std::vector<SubstringKey> keys;
-  keys.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) keys.push_back(scored[i].second);
-  return keys;
+  std::vector<Substring> best;
+  best.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) best.push_back(scored[i].substring);
+  return best;
 }
 
-// A score summed over the occurrences of substrings that do not overlap
-// (within one run, an occurrence that starts before the last counted one
-// ended is not counted).
+// A score summed over the occurrences of a substring that do not overlap:
+// an occurrence that starts before the last counted one ended is not
+// counted. Positions are the corpus's, so occurrences in different runs
+// never overlap.
 struct Tally {
   long score = 0;
-  std::size_t lastRun = std::numeric_limits<std::size_t>::max();
   std::size_t lastEnd = 0;
-  void Add(std::size_t run, std::size_t start, std::size_t length, long value) {
-    if (run == lastRun && start < lastEnd) return;
+  void Add(std::size_t start, std::size_t length, long value) {
+    if (start < lastEnd) return;
     score += value;
-    lastRun = run;
     lastEnd = start + length;
   }
 };
 
-std::vector<std::pair<long, SubstringKey>> Scores(const SubstringTable<Tally>& tallies) {
-  std::vector<std::pair<long, SubstringKey>> scored;
-  scored.reserve(tallies.size());
-  tallies.ForEach([&](SubstringKey key, const Tally& tally) {
-    if (tally.score > 0) scored.emplace_back(tally.score, key);
-  });
+std::vector<Scored> Scores(const SubstringIndex& index, const std::vector<Tally>& tallies) {
+  std::vector<Scored> scored;
+  for (SubstringId id = 0; id < tallies.size(); ++id) {
+    if (tallies[id].score > 0) scored.push_back({tallies[id].score, {index.Key(id), id}});
+  }
   return scored;
 }
 
 // The substrings that would save most on their own: occurrences times the
 // bytes each saves.
-std::vector<SubstringKey> FirstCandidates(const Corpus& corpus) {
-  std::size_t characters = 0;
-  for (const auto& run : corpus.runs) characters += run.size();
-  SubstringTable<Tally> tallies(characters);
-  for (std::size_t r = 0; r < corpus.runs.size(); ++r) {
-    const std::string_view run = corpus.runs[r];
-    for (std::size_t i = 0; i < run.size(); ++i) {
-      ForEachSubstringAt(run, i, [&](std::size_t length, SubstringKey key) {
-        tallies[key].Add(r, i, length, corpus.weights[r] * static_cast<long>(length - 1));
-      });
+std::vector<Substring> FirstCandidates(const Corpus& corpus, const SubstringIndex& index) {
+  std::vector<Tally> tallies(index.size());
+  for (std::size_t r = 0; r < corpus.runs(); ++r) {
+    const std::size_t start = corpus.starts[r];
+    const std::size_t size = corpus.starts[r + 1] - start;
+    for (std::size_t i = 0; i < size; ++i) {
+      const std::size_t longest = std::min(kPackEntryMax, size - i);
+      for (std::size_t length = kPackEntryMin; length <= longest; ++length) {
+        tallies[index.At(start + i, length)].Add(start + i, length, corpus.weights[r] * static_cast<long>(length - 1));
+      }
     }
   }
-  return ByScore(Scores(tallies), kFirstCandidates);
+  return ByScore(Scores(index, tallies), kFirstCandidates);
 }
 
 // Entries ordered by loss, the most useful first; those never used are left out.
-std::vector<SubstringKey> UsefulByLoss(const Dictionary& d, const std::vector<long>& losses, std::size_t count) {
-  std::vector<std::pair<long, SubstringKey>> scored;
-  for (std::size_t e = 0; e < d.keys().size(); ++e) {
-    if (losses[e] > 0) scored.emplace_back(losses[e], d.keys()[e]);
+std::vector<Substring> UsefulByLoss(const Dictionary& d, const std::vector<long>& losses, std::size_t count) {
+  std::vector<Scored> scored;
+  for (std::size_t e = 0; e < d.size(); ++e) {
+    if (losses[e] > 0) scored.push_back({losses[e], d.entries()[e]});
   }
   return ByScore(std::move(scored), count);
 }
@@ -226,76 +293,75 @@ std::vector<SubstringKey> UsefulByLoss(const Dictionary& d, const std::vector<lo
 // takes the substring there as one byte (prefix cost + 1 + suffix cost).
 struct Evaluation {
   Parse parse;
-  std::vector<SubstringKey> newcomers;  // the best, highest saving first
-  std::vector<long> gains;              // what each would save
+  std::vector<Substring> newcomers;  // the best, highest saving first
+  std::vector<long> gains;           // what each would save
 };
 
-Evaluation Evaluate(const Corpus& corpus, const Dictionary& d, std::size_t count) {
+Evaluation Evaluate(const Corpus& corpus, const SubstringIndex& index, const Dictionary& d, std::size_t count) {
   Evaluation evaluation;
   Parse& parse = evaluation.parse;
-  parse.uses.assign(d.keys().size(), 0);
-  SubstringTable<Tally> tallies(1024);
+  parse.uses.assign(d.size(), 0);
+  std::vector<Tally> tallies(index.size());
   std::vector<long> suffix;
   std::vector<std::uint8_t> choice;
   std::vector<long> prefix;
-  const auto isEntry = [&](SubstringKey key) { return d.Contains(key); };
-  for (std::size_t r = 0; r < corpus.runs.size(); ++r) {
-    const std::string_view run = corpus.runs[r];
+  for (std::size_t r = 0; r < corpus.runs(); ++r) {
+    const long best = ParseRun(corpus, index, d, r, suffix, choice);
+    CountUses(corpus, index, d, r, choice, best, parse);
     const long weight = corpus.weights[r];
-    const long best = ParseText(run, isEntry, suffix, choice);
-    parse.total += weight * best;
-    for (std::size_t i = 0; i < run.size(); i += choice[i]) {
-      if (choice[i] > 1) parse.uses[d.Place(KeyOf(run.substr(i, choice[i]))) - 1] += weight;
-    }
-    prefix.assign(run.size() + 1, std::numeric_limits<long>::max());
+    const std::size_t start = corpus.starts[r];
+    const std::size_t size = corpus.starts[r + 1] - start;
+    prefix.assign(size + 1, std::numeric_limits<long>::max());
     prefix[0] = 0;
-    for (std::size_t i = 0; i < run.size(); ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
       prefix[i + 1] = std::min(prefix[i + 1], prefix[i] + 1);
-      ForEachSubstringAt(run, i, [&](std::size_t length, SubstringKey key) {
-        if (d.Contains(key)) {
+      const std::size_t longest = std::min(kPackEntryMax, size - i);
+      for (std::size_t length = kPackEntryMin; length <= longest; ++length) {
+        const SubstringId id = index.At(start + i, length);
+        if (d.Contains(id)) {
           prefix[i + length] = std::min(prefix[i + length], prefix[i] + 1);
         } else if (const long saved = best - (prefix[i] + 1 + suffix[i + length]); saved > 0) {
-          tallies[key].Add(r, i, length, weight * saved);
+          tallies[id].Add(start + i, length, weight * saved);
         }
-      });
+      }
     }
   }
-  evaluation.newcomers = ByScore(Scores(tallies), count);
-  for (const SubstringKey key : evaluation.newcomers) evaluation.gains.push_back(tallies.Find(key)->score);
+  evaluation.newcomers = ByScore(Scores(index, tallies), count);
+  for (const Substring& s : evaluation.newcomers) evaluation.gains.push_back(tallies[s.id].score);
   return evaluation;
 }
 
 // Prunes the first candidates down to the dictionary's size.
-std::vector<SubstringKey> Prune(const Corpus& corpus, std::vector<SubstringKey> keys) {
+std::vector<Substring> Prune(const Corpus& corpus, const SubstringIndex& index, std::vector<Substring> entries) {
   while (true) {
-    const Dictionary d(std::move(keys));
-    const std::vector<long> losses = Losses(d, ParseCorpus(corpus, d));
-    const std::size_t size = d.keys().size();
+    const Dictionary d(index, std::move(entries));
+    const std::vector<long> losses = Losses(d, ParseCorpus(corpus, index, d));
+    const std::size_t size = d.size();
     const std::size_t keep =
         size > kPackEntries ? std::max(kPackEntries, size - std::max<std::size_t>(1, size / kPruneDivisor)) : size;
-    keys = UsefulByLoss(d, losses, keep);
-    if (size <= kPackEntries && keys.size() == size) return keys;
+    entries = UsefulByLoss(d, losses, keep);
+    if (size <= kPackEntries && entries.size() == size) return entries;
   }
 }
 
 // Swaps the weakest entries for the best newcomers while the text shrinks.
-std::vector<SubstringKey> Refine(const Corpus& corpus, std::vector<SubstringKey> keys) {
+std::vector<Substring> Refine(const Corpus& corpus, const SubstringIndex& index, std::vector<Substring> entries) {
   std::size_t batch = kFirstSwapBatch;
-  Dictionary d(std::move(keys));
-  Evaluation current = Evaluate(corpus, d, kFirstSwapBatch);
+  Dictionary d(index, std::move(entries));
+  Evaluation current = Evaluate(corpus, index, d, kFirstSwapBatch);
   for (int round = 0; round < kSwapRounds && batch > 0; ++round) {
     const std::vector<long> losses = Losses(d, current.parse);
     // Entries weakest first.
-    std::vector<std::size_t> order(d.keys().size());
+    std::vector<std::size_t> order(d.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      return losses[a] != losses[b] ? losses[a] < losses[b] : d.keys()[a] < d.keys()[b];
+      return losses[a] != losses[b] ? losses[a] < losses[b] : d.Key(a) < d.Key(b);
     });
-    std::vector<bool> dropped(d.keys().size(), false);
-    std::vector<SubstringKey> added;
+    std::vector<bool> dropped(d.size(), false);
+    std::vector<Substring> added;
     std::size_t weakest = 0;
     for (std::size_t k = 0; k < current.newcomers.size() && k < batch; ++k) {
-      if (d.keys().size() + added.size() - weakest < kPackEntries) {
+      if (d.size() + added.size() - weakest < kPackEntries) {
         added.push_back(current.newcomers[k]);  // room for one more
         continue;
       }
@@ -304,13 +370,13 @@ std::vector<SubstringKey> Refine(const Corpus& corpus, std::vector<SubstringKey>
       added.push_back(current.newcomers[k]);
     }
     if (added.empty()) break;
-    std::vector<SubstringKey> next;
-    for (std::size_t i = 0; i < d.keys().size(); ++i) {
-      if (!dropped[i]) next.push_back(d.keys()[i]);
+    std::vector<Substring> next;
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      if (!dropped[i]) next.push_back(d.entries()[i]);
     }
     next.insert(next.end(), added.begin(), added.end());
-    Dictionary candidate(std::move(next));
-    Evaluation tried = Evaluate(corpus, candidate, kFirstSwapBatch);
+    Dictionary candidate(index, std::move(next));
+    Evaluation tried = Evaluate(corpus, index, candidate, kFirstSwapBatch);
     if (tried.parse.total < current.parse.total) {
       d = std::move(candidate);
       current = std::move(tried);
@@ -327,10 +393,11 @@ bool PackableChar(std::uint8_t c, std::uint8_t hiddenChar) { return c >= 32 && c
 
 std::vector<std::string> BuildPackDictionary(const std::vector<std::string>& texts, std::uint8_t hiddenChar) {
   const Corpus corpus = PackableRuns(texts, hiddenChar);
-  const std::vector<SubstringKey> keys = Refine(corpus, Prune(corpus, FirstCandidates(corpus)));
+  const SubstringIndex index(corpus);
+  const std::vector<Substring> chosen = Refine(corpus, index, Prune(corpus, index, FirstCandidates(corpus, index)));
   std::vector<std::string> entries;
-  entries.reserve(keys.size());
-  for (const SubstringKey key : keys) entries.push_back(TextOfKey(key));
+  entries.reserve(chosen.size());
+  for (const Substring& s : chosen) entries.push_back(TextOfKey(s.key));
   return entries;
 }
 
@@ -345,7 +412,7 @@ PackEncoder::PackEncoder(const std::vector<std::string>& entries) : codes_(entri
 std::string PackEncoder::Pack(std::string_view text) const {
   std::vector<long> cost;
   std::vector<std::uint8_t> choice;
-  ParseText(text, [&](SubstringKey key) { return codes_.Contains(key); }, cost, choice);
+  ParseText(text, [&](std::size_t, std::size_t, SubstringKey key) { return codes_.Contains(key); }, cost, choice);
   std::string packed;
   packed.reserve(static_cast<std::size_t>(cost[0]));
   for (std::size_t i = 0; i < text.size(); i += choice[i]) {

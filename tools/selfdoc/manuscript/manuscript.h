@@ -1,8 +1,9 @@
 #pragma once
 // A manuscript as read from its source file: the document settings and the
 // body, every item with the source line it came from, so that whatever is
-// refused later can be reported as FILE:LINE. Text is held as code page 437
-// bytes, attribute control bytes and tabs included, exactly as it is stored.
+// refused later can be reported as FILE:LINE. Text is held as stored, attribute
+// control bytes and tabs included: code page 437 bytes, or, in a manuscript
+// read as UTF-8 (encoding), its characters in UTF-8.
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "document/output_permission.h"
+#include "document/text_encoding.h"
 
 namespace selfdoc::authoring {
 
@@ -76,6 +78,8 @@ struct Settings {
 
 struct Manuscript {
   std::string fileName;  // as given, for messages
+  // How the text bytes read: UTF-8 only in payload version 2.
+  TextEncoding encoding = TextEncoding::kCp437;
   Settings settings;
   std::vector<TextLine> lines;
   std::vector<SectionStart> sections;

@@ -115,17 +115,11 @@ class LineSplitter {
   int number_ = 0;
 };
 
-// The screen columns the stored bytes take.
-int ColumnsOfBytes(std::string_view bytes) {
-  int columns = 0;
-  for (const char c : bytes) columns += ColumnsOf(static_cast<std::uint8_t>(c));
-  return columns;
-}
-
 // {link TARGET} opens a link at the next column, {/link} closes it after
 // the last one; the error, if the markup is wrong.
-std::string LinkMarkup(std::string_view name, const std::string& bytes, std::vector<TextLink>& links, bool& open) {
-  const int column = ColumnsOfBytes(bytes);
+std::string LinkMarkup(std::string_view name, const std::string& bytes, std::vector<TextLink>& links, bool& open,
+                       TextEncoding encoding) {
+  const int column = ColumnsOfText(bytes, encoding);
   if (name == kLinkClose) {
     if (!open) return "{/link} without a {link ...} before it";
     if (column < links.back().firstColumn) return "the link shows no text: write it between {link ...} and {/link}";
@@ -154,10 +148,21 @@ std::string LinkMarkup(std::string_view name, const std::string& bytes, std::vec
   return {};
 }
 
+// Appends the byte that {#N} or other markup names: in UTF-8 text a byte
+// above 127 would not be UTF-8, so it stands for its code page 437 glyph.
+void AppendMarkupByte(std::string& bytes, std::uint8_t b, bool utf8) {
+  if (utf8 && b >= 0x80) {
+    AppendUtf8(bytes, GlyphOf(b));
+  } else {
+    bytes.push_back(static_cast<char>(b));
+  }
+}
+
 class Reader {
  public:
-  Reader(std::string_view text, const std::string& fileName) : text_(text) {
+  Reader(std::string_view text, const std::string& fileName, TextEncoding encoding) : text_(text), encoding_(encoding) {
     manuscript_.fileName = fileName;
+    manuscript_.encoding = encoding;
   }
 
   // A refused line is left out and the reading goes on, so that every
@@ -171,7 +176,11 @@ class Reader {
       if (header != HeaderLine::kNotOne) continue;
       if (!BodyLine(line->text, line->number)) Refused();
     }
-    if (errorCount_ > 0) return Failed();
+    if (errorCount_ > 0) {
+      ReadResult failed = Failed();
+      failed.outsideCp437 = std::move(outside_);
+      return failed;
+    }
     // Blank lines after the last setting, with no text after them, are part
     // of the header: the document has no lines.
     ReadResult result;
@@ -252,12 +261,21 @@ class Reader {
 
   // The stored bytes of a setting's string.
   std::optional<std::string> SettingText(std::string_view text, int line) {
-    MarkupResult parsed = ParseMarkup(text, false);
+    MarkupResult parsed = ParseMarkup(text, false, encoding_);
     if (!parsed.bytes) {
       Fail(line, parsed.error, text.substr(parsed.errorOffset));
+      NoteOutside(parsed);
       return std::nullopt;
     }
     return parsed.bytes;
+  }
+
+  // A character refused as outside code page 437, where the refusal is.
+  void NoteOutside(const MarkupResult& parsed) {
+    if (!parsed.outsideCp437 || outside_.size() >= kMaxKeptErrors) return;
+    std::string named;
+    AppendUtf8(named, *parsed.outsideCp437);
+    outside_.push_back({error_.line, named + " (" + CodePointName(*parsed.outsideCp437) + ")", error_.column});
   }
 
   bool Once(std::string_view name, int line) {
@@ -367,7 +385,12 @@ class Reader {
   bool PageBreak(std::string_view, std::string_view argument, int lineNumber) {
     auto bytes = SettingText(argument, lineNumber);
     if (!bytes) return false;
-    if (bytes->size() != 1) return Fail(lineNumber, "@page-break takes one character", argument);
+    if (bytes->size() != 1) {
+      if (encoding_ == TextEncoding::kUtf8 && !bytes->empty() && static_cast<unsigned char>((*bytes)[0]) >= 0x80) {
+        return Fail(lineNumber, "@page-break takes one character of ASCII or code page 437 in a UTF-8 document", argument);
+      }
+      return Fail(lineNumber, "@page-break takes one character", argument);
+    }
     manuscript_.settings.hiddenChar = static_cast<std::uint8_t>((*bytes)[0]);
     return true;
   }
@@ -474,8 +497,12 @@ class Reader {
   }
 
   bool TextLineOf(std::string_view line, int lineNumber) {
-    MarkupResult parsed = ParseMarkup(line, true);
-    if (!parsed.bytes) return Fail(lineNumber, parsed.error, line.substr(parsed.errorOffset));
+    MarkupResult parsed = ParseMarkup(line, true, encoding_);
+    if (!parsed.bytes) {
+      Fail(lineNumber, parsed.error, line.substr(parsed.errorOffset));
+      NoteOutside(parsed);
+      return false;
+    }
     const std::string& bytes = *parsed.bytes;
     // Packed, such a line is stored behind a dictionary code.
     if (!bytes.empty() && line_format::IsPictureMarker(static_cast<std::uint8_t>(bytes[0])) &&
@@ -520,6 +547,7 @@ class Reader {
   }
 
   std::string_view text_;
+  TextEncoding encoding_;
   Manuscript manuscript_;
   bool inHeader_ = true;
   bool wideNext_ = false;  // @wide stood before the next text line
@@ -529,11 +557,13 @@ class Reader {
   Diagnostic error_;
   std::vector<Diagnostic> errors_;
   std::size_t errorCount_ = 0;
+  std::vector<Diagnostic> outside_;  // characters refused as outside code page 437
 };
 
 }  // namespace
 
-MarkupResult ParseMarkup(std::string_view text, bool allowControls) {
+MarkupResult ParseMarkup(std::string_view text, bool allowControls, TextEncoding encoding) {
+  const bool utf8 = encoding == TextEncoding::kUtf8;
   MarkupResult result;
   std::string bytes;
   std::vector<TextLink> links;
@@ -560,7 +590,7 @@ MarkupResult ParseMarkup(std::string_view text, bool allowControls) {
       const std::string_view name = text.substr(position + 1, close - position - 1);
       if (name.starts_with(kLinkOpen) || name == kLinkClose) {
         if (!allowControls) return refuse("link markup {" + std::string(name) + "} works only in text lines", position);
-        if (std::string error = LinkMarkup(name, bytes, links, openLink); !error.empty()) return refuse(std::move(error), position);
+        if (std::string error = LinkMarkup(name, bytes, links, openLink, encoding); !error.empty()) return refuse(std::move(error), position);
         position = close + 1;
         continue;
       }
@@ -574,7 +604,7 @@ MarkupResult ParseMarkup(std::string_view text, bool allowControls) {
       if (!allowControls && IsAttributeControlByte(*byte) && name[0] != kByteMarkup) {
         return refuse("emphasis markup {" + std::string(name) + "} works only in text lines", position);
       }
-      bytes.push_back(static_cast<char>(*byte));
+      AppendMarkupByte(bytes, *byte, utf8);
       position = close + 1;
       continue;
     }
@@ -593,8 +623,11 @@ MarkupResult ParseMarkup(std::string_view text, bool allowControls) {
     if (*c < 0x20 || *c == 0x7F) {
       return refuse("control character " + CodePointName(*c) + " in the manuscript; write characters as their code page 437 glyphs", start);
     }
+    if (utf8) AppendUtf8(bytes, *c);  // every character as written
+    if (utf8) continue;
     const auto byte = UnicodeToCp437(*c);
     if (!byte) {
+      result.outsideCp437 = *c;
       return refuse("character " + Glyph(*c) + " (" + CodePointName(*c) + ") is not in code page 437", start);
     }
     // A setting's text is drawn as it stands: every glyph is its byte there.
@@ -614,11 +647,11 @@ std::string FormatDiagnostic(const std::string& fileName, const Diagnostic& diag
   return fileName + ":" + std::to_string(diagnostic.line) + ": " + diagnostic.reason;
 }
 
-ReadResult ReadManuscript(std::string_view text, const std::string& fileName) {
+ReadResult ReadManuscript(std::string_view text, const std::string& fileName, TextEncoding encoding) {
   // An editor's byte-order mark is no character of the first line.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  return Reader(text, fileName).Run();
+  return Reader(text, fileName, encoding).Run();
 }
 
 }  // namespace selfdoc::authoring

@@ -59,4 +59,14 @@ int ColumnsOf(std::uint8_t b) {
   return IsAttributeControlByte(b) ? 0 : 1;
 }
 
+int ColumnsOfText(std::string_view bytes, TextEncoding encoding) {
+  int columns = 0;
+  for (const char c : bytes) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (encoding == TextEncoding::kUtf8 && (b & 0xC0) == 0x80) continue;
+    columns += ColumnsOf(b);
+  }
+  return columns;
+}
+
 }  // namespace selfdoc::authoring

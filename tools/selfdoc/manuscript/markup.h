@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "document/text_encoding.h"
+
 namespace selfdoc::authoring {
 
 inline constexpr char kMarkupOpen = '{';
@@ -31,5 +33,9 @@ inline constexpr std::string_view kLinkClose = "/link";
 // The columns a stored byte takes on screen: a tab 8, an attribute control
 // byte none, any other character one. Links count their columns so.
 int ColumnsOf(std::uint8_t b);
+
+// The columns of a text line's stored bytes: each byte's, where in UTF-8 a
+// character takes one column whatever its length (its continuation bytes none).
+int ColumnsOfText(std::string_view bytes, TextEncoding encoding);
 
 }  // namespace selfdoc::authoring

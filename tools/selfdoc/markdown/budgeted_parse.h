@@ -14,6 +14,12 @@ struct cmark_node;
 namespace selfdoc::authoring {
 
 inline constexpr std::size_t kMarkdownParseMemory = 160u << 20;
+// The bound for a text of size bytes: a real text's tree takes a few times
+// its size, so a long document of prose is read while a text that asks for a
+// node every few characters is still refused.
+constexpr std::size_t MarkdownParseMemoryFor(std::size_t size) {
+  return size < kMarkdownParseMemory / 16 ? kMarkdownParseMemory : 16 * size;
+}
 
 class MemoryBudget;
 

@@ -100,9 +100,10 @@ MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName, 
                        "long paragraph of lines that could each begin a table under it (\"-|-\")"};
     return result;
   }
-  const std::unique_ptr<MarkdownTree> document = ParseWithin(body, kMarkdownParseMemory);
+  const std::size_t budget = MarkdownParseMemoryFor(body.size());
+  const std::unique_ptr<MarkdownTree> document = ParseWithin(body, budget);
   if (!document) {
-    result.error = {0, "the Markdown text asks for more than " + std::to_string(kMarkdownParseMemory >> 20) +
+    result.error = {0, "the Markdown text asks for more than " + std::to_string(budget >> 20) +
                            " MB to read, far more than a document of the most lines allowed needs: it has too many "
                            "blocks, links or emphasis marks for one document"};
     return result;

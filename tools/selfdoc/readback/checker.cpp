@@ -2,6 +2,7 @@
 
 #include "document/line_decoder.h"
 #include "document/program_marker.h"
+#include "platform/cp437.h"
 
 #include "selfdoc/manuscript/manuscript.h"
 #include "selfdoc/readback/decompiler.h"
@@ -80,6 +81,38 @@ void CheckLine(const LineDecoder& decoder, int n, std::vector<std::string>& prob
   }
 }
 
+// Where text that is not UTF-8 begins (1-based byte), or 0 when all is UTF-8.
+std::size_t FirstMalformedByte(std::string_view text) {
+  for (std::size_t position = 0; position < text.size();) {
+    const std::size_t start = position;
+    if (!NextUtf8(text, position)) return start + 1;
+  }
+  return 0;
+}
+
+// A UTF-8 document's strings and text lines are UTF-8: the viewer shows
+// U+FFFD for a byte that is not. The first few faults are named.
+void CheckUtf8(const Document& d, std::vector<std::string>& problems) {
+  if (d.encoding() != TextEncoding::kUtf8) return;
+  constexpr int kNamed = 5;
+  int faults = 0;
+  const auto check = [&](std::string_view text, const std::string& what) {
+    const std::size_t at = FirstMalformedByte(text);
+    if (at == 0) return;
+    if (++faults <= kNamed) {
+      problems.push_back(what + " is not UTF-8 from its byte " + to_string(at) + " on; the viewer shows U+FFFD there");
+    }
+  };
+  check(d.title(), "the title");
+  for (int i = 1; i <= d.titleLineCount(); ++i) check(d.titleLine(i), "banner line " + to_string(i));
+  for (int i = 1; i <= d.infoLineCount(); ++i) check(d.infoLine(i), "information line " + to_string(i));
+  for (int i = 1; i <= d.menuEntryCount(); ++i) check(d.menuEntry(i), "menu entry " + to_string(i));
+  for (int n = 1; n <= d.storedLineCount(); ++n) {
+    if (const auto text = StoredLineText(d, n)) check(*text, "line " + to_string(n));
+  }
+  if (faults > kNamed) problems.push_back("and " + to_string(faults - kNamed) + " more strings or lines that are not UTF-8");
+}
+
 }  // namespace
 
 std::vector<std::string> CheckDocument(const Document& d) {
@@ -93,6 +126,7 @@ std::vector<std::string> CheckDocument(const Document& d) {
   const int stored = d.storedLineCount();
   const LineDecoder decoder(d);
   for (int n = 1; n <= stored; ++n) CheckLine(decoder, n, problems);
+  CheckUtf8(d, problems);
   return problems;
 }
 

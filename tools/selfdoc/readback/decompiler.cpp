@@ -19,7 +19,7 @@ std::string Hex(std::uint8_t value) {
   return text;
 }
 
-std::string SettingText(std::string_view bytes) { return ManuscriptText(bytes, false); }
+std::string SettingText(std::string_view bytes, TextEncoding encoding) { return ManuscriptText(bytes, false, encoding); }
 
 void Directive(std::string& out, std::string_view name, std::string_view argument) {
   out += '@';
@@ -31,6 +31,7 @@ void Directive(std::string& out, std::string_view name, std::string_view argumen
 
 void Header(std::string& out, const Document& d) {
   const Settings defaults;
+  const auto SettingText = [&d](std::string_view bytes) { return authoring::SettingText(bytes, d.encoding()); };
   if (!d.title().empty()) Directive(out, directive::kTitle, SettingText(d.title()));
   if (d.colourScheme() != defaults.colourScheme) {
     Directive(out, directive::kColourScheme, std::to_string(d.colourScheme()));
@@ -63,10 +64,18 @@ void Header(std::string& out, const Document& d) {
 
 }  // namespace
 
-std::string ManuscriptText(std::string_view bytes, bool textLine) {
+std::string ManuscriptText(std::string_view bytes, bool textLine, TextEncoding encoding) {
   std::string out;
-  for (const char c : bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
     const auto b = static_cast<std::uint8_t>(c);
+    if (encoding == TextEncoding::kUtf8 && b >= 0x80) {
+      std::size_t position = i;
+      const auto character = NextUtf8(bytes, position);
+      AppendUtf8(out, character.value_or(U'\uFFFD'));
+      i = position - 1;
+      continue;
+    }
     if (b == line_format::kTab && textLine) {
       out += '\t';
     } else if (c == kMarkupOpen) {
@@ -75,6 +84,9 @@ std::string ManuscriptText(std::string_view bytes, bool textLine) {
       out += '{';
       out += *markup;
       out += '}';
+    } else if (encoding == TextEncoding::kUtf8 && (b < 0x20 || b == 0x7F)) {
+      // In UTF-8 a control byte is no glyph: {#N} stores it again.
+      out += "{#" + std::to_string(b) + "}";
     } else {
       AppendUtf8(out, Cp437ToUnicode(b));
     }
@@ -173,18 +185,26 @@ std::string LinkTarget(const LinkRecord& link, int n, std::vector<std::string>& 
 }
 
 // The line's text with its links' markup around the characters they span.
-std::string TextWithLinks(std::string_view text, std::span<const LinkRecord> links, int n, std::vector<std::string>& notes) {
+std::string TextWithLinks(std::string_view text, std::span<const LinkRecord> links, int n, std::vector<std::string>& notes,
+                          TextEncoding encoding) {
   std::string out;
   std::size_t next = 0;       // the next link to open
   bool open = false;
   int column = 0;             // the columns written
-  for (const char c : text) {
-    const int width = ColumnsOf(static_cast<std::uint8_t>(c));
+  for (std::size_t i = 0; i < text.size();) {
+    // One character: in UTF-8 a lead byte and its continuation bytes.
+    std::size_t end = i + 1;
+    if (encoding == TextEncoding::kUtf8 && static_cast<std::uint8_t>(text[i]) >= 0xC0) {
+      while (end < text.size() && (static_cast<std::uint8_t>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    const std::string_view character = text.substr(i, end - i);
+    i = end;
+    const int width = ColumnsOf(static_cast<std::uint8_t>(character[0]));
     if (!open && next < links.size() && width > 0 && links[next].firstColumn <= column + width) {
       out += "{" + std::string(kLinkOpen) + LinkTarget(links[next], n, notes) + "}";
       open = true;
     }
-    out += ManuscriptText(std::string_view(&c, 1));
+    out += ManuscriptText(character, true, encoding);
     column += width;
     if (open && column >= links[next].lastColumn) {
       out += "{" + std::string(kLinkClose) + "}";
@@ -203,7 +223,7 @@ std::string TextWithLinks(std::string_view text, std::span<const LinkRecord> lin
 }
 
 void WriteTextLine(std::string& out, std::string text, int n, std::vector<std::string>& notes, std::size_t longest,
-                   std::span<const LinkRecord> links) {
+                   std::span<const LinkRecord> links, TextEncoding encoding) {
   // A carriage return can come only from a dictionary entry, and cannot be
   // stored in a line: it is left out.
   if (const auto cr = std::erase(text, static_cast<char>(line_format::kCarriageReturn)); cr > 0) {
@@ -217,7 +237,8 @@ void WriteTextLine(std::string& out, std::string text, int n, std::vector<std::s
                     " characters long once decoded; the manuscript keeps the " + to_string(longest) +
                     " that the viewer shows");
   }
-  const std::string written = links.empty() ? ManuscriptText(kept) : TextWithLinks(kept, links, n, notes);
+  const std::string written =
+      links.empty() ? ManuscriptText(kept, true, encoding) : TextWithLinks(kept, links, n, notes, encoding);
   if (!written.empty() && written[0] == '@') out += '@';
   out += written;
   out += '\n';
@@ -246,7 +267,7 @@ bool WriteLine(std::string& out, const Document& document, int n, DecompileResul
     const LineDecoder decoder(document);
     if (ScreenShape(decoder.Line(n), document.packed() != 0).hiddenPrefix == 0) EscapeSpecialStart(*text, n, result.notes);
     const std::size_t longest = document.formatVersion() == 1 ? kMaxDecodedLine : kMaxVersion2Line;
-    WriteTextLine(out, std::move(*text), n, result.notes, longest, document.LinksOnLine(n));
+    WriteTextLine(out, std::move(*text), n, result.notes, longest, document.LinksOnLine(n), document.encoding());
     return true;
   }
   auto picture = StoredPictureLine(document, n, result.error);
@@ -269,7 +290,7 @@ DecompileResult Decompile(const Document& document) {
         const int level = document.menuEntryLevel(section);
         const std::string name = level > 1 ? std::string(directive::kSection) + kLevelSeparator + to_string(level)
                                            : std::string(directive::kSection);
-        Directive(out, name, SettingText(document.menuEntry(section)));
+        Directive(out, name, SettingText(document.menuEntry(section), document.encoding()));
       } else {
         out += "@section\n";
       }
@@ -277,7 +298,7 @@ DecompileResult Decompile(const Document& document) {
     if (!WriteLine(out, document, n, result)) return result;
   }
   for (int i = document.sectionCount() + 1; i <= document.menuEntryCount(); ++i) {
-    Directive(out, directive::kMenuEntry, SettingText(document.menuEntry(i)));
+    Directive(out, directive::kMenuEntry, SettingText(document.menuEntry(i), document.encoding()));
   }
   if (document.menuScreenFlag() != 0) {
     out += "@menu-picture\n";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "document/text_encoding.h"
 #include "selfdoc/manuscript/picture_line.h"
 
 namespace selfdoc::authoring {
@@ -26,8 +27,10 @@ DecompileResult Decompile(const Document& document);
 // The manuscript text of stored characters (code page 437, attribute control
 // bytes and tabs included): glyphs in UTF-8, markup for the control bytes.
 // A setting's text (textLine false) is drawn as it stands, so every byte but
-// 0 and the brace is written as its glyph there.
-std::string ManuscriptText(std::string_view bytes, bool textLine = true);
+// 0 and the brace is written as its glyph there. UTF-8 text (a version-2
+// document's) is written as it stands, its control bytes without markup of
+// their own as {#N}, and a byte that is not UTF-8 as U+FFFD.
+std::string ManuscriptText(std::string_view bytes, bool textLine = true, TextEncoding encoding = TextEncoding::kCp437);
 
 // The characters a stored line stands for, dictionary codes expanded and the
 // literal-line marker removed; nullopt for a picture line.

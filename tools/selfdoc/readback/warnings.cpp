@@ -3,6 +3,7 @@
 #include "document/line_decoder.h"
 #include "document/line_format.h"
 #include "document/program_marker.h"
+#include "platform/cp437.h"
 #include "selfdoc/manuscript/markup.h"
 #include "selfdoc/readback/decompiler.h"
 #include "selfdoc/readback/marker_form.h"
@@ -82,6 +83,26 @@ void CheckMarkerForm(const LineDecoder& decoder, int n, std::vector<Warning>& wa
   }
 }
 
+// A classic document stores a marker's command in code page 437: a name
+// beyond ASCII (~/Zürich/u.sh) is not the UTF-8 or UTF-16 name the system
+// gives its file, unless the viewer converts it.
+void CheckMarkerAscii(const LineDecoder& decoder, int n, std::vector<Warning>& warnings) {
+  if (decoder.document().formatVersion() != 1) return;
+  const StoredLine stored = decoder.Line(n);
+  if (!ScreenShape(stored, decoder.document().packed() != 0).programMarker) return;
+  const auto line = decoder.FetchLine(n, true);
+  const std::string_view command = MarkerCommand(std::string_view(line));
+  for (const char c : command) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (b < 0x80) continue;
+    warnings.push_back({Warning::Place::kLine, n,
+                        "the program marker's command holds " + GlyphUtf8(b) +
+                            ", beyond ASCII: a version-1 document stores it in code page 437, not as the system "
+                            "names its files"});
+    return;
+  }
+}
+
 // An entry's bytes are drawn as glyphs: a byte that means something else in
 // the text reads one way on the screen and another in files and finds.
 void CheckDictionary(const Document& d, std::vector<Warning>& warnings) {
@@ -116,6 +137,7 @@ std::vector<Warning> DocumentWarnings(const Document& d) {
     CheckEmphasis(decoder, n, warnings);
     CheckMarkerBytes(decoder, n, warnings);
     CheckMarkerForm(decoder, n, warnings);
+    CheckMarkerAscii(decoder, n, warnings);
     CheckPictureWidth(d, n, warnings);
   }
   return warnings;

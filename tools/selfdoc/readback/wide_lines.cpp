@@ -9,13 +9,17 @@ namespace selfdoc::authoring {
 
 namespace {
 
+// The columns line n takes; in UTF-8 a character takes one, its continuation
+// bytes none.
 std::size_t ScreenColumns(const LineDecoder& decoder, int n, std::uint8_t hiddenChar) {
+  const bool utf8 = decoder.document().encoding() == TextEncoding::kUtf8;
   LineElements elements = decoder.ScreenElements(n, 0, {});
   if (elements.shape().pictureLine()) return 0;
   std::size_t columns = 0;
   for (LineElement e = elements.Next(); e.kind != ElementKind::kEnd; e = elements.Next()) {
     switch (e.kind) {
       case ElementKind::kPlain:
+        if (utf8 && (e.byte & 0xC0) == 0x80) break;
         if (e.byte != hiddenChar) columns += static_cast<std::size_t>(e.width);
         break;
       case ElementKind::kTab:
