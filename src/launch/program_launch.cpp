@@ -4,6 +4,7 @@
 #include <string>
 
 #include "launch/marker_parse.h"
+#include "launch/marker_text.h"
 #include "launch/shown_name.h"
 #include "launch/swap_unit.h"
 #include "platform/files.h"
@@ -72,7 +73,11 @@ void ProgramLaunch::RunMarkedProgram(std::string_view line) {
   port.WriteLine(executing);
   runner.HandOverTerminal(executing);
 
-  RunProgram(marker.program, marker.arguments, state.noSwapRun);
+  // The reports show the name as the document writes it; the file system
+  // and the program take it in UTF-8.
+  const TextEncoding encoding = viewer_.document().encoding();
+  RunProgram(MarkerTextInUtf8(marker.program, encoding), MarkerTextInUtf8(marker.arguments, encoding),
+             state.noSwapRun);
 
   if (state.runResult != run_code::kRan) {
     runner.TakeTerminalBack();

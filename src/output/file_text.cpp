@@ -4,7 +4,9 @@
 
 #include "document/line_decoder.h"
 #include "document/line_format.h"
+#include "output/unicode_output.h"
 #include "platform/cp437.h"
+#include "platform/unicode/utf8.h"
 
 namespace selfdoc {
 
@@ -34,9 +36,56 @@ std::optional<std::uint8_t> FileCharacter(std::uint8_t c, const FileTextRules& r
   }
 }
 
+// A control byte of a UTF-8 line (or DEL) as a classic line has it.
+void AppendControl(std::string& out, std::uint8_t c, const FileTextRules& rules) {
+  const std::optional<std::uint8_t> written = FileCharacter(c, rules);
+  if (!written) return;
+  if (*written >= 0x20 && *written < 0x7F) {
+    out.push_back(static_cast<char>(*written));
+  } else if (rules.asciiStandIns) {
+    out.push_back(AsciiStandIn(*written));
+  } else {
+    AppendUtf8(out, GlyphOf(*written));
+  }
+}
+
+// Characters between control bytes of a UTF-8 line, in valid UTF-8 with no
+// C1 control (which a terminal would act on).
+void AppendUtf8Text(std::string& out, std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const DecodedCodePoint d = DecodeUtf8At(text, at);
+    AppendCodePoint(out, d.ch >= 0x80 && d.ch < 0xA0 ? kReplacementCharacter : d.ch);
+    at += d.length;
+  }
+}
+
+void AppendUtf8Line(std::string& out, std::string_view line, const FileTextRules& rules) {
+  std::size_t at = 0;
+  while (at < line.size()) {
+    std::size_t end = at;
+    while (end < line.size()) {
+      const auto b = static_cast<std::uint8_t>(line[end]);
+      if (b < 0x20 || b == 0x7F || (b == rules.hiddenChar && b < 0x80)) break;
+      ++end;
+    }
+    const std::string_view text = line.substr(at, end - at);
+    if (rules.asciiStandIns) {
+      out += AsciiTransliteration(ValidUtf8(text));
+    } else {
+      AppendUtf8Text(out, text);
+    }
+    if (end < line.size()) AppendControl(out, static_cast<std::uint8_t>(line[end]), rules);
+    at = end + 1;
+  }
+}
+
 }  // namespace
 
 void AppendFileText(std::string& out, std::string_view line, const FileTextRules& rules) {
+  if (rules.utf8Text) {
+    AppendUtf8Line(out, line, rules);
+    return;
+  }
   for (const char raw : line) {
     const std::optional<std::uint8_t> written = FileCharacter(static_cast<std::uint8_t>(raw), rules);
     if (!written) continue;

@@ -22,6 +22,10 @@ struct FileTextRules {
   // Emphasis as "<" and ">" (the file's own form, which T writes); without
   // them the text as it reads, for code and tables that must stay whole.
   bool emphasisMarks = true;
+  // The document's text is UTF-8: its characters go out as they are (bad
+  // bytes and C1 controls as U+FFFD), or with asciiStandIns in printable
+  // ASCII (AsciiTransliteration); its control bytes as a classic line's.
+  bool utf8Text = false;
 };
 
 // Appends line (margin included) to out as the file holds it, without a line end.

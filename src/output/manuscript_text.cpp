@@ -19,7 +19,8 @@ bool WriteManuscriptText(const Document& document, const ManuscriptTextForm& for
   LineDecoder decoder(document);
   // Standard output usually ends on a terminal: outside UTF-8 no byte of the
   // text may go out raw there.
-  const FileTextRules rules{document.hiddenChar(), form.utf8, !form.utf8, form.emphasisMarks};
+  const FileTextRules rules{document.hiddenChar(), form.utf8, !form.utf8, form.emphasisMarks,
+                            document.encoding() == TextEncoding::kUtf8};
   const BoundedString<80> margin(std::string(document.leftMargin(), ' '));  // as the viewer's marginBlanks
   std::string piece;
   std::string line;

@@ -7,6 +7,7 @@
 
 #include "output/file_text.h"
 #include "output/output.h"
+#include "output/unicode_output.h"
 #include "platform/printer_setting.h"
 #include "screen/keyboard.h"
 #include "viewer/whole_line.h"
@@ -142,6 +143,7 @@ bool Output::PrintRange() {
   PrintState& print = state.print;
   WholeLine whole(viewer_.decoder());
   std::string text;
+  const bool utf8Text = viewer_.document().encoding() == TextEncoding::kUtf8;
   for (int line = state.range.outputFirst; line <= state.range.outputLast; ++line) {
     if (print.jobCancelled) return false;
     if (EscPressed()) {
@@ -152,7 +154,8 @@ bool Output::PrintRange() {
     const std::string_view stored = whole.Decode(line, true);
     if (IsScreenOnlyLine(stored, IsPictureLine(viewer_.decoder(), line))) continue;
     text.assign(view.marginBlanks.view());
-    text.append(stored);
+    // A printer's character set is code page 437.
+    text.append(utf8Text ? Cp437ForPrinter(stored) : std::string(stored));
     for (const char c : text) {
       if (!PrintChar(static_cast<std::uint8_t>(c), line)) return false;
     }

@@ -145,7 +145,11 @@ void Output::SendToFile() {
   NoteWriteResult(buffer.Put(lineEnd));
   if (failed || state.writeFailed) return fail();
 
-  const FileTextRules rules{viewer_.document().hiddenChar(), port.environment().Utf8Locale()};
+  // A UTF-8 document's file is UTF-8 whatever the locale: code page 437
+  // would lose its characters.
+  const bool utf8Text = viewer_.document().encoding() == TextEncoding::kUtf8;
+  const FileTextRules rules{viewer_.document().hiddenChar(), utf8Text || port.environment().Utf8Locale(), false, true,
+                            utf8Text};
   std::string bytes;
   std::string text;
   WholeLine whole(viewer_.decoder());

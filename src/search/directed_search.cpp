@@ -37,7 +37,7 @@ std::optional<LineText> TextSearch::AskWithHistory(std::string_view prompt, cons
   std::size_t place = history.size();
   if (!history.empty() && history.back() == offered) place = history.size() - 1;
   for (;;) {
-    const LineEditResult typed = viewer_.AskLineEnded(prompt, offered, onChange);
+    const LineEditResult typed = viewer_.AskLineEnded(prompt, offered, onChange, PromptText());
     if (typed.exitKey == KeyCode{key::kEsc, false}) return std::nullopt;
     if (typed.exitKey == Extended(scan::kUp)) {
       if (place > 0) --place;

@@ -6,6 +6,11 @@
 // with the one line iterator twice, as the text reads it and as the screen
 // does, and so knows the column of each found character that the window
 // shows.
+//
+// In a UTF-8 document a found byte lies in a character (a grapheme cluster)
+// that takes the cells of its width: the line column of a byte is the sum of
+// the widths of the clusters before it (tabs, pictures and the rest as in a
+// classic line), and a found byte lights every cell of its cluster.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +23,13 @@ namespace selfdoc {
 
 class HitPlacement {
  public:
+  // A found character as the text walk finds it: the element it comes from
+  // and its place in that element's text.
+  struct FoundPiece {
+    std::size_t position;  // of the element in the volume
+    int offset;
+  };
+
   // Characters first .. first + count - 1 (from 0) of line n's decoded text,
   // placed as the drawer places them for a document with hiddenChar and
   // leftMargin in a text window windowColumns wide (80, or more in the wide
@@ -35,6 +47,11 @@ class HitPlacement {
   // serves every match in it.
   int ColumnOfCharacter(std::size_t i) const {
     return i >= first_ && i - first_ < characterColumns_.size() ? characterColumns_[i - first_] : 0;
+  }
+  // The columns that character i takes from ColumnOfCharacter(i) on: 1, or
+  // its cluster's width in a UTF-8 document; 0 when it takes none.
+  int WidthOfCharacter(std::size_t i) const {
+    return i >= first_ && i - first_ < characterWidths_.size() ? characterWidths_[i - first_] : 0;
   }
 
   // The screen column (1..the window's last) at which line column c shows with
@@ -57,11 +74,14 @@ class HitPlacement {
     bool last;
   };
   bool RightMark(int columnOffset) const;
+  // The screen walk of a UTF-8 line: plain bytes by clusters.
+  void PlaceCells(LineElements screen, const std::vector<FoundPiece>& pieces, std::uint8_t hiddenChar, int column);
 
   int windowColumns_;
   std::size_t first_;
   std::vector<int> columns_;
   std::vector<int> characterColumns_;  // from first on; 0: no column
+  std::vector<int> characterWidths_;   // from first on: the columns from that one
   std::vector<PlainByte> plainBytes_;
 };
 

@@ -28,8 +28,12 @@ void TextSearch::PaintMatches(int n, int r) {
     const bool current = n == s.hitLine && static_cast<int>(found->pos) == s.hitPos;
     for (std::size_t i = found->pos - 1; i < found->pos - 1 + found->length; ++i) {
       const int column = placement->ColumnOfCharacter(i);
-      if (const int x = column > 0 ? placement->ScreenColumn(column, v.columnOffset) : 0; x > 0) {
-        port.PutWindowAttr(x, r, current ? s.currentHitAttr : s.hitAttr);
+      if (column == 0) continue;
+      // A wide character lights both its cells.
+      for (int c = column; c < column + placement->WidthOfCharacter(i); ++c) {
+        if (const int x = placement->ScreenColumn(c, v.columnOffset); x > 0) {
+          port.PutWindowAttr(x, r, current ? s.currentHitAttr : s.hitAttr);
+        }
       }
     }
   }

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "search/utf8_folded_match.h"
+
 namespace selfdoc {
 
 class Matcher {
@@ -29,8 +31,11 @@ class Matcher {
   // Sets what is looked for from text as the reader typed it: folded
   // always when smartCase is off (F's way); else by the rules above. An
   // empty string when it is ready, else what is wrong (a bad pattern, or
-  // patterns not built in).
-  std::string Prepare(std::string_view text, bool smartCase);
+  // patterns not built in). In a UTF-8 document (utf8) text and lines are
+  // UTF-8: the folded comparison is Unicode's simple case folding, any
+  // capital letter (not only A..Z) makes the text exact, and a pattern reads
+  // code points with Unicode's properties.
+  std::string Prepare(std::string_view text, bool smartCase, bool utf8 = false);
 
   struct Found {
     std::size_t pos;     // from 1
@@ -53,6 +58,8 @@ class Matcher {
   struct Compiled;
   Kind kind_ = Kind::kFolded;
   std::string text_;  // folded: a..z made capital; exact: as typed
+  bool utf8_ = false;
+  Utf8FoldedPattern utf8Folded_;  // the folded comparison of a UTF-8 document
   std::unique_ptr<Compiled> compiled_;
   bool overLimit_ = false;
 };

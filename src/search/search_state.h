@@ -11,8 +11,10 @@
 namespace selfdoc {
 
 struct SearchState {
-  BoundedString<80> searchText;     // as the reader typed it
-  BoundedString<80> searchPattern;  // searchText with a..z made capital: what is looked for
+  // As the reader typed it (UTF-8 in a UTF-8 document, whose characters may
+  // take several bytes each).
+  LineText searchText;
+  LineText searchPattern;  // searchText with a..z made capital: what F looks for in a classic document
   bool globalSearch = true;         // the whole manuscript; else the current section
   int searchFirst = 1;              // the range of the last search F started
   int searchLast = 0;

@@ -9,6 +9,7 @@
 #include "search/folded_match.h"
 #include "search/hit_placement.h"
 #include "search/search_progress.h"
+#include "search/utf8_folded_match.h"
 
 namespace selfdoc {
 
@@ -45,7 +46,7 @@ void TextSearch::FindText() {
   const ViewerState& v = viewer_.state();
   SearchState& s = state;
   if (!s.repeatSearch) {
-    const std::optional<LineText> typed = viewer_.AskLine("Text to find: ", s.searchText);
+    const std::optional<LineText> typed = viewer_.AskLine("Text to find: ", s.searchText, PromptText());
     if (!typed) return;  // AskLine has redrawn the status line
     s.searchText.assign(*typed);
     Remember(s.searchText);
@@ -68,17 +69,18 @@ void TextSearch::FindText() {
   viewer_.UpdateMark();
   s.searchLine = s.repeatSearch && s.searchResume != 0 ? s.searchResume : s.searchFirst;
   int pos = 0;
+  int length = 0;
   {
     // The search line owns the status row, and a resize draws it again; it
     // reaches the terminal with the first figure, so a quick search spends
     // no time showing it.
     const StatusNotice searching(viewer_, kSearchingLine, v.messageAttr, false);
     progressShownAt_ = viewer_.port().clock().Milliseconds();
-    pos = SearchLines();
+    pos = SearchLines(length);
   }
   if (pos < 0) return;
   if (pos > 0) {
-    ShowHit(s.searchLine - 1, pos, static_cast<int>(s.searchText.size()), s.hitAttr);
+    ShowHit(s.searchLine - 1, pos, length, s.hitAttr);
   } else {
     ShowFailure();
   }
@@ -88,7 +90,7 @@ void TextSearch::FindText() {
 std::string TextSearch::UseText(bool smartCase) {
   state.smartCase = smartCase;
   state.counted = false;
-  return matcher_.Prepare(state.searchText, smartCase);
+  return matcher_.Prepare(state.searchText, smartCase, Utf8Text());
 }
 
 void TextSearch::ShowProblem(std::string_view message) {
@@ -114,8 +116,13 @@ bool TextSearch::AskScope() {
   return answer.has_value();
 }
 
-int TextSearch::SearchLines() {
+int TextSearch::SearchLines(int& length) {
   SearchState& s = state;
+  const bool utf8 = Utf8Text();
+  length = static_cast<int>(s.searchText.size());
+  // F and R fold case always, whatever / or ? set the matcher to.
+  Utf8FoldedPattern folded;
+  if (utf8) folded.Set(s.searchText);
   ViewerPort& port = viewer_.port();
   bool firstPass = true;
   for (;;) {
@@ -133,6 +140,14 @@ int TextSearch::SearchLines() {
     // Decoded whole into one buffer: a long line is searched to its end.
     const std::string_view line = searchLine_.Decode(s.searchLine, false);
     ++s.searchLine;
+    if (utf8) {
+      // Unicode's folding: a match may be longer or shorter than the text.
+      if (const std::optional<Utf8FoldedPattern::Found> found = folded.FindFrom(line, 0)) {
+        length = static_cast<int>(found->length);
+        return static_cast<int>(found->index + 1);
+      }
+      continue;
+    }
     if (const std::size_t pos = FindFolded(s.searchPattern, line); pos > 0) {
       return static_cast<int>(pos);
     }

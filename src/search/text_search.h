@@ -79,8 +79,8 @@ class TextSearch {
   Origin OriginNow() const;
   // The search and the window as a prompt found them, to go back to.
   struct Before {
-    BoundedString<80> searchText;
-    BoundedString<80> searchPattern;
+    LineText searchText;
+    LineText searchPattern;
     int hitLine;
     int hitPos;
     int searchResume;
@@ -105,13 +105,18 @@ class TextSearch {
   // The scope question; sets globalSearch. False when the reader cancelled it.
   bool AskScope();
   // Searches searchLine .. searchLast; pos of the hit (from 1), 0 when there
-  // is none, -1 when Esc ended the search.
-  int SearchLines();
+  // is none, -1 when Esc ended the search. length is set to the hit's length
+  // in the line's bytes.
+  int SearchLines(int& length);
   // Writes the percentage between the brackets of " Searching (    ) ", and
   // shows the screen when the last showing is long enough ago.
   void ShowProgress();
   // The window moved to the hit in line h, found at pos, drawn and painted.
   void ShowHit(int h, int pos, int length, TextAttr attr);
+  // The document's text is UTF-8: the prompts take UTF-8 and the matcher
+  // compares code points.
+  bool Utf8Text() const { return viewer_.document().encoding() == TextEncoding::kUtf8; }
+  FieldText PromptText() const { return Utf8Text() ? FieldText::kUtf8 : FieldText::kCodePage437; }
   // The matcher set for searchText; what is wrong with it, empty when
   // nothing is.
   std::string UseText(bool smartCase);

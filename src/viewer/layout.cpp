@@ -350,14 +350,14 @@ void Viewer::PutStringHere(std::string_view text) {
   console.PlaceCursor(std::min(at.x + static_cast<int>(text.size()), kColumns), at.y);
 }
 
-std::optional<LineText> Viewer::AskLine(std::string_view prompt, std::string_view defaultText) {
-  const LineEditResult typed = AskLineEnded(prompt, defaultText);
+std::optional<LineText> Viewer::AskLine(std::string_view prompt, std::string_view defaultText, FieldText kind) {
+  const LineEditResult typed = AskLineEnded(prompt, defaultText, nullptr, kind);
   if (typed.exitKey.code == key::kEsc) return std::nullopt;
   return typed.text;
 }
 
 LineEditResult Viewer::AskLineEnded(std::string_view prompt, std::string_view defaultText,
-                                    const Keyboard::TextChanged& onChange) {
+                                    const Keyboard::TextChanged& onChange, FieldText kind) {
   // The line editor draws the prompt and its field again after a resize, on
   // the status row as it then stands; the rest of the row is blanked first.
   const QuestionOpen open(redrawQuestion_, [this] { OwnStatusRow(state_.messageAttr, "", state_.messageAttr); });
@@ -365,7 +365,7 @@ LineEditResult Viewer::AskLineEnded(std::string_view prompt, std::string_view de
   screen_.console.SetAttr(state_.messageAttr);
   std::string promptText = " ";
   promptText += prompt;
-  const LineEditResult typed = screen_.keyboard.PromptLine(1, state_.screenRows, 37, promptText, defaultText, onChange);
+  const LineEditResult typed = screen_.keyboard.PromptLine(1, state_.screenRows, 37, promptText, defaultText, onChange, kind);
   screen_.windows.HideCursor();
   screen_.console.GotoXY(1, 1);
   UseTextAttr();

@@ -124,12 +124,15 @@ class Viewer {
   // A status-row line edit starting from defaultText: the text as edited
   // when the reader ends it with Enter, nullopt when with Esc. The status line
   // is drawn again in both cases.
-  std::optional<LineText> AskLine(std::string_view prompt, std::string_view defaultText);
+  // kind: what the field takes (a UTF-8 document's prompts take UTF-8).
+  std::optional<LineText> AskLine(std::string_view prompt, std::string_view defaultText,
+                                  FieldText kind = FieldText::kCodePage437);
   // The same, with the key that ended the edit: Enter, Esc, or the extended
   // Up or Down (which a prompt with a history takes to recall a text).
   // onChange sees the text after each key that changes it (Keyboard::PromptLine).
   LineEditResult AskLineEnded(std::string_view prompt, std::string_view defaultText,
-                              const Keyboard::TextChanged& onChange = nullptr);
+                              const Keyboard::TextChanged& onChange = nullptr,
+                              FieldText kind = FieldText::kCodePage437);
   // A status-row question: writes question and the default letter, shows the
   // cursor on the letter, reads upper-cased keys until one of answers (Enter
   // gives the default), then restores the status line. Extended keys are

@@ -21,6 +21,11 @@
 
 namespace selfdoc::testing {
 
+inline Document PlacedDocument(Document document, MemoryArena& arena) {
+  document.PlaceIn(arena);
+  return document;
+}
+
 inline Document PlacedDocument(const fixtures::FixtureDocument& fixture, MemoryArena& arena) {
   Document document = fixture.Build();
   document.PlaceIn(arena);
@@ -30,8 +35,11 @@ inline Document PlacedDocument(const fixtures::FixtureDocument& fixture, MemoryA
 class LaunchRig {
  public:
   LaunchRig(ScriptedServices& scripted, Services& services, const fixtures::FixtureDocument& fixture)
+      : LaunchRig(scripted, services, fixture.Build()) {}
+  // Any document, a version-2 one among them.
+  LaunchRig(ScriptedServices& scripted, Services& services, Document loaded)
       : scripted_(scripted),
-        document(PlacedDocument(fixture, services.programs.arena)),
+        document(PlacedDocument(std::move(loaded), services.programs.arena)),
         screen(services, scripted.adapter),
         viewer(services, screen, document),
         unit(std::make_shared<SwapUnit>(services.programs, scripted.process)),

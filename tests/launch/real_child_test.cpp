@@ -28,6 +28,7 @@
 #include "platform/scoped_state.h"
 #include "platform/program_runner.h"
 #include "support/temp_dir.h"
+#include "support/version2_fixture.h"
 
 namespace selfdoc {
 namespace {
@@ -81,7 +82,11 @@ class RealChild : public ::testing::Test {
     doc.AddLine("Programs");
     doc.AddLine(marker);
     doc.AddLines(30);
-    rig = std::make_unique<LaunchRig>(scripted, services, doc);
+    return RunIn(doc.Build());
+  }
+  // The same for the marker on line 2 of document.
+  std::string RunIn(Document document) {
+    rig = std::make_unique<LaunchRig>(scripted, services, std::move(document));
     before = ScreenRows(rig->screen.grid);
     scripted.keys.PushKey('X');
     scripted.keys.PushKey('Z');  // for a report, if there is one; no command otherwise
@@ -281,6 +286,42 @@ TEST(RunCodeOf, ExecErrorsAsTheRunCodes) {
   EXPECT_EQ(RunCodeOf(EACCES), run_code::kAccessDenied);
   EXPECT_EQ(RunCodeOf(ENOEXEC), run_code::kBadFormat);
   EXPECT_EQ(RunCodeOf(ELOOP), ELOOP);
+}
+
+// A name beyond ASCII: a classic document stores ü as 81h, which must reach
+// the file system as the UTF-8 of ü; a UTF-8 document stores it so.
+class NamesBeyondAscii : public RealChild {
+ protected:
+  NamesBeyondAscii() {
+    std::filesystem::create_directory(bin / "Zürich");
+    WriteProgram(bin / "Zürich/u.sh", "#!/bin/sh\necho \"ran $1\"\n", 0755);
+  }
+};
+
+TEST_F(NamesBeyondAscii, AClassicMarkersCodePage437NameAndArgumentsAreFoundAndGivenInUtf8) {
+  terminal.Type(" ");
+  EXPECT_EQ(Run("[X:" + bin.path() + "/Z\x81rich/u.sh gr\x81n]Run"), "ran grün\n");
+  EXPECT_EQ(runResult(), run_code::kRan);
+}
+
+TEST_F(NamesBeyondAscii, AUtf8DocumentsMarkerNamesTheFileAsItIs) {
+  terminal.Type(" ");
+  DocumentContent content;
+  content.title = "Programs";
+  content.encoding = TextEncoding::kUtf8;
+  content.lines.Add("Programs");
+  content.lines.Add("[X:" + bin.path() + "/Zürich/u.sh grün]Run");
+  for (int n = 0; n < 30; ++n) content.lines.Add("Line");
+  EXPECT_EQ(RunIn(fixtures::BuildVersion2(content)), "ran grün\n");
+  EXPECT_EQ(runResult(), run_code::kRan);
+}
+
+TEST_F(NamesBeyondAscii, AClassicNameIsNotReadAsUtf8) {
+  // 81h is no UTF-8: stored as UTF-8 bytes in a classic document, the name
+  // is read byte by byte as code page 437 and names another file.
+  terminal.Type(" ");
+  Run("[X:" + bin.path() + "/Zürich/u.sh]Run");
+  EXPECT_EQ(runResult(), run_code::kNotFound);
 }
 
 }  // namespace

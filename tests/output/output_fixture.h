@@ -26,6 +26,12 @@ class OutputHarness : public ViewerHarness {
     output.BindCommands();
     ShowFirstPage();
   }
+  // Any document, a version-2 one among them.
+  explicit OutputHarness(Document loaded, const HarnessOptions& options = {})
+      : ViewerHarness(std::move(loaded), options), output(viewer) {
+    output.BindCommands();
+    ShowFirstPage();
+  }
 
   Output output;
 
