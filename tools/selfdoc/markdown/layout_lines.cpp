@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/line_format.h"
+#include "selfdoc/markdown/layout_glyphs.h"
 
 namespace selfdoc::authoring {
 
@@ -35,12 +36,14 @@ LayoutLines::LayoutLines(Manuscript& manuscript)
     : m_(manuscript),
       width_(std::max(kScreenWidth - std::min<std::size_t>(manuscript.settings.leftMargin, kScreenWidth), kNarrowestText)) {}
 
+bool LayoutLines::Utf8() const { return m_.encoding == TextEncoding::kUtf8; }
+
 void LayoutLines::Push(std::string first, std::string rest) { prefixes_.push_back({std::move(first), std::move(rest)}); }
 void LayoutLines::Pop() { prefixes_.pop_back(); }
 
 std::size_t LayoutLines::PrefixWidth() const {
   std::size_t width = 0;
-  for (const Prefix& p : prefixes_) width += ScreenColumns(p.rest);
+  for (const Prefix& p : prefixes_) width += TextColumns(p.rest, Utf8());
   return width;
 }
 
@@ -74,7 +77,7 @@ void LayoutLines::Add(const std::string& content, int sourceLine, bool special, 
 
 void LayoutLines::AddBlank(int sourceLine) {
   std::string line;
-  for (const Prefix& p : prefixes_) line += p.firstPending ? std::string(ScreenColumns(p.first), ' ') : p.rest;
+  for (const Prefix& p : prefixes_) line += p.firstPending ? std::string(TextColumns(p.first, Utf8()), ' ') : p.rest;
   m_.lines.push_back({TrimEnd(std::move(line)), sourceLine});
 }
 

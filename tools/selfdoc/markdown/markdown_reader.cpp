@@ -18,6 +18,20 @@ namespace selfdoc::authoring {
 
 namespace {
 
+// The front matter's texts, read as code page 437, in UTF-8 for a document
+// stored as UTF-8.
+void SettingsTextToUtf8(Settings& settings) {
+  const auto convert = [](std::string& bytes) {
+    std::string utf8;
+    for (const char b : bytes) AppendUtf8(utf8, Cp437ToUnicode(static_cast<std::uint8_t>(b)));
+    bytes = std::move(utf8);
+  };
+  convert(settings.title.bytes);
+  for (auto* list : {&settings.bannerLines, &settings.infoLines}) {
+    for (SourceText& line : *list) convert(line.bytes);
+  }
+}
+
 // The line of the first byte that is not UTF-8, or 0.
 int FirstMalformedLine(std::string_view text) {
   int line = 1;
@@ -66,7 +80,7 @@ bool IsMarkdownPath(std::string_view path) {
   return std::any_of(std::begin(kMarkdownExtensions), std::end(kMarkdownExtensions), endsWith);
 }
 
-MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName, int formatVersion) {
+MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName, int formatVersion, bool utf8Allowed) {
   MarkdownResult result;
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
@@ -101,16 +115,28 @@ MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName, 
     return result;
   }
   const std::size_t budget = MarkdownParseMemoryFor(body.size());
-  const std::unique_ptr<MarkdownTree> document = ParseWithin(body, budget);
-  if (!document) {
-    result.error = {0, "the Markdown text asks for more than " + std::to_string(budget >> 20) +
-                           " MB to read, far more than a document of the most lines allowed needs: it has too many "
-                           "blocks, links or emphasis marks for one document"};
-    return result;
-  }
-  if (!LayOutMarkdown(document->Root(), front.frontMatter->titleGiven, manuscript, result.warnings, result.error,
-                      {formatVersion, &result.classicLosses})) {
-    return result;
+  const Manuscript settingsRead = manuscript;
+  const std::vector<Diagnostic> frontWarnings = result.warnings;
+  // Laid out as code page 437 first; a version-2 text with characters outside
+  // it again, keeping every character as UTF-8.
+  for (const bool utf8 : {false, true}) {
+    const std::unique_ptr<MarkdownTree> document = ParseWithin(body, budget);
+    if (!document) {
+      result.error = {0, "the Markdown text asks for more than " + std::to_string(budget >> 20) +
+                             " MB to read, far more than a document of the most lines allowed needs: it has too many "
+                             "blocks, links or emphasis marks for one document"};
+      return result;
+    }
+    manuscript = settingsRead;
+    if (utf8) SettingsTextToUtf8(manuscript.settings);
+    result.warnings = frontWarnings;
+    result.classicLosses.clear();
+    bool outsideCp437 = false;
+    if (!LayOutMarkdown(document->Root(), front.frontMatter->titleGiven, manuscript, result.warnings, result.error,
+                        {formatVersion, &result.classicLosses, utf8, utf8Allowed, &outsideCp437})) {
+      return result;
+    }
+    if (formatVersion != 2 || !utf8Allowed || !outsideCp437) break;
   }
   // The entry menu shows the title in its banner, unless the front matter gave one.
   if (manuscript.settings.bannerLines.empty() && !manuscript.settings.title.bytes.empty()) {
