@@ -113,6 +113,18 @@ TEST(MarkdownUtf8, TextAllInCodePage437StaysTheClassicLayout) {
   EXPECT_EQ(PayloadBytes(*chosen.result), PayloadBytes(*classic.result));
 }
 
+// A link's columns count characters, as the manuscript's do, and move with
+// the list's bullet.
+TEST(MarkdownUtf8, LinksCountACharacterAsOneColumn) {
+  const Built built = BuildMarkdown("- 測試 [Größe™](https://example.org/x) ☃\n");
+  ASSERT_TRUE(built.result) << built.err;
+  const Document d = Loaded(*built.result);
+  EXPECT_TRUE(HasLine(ShownLines(d), "• 測試 Größe™ ☃"));
+  ASSERT_EQ(d.links().size(), 1u);
+  EXPECT_EQ(d.links()[0].firstColumn, 6);
+  EXPECT_EQ(d.links()[0].lastColumn, 11);
+}
+
 // Wide characters fill a line by their cells: a byte count would wrap a line
 // of them at about half the width.
 TEST(MarkdownUtf8, WrapsByCells) {

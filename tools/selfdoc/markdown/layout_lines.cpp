@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/line_format.h"
+#include "selfdoc/manuscript/markup.h"
 #include "selfdoc/markdown/layout_glyphs.h"
 
 namespace selfdoc::authoring {
@@ -61,7 +62,8 @@ void LayoutLines::Add(const std::string& content, int sourceLine, bool special, 
     line += p.firstPending ? p.first : p.rest;
     p.firstPending = false;
   }
-  int shift = static_cast<int>(line.size());  // a prefix's characters take a column each
+  // A prefix's characters take a column each (in UTF-8, each character).
+  int shift = Utf8() ? ColumnsOfText(line, TextEncoding::kUtf8) : static_cast<int>(line.size());
   line += content;
   if (content.empty()) line = TrimEnd(std::move(line));
   if (!special && HasSpecialStart(line)) {

@@ -12,6 +12,7 @@
 #include "document/image_layout.h"
 #include "document/line_format.h"
 #include "selfdoc/manuscript/directives.h"
+#include "selfdoc/manuscript/markup.h"
 #include "selfdoc/manuscript/picture_line.h"
 #include "selfdoc/manuscript/styled_text.h"
 #include "selfdoc/markdown/alert.h"
@@ -123,8 +124,14 @@ class Layout final : public BlockSink {
   // once every section is known.
   std::vector<TextLink> LinksOf(const StyledText& wrapped) const {
     std::vector<TextLink> links;
+    // A column is a character: in UTF-8 the bytes before it, less those inside characters.
+    const auto column = [&](int bytes) {
+      if (!c_.utf8) return bytes;
+      return ColumnsOfText(std::string_view(wrapped.bytes()).substr(0, static_cast<std::size_t>(bytes)), TextEncoding::kUtf8);
+    };
     for (const LinkSpan& span : LinkSpans(wrapped)) {
-      links.push_back({span.firstColumn, span.lastColumn, 0, c_.linkTargets[static_cast<std::size_t>(span.link) - 1]});
+      links.push_back({column(span.firstColumn - 1) + 1, column(span.lastColumn), 0,
+                       c_.linkTargets[static_cast<std::size_t>(span.link) - 1]});
     }
     return links;
   }
