@@ -113,6 +113,19 @@ TEST(MarkdownUtf8, TextAllInCodePage437StaysTheClassicLayout) {
   EXPECT_EQ(PayloadBytes(*chosen.result), PayloadBytes(*classic.result));
 }
 
+// The front matter's texts keep every character too, and alone make the
+// text one for UTF-8.
+TEST(MarkdownUtf8, FrontMatterKeepsEveryCharacter) {
+  const Built built = BuildMarkdown("---\ntitle: 測試 ☃ Größe\ninfo: Don’t\n---\n\nPlain text.\n");
+  ASSERT_TRUE(built.result) << built.err;
+  EXPECT_EQ(built.result->formatVersion, 2);
+  const Document d = Loaded(*built.result);
+  EXPECT_EQ(d.encoding(), TextEncoding::kUtf8);
+  EXPECT_EQ(d.title(), "測試 ☃ Größe");
+  EXPECT_EQ(d.infoLine(1), "Don’t");
+  EXPECT_EQ(built.err.find("transliterated"), std::string::npos) << built.err;
+}
+
 // A link's columns count characters, as the manuscript's do, and move with
 // the list's bullet.
 TEST(MarkdownUtf8, LinksCountACharacterAsOneColumn) {

@@ -18,20 +18,6 @@ namespace selfdoc::authoring {
 
 namespace {
 
-// The front matter's texts, read as code page 437, in UTF-8 for a document
-// stored as UTF-8.
-void SettingsTextToUtf8(Settings& settings) {
-  const auto convert = [](std::string& bytes) {
-    std::string utf8;
-    for (const char b : bytes) AppendUtf8(utf8, Cp437ToUnicode(static_cast<std::uint8_t>(b)));
-    bytes = std::move(utf8);
-  };
-  convert(settings.title.bytes);
-  for (auto* list : {&settings.bannerLines, &settings.infoLines}) {
-    for (SourceText& line : *list) convert(line.bytes);
-  }
-}
-
 // The line of the first byte that is not UTF-8, or 0.
 int FirstMalformedLine(std::string_view text) {
   int line = 1;
@@ -79,6 +65,25 @@ bool IsMarkdownPath(std::string_view path) {
   };
   return std::any_of(std::begin(kMarkdownExtensions), std::end(kMarkdownExtensions), endsWith);
 }
+
+namespace {
+
+// The front matter's texts read again, every character kept in UTF-8, and
+// its warnings of them; false with the error where it cannot be read.
+bool KeepFrontMatterText(std::string_view text, Settings& settings, MarkdownResult& result) {
+  const FrontMatterResult kept = ReadFrontMatter(text, kMaxVersion2String, true);
+  if (!kept.frontMatter) {
+    result.error = kept.error;
+    return false;
+  }
+  result.warnings = kept.warnings;
+  settings.title = kept.frontMatter->settings.title;
+  settings.bannerLines = kept.frontMatter->settings.bannerLines;
+  settings.infoLines = kept.frontMatter->settings.infoLines;
+  return true;
+}
+
+}  // namespace
 
 MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName, int formatVersion, bool utf8Allowed) {
   MarkdownResult result;
@@ -128,13 +133,17 @@ MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName, 
       return result;
     }
     manuscript = settingsRead;
-    if (utf8) SettingsTextToUtf8(manuscript.settings);
     result.warnings = frontWarnings;
+    if (utf8 && !KeepFrontMatterText(text, manuscript.settings, result)) return result;
     result.classicLosses.clear();
     bool outsideCp437 = false;
     if (!LayOutMarkdown(document->Root(), front.frontMatter->titleGiven, manuscript, result.warnings, result.error,
                         {formatVersion, &result.classicLosses, utf8, utf8Allowed, &outsideCp437})) {
       return result;
+    }
+    if (!front.outsideCp437.empty()) {
+      outsideCp437 = true;
+      if (formatVersion != 2 && utf8Allowed) result.classicLosses.push_back(front.outsideCp437);
     }
     if (formatVersion != 2 || !utf8Allowed || !outsideCp437) break;
   }
