@@ -73,7 +73,8 @@ TEST(MarkdownGolden, EveryConstructConvertsToTheGoldenManuscript) {
   const std::string fixture = SourcePath("tests/tools/markdown/every_construct.md");
   std::ostringstream out;
   std::ostringstream err;
-  ASSERT_EQ(RunSelfdoc({"convert", fixture}, out, err), 0) << err.str();
+  // The classic layout, which transliterates what code page 437 lacks.
+  ASSERT_EQ(RunSelfdoc({"convert", "--format", "1", fixture}, out, err), 0) << err.str();
   EXPECT_EQ(out.str(), ReadText(SourcePath("tests/tools/markdown/every_construct.manuscript")));
   // What is left out or changed is said at its line, and nothing else is:
   // no emphasis is left open where a wrap split it.
@@ -96,7 +97,12 @@ TEST_P(MarkdownConstructGolden, ConvertsToItsGoldenManuscriptWithItsWarnings) {
   const std::string name = GetParam();
   std::ostringstream out;
   std::ostringstream err;
-  ASSERT_EQ(RunSelfdoc({"convert", folder + name + ".md"}, out, err), 0) << err.str();
+  // Those of characters outside code page 437 show the classic layout's transliteration.
+  const bool classic = name == "characters" || name == "transliterated_runs";
+  std::vector<std::string> args{"convert"};
+  if (classic) args.insert(args.end(), {"--format", "1"});
+  args.push_back(folder + name + ".md");
+  ASSERT_EQ(RunSelfdoc(args, out, err), 0) << err.str();
   EXPECT_EQ(out.str(), ReadText(folder + name + ".manuscript"));
   std::string warnings = err.str();
   for (std::size_t at = warnings.find(folder); at != std::string::npos; at = warnings.find(folder)) warnings.erase(at, folder.size());

@@ -34,7 +34,7 @@ SourceRead ReadText(std::string_view text, const std::string& name, bool markdow
                     FormatChoice choice = FormatChoice::kClassic) {
   SourceRead read;
   if (markdown) {
-    MarkdownResult result = ReadMarkdown(text, name, formatVersion);
+    MarkdownResult result = ReadMarkdown(text, name, formatVersion, choice != FormatChoice::kClassic);
     read.manuscript = std::move(result.manuscript);
     if (!read.manuscript) {
       read.errors.push_back(result.error);
@@ -104,7 +104,7 @@ CompiledRead CompileMarkdown(std::string_view text, const std::string& name, For
   CompiledRead out;
   std::vector<std::string> reasons;
   if (choice != FormatChoice::kVersion2) {
-    out.read = ReadText(text, name, true, 1);
+    out.read = ReadText(text, name, true, 1, choice);
     if (!out.read.manuscript) return out;
     if (choice == FormatChoice::kClassic) {
       out.compiled = CompileForFormat(*out.read.manuscript, choice, Packing::kWhenNeeded);
@@ -120,7 +120,7 @@ CompiledRead CompileMarkdown(std::string_view text, const std::string& name, For
   } else {
     reasons.push_back("--format 2 asks for it");
   }
-  out.read = ReadText(text, name, true, 2);
+  out.read = ReadText(text, name, true, 2, choice);
   if (!out.read.manuscript) return out;
   out.compiled = CompileForFormat(*out.read.manuscript, FormatChoice::kVersion2, Packing::kAsWritten);
   if (reasons.size() > 3) reasons.resize(3);

@@ -1,6 +1,9 @@
 #include "selfdoc/manuscript/styled_text.h"
 
+#include <algorithm>
+
 #include "document/line_format.h"
+#include "platform/unicode/text_cells.h"
 
 namespace selfdoc::authoring {
 
@@ -64,10 +67,26 @@ void StyledText::Restyle(Style style) {
 
 void StyledText::RemovePrefix(std::size_t count) { *this = Slice(count, size()); }
 
-std::vector<StyledText> Wrap(const StyledText& text, std::size_t width, bool splitWords) {
+std::vector<StyledText> Wrap(const StyledText& text, std::size_t width, bool splitWords, bool utf8) {
   if (width == 0) width = 1;
+  // The columns of a piece: a byte each, or in UTF-8 the cells of its characters.
+  const auto columns = [utf8](const StyledText& piece) {
+    return utf8 ? static_cast<std::size_t>(TextWidth(piece.bytes())) : piece.size();
+  };
+  // The bytes of the longest start of a word that fits, one character at least.
+  const auto fitting = [&](const StyledText& word) {
+    if (!utf8) return width;
+    std::size_t cut = CutToCells(word.bytes(), static_cast<int>(std::min<std::size_t>(width, 1u << 30)));
+    if (cut == 0) {
+      ClusterReader reader(word.bytes());
+      TextCluster first;
+      cut = reader.Next(first) ? first.end : word.size();
+    }
+    return cut;
+  };
   std::vector<StyledText> lines;
   StyledText line;
+  std::size_t lineColumns = 0;
   bool lineOpen = false;  // a line has begun (possibly empty, after a break)
   std::size_t blankAt = std::string::npos;  // the blank before the next word, if any
   const std::string& bytes = text.bytes();
@@ -75,6 +94,7 @@ std::vector<StyledText> Wrap(const StyledText& text, std::size_t width, bool spl
   const auto finish = [&] {
     lines.push_back(std::move(line));
     line = StyledText();
+    lineColumns = 0;
     lineOpen = false;
   };
   while (i < bytes.size()) {
@@ -95,17 +115,22 @@ std::vector<StyledText> Wrap(const StyledText& text, std::size_t width, bool spl
     StyledText word = text.Slice(i, end);
     i = end;
     const bool hasText = !line.empty();
-    if (hasText && line.size() + 1 + word.size() <= width) {
+    std::size_t wordColumns = columns(word);
+    if (hasText && lineColumns + 1 + wordColumns <= width) {
       line.Append(text.Slice(blankAt, blankAt + 1));
       line.Append(word);
+      lineColumns += 1 + wordColumns;
     } else {
       if (hasText) finish();
-      while (splitWords && word.size() > width) {
-        line.Append(word.Slice(0, width));
+      while (splitWords && wordColumns > width) {
+        const std::size_t cut = fitting(word);
+        line.Append(word.Slice(0, cut));
         finish();
-        word.RemovePrefix(width);
+        word.RemovePrefix(cut);
+        wordColumns = columns(word);
       }
       line.Append(word);
+      lineColumns = wordColumns;
       lineOpen = true;
     }
     blankAt = std::string::npos;

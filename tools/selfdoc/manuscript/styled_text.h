@@ -57,7 +57,9 @@ std::vector<LinkSpan> LinkSpans(const StyledText& line);
 // The lines of text wrapped to width columns at its blanks (runs of blanks
 // become one; the blanks at a wrap go). A word wider than a line stands
 // alone on a line wider than width, unless splitWords: then it is cut.
-std::vector<StyledText> Wrap(const StyledText& text, std::size_t width, bool splitWords = false);
+// utf8: the text is UTF-8, its columns the cells of its characters, and a
+// cut word is cut between them.
+std::vector<StyledText> Wrap(const StyledText& text, std::size_t width, bool splitWords = false, bool utf8 = false);
 
 // The stored bytes: the characters with the control bytes of their emphasis.
 std::string Render(const StyledText& line);

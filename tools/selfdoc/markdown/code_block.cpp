@@ -5,6 +5,7 @@
 #include "document/line_format.h"
 #include "selfdoc/manuscript/manuscript.h"
 #include "selfdoc/manuscript/styled_text.h"
+#include "selfdoc/markdown/layout_glyphs.h"
 
 namespace selfdoc::authoring {
 
@@ -15,7 +16,9 @@ std::string ExpandTabs(std::string_view utf8, int line, Transliterator& translit
     const std::size_t tab = utf8.find('\t', position);
     transliterator.Append(utf8.substr(position, tab == std::string_view::npos ? std::string_view::npos : tab - position), line, out);
     if (tab == std::string_view::npos) break;
-    out.append(static_cast<std::size_t>(line_format::kTabWidth) - out.size() % line_format::kTabWidth, ' ');
+    // The tab stops count columns: cells, in UTF-8.
+    const std::size_t column = transliterator.keepsEveryCharacter() ? TextColumns(out, true) : out.size();
+    out.append(static_cast<std::size_t>(line_format::kTabWidth) - column % line_format::kTabWidth, ' ');
     position = tab + 1;
   }
   return out;
@@ -23,6 +26,8 @@ std::string ExpandTabs(std::string_view utf8, int line, Transliterator& translit
 
 std::vector<CodeLine> CodeLines(std::string_view literal, int firstLine, std::size_t maxLength, Transliterator& transliterator) {
   maxLength = std::max<std::size_t>(maxLength, 8);
+  const bool utf8 = transliterator.keepsEveryCharacter();
+  const std::string continuation = GlyphsFor(utf8).continuation + ' ';
   std::vector<CodeLine> lines;
   std::size_t position = 0;
   for (int k = 0; position < literal.size(); ++k) {
@@ -36,8 +41,10 @@ std::vector<CodeLine> CodeLines(std::string_view literal, int firstLine, std::si
     bool continued = false;
     do {
       const std::size_t room = continued ? maxLength - 2 : maxLength;
-      const std::string piece = (continued ? std::string{kContinuationMark, ' '} : std::string()) + text.substr(at, room);
-      at += room;
+      std::size_t cut = CutToColumns(std::string_view(text).substr(std::min(at, text.size())), room, utf8);
+      if (cut == 0 && at < text.size()) cut = text.size() - at;  // never: the room holds a wide character
+      const std::string piece = (continued ? continuation : std::string()) + text.substr(std::min(at, text.size()), cut);
+      at += cut;
       StyledText styled;
       styled.Append(piece, Style::kEmphasis3);
       std::string rendered = piece.empty() ? std::string() : Render(styled);

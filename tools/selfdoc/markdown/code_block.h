@@ -24,6 +24,4 @@ std::vector<CodeLine> CodeLines(std::string_view literal, int firstLine, std::si
 // A code line's characters, tabs expanded.
 std::string ExpandTabs(std::string_view utf8, int line, Transliterator& transliterator);
 
-inline constexpr char kContinuationMark = '\xAF';  // »
-
 }  // namespace selfdoc::authoring

@@ -343,16 +343,19 @@ bool FindBlock(std::string_view text, std::optional<Block>& block, Diagnostic& e
 // what fits, with a warning.
 std::string TextValue(const Entry& entry, const std::string& value, Transliterator& transliterator,
                       std::vector<Diagnostic>& warnings, std::size_t titleMax) {
-  std::string bytes = Cp437Text(value, entry.line, transliterator);
+  const bool utf8 = transliterator.keepsEveryCharacter();
+  std::string bytes = utf8 ? transliterator.Bytes(value, entry.line) : Cp437Text(value, entry.line, transliterator);
   // A title written for a web page may be longer than the document's.
   if (entry.key == directive::kTitle && bytes.size() > titleMax) {
-    const std::string cut = CutAtWord(bytes, titleMax);
+    std::size_t limit = titleMax;  // in UTF-8, at the start of a character
+    while (utf8 && limit > 0 && (static_cast<unsigned char>(bytes[limit]) & 0xC0) == 0x80) --limit;
+    const std::string cut = utf8 ? CutAtWord(std::string_view(bytes).substr(0, limit + 1), limit) : CutAtWord(bytes, titleMax);
     warnings.push_back({entry.line, "the title is cut to the " + std::to_string(titleMax) +
                                         " characters that fit, leaving out " + std::to_string(bytes.size() - cut.size()) +
                                         " of its " + std::to_string(bytes.size()) + ": \"" + value + "\""});
     bytes = cut;
   }
-  return Utf8Text(bytes);
+  return utf8 ? bytes : Utf8Text(bytes);
 }
 
 // The keys that are no settings of ours, told in one warning.
@@ -377,8 +380,9 @@ struct ForeignKeys {
 // manuscript reader's refusals name the Markdown file's lines; false (with
 // an error) for a setting that is not a text.
 bool HeaderLines(const std::vector<Entry>& entries, FrontMatter& matter, std::map<int, std::string>& header,
-                 FrontMatterResult& result, std::size_t titleMax) {
+                 FrontMatterResult& result, std::size_t titleMax, bool utf8) {
   Transliterator transliterator;
+  if (utf8) transliterator.KeepEveryCharacter();
   ForeignKeys foreign;
   for (const Entry& entry : entries) {
     if (!IsSetting(entry.key)) {
@@ -402,6 +406,9 @@ bool HeaderLines(const std::vector<Entry>& entries, FrontMatter& matter, std::ma
   if (const std::string summary = TransliterationSummary(transliterator); !summary.empty()) {
     result.warnings.push_back({transliterator.Replacements().front().firstLine, "in the front matter, " + summary});
   }
+  if (const std::string outside = OutsideCp437Summary(transliterator); !outside.empty()) {
+    result.outsideCp437 = "in the front matter, " + outside;
+  }
   foreign.Tell(result.warnings);
   return true;
 }
@@ -420,7 +427,7 @@ std::string HeaderManuscript(const std::map<int, std::string>& header) {
 
 }  // namespace
 
-FrontMatterResult ReadFrontMatter(std::string_view text, std::size_t titleMax) {
+FrontMatterResult ReadFrontMatter(std::string_view text, std::size_t titleMax, bool utf8) {
   FrontMatterResult result;
   FrontMatter matter;
   std::optional<Block> block;
@@ -436,8 +443,8 @@ FrontMatterResult ReadFrontMatter(std::string_view text, std::size_t titleMax) {
   }
   if (!yaml.entries) yaml.entries = ReadLines(block->text, 2, result.warnings);
   std::map<int, std::string> header;
-  if (!HeaderLines(*yaml.entries, matter, header, result, titleMax)) return result;
-  const ReadResult read = ReadManuscript(HeaderManuscript(header), "");
+  if (!HeaderLines(*yaml.entries, matter, header, result, titleMax, utf8)) return result;
+  const ReadResult read = ReadManuscript(HeaderManuscript(header), "", utf8 ? TextEncoding::kUtf8 : TextEncoding::kCp437);
   if (!read.manuscript) {
     result.error = read.error;
     return result;

@@ -31,10 +31,11 @@ struct FrontMatterResult {
   std::optional<FrontMatter> frontMatter;
   Diagnostic error;
   std::vector<Diagnostic> warnings;
+  std::string outsideCp437;  // the text settings' characters outside code page 437, said as a reason; or empty
 };
 
 // titleMax: the longest title the document holds; a longer one is cut at a
-// word, with a warning.
-FrontMatterResult ReadFrontMatter(std::string_view text, std::size_t titleMax = layout::kTitleMax);
+// word, with a warning. utf8: the settings keep every character, in UTF-8.
+FrontMatterResult ReadFrontMatter(std::string_view text, std::size_t titleMax = layout::kTitleMax, bool utf8 = false);
 
 }  // namespace selfdoc::authoring

@@ -8,14 +8,13 @@
 #include "selfdoc/markdown/html_guard.h"
 #include "selfdoc/markdown/html_tree.h"
 #include "selfdoc/markdown/inline_text.h"
+#include "selfdoc/markdown/layout_glyphs.h"
 #include "selfdoc/markdown/title_text.h"
 
 namespace selfdoc::authoring {
 
 namespace {
 
-constexpr char kBullet = '\x07';     // •
-constexpr char kQuoteBar = '\xB3';  // │
 // As CommonMark's lists, whose start has at most nine digits.
 constexpr std::size_t kMaxListStartDigits = 9;
 constexpr int kMaxListStart = 999999999;
@@ -157,7 +156,7 @@ class HtmlLayout {
     if (tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6') return Heading(node, tag[1] - '0', line);
     if (tag == "table") return Table(node);
     if (tag == "ul" || tag == "ol") return List(node, tag == "ol");
-    if (tag == "blockquote") return Contained(node, std::string{kQuoteBar, ' '}, std::string{kQuoteBar, ' '});
+    if (tag == "blockquote") return Contained(node, GlyphsFor(c_.utf8).quoteBar + ' ', GlyphsFor(c_.utf8).quoteBar + ' ');
     if (tag == "dd") return Contained(node, "    ", "    ");
     if (tag == "summary") {
       Children(node, Style::kEmphasis1);
@@ -244,7 +243,7 @@ class HtmlLayout {
         Node(child, Style::kText);
         continue;
       }
-      const std::string marker = ordered ? std::to_string(number++) + ". " : std::string{kBullet, ' '};
+      const std::string marker = ordered ? std::to_string(number++) + ". " : GlyphsFor(c_.utf8).bullet + ' ';
       Contained(child, marker, std::string(marker.size(), ' '));
       blankPending_ = false;  // the items of a list are tight
     }

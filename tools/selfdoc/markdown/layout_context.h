@@ -73,6 +73,7 @@ struct LayoutContext {
   // heading of this document, else an address), the link of a character
   // being its target's index from 1.
   int formatVersion = 1;
+  bool utf8 = false;  // the lines are UTF-8: every character kept, widths in cells
   std::vector<std::string> linkTargets;
   int AddLink(std::string target) {
     linkTargets.push_back(std::move(target));

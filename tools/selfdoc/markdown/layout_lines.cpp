@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "document/line_format.h"
+#include "selfdoc/manuscript/markup.h"
+#include "selfdoc/markdown/layout_glyphs.h"
 
 namespace selfdoc::authoring {
 
@@ -35,12 +37,14 @@ LayoutLines::LayoutLines(Manuscript& manuscript)
     : m_(manuscript),
       width_(std::max(kScreenWidth - std::min<std::size_t>(manuscript.settings.leftMargin, kScreenWidth), kNarrowestText)) {}
 
+bool LayoutLines::Utf8() const { return m_.encoding == TextEncoding::kUtf8; }
+
 void LayoutLines::Push(std::string first, std::string rest) { prefixes_.push_back({std::move(first), std::move(rest)}); }
 void LayoutLines::Pop() { prefixes_.pop_back(); }
 
 std::size_t LayoutLines::PrefixWidth() const {
   std::size_t width = 0;
-  for (const Prefix& p : prefixes_) width += ScreenColumns(p.rest);
+  for (const Prefix& p : prefixes_) width += TextColumns(p.rest, Utf8());
   return width;
 }
 
@@ -58,7 +62,8 @@ void LayoutLines::Add(const std::string& content, int sourceLine, bool special, 
     line += p.firstPending ? p.first : p.rest;
     p.firstPending = false;
   }
-  int shift = static_cast<int>(line.size());  // a prefix's characters take a column each
+  // A prefix's characters take a column each (in UTF-8, each character).
+  int shift = Utf8() ? ColumnsOfText(line, TextEncoding::kUtf8) : static_cast<int>(line.size());
   line += content;
   if (content.empty()) line = TrimEnd(std::move(line));
   if (!special && HasSpecialStart(line)) {
@@ -74,7 +79,7 @@ void LayoutLines::Add(const std::string& content, int sourceLine, bool special, 
 
 void LayoutLines::AddBlank(int sourceLine) {
   std::string line;
-  for (const Prefix& p : prefixes_) line += p.firstPending ? std::string(ScreenColumns(p.first), ' ') : p.rest;
+  for (const Prefix& p : prefixes_) line += p.firstPending ? std::string(TextColumns(p.first, Utf8()), ' ') : p.rest;
   m_.lines.push_back({TrimEnd(std::move(line)), sourceLine});
 }
 

@@ -36,6 +36,8 @@ class LayoutLines {
   void AddPicture(std::string bytes, int sourceLine);
 
   Manuscript& manuscript() { return m_; }
+  // The lines are UTF-8 (the manuscript's encoding): widths count cells.
+  bool Utf8() const;
   std::size_t LineCount() const { return m_.lines.size(); }
 
  private:

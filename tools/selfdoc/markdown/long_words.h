@@ -12,13 +12,16 @@ namespace selfdoc::authoring {
 
 // The longest piece of a word that cannot break: the word itself, or the
 // longest run up to and including a "/" of an address.
-std::size_t LongestUnbreakable(std::string_view word);
+// utf8: lengths in cells.
+std::size_t LongestUnbreakable(std::string_view word, bool utf8 = false);
 
 // text with each word longer than room broken after its "/" into pieces of at
 // most room characters (a piece without a "/" that fits is cut at room), a
 // hard break before each further piece, which begins with mark (a
 // continuation mark, or empty). How many words were broken is added to
 // *broken.
-StyledText BreakLongWords(const StyledText& text, std::size_t room, std::string_view mark = {}, int* broken = nullptr);
+// utf8: the text is UTF-8, its lengths cells, and no cut falls inside a character.
+StyledText BreakLongWords(const StyledText& text, std::size_t room, std::string_view mark = {}, int* broken = nullptr,
+                          bool utf8 = false);
 
 }  // namespace selfdoc::authoring

@@ -12,6 +12,7 @@
 #include "document/image_layout.h"
 #include "document/line_format.h"
 #include "selfdoc/manuscript/directives.h"
+#include "selfdoc/manuscript/markup.h"
 #include "selfdoc/manuscript/picture_line.h"
 #include "selfdoc/manuscript/styled_text.h"
 #include "selfdoc/markdown/alert.h"
@@ -20,6 +21,7 @@
 #include "selfdoc/markdown/html_layout.h"
 #include "selfdoc/markdown/inline_text.h"
 #include "selfdoc/markdown/layout_context.h"
+#include "selfdoc/markdown/layout_glyphs.h"
 #include "selfdoc/markdown/layout_lines.h"
 #include "selfdoc/markdown/long_words.h"
 #include "selfdoc/markdown/outline.h"
@@ -36,14 +38,6 @@ constexpr std::string_view kWideMarker = "<!-- selfdoc:wide -->";
 constexpr std::string_view kLeadSectionName = "Introduction";
 
 // Code page 437 characters of the layout.
-constexpr char kBullet = '\x07';           // •
-constexpr char kQuoteBar = '\xB3';         // │
-constexpr char kSectionUnderline = '\xCD';  // ═
-constexpr char kHeadingUnderline = '\xC4';  // ─
-constexpr char kRule = '\xC4';              // ─
-constexpr char kBoxHorizontal = '\xC4';     // ─
-constexpr char kBoxTopLeft = '\xDA';        // ┌
-constexpr char kBoxBottomLeft = '\xC0';     // └
 
 std::string_view TypeName(cmark_node* node) { return cmark_node_get_type_string(node); }
 
@@ -62,6 +56,14 @@ class Layout final : public BlockSink {
   Layout(Manuscript& manuscript, bool titleGiven, std::vector<Diagnostic>& warnings, LayoutVersion version)
       : lines_(manuscript), m_(manuscript), titleTaken_(titleGiven), c_(warnings), inline_(c_), losses_(version.classicLosses) {
     c_.formatVersion = version.formatVersion;
+    outsideCp437_ = version.outsideCp437;
+    utf8Allowed_ = version.utf8Allowed;
+    if (version.utf8) {
+      c_.utf8 = true;
+      c_.transliterator.KeepEveryCharacter();
+      titleBytes_.KeepEveryCharacter();
+      m_.encoding = TextEncoding::kUtf8;
+    }
   }
 
   bool Run(cmark_node* document) {
@@ -79,7 +81,7 @@ class Layout final : public BlockSink {
 
   // What raw HTML becomes.
   void Paragraph(const StyledText& text, int line) override {
-    for (const StyledText& wrapped : Wrap(Unbroken(text, line), lines_.Available())) lines_.Add(Render(wrapped), line, false, LinksOf(wrapped));
+    for (const StyledText& wrapped : Wrapped(Unbroken(text, line))) lines_.Add(Render(wrapped), line, false, LinksOf(wrapped));
   }
   void Heading(int level, const StyledText& text, const std::string& titleText, int line) override {
     if (std::exchange(htmlTitle_, false)) {
@@ -92,10 +94,10 @@ class Layout final : public BlockSink {
   }
   void Verbatim(std::string_view utf8, int line) override { Code(utf8, line); }
   void Table(const TextTable& table) override {
-    const DrawnTable drawn = DrawTable(table, lines_.Available());
+    const DrawnTable drawn = DrawTable(table, lines_.Available(), c_.utf8);
     for (const TableLine& l : drawn.lines) lines_.Add(l.bytes, l.sourceLine);
   }
-  void Rule(int line) override { lines_.Add(std::string(lines_.Available(), kRule), line); }
+  void Rule(int line) override { lines_.Add(Repeat(G().line, lines_.Available()), line); }
   LayoutLines& Lines() override { return lines_; }
 
  private:
@@ -105,6 +107,8 @@ class Layout final : public BlockSink {
   }
 
   bool Version2() const { return c_.formatVersion == 2; }
+  const LayoutGlyphs& G() const { return GlyphsFor(c_.utf8); }
+  std::vector<StyledText> Wrapped(const StyledText& text) const { return Wrap(text, lines_.Available(), false, c_.utf8); }
 
   // What the classic layout lost, said once of each kind.
   void Lost(const std::string& what) {
@@ -120,8 +124,14 @@ class Layout final : public BlockSink {
   // once every section is known.
   std::vector<TextLink> LinksOf(const StyledText& wrapped) const {
     std::vector<TextLink> links;
+    // A column is a character: in UTF-8 the bytes before it, less those inside characters.
+    const auto column = [&](int bytes) {
+      if (!c_.utf8) return bytes;
+      return ColumnsOfText(std::string_view(wrapped.bytes()).substr(0, static_cast<std::size_t>(bytes)), TextEncoding::kUtf8);
+    };
     for (const LinkSpan& span : LinkSpans(wrapped)) {
-      links.push_back({span.firstColumn, span.lastColumn, 0, c_.linkTargets[static_cast<std::size_t>(span.link) - 1]});
+      links.push_back({column(span.firstColumn - 1) + 1, column(span.lastColumn), 0,
+                       c_.linkTargets[static_cast<std::size_t>(span.link) - 1]});
     }
     return links;
   }
@@ -143,6 +153,10 @@ class Layout final : public BlockSink {
   }
   void Summaries() {
     LeftOutSummaries();
+    if (const std::string outside = OutsideCp437Summary(c_.transliterator); !outside.empty()) {
+      if (!Version2() && utf8Allowed_) Lost(outside);  // transliterated here, kept as UTF-8 in version 2
+      if (outsideCp437_ != nullptr) *outsideCp437_ = true;
+    }
     const auto all = c_.transliterator.Replacements();
     if (const std::string summary = TransliterationSummary(c_.transliterator); !summary.empty()) {
       c_.warnings.Add(all.front().firstLine, summary);
@@ -268,7 +282,7 @@ class Layout final : public BlockSink {
 
   bool Quote(cmark_node* node, int line) {
     if (const std::optional<std::string> label = TakeAlertLabel(node)) return Alert(node, *label, line);
-    lines_.Push(std::string{kQuoteBar, ' '}, std::string{kQuoteBar, ' '});
+    lines_.Push(G().quoteBar + ' ', G().quoteBar + ' ');
     const bool done = Blocks(node, false);
     lines_.Pop();
     return done;
@@ -278,19 +292,20 @@ class Layout final : public BlockSink {
   // emphasis: "┌─ Note ───", "│ " before each line, "└───".
   bool Alert(cmark_node* node, const std::string& label, int line) {
     const std::size_t width = lines_.Available();
-    const std::string top = std::string{kBoxTopLeft, kBoxHorizontal, ' '} + label + " ";
+    const std::string top = G().boxTopLeft + G().line + ' ' + label + " ";
+    const std::size_t topColumns = TextColumns(top, c_.utf8);
     StyledText frame;
-    frame.Append(top + std::string(width - std::min(width, top.size()), kBoxHorizontal), Style::kEmphasis1);
+    frame.Append(top + Repeat(G().line, width - std::min(width, topColumns)), Style::kEmphasis1);
     lines_.Add(Render(frame), line);
     StyledText bar;
-    bar.Append(std::string{kQuoteBar}, Style::kEmphasis1);
+    bar.Append(G().quoteBar, Style::kEmphasis1);
     const std::string prefix = Render(bar) + " ";
     lines_.Push(prefix, prefix);
     const bool done = Blocks(node, false);
     lines_.Pop();
     if (!done) return false;
     frame = StyledText();
-    frame.Append(std::string(1, kBoxBottomLeft) + std::string(width - 1, kBoxHorizontal), Style::kEmphasis1);
+    frame.Append(G().boxBottomLeft + Repeat(G().line, width - 1), Style::kEmphasis1);
     lines_.Add(Render(frame), line);
     return true;
   }
@@ -309,7 +324,7 @@ class Layout final : public BlockSink {
       return true;
     }
     text.RemovePrefix(line_format::kScreenOnlyPrefix.size());
-    for (const StyledText& wrapped : Wrap(Unbroken(text, line), lines_.Available())) {
+    for (const StyledText& wrapped : Wrapped(Unbroken(text, line))) {
       lines_.Add(std::string(line_format::kScreenOnlyPrefix) + Render(wrapped), line, true);
     }
     return true;
@@ -416,12 +431,12 @@ class Layout final : public BlockSink {
     for (std::size_t i = 0; i < text.size(); ++i) heading.MarkLink(i, i + 1, text.LinkAt(i));
     // The underline is as wide as the widest row the screen shows of it.
     std::size_t widest = 0;
-    for (const StyledText& wrapped : Wrap(Unbroken(heading, line), lines_.Available())) {
-      widest = std::max(widest, std::min(wrapped.size(), lines_.Available()));
+    for (const StyledText& wrapped : Wrapped(Unbroken(heading, line))) {
+      widest = std::max(widest, std::min(TextColumns(wrapped.bytes(), c_.utf8), lines_.Available()));
       lines_.Add(Render(wrapped), line, false, LinksOf(wrapped));
     }
     const bool major = startsSection || title || (level <= 2 && !lines_.InContainer() && level < c_.outline.sectionLevelLow);
-    lines_.Add(std::string(widest, major ? kSectionUnderline : kHeadingUnderline), line);
+    lines_.Add(Repeat(major ? G().sectionUnderline : G().line, widest), line);
     return true;
   }
 
@@ -434,11 +449,11 @@ class Layout final : public BlockSink {
     constexpr std::size_t kEmphasisBytes = 8;
     const std::size_t used = std::min(kMaxDecodedLine / 2, lines_.PrefixBytes() + kEmphasisBytes);
     int broken = 0;
-    StyledText out = BreakLongWords(text, kMaxDecodedLine - used, std::string_view(&kContinuationMark, 1), &broken);
+    StyledText out = BreakLongWords(text, kMaxDecodedLine - used, G().continuation, &broken);
     if (broken > 0 && c_.longWords.count == 0) {
       // Version 2 keeps the line whole: the classic layout loses it.
       std::size_t widest = 0;
-      for (const StyledText& wrapped : Wrap(text, lines_.Available())) widest = std::max(widest, Render(wrapped).size());
+      for (const StyledText& wrapped : Wrapped(text)) widest = std::max(widest, Render(wrapped).size());
       Lost("a line of " + std::to_string(widest + lines_.PrefixBytes()) + " characters on line " + std::to_string(line) +
            " (at most " + std::to_string(kMaxDecodedLine) + ")");
     }
@@ -632,7 +647,7 @@ class Layout final : public BlockSink {
     if (TypeName(item) == "tasklist") {
       marker += cmark_gfm_extensions_get_tasklist_item_checked(item) ? "[x] " : "[ ] ";
     } else if (!ordered) {
-      marker = std::string{(bulletDepth_ - 1) % 2 == 0 ? kBullet : '-', ' '};
+      marker = ((bulletDepth_ - 1) % 2 == 0 ? G().bullet : std::string("-")) + ' ';
     }
     return marker;
   }
@@ -674,6 +689,8 @@ class Layout final : public BlockSink {
   bool wideNext_ = false;  // a wide marker stood before the next block
   bool htmlTitle_ = false;  // the HTML block laid out holds the title heading, not yet shown
   std::string fullTitle_;  // the title heading's words before the title's cut
+  bool* outsideCp437_ = nullptr;
+  bool utf8Allowed_ = false;
   Transliterator titleBytes_;  // the title's characters, counted with its heading's already
   std::pair<std::size_t, std::size_t> titleLines_{0, 0};  // the title heading's lines, from and past
 };

@@ -25,6 +25,13 @@ namespace selfdoc::authoring {
 struct LayoutVersion {
   int formatVersion = 1;
   std::vector<std::string>* classicLosses = nullptr;
+  // utf8: every character is kept, the lines stored as UTF-8 (the
+  // manuscript's encoding), widths counted in cells. outsideCp437 is set
+  // where the text has characters outside code page 437; utf8Allowed: the
+  // classic layout counts them among its losses.
+  bool utf8 = false;
+  bool utf8Allowed = false;
+  bool* outsideCp437 = nullptr;
 };
 bool LayOutMarkdown(cmark_node* document, bool titleGiven, Manuscript& manuscript, std::vector<Diagnostic>& warnings,
                     Diagnostic& error, LayoutVersion version = {});

@@ -66,7 +66,26 @@ bool IsMarkdownPath(std::string_view path) {
   return std::any_of(std::begin(kMarkdownExtensions), std::end(kMarkdownExtensions), endsWith);
 }
 
-MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName, int formatVersion) {
+namespace {
+
+// The front matter's texts read again, every character kept in UTF-8, and
+// its warnings of them; false with the error where it cannot be read.
+bool KeepFrontMatterText(std::string_view text, Settings& settings, MarkdownResult& result) {
+  const FrontMatterResult kept = ReadFrontMatter(text, kMaxVersion2String, true);
+  if (!kept.frontMatter) {
+    result.error = kept.error;
+    return false;
+  }
+  result.warnings = kept.warnings;
+  settings.title = kept.frontMatter->settings.title;
+  settings.bannerLines = kept.frontMatter->settings.bannerLines;
+  settings.infoLines = kept.frontMatter->settings.infoLines;
+  return true;
+}
+
+}  // namespace
+
+MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName, int formatVersion, bool utf8Allowed) {
   MarkdownResult result;
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
@@ -101,16 +120,32 @@ MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName, 
     return result;
   }
   const std::size_t budget = MarkdownParseMemoryFor(body.size());
-  const std::unique_ptr<MarkdownTree> document = ParseWithin(body, budget);
-  if (!document) {
-    result.error = {0, "the Markdown text asks for more than " + std::to_string(budget >> 20) +
-                           " MB to read, far more than a document of the most lines allowed needs: it has too many "
-                           "blocks, links or emphasis marks for one document"};
-    return result;
-  }
-  if (!LayOutMarkdown(document->Root(), front.frontMatter->titleGiven, manuscript, result.warnings, result.error,
-                      {formatVersion, &result.classicLosses})) {
-    return result;
+  const Manuscript settingsRead = manuscript;
+  const std::vector<Diagnostic> frontWarnings = result.warnings;
+  // Laid out as code page 437 first; a version-2 text with characters outside
+  // it again, keeping every character as UTF-8.
+  for (const bool utf8 : {false, true}) {
+    const std::unique_ptr<MarkdownTree> document = ParseWithin(body, budget);
+    if (!document) {
+      result.error = {0, "the Markdown text asks for more than " + std::to_string(budget >> 20) +
+                             " MB to read, far more than a document of the most lines allowed needs: it has too many "
+                             "blocks, links or emphasis marks for one document"};
+      return result;
+    }
+    manuscript = settingsRead;
+    result.warnings = frontWarnings;
+    if (utf8 && !KeepFrontMatterText(text, manuscript.settings, result)) return result;
+    result.classicLosses.clear();
+    bool outsideCp437 = false;
+    if (!LayOutMarkdown(document->Root(), front.frontMatter->titleGiven, manuscript, result.warnings, result.error,
+                        {formatVersion, &result.classicLosses, utf8, utf8Allowed, &outsideCp437})) {
+      return result;
+    }
+    if (!front.outsideCp437.empty()) {
+      outsideCp437 = true;
+      if (formatVersion != 2 && utf8Allowed) result.classicLosses.push_back(front.outsideCp437);
+    }
+    if (formatVersion != 2 || !utf8Allowed || !outsideCp437) break;
   }
   // The entry menu shows the title in its banner, unless the front matter gave one.
   if (manuscript.settings.bannerLines.empty() && !manuscript.settings.title.bytes.empty()) {

@@ -30,7 +30,12 @@ struct MarkdownResult {
 // classic layout; version 2's makes every heading an entry of the table of
 // contents at its level, cuts no title or entry, breaks no long line and
 // keeps links as links.
-MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName, int formatVersion = 1);
+// Text outside code page 437 is transliterated, unless utf8Allowed: then
+// version 1's layout counts it among its losses, and version 2's keeps every
+// character, its lines stored as UTF-8 (and counted in cells), where the text
+// has any; a text all in code page 437 is laid out as without it.
+MarkdownResult ReadMarkdown(std::string_view text, const std::string& fileName, int formatVersion = 1,
+                            bool utf8Allowed = false);
 
 // A warning said more than three times is said three times, the third
 // saying how many more there are.

@@ -5,22 +5,18 @@
 #include <numeric>
 #include <tuple>
 
+#include "platform/unicode/text_cells.h"
 #include "selfdoc/manuscript/manuscript.h"
+#include "selfdoc/markdown/layout_glyphs.h"
 #include "selfdoc/markdown/long_words.h"
 
 namespace selfdoc::authoring {
 
 namespace {
 
-// Code page 437 box drawing, single lines.
-constexpr char kHorizontal = '\xC4';
-constexpr char kVertical = '\xB3';
-struct Corners {
-  char left, middle, right;
-};
-constexpr Corners kTop{'\xDA', '\xC2', '\xBF'};
-constexpr Corners kRule{'\xC3', '\xC5', '\xB4'};
-constexpr Corners kBottom{'\xC0', '\xC1', '\xD9'};
+// Box drawing, single lines, in the text's encoding: a border's left,
+// middle and right.
+using Corners = std::string[3];
 constexpr std::size_t kBlockIndent = 2;  // of a value's lines after its first
 
 // Each column adds its width and three characters ("│ " before, " " after),
@@ -29,18 +25,19 @@ std::size_t TableWidth(const std::vector<std::size_t>& widths) {
   return std::accumulate(widths.begin(), widths.end(), std::size_t{1}) + 3 * widths.size();
 }
 
-std::string Border(const std::vector<std::size_t>& widths, Corners c) {
-  std::string line(1, c.left);
+std::string Border(const std::vector<std::size_t>& widths, const Corners& c, const LayoutGlyphs& g) {
+  std::string line = c[0];
   for (std::size_t k = 0; k < widths.size(); ++k) {
-    if (k > 0) line.push_back(c.middle);
-    line.append(widths[k] + 2, kHorizontal);
+    if (k > 0) line += c[1];
+    line += Repeat(g.line, widths[k] + 2);
   }
-  line.push_back(c.right);
+  line += c[2];
   return line;
 }
 
-StyledText Padded(const StyledText& text, std::size_t width, ColumnAlignment alignment) {
-  const std::size_t gap = width > text.size() ? width - text.size() : 0;
+StyledText Padded(const StyledText& text, std::size_t width, ColumnAlignment alignment, bool utf8) {
+  const std::size_t columns = TextColumns(text.bytes(), utf8);
+  const std::size_t gap = width > columns ? width - columns : 0;
   const std::size_t before = alignment == ColumnAlignment::kRight ? gap : alignment == ColumnAlignment::kCentre ? gap / 2 : 0;
   StyledText padded;
   padded.Append(std::string(before, ' '), Style::kText);
@@ -66,31 +63,43 @@ struct CellMeasure {
   std::size_t longestWord = 0;
 };
 
-CellMeasure Measure(const StyledText& cell) {
+// The columns each byte of text begins: 1 a byte, or in UTF-8 a cluster's
+// cells at its first byte and 0 at the others.
+std::vector<std::size_t> ByteColumns(const std::string& bytes, bool utf8) {
+  std::vector<std::size_t> columns(bytes.size(), utf8 ? 0 : 1);
+  if (!utf8) return columns;
+  ClusterReader reader(bytes);
+  for (TextCluster cluster; reader.Next(cluster);) columns[cluster.begin] = static_cast<std::size_t>(cluster.width);
+  return columns;
+}
+
+CellMeasure Measure(const StyledText& cell, bool utf8) {
   CellMeasure m;
+  const std::vector<std::size_t> columns = ByteColumns(cell.bytes(), utf8);
   std::size_t lineLength = 0;
   std::size_t wordStart = 0;
   const std::string& bytes = cell.bytes();
   for (std::size_t i = 0; i <= bytes.size(); ++i) {
     const bool end = i == bytes.size() || cell.BreakAt(i);
     if (end || bytes[i] == ' ') {
-      m.longestWord = std::max(m.longestWord, LongestUnbreakable(std::string_view(bytes).substr(wordStart, i - wordStart)));
+      m.longestWord = std::max(m.longestWord, LongestUnbreakable(std::string_view(bytes).substr(wordStart, i - wordStart), utf8));
       wordStart = i + 1;
     }
     if (end) {
       m.natural = std::max(m.natural, lineLength);
       lineLength = 0;
     } else {
-      ++lineLength;
+      lineLength += columns[i];
     }
   }
   return m;
 }
 
 // The words of a cell by their lengths, a hard break as a word of length 0.
-std::vector<std::size_t> WordLengths(const StyledText& cell) {
+std::vector<std::size_t> WordLengths(const StyledText& cell, bool utf8) {
   std::vector<std::size_t> words;
   const std::string& bytes = cell.bytes();
+  const std::vector<std::size_t> columns = ByteColumns(bytes, utf8);
   std::size_t word = 0;
   for (std::size_t i = 0; i <= bytes.size(); ++i) {
     const bool breaks = i < bytes.size() && cell.BreakAt(i);
@@ -99,7 +108,7 @@ std::vector<std::size_t> WordLengths(const StyledText& cell) {
       if (breaks) words.push_back(0);
       word = 0;
     } else {
-      ++word;
+      word += columns[i];
     }
   }
   return words;
@@ -133,7 +142,7 @@ struct ColumnCells {
   std::vector<std::vector<std::vector<std::size_t>>> words;  // [column][row]: the cell's words
 };
 
-ColumnCells MeasureColumns(const TextTable& table) {
+ColumnCells MeasureColumns(const TextTable& table, bool utf8) {
   const std::size_t columns = table.alignments.size();
   const std::size_t rows = table.rows.size();
   ColumnCells c{std::vector<std::size_t>(columns, 1), std::vector<std::size_t>(columns, 1),
@@ -141,10 +150,10 @@ ColumnCells MeasureColumns(const TextTable& table) {
   for (std::size_t r = 0; r < rows; ++r) {
     for (std::size_t k = 0; k < columns; ++k) {
       if (const StyledText* cell = CellAt(table.rows[r], k)) {
-        const CellMeasure m = Measure(*cell);
+        const CellMeasure m = Measure(*cell, utf8);
         c.natural[k] = std::max(c.natural[k], m.natural);
         c.least[k] = std::max(c.least[k], m.longestWord);
-        c.words[k][r] = WordLengths(*cell);
+        c.words[k][r] = WordLengths(*cell, utf8);
       }
     }
   }
@@ -218,8 +227,8 @@ void WidenByText(const ColumnCells& c, std::vector<std::size_t>& widths, std::si
 
 // Every column at its natural width; or each at its longest word and the
 // room left given out; empty when even the longest words do not fit.
-std::vector<std::size_t> ColumnWidths(const TextTable& table, std::size_t maxWidth, TableLayout& layout) {
-  const ColumnCells cells = MeasureColumns(table);
+std::vector<std::size_t> ColumnWidths(const TextTable& table, std::size_t maxWidth, TableLayout& layout, bool utf8) {
+  const ColumnCells cells = MeasureColumns(table, utf8);
   layout = TableLayout::kNatural;
   if (TableWidth(cells.natural) <= maxWidth) return cells.natural;
   layout = TableLayout::kWrapped;
@@ -233,49 +242,51 @@ std::vector<std::size_t> ColumnWidths(const TextTable& table, std::size_t maxWid
 
 // A cell's lines at width: its words wrapped, an address too long for the
 // column broken after a "/".
-std::vector<StyledText> CellLines(const StyledText& cell, std::size_t width) {
-  return Wrap(BreakLongWords(cell, width), width, true);
+std::vector<StyledText> CellLines(const StyledText& cell, std::size_t width, bool utf8) {
+  return Wrap(BreakLongWords(cell, width, {}, nullptr, utf8), width, true, utf8);
 }
 
-void DrawFramed(const TextTable& table, const std::vector<std::size_t>& widths, std::vector<TableLine>& lines) {
+void DrawFramed(const TextTable& table, const std::vector<std::size_t>& widths, std::vector<TableLine>& lines, bool utf8) {
+  const LayoutGlyphs& g = GlyphsFor(utf8);
   const std::size_t columns = widths.size();
   const int firstLine = table.rows.empty() ? 0 : table.rows.front().sourceLine;
-  lines.push_back({Border(widths, kTop), firstLine});
+  lines.push_back({Border(widths, g.top, g), firstLine});
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
     const TableRow& row = table.rows[r];
     std::vector<std::vector<StyledText>> cellLines(columns);
     std::size_t height = 1;
     for (std::size_t k = 0; k < columns; ++k) {
       const StyledText* cell = CellAt(row, k);
-      if (cell != nullptr && !cell->empty()) cellLines[k] = CellLines(*cell, widths[k]);
+      if (cell != nullptr && !cell->empty()) cellLines[k] = CellLines(*cell, widths[k], utf8);
       height = std::max(height, cellLines[k].size());
     }
     for (std::size_t y = 0; y < height; ++y) {
       StyledText line;
       for (std::size_t k = 0; k < columns; ++k) {
-        line.Append(std::string(1, kVertical) + " ", Style::kText);
-        line.Append(Padded(y < cellLines[k].size() ? cellLines[k][y] : StyledText(), widths[k], table.alignments[k]));
+        line.Append(g.quoteBar + " ", Style::kText);
+        line.Append(Padded(y < cellLines[k].size() ? cellLines[k][y] : StyledText(), widths[k], table.alignments[k], utf8));
         line.Append(" ", Style::kText);
       }
-      line.Append(std::string(1, kVertical), Style::kText);
+      line.Append(g.quoteBar, Style::kText);
       lines.push_back({Stored(line), row.sourceLine});
     }
-    if (r == 0 && table.hasHeader && table.rows.size() > 1) lines.push_back({Border(widths, kRule), row.sourceLine});
+    if (r == 0 && table.hasHeader && table.rows.size() > 1) lines.push_back({Border(widths, g.middle, g), row.sourceLine});
   }
-  lines.push_back({Border(widths, kBottom), table.rows.empty() ? 0 : table.rows.back().sourceLine});
+  lines.push_back({Border(widths, g.bottom, g), table.rows.empty() ? 0 : table.rows.back().sourceLine});
 }
 
 // Each body row as "Header: value" lines under a rule, the values' further
 // lines indented, its empty cells left out; a table of a header alone shows
 // it as one such block, and one without a header its values alone.
-void DrawBlocks(const TextTable& table, std::size_t maxWidth, std::vector<TableLine>& lines) {
+void DrawBlocks(const TextTable& table, std::size_t maxWidth, std::vector<TableLine>& lines, bool utf8) {
+  const std::string rule = Repeat(GlyphsFor(utf8).line, maxWidth);
   const std::size_t columns = table.alignments.size();
   const TableRow empty;
   const TableRow& header = table.rows.empty() || !table.hasHeader ? empty : table.rows.front();
   const std::size_t firstBody = table.rows.size() > 1 && table.hasHeader ? 1 : 0;
   for (std::size_t r = firstBody; r < table.rows.size(); ++r) {
     const TableRow& row = table.rows[r];
-    lines.push_back({std::string(maxWidth, kHorizontal), row.sourceLine});
+    lines.push_back({rule, row.sourceLine});
     for (std::size_t k = 0; k < columns; ++k) {
       const StyledText* name = r == 0 ? nullptr : CellAt(header, k);
       const StyledText* value = CellAt(row, k);
@@ -287,7 +298,7 @@ void DrawBlocks(const TextTable& table, std::size_t maxWidth, std::vector<TableL
       }
       text.Append(*value);
       bool first = true;
-      for (const StyledText& piece : CellLines(text, maxWidth - kBlockIndent)) {
+      for (const StyledText& piece : CellLines(text, maxWidth - kBlockIndent, utf8)) {
         StyledText line;
         line.Append(std::string(first ? 0 : kBlockIndent, ' '), Style::kText);
         line.Append(piece);
@@ -296,20 +307,20 @@ void DrawBlocks(const TextTable& table, std::size_t maxWidth, std::vector<TableL
       }
     }
   }
-  if (!table.rows.empty()) lines.push_back({std::string(maxWidth, kHorizontal), table.rows.back().sourceLine});
+  if (!table.rows.empty()) lines.push_back({rule, table.rows.back().sourceLine});
 }
 
 }  // namespace
 
-DrawnTable DrawTable(const TextTable& table, std::size_t maxWidth) {
+DrawnTable DrawTable(const TextTable& table, std::size_t maxWidth, bool utf8) {
   DrawnTable drawn;
-  const std::vector<std::size_t> widths = ColumnWidths(table, maxWidth, drawn.layout);
+  const std::vector<std::size_t> widths = ColumnWidths(table, maxWidth, drawn.layout, utf8);
   if (!widths.empty() || table.alignments.empty()) {
-    DrawFramed(table, widths, drawn.lines);
+    DrawFramed(table, widths, drawn.lines, utf8);
     return drawn;
   }
   drawn.layout = TableLayout::kBlocks;
-  DrawBlocks(table, std::max<std::size_t>(maxWidth, kBlockIndent + 1), drawn.lines);
+  DrawBlocks(table, std::max<std::size_t>(maxWidth, kBlockIndent + 1), drawn.lines, utf8);
   return drawn;
 }
 

@@ -42,7 +42,8 @@ struct DrawnTable {
   std::vector<TableLine> lines;
 };
 
-// The lines of the table, none wider than maxWidth columns.
-DrawnTable DrawTable(const TextTable& table, std::size_t maxWidth);
+// The lines of the table, none wider than maxWidth columns. utf8: the cells
+// are UTF-8, measured in cells, and the borders drawn in UTF-8.
+DrawnTable DrawTable(const TextTable& table, std::size_t maxWidth, bool utf8 = false);
 
 }  // namespace selfdoc::authoring

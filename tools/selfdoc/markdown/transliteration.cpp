@@ -70,6 +70,10 @@ std::optional<std::uint8_t> TextByte(char32_t c) {
 
 // A character that ICU would leave as it is (a pictograph, a symbol): it
 // stands alone, so that the run around it is not read as one word.
+// A character a UTF-8 line holds as it is: all but the controls (C0, DEL,
+// C1), whose bytes mean something else in a stored line or nothing shown.
+bool Keepable(char32_t c) { return c >= 0x20 && !(c >= 0x7F && c < 0xA0) && c != 0xFFFD; }
+
 bool ReadsAlone(char32_t c) {
   const auto category = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(c)));
   return category == U_OTHER_SYMBOL || category == U_MATH_SYMBOL || category == U_UNASSIGNED || category == U_PRIVATE_USE_CHAR;
@@ -210,9 +214,17 @@ void Transliterator::Append(std::string_view utf8, int line, std::string& out) {
       ++position;
       continue;
     }
+    const std::size_t start = position;
     const std::optional<char32_t> decoded = NextUtf8(utf8, position);
     const char32_t character = decoded.value_or(0xFFFD);
+    if (keep_ && Keepable(character)) {
+      endRun();
+      if (!TextByte(character)) NoteOutside(character, line);
+      out.append(utf8.substr(start, position - start));
+      continue;
+    }
     if (Invisible(character)) continue;
+    if (!keep_ && !TextByte(character) && Keepable(character)) NoteOutside(character, line);
     if (const auto b = TextByte(character)) {
       endRun();
       out.push_back(static_cast<char>(*b));
@@ -224,6 +236,10 @@ void Transliterator::Append(std::string_view utf8, int line, std::string& out) {
     }
   }
   endRun();
+}
+
+void Transliterator::NoteOutside(char32_t c, int line) {
+  if (outsideSeen_.emplace(c, true).second) outside_.push_back({c, line});
 }
 
 std::vector<Transliterator::Replacement> Transliterator::Replacements() const {
@@ -267,6 +283,19 @@ std::string TransliterationSummary(const Transliterator& transliterator) {
             Times(r.count);
   }
   if (all.size() > kListed) text += ", and " + std::to_string(all.size() - kListed) + " other characters";
+  return text;
+}
+
+std::string OutsideCp437Summary(const Transliterator& transliterator) {
+  const auto& outside = transliterator.OutsideCp437();
+  if (outside.empty()) return {};
+  constexpr std::size_t kListed = 3;
+  std::string text = "text outside code page 437 (stored as UTF-8): ";
+  for (std::size_t i = 0; i < outside.size() && i < kListed; ++i) {
+    text += (i == 0 ? "" : ", ") + Glyph(outside[i].character) + "(" + CodePointName(outside[i].character) + ") on line " +
+            std::to_string(outside[i].firstLine);
+  }
+  if (outside.size() > kListed) text += " and " + std::to_string(outside.size() - kListed) + " other characters";
   return text;
 }
 

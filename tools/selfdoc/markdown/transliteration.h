@@ -49,6 +49,21 @@ class Transliterator {
   std::vector<Replacement> Replacements() const;
   std::size_t Count() const;
 
+  // Keeps every character as UTF-8 (for a line stored as UTF-8), but those
+  // whose bytes mean something else in a stored line (the controls), which
+  // are still transliterated.
+  void KeepEveryCharacter() { keep_ = true; }
+  bool keepsEveryCharacter() const { return keep_; }
+
+  // The characters outside code page 437 met so far (kept, or in the
+  // classic reading transliterated), each once, in the order they came:
+  // what makes a text one for UTF-8.
+  struct Outside {
+    char32_t character = 0;
+    int firstLine = 0;
+  };
+  const std::vector<Outside>& OutsideCp437() const { return outside_; }
+
   // How often this run has built ICU's transliterator: once at most, and
   // only when a character needed it.
   static int IcuBuilds();
@@ -60,8 +75,17 @@ class Transliterator {
   const std::string& ReplacementFor(char32_t c, int line, bool alone = true);
   void CountUnreadable(Replacement& r, int line);
 
+  void NoteOutside(char32_t c, int line);
+
   std::map<char32_t, Replacement> replaced_;
+  bool keep_ = false;
+  std::vector<Outside> outside_;
+  std::map<char32_t, bool> outsideSeen_;
 };
+
+// "text outside code page 437: ’ (U+2019) on line 3, ..." (the first few),
+// or empty when the text has none.
+std::string OutsideCp437Summary(const Transliterator& transliterator);
 
 // One warning's text of what was transliterated, or empty when nothing was:
 // "3 characters that a text line cannot hold are transliterated: ’ (U+2019) as ' 2 times, ..."
