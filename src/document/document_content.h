@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/setting_bytes.h"
 #include "document/text_encoding.h"
 
 namespace selfdoc {
@@ -57,19 +58,7 @@ struct ContentLink {
   std::string address;  // when section is 0
 };
 
-struct DocumentContent {
-  std::uint8_t leftMargin = 0;
-  std::uint8_t colourScheme = 0;
-  std::uint8_t ownStatusAttr = 0;
-  std::uint8_t ownTextAttr = 0;
-  std::uint8_t ownEmphasisAttr1 = 0;
-  std::uint8_t ownEmphasisAttr2 = 0;
-  std::uint8_t ownEmphasisAttr3 = 0;
-  std::uint8_t customMenuAttr = 0;
-  std::uint8_t customMenuHighlightAttr = 0;
-  std::uint8_t menuStyle = 0;
-  std::uint8_t storedOutputPermission = 0;
-  std::uint8_t hiddenChar = '~';
+struct DocumentContent : SettingBytes {
   std::uint32_t maxMarkedLines = 0;
   TextEncoding encoding = TextEncoding::kCp437;
 

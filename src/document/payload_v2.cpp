@@ -181,11 +181,7 @@ class BlockEncoder {
 };
 
 void PutFixedHeader(std::vector<std::uint8_t>& h, const DocumentContent& c, std::size_t blocks) {
-  for (const std::uint8_t b : {c.leftMargin, c.colourScheme, c.ownStatusAttr, c.ownTextAttr, c.ownEmphasisAttr1,
-                               c.ownEmphasisAttr2, c.ownEmphasisAttr3, c.customMenuAttr, c.customMenuHighlightAttr,
-                               c.menuStyle, c.storedOutputPermission, c.hiddenChar}) {
-    v2::PutU8(h, b);
-  }
+  for (const std::uint8_t* b : SettingBytes::InStoredOrder(c)) v2::PutU8(h, *b);
   v2::PutU8(h, c.menuPicture ? 1 : 0);
   v2::PutU8(h, static_cast<std::uint8_t>(c.encoding));
   v2::PutU8(h, 0);

@@ -28,11 +28,8 @@ struct Counts {
 };
 
 std::string ReadSettings(v2::ByteReader& r, Version2Tables& t) {
-  for (std::uint8_t* field : {&t.leftMargin, &t.colourScheme, &t.ownStatusAttr, &t.ownTextAttr, &t.ownEmphasisAttr1,
-                              &t.ownEmphasisAttr2, &t.ownEmphasisAttr3, &t.customMenuAttr, &t.customMenuHighlightAttr,
-                              &t.menuStyle, &t.storedOutputPermission, &t.hiddenChar, &t.menuScreenFlag}) {
-    *field = r.U8();
-  }
+  for (std::uint8_t* field : SettingBytes::InStoredOrder(t)) *field = r.U8();
+  t.menuScreenFlag = r.U8();
   const std::uint8_t encoding = r.U8();
   if (encoding > static_cast<std::uint8_t>(TextEncoding::kUtf8)) {
     return "its text encoding is " + to_string(encoding) + ", neither code page 437 (0) nor UTF-8 (1)";

@@ -12,6 +12,7 @@
 
 #include "document/block_source.h"
 #include "document/link_record.h"
+#include "document/setting_bytes.h"
 #include "document/text_encoding.h"
 
 namespace selfdoc {
@@ -28,19 +29,7 @@ struct BlockEntry {
   std::uint32_t checksum = 0;
 };
 
-struct Version2Tables {
-  std::uint8_t leftMargin = 0;
-  std::uint8_t colourScheme = 0;
-  std::uint8_t ownStatusAttr = 0;
-  std::uint8_t ownTextAttr = 0;
-  std::uint8_t ownEmphasisAttr1 = 0;
-  std::uint8_t ownEmphasisAttr2 = 0;
-  std::uint8_t ownEmphasisAttr3 = 0;
-  std::uint8_t customMenuAttr = 0;
-  std::uint8_t customMenuHighlightAttr = 0;
-  std::uint8_t menuStyle = 0;
-  std::uint8_t storedOutputPermission = 0;
-  std::uint8_t hiddenChar = 0;
+struct Version2Tables : SettingBytes {
   std::uint8_t menuScreenFlag = 0;
   TextEncoding encoding = TextEncoding::kCp437;
   int maxMarkedLines = 0;

@@ -14,9 +14,9 @@ that setupterm refuses, a generic or hard-copy terminal); then "S NAME HEX",
 import ctypes
 import ctypes.util
 import importlib.machinery
-import importlib.util
 import os
 import sys
+import types
 
 SYSTEM_FOLDERS = ("/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/usr/lib/terminfo")
 SAMPLES = ((0, 0), (1, 0), (1, 1), (5, 10), (7, 3), (8, 0), (9, 1), (15, 0), (16, 0), (24, 79), (99, 199),
@@ -27,8 +27,8 @@ def builtin_terminals(root):
     """The generator of the built-in table: its infocmp reading and decoding."""
     path = os.path.join(root, "scripts", "builtin-terminals")
     loader = importlib.machinery.SourceFileLoader("builtin_terminals", path)
-    spec = importlib.util.spec_from_loader("builtin_terminals", loader)
-    module = importlib.util.module_from_spec(spec)
+    module = types.ModuleType("builtin_terminals")
+    module.__file__ = path
     loader.exec_module(module)
     return module
 

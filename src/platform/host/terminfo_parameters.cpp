@@ -51,25 +51,25 @@ class Interpreter {
   // %[[:]flags][width[.precision]][doxX]: the printf conversion of the top
   // of the stack; the operator's first byte was c.
   void Format(char c) {
-    std::string spec = "%";
+    std::string conversion = "%";
     if (c == ':') {
       c = at_ < code_.size() ? code_[at_++] : 'd';
     }
     while (c == '-' || c == '+' || c == '#' || c == ' ') {
-      spec += c;
+      conversion += c;
       if (at_ >= code_.size()) return;
       c = code_[at_++];
     }
     while ((c >= '0' && c <= '9') || c == '.') {
-      spec += c;
+      conversion += c;
       if (at_ >= code_.size()) return;
       c = code_[at_++];
     }
     if (c != 'd' && c != 'o' && c != 'x' && c != 'X') return;
-    if (spec.size() > 16) return;
-    spec += c;
+    if (conversion.size() > 16) return;
+    conversion += c;
     char text[64];
-    const int written = std::snprintf(text, sizeof text, spec.c_str(), Pop());
+    const int written = std::snprintf(text, sizeof text, conversion.c_str(), Pop());
     if (written > 0) out_.append(text, std::min<std::size_t>(static_cast<std::size_t>(written), sizeof text - 1));
   }
 
